@@ -1,0 +1,30 @@
+#include "state/input_field.h"
+
+#include "state/field_text.h"
+
+namespace kivet {
+
+void storeInputText(DesignState& state, const InputField& field, std::string_view text) {
+    double value = parseFieldNumber(text);
+    if (field.intField != nullptr) {
+        state.*field.intField = toInt32(value);
+        return;
+    }
+    if (field.storeScale != 1.0) {
+        value = value * field.storeScale;
+    }
+    state.*field.floatField = toFloat32(value);
+}
+
+std::string inputRefreshText(const DesignState& state, const InputField& field) {
+    if (field.intField != nullptr) {
+        return formatNumber(field.refreshFormat, state.*field.intField);
+    }
+    double value = static_cast<double>(state.*field.floatField);
+    if (field.displayScale != 1.0) {
+        value = value * field.displayScale;
+    }
+    return formatNumber(field.refreshFormat, value);
+}
+
+}  // namespace kivet

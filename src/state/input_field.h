@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "state/design_state.h"
+
+namespace kivet {
+
+// How one input edit field maps onto its record field: the text the window writes when it
+// refreshes the field, and how a typed text is stored. Windows keep a table of these so that
+// the edit cycle and the activation refresh are the same code for every field.
+struct InputField {
+    int controlId;
+    // Exactly one of the two members is set.
+    float DesignState::*floatField;
+    std::int32_t DesignState::*intField;
+    const char* refreshFormat;  // printf-style, as formatNumber takes it
+    double displayScale;        // stored unit -> shown unit, multiplied in double; 1 for none
+    double storeScale;          // typed unit -> stored unit, multiplied in double; 1 for none
+};
+
+constexpr InputField floatInput(int controlId, float DesignState::*field, const char* format,
+                                double displayScale = 1.0, double storeScale = 1.0) {
+    return {controlId, field, nullptr, format, displayScale, storeScale};
+}
+
+constexpr InputField intInput(int controlId, std::int32_t DesignState::*field,
+                              const char* format) {
+    return {controlId, nullptr, field, format, 1.0, 1.0};
+}
+
+// The edit cycle's store step: parse the field text, scale it and round it into the record
+// (float fields to the nearest float32, counts truncated with the INT32_MIN rule). The scale is
+// applied only when it is not 1, so a plain field stores exactly the parsed value.
+void storeInputText(DesignState& state, const InputField& field, std::string_view text);
+
+// The text the activation refresh writes into the field.
+std::string inputRefreshText(const DesignState& state, const InputField& field);
+
+}  // namespace kivet

@@ -31,8 +31,7 @@ inline constexpr std::array<InputField, 9> kMainInputs = {
     floatInput(kMainsFrequencyEdit, &DesignState::mainsFrequency, " %4.2f"),
     floatInput(kCapacitanceEdit, &DesignState::capacitance, " %4.2f  ", 1000000.0, 0.000001),
     floatInput(kQuiescentCurrentEdit, &DesignState::quiescentCurrent, " %4.2f  ", 1000.0, 0.001),
-    floatInput(kHarmonicAmplitudeEdit, &DesignState::harmonicAmplitude, " %4.2f  ", 1000.0,
-               0.001),
+    floatInput(kHarmonicAmplitudeEdit, &DesignState::harmonicAmplitude, " %4.2f  ", 1000.0, 0.001),
 };
 
 // The input field bound to a control id, or nullptr.

@@ -6,6 +6,8 @@ namespace {
 constinit DesignState processDesign{};
 }  // namespace
 
-DesignState& designState() { return processDesign; }
+DesignState& designState() {
+    return processDesign;
+}
 
 }  // namespace kivet

@@ -8,7 +8,9 @@ namespace kivet {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Overflow and underflow are both reported as out of range by from_chars; the decimal exponent
 // of the leading significant digit tells which one it was.
@@ -22,8 +24,7 @@ double outOfRangeValue(std::string_view intDigits, std::string_view fracDigits, 
         const auto firstFrac = fracDigits.find_first_not_of('0');
         leading = -static_cast<long>(firstFrac) - 1;
     }
-    const double magnitude =
-        leading + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    const double magnitude = leading + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return negative ? -magnitude : magnitude;
 }
 
@@ -60,8 +61,7 @@ double parseFieldNumber(std::string_view text) {
 
     // The exponent belongs to the number only when at least one digit follows its letter.
     long exponent = 0;
-    if (i < text.size() &&
-        (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
         std::size_t j = i + 1;
         bool negativeExponent = false;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
@@ -161,7 +161,7 @@ std::string fixedText(double value, int precision) {
         return negative ? "-inf" : "inf";
     }
 
-    std::string digits;  // significant digits, no point
+    std::string digits;     // significant digits, no point
     int pointPosition = 1;  // digits before the decimal point
     if (magnitude == 0.0) {
         digits = "0";

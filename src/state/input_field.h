@@ -26,8 +26,7 @@ constexpr InputField floatInput(int controlId, float DesignState::*field, const 
     return {controlId, field, nullptr, format, displayScale, storeScale};
 }
 
-constexpr InputField intInput(int controlId, std::int32_t DesignState::*field,
-                              const char* format) {
+constexpr InputField intInput(int controlId, std::int32_t DesignState::*field, const char* format) {
     return {controlId, nullptr, field, format, 1.0, 1.0};
 }
 

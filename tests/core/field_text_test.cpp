@@ -37,17 +37,17 @@ TEST(ParseFieldNumber, ReadsTheLeadingNumberAndStopsWhereItEnds) {
         {"1d3", 1000.0},
         {"1D-2", 0.01},
         {"2.5e+2", 250.0},
-        {"1e", 1.0},      // a letter without exponent digits is not part of the number
+        {"1e", 1.0},  // a letter without exponent digits is not part of the number
         {"1e+", 1.0},
         {"1ex", 1.0},
-        {"0,5", 0.0},     // the comma ends the number whatever the locale
+        {"0,5", 0.0},  // the comma ends the number whatever the locale
         {"7,125", 7.0},
         {"12abc", 12.0},
         {" \t\r\n 42", 42.0},
         {" 150.00  ", 150.0},
-        {"\v5", 0.0},     // only tab, line feed, carriage return and space are skipped
-        {"0x1A", 0.0},    // no hexadecimal form
-        {"inf", 0.0},     // no infinity form
+        {"\v5", 0.0},   // only tab, line feed, carriage return and space are skipped
+        {"0x1A", 0.0},  // no hexadecimal form
+        {"inf", 0.0},   // no infinity form
         {"nan", 0.0},
         {"1e10", 1e10},
         {"0.0047", 0.0047},

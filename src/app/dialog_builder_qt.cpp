@@ -1,0 +1,237 @@
+#include "app/dialog_builder_qt.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSvgRenderer>
+
+namespace kivet {
+
+namespace {
+
+int mulDiv(int value, int numerator, int denominator) {
+    // Rounds half away from zero, as the platform's MulDiv does.
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    const long long rounded =
+        product >= 0 ? (product + half) / denominator : (product - half) / denominator;
+    return static_cast<int>(rounded);
+}
+
+QString resourcePath(int resourceId) {
+    switch (resourceId) {
+        case kApplicationIcon:
+            return QStringLiteral(":/kivet/icon128.svg");
+        case kSchematicBitmap:
+            return QStringLiteral(":/kivet/schematic135.svg");
+        case kChokeFigure1Bitmap:
+            return QStringLiteral(":/kivet/choke_figure138.svg");
+        case kChokeFigure2Bitmap:
+            return QStringLiteral(":/kivet/choke_figure139.svg");
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+DialogUnits::DialogUnits(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int alphabetWidth = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    baseWidth_ = (alphabetWidth / 26 + 1) / 2;
+    baseHeight_ = metrics.height();
+}
+
+int DialogUnits::x(int dialogUnits) const {
+    return mulDiv(dialogUnits, baseWidth_, 4);
+}
+
+int DialogUnits::y(int dialogUnits) const {
+    return mulDiv(dialogUnits, baseHeight_, 8);
+}
+
+QRect DialogUnits::rect(int left, int top, int width, int height) const {
+    return {x(left), y(top), x(width), y(height)};
+}
+
+QFont templateFont(const char* family, int pointSize) {
+    QFont font;
+    // Liberation Sans has Arial's metrics, so labels laid out for Arial keep their length.
+    font.setFamilies({QString::fromUtf8(family), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+#ifndef Q_OS_WIN
+    // Bitmap-era names exist only on the original platform.
+    const QString name = QString::fromUtf8(family);
+    if (name == QLatin1String("MS Sans Serif") || name == QLatin1String("MS Shell Dlg") ||
+        name == QLatin1String("Arial")) {
+        font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                          QStringLiteral("DejaVu Sans")});
+    }
+#endif
+    // The platform sizes a dialog font in whole pixels at the screen's logical resolution.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+    font.setPixelSize(qMax(1, qRound(pointSize * dpi / 72.0)));
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+QPixmap resourcePixmap(int resourceId, qreal devicePixelRatio) {
+    QSvgRenderer renderer(resourcePath(resourceId));
+    if (!renderer.isValid()) {
+        return {};
+    }
+    const QSize natural = resourceId == kApplicationIcon ? QSize(32, 32) : renderer.defaultSize();
+    QPixmap pixmap(natural * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(natural)));
+    return pixmap;
+}
+
+QIcon applicationIcon() {
+    static const QIcon icon(resourcePath(kApplicationIcon));
+    return icon;
+}
+
+TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      template_(dialogTemplate),
+      units_(templateFont(dialogTemplate.fontFamily, dialogTemplate.fontPointSize)) {
+    setFont(templateFont(dialogTemplate.fontFamily, dialogTemplate.fontPointSize));
+    setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    setWindowIcon(applicationIcon());
+    setFixedSize(units_.x(dialogTemplate.width), units_.y(dialogTemplate.height));
+    setSizeGripEnabled(false);
+    setModal(true);
+
+    QList<QWidget*> groupBoxes;
+    for (const ControlTemplate& control : dialogTemplate.controls) {
+        QWidget* widget = createControl(control);
+        if (control.kind == ControlKind::GroupBox) {
+            groupBoxes.append(widget);
+        }
+        if (control.id != kNoControlId) {
+            controls_.insert(control.id, widget);
+        }
+    }
+    // Frames are drawn by their own windows on the platform and never cover the fields they
+    // enclose; here a later sibling would sit on top and take their clicks.
+    for (QWidget* box : groupBoxes) {
+        box->lower();
+    }
+}
+
+QWidget* TemplateDialog::createControl(const ControlTemplate& control) {
+    const QString text = QString::fromUtf8(control.text != nullptr ? control.text : "");
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+        case ControlKind::Label: {
+            auto* label = new QLabel(text, this);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setWordWrap(true);
+            label->setTextFormat(Qt::PlainText);
+            widget = label;
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(this);
+            edit->setFrame((control.styles & kBorder) != 0);
+            edit->setReadOnly((control.styles & kReadOnly) != 0);
+            edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            edit->setTextMargins(0, 0, 0, 0);
+            // Field texts are short numbers; the undo history and the context menu of a
+            // text editor would only get in the way of the edit cycle.
+            edit->setContextMenuPolicy(Qt::NoContextMenu);
+            if ((control.styles & kTransparent) != 0) {
+                edit->setAttribute(Qt::WA_TranslucentBackground);
+            }
+            widget = edit;
+            break;
+        }
+        case ControlKind::GroupBox: {
+            auto* box = new QGroupBox(text, this);
+            box->setAttribute(Qt::WA_TransparentForMouseEvents);
+            box->setFocusPolicy(Qt::NoFocus);
+            widget = box;
+            break;
+        }
+        case ControlKind::Button:
+        case ControlKind::DefaultButton: {
+            auto* button = new QPushButton(text, this);
+            button->setAutoDefault(true);
+            button->setDefault(control.kind == ControlKind::DefaultButton);
+            widget = button;
+            break;
+        }
+        case ControlKind::Picture:
+        case ControlKind::Icon: {
+            auto* picture = new QLabel(this);
+            picture->setPixmap(resourcePixmap(control.resourceId, devicePixelRatioF()));
+            picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            widget = picture;
+            break;
+        }
+    }
+
+    QRect geometry = units_.rect(control.x, control.y, control.width, control.height);
+    if (control.kind == ControlKind::Picture || control.kind == ControlKind::Icon) {
+        // Bitmap statics size themselves to their picture.
+        const QPixmap pixmap = static_cast<QLabel*>(widget)->pixmap();
+        if (!pixmap.isNull()) {
+            geometry.setSize(pixmap.deviceIndependentSize().toSize());
+        }
+    }
+    widget->setGeometry(geometry);
+    if (control.id > 0) {
+        widget->setObjectName(QStringLiteral("control%1").arg(control.id));
+    }
+
+    const bool focusable = control.kind == ControlKind::Edit ||
+                           control.kind == ControlKind::Button ||
+                           control.kind == ControlKind::DefaultButton;
+    if (focusable) {
+        widget->setFocusPolicy((control.styles & kTabStop) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+    } else if (control.kind != ControlKind::GroupBox) {
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+    return widget;
+}
+
+QWidget* TemplateDialog::control(int id) const {
+    return controls_.value(id, nullptr);
+}
+
+QLineEdit* TemplateDialog::edit(int id) const {
+    return qobject_cast<QLineEdit*>(control(id));
+}
+
+QPushButton* TemplateDialog::button(int id) const {
+    return qobject_cast<QPushButton*>(control(id));
+}
+
+void TemplateDialog::centreOver(QWidget* owner) {
+    QRect area;
+    if (owner != nullptr && owner->isVisible()) {
+        area = owner->frameGeometry();
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    }
+    if (area.isValid()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(area.center());
+        move(frame.topLeft());
+    }
+}
+
+}  // namespace kivet

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QHash>
+#include <QPoint>
+#include <QRect>
+
+#include "resources/dialog_template.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace kivet {
+
+// Converts dialog units to pixels the way the platform does for a dialog font: horizontally by a
+// quarter of the font's average character width, vertically by an eighth of its height, both
+// rounded to nearest. The layout therefore keeps its proportions whatever font a machine
+// substitutes.
+class DialogUnits {
+public:
+    explicit DialogUnits(const QFont& font);
+    DialogUnits(int baseWidth, int baseHeight) : baseWidth_(baseWidth), baseHeight_(baseHeight) {}
+
+    int x(int dialogUnits) const;
+    int y(int dialogUnits) const;
+    QRect rect(int x, int y, int width, int height) const;
+
+    int baseWidth() const { return baseWidth_; }
+    int baseHeight() const { return baseHeight_; }
+
+private:
+    int baseWidth_;
+    int baseHeight_;
+};
+
+// The font a template asks for, at the pixel size the platform would give its point size, with
+// metric-compatible families preferred where the named one is missing.
+QFont templateFont(const char* family, int pointSize);
+
+// The picture behind a bitmap or icon number, rendered at its natural size.
+QPixmap resourcePixmap(int resourceId, qreal devicePixelRatio);
+QIcon applicationIcon();
+
+// A modal dialog built from a template: fixed size, caption, font, and the controls with absolute
+// geometry in template order, so that tab order follows the template. Windows reach their
+// controls by id.
+class TemplateDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent = nullptr);
+
+    QWidget* control(int id) const;
+    QLineEdit* edit(int id) const;
+    QPushButton* button(int id) const;
+    const DialogUnits& units() const { return units_; }
+    const DialogTemplate& dialogTemplate() const { return template_; }
+
+    // Centres the window over `owner`, or on its screen when there is none, as the platform
+    // does for a modal dialog placed at 0, 0.
+    void centreOver(QWidget* owner);
+
+private:
+    QWidget* createControl(const ControlTemplate& control);
+
+    const DialogTemplate& template_;
+    DialogUnits units_;
+    QHash<int, QWidget*> controls_;
+};
+
+}  // namespace kivet

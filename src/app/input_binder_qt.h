@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <span>
+
+#include "state/control_text.h"
+#include "state/design_state.h"
+#include "state/input_field.h"
+
+class QLineEdit;
+class QString;
+
+namespace kivet {
+
+class TemplateDialog;
+
+// Runs the edit cycle of a calculating window: every change of an input field's text stores the
+// parsed value in the record and recomputes the window. The refresh rewrites the inputs from the
+// record in table order, and each write is parsed back before the next one, also when the text
+// does not change (QLineEdit stays silent then), so that afterwards every stored input equals
+// what its field shows.
+class InputBinder : public QObject {
+    Q_OBJECT
+public:
+    InputBinder(TemplateDialog* dialog, DesignState& state, std::span<const InputField> fields,
+                std::function<void()> recompute);
+
+    // Rewrites every input from the record, in table order, with parse-back.
+    void refreshInputs();
+
+    // Writes one input field's text and runs its change handling exactly once.
+    void writeInput(const InputField& field, const QString& text);
+
+    // Writes calculated texts into their output fields, in the given order.
+    void writeOutputs(std::span<const ControlText> texts) const;
+
+    QLineEdit* editFor(const InputField& field) const;
+
+private:
+    void onInputChanged(const InputField& field, const QString& text);
+
+    TemplateDialog* dialog_;
+    DesignState& state_;
+    std::span<const InputField> fields_;
+    std::function<void()> recompute_;
+};
+
+}  // namespace kivet

@@ -87,6 +87,8 @@ void CKivetDlg::OnInitDialog() {
     closeAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     closeAction->setShortcutVisibleInContextMenu(true);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    // Where no window manager takes Alt+F4 for itself, the window still closes on it.
+    addAction(closeAction);
     if (!aboutItem.isEmpty()) {
         windowMenu_->addSeparator();
         aboutAction_ = windowMenu_->addAction(aboutItem);

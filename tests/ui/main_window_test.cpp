@@ -247,7 +247,6 @@ TEST_F(MainWindowTest, TheRefreshReadsBackAFieldWhoseTextDoesNotChange) {
     // Another window changed the record behind this one's fields; its text stays " 7.00  ",
     // which the refresh must still parse back.
     state.inductance = 7.004f;
-    state.turns = 3000;
     switchAwayAndBack();
     EXPECT_EQ(text(1024), " 7.00  ");
     EXPECT_EQ(state.inductance, 7.0f);
@@ -279,13 +278,21 @@ TEST_F(MainWindowTest, EnterAndEscapeNeitherReachTheFieldsNorPressButtonsNorClos
     EXPECT_EQ(text(1024), " 7.00 ");
 }
 
-TEST_F(MainWindowTest, TheCloseButtonStillClosesTheWindow) {
+TEST_F(MainWindowTest, TheCloseButtonAndAltF4StillCloseTheWindow) {
     showActive();
     QSignalSpy finished(&window, &QDialog::finished);
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.at(0).at(0).toInt(), QDialog::Rejected);
+
+#ifndef Q_OS_WIN
+    showActive();
+    window.edit(1024)->setFocus();
+    QTest::keyClick(window.edit(1024), Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(finished.count(), 2);
+#endif
 }
 
 #ifndef Q_OS_WIN

@@ -13,6 +13,7 @@
 #include "app/keyboard_filter_qt.h"
 #include "app/main_inputs.h"
 #include "filter/filter_analysis.h"
+#include "project/project_commands_qt.h"
 #include "resources/string_table.h"
 
 #ifdef Q_OS_WIN
@@ -58,7 +59,8 @@ CKivetDlg::CKivetDlg(DesignState& state, QWidget* parent)
       state_(state),
       binder_(new InputBinder(
           this, state, kMainInputs, [this] { recompute(); }, InputBinder::ChangeHandling::Window)),
-      keyboardFilter_(new KeyboardFilter(this)) {
+      keyboardFilter_(new KeyboardFilter(this)),
+      projectDialogs_(&systemProjectDialogs()) {
     for (const Handler& entry : kChangeHandlers) {
         connect(edit(entry.controlId), &QLineEdit::textChanged, this, entry.handler);
     }
@@ -202,8 +204,29 @@ void CKivetDlg::OnChokeDesign() {}
 
 void CKivetDlg::OnOutputImpedance() {}
 
-void CKivetDlg::OnSaveProject() {}
+void CKivetDlg::setProjectDialogs(ProjectDialogs* dialogs) {
+    projectDialogs_ = dialogs != nullptr ? dialogs : &systemProjectDialogs();
+}
 
-void CKivetDlg::OnOpenProject() {}
+void CKivetDlg::OnSaveProject() {
+    runSaveProject(this, *projectDialogs_, state_);
+    // As after a nested window: the file dialog or the error box is gone, and this window is
+    // the one to take input again.
+    if (isVisible()) {
+        activateWindow();
+    }
+}
+
+void CKivetDlg::OnOpenProject() {
+    // A loaded project reaches the window the way any change of the record does: the inputs are
+    // rewritten and parsed back one by one, then everything is recomputed.
+    runOpenProject(this, *projectDialogs_, state_, [this] {
+        binder_->refreshInputs();
+        recompute();
+    });
+    if (isVisible()) {
+        activateWindow();
+    }
+}
 
 }  // namespace kivet

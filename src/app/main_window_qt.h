@@ -10,6 +10,7 @@ namespace kivet {
 
 class InputBinder;
 class KeyboardFilter;
+class ProjectDialogs;
 struct InputField;
 
 // Command ids: ID_RECALC names the recalculation that no control carries; ID_SYSMENU_ABOUT is
@@ -57,6 +58,10 @@ public:
     void OnSaveProject();
     void OnOpenProject();
 
+    // The file dialogs and error box the project commands show; nullptr restores the toolkit's
+    // own. The window does not own them.
+    void setProjectDialogs(ProjectDialogs* dialogs);
+
 #ifndef Q_OS_WIN
     // Where the window manager's own menu cannot be extended, this menu stands in for it: it
     // opens on a right-click or Alt+Space and ends with a separator and the About item.
@@ -83,6 +88,7 @@ private:
     DesignState& state_;
     InputBinder* binder_;
     KeyboardFilter* keyboardFilter_;
+    ProjectDialogs* projectDialogs_;
 #ifndef Q_OS_WIN
     QMenu* windowMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;

@@ -164,14 +164,13 @@ ProjectResult saveProjectFile(const QString& path, const DesignState& state) {
     // are seen here rather than inside commit().
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const int errorCode = errno;
-        QString reason = pathProblem(path, true);
-        if (reason.isEmpty()) {
-            if (existedBefore && !QFileInfo(path).isWritable()) {
-                reason = QStringLiteral("нет доступа");
-            } else {
-                reason = systemReason(errorCode, file.errorString());
-            }
+        const QString problem = pathProblem(path, true);
+        if (!problem.isEmpty()) {
+            return failed(saveFailure(path, problem));
         }
+        const QString reason = existedBefore && !QFileInfo(path).isWritable()
+                                   ? QStringLiteral("нет доступа")
+                                   : systemReason(errorCode, file.errorString());
         return failed(saveFailure(path, QStringLiteral("файл не удаётся создать — ") + reason));
     }
 
@@ -258,6 +257,11 @@ QString SystemProjectDialogs::openFileName(QWidget* owner) {
 
 void SystemProjectDialogs::showError(QWidget* owner, const QString& title, const QString& message) {
     QMessageBox::critical(owner, title, message);
+}
+
+ProjectDialogs& systemProjectDialogs() {
+    static SystemProjectDialogs dialogs;
+    return dialogs;
 }
 
 bool runSaveProject(QWidget* owner, ProjectDialogs& dialogs, const DesignState& state) {

@@ -53,6 +53,9 @@ public:
     void showError(QWidget* owner, const QString& title, const QString& message) override;
 };
 
+// The one instance of the real dialogs, for windows that are given no others.
+ProjectDialogs& systemProjectDialogs();
+
 // Captions of the error boxes, the same words as the buttons that run the commands.
 inline constexpr char16_t kSaveProjectTitle[] = u"Сохранить проект";
 inline constexpr char16_t kOpenProjectTitle[] = u"Открыть проект";

@@ -10,8 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <bit>
@@ -20,9 +24,14 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 
+#include "app/main_window_qt.h"
+#include "filter/filter_analysis.h"
 #include "project/project_file.h"
+#include "resources/dialog_template.h"
+#include "ui_test_support.h"
 
 namespace kivet {
 namespace {
@@ -244,13 +253,11 @@ TEST_F(ProjectFilesTest, AFailedSaveCreatesAndChangesNothing) {
         QString reason;
     };
     const Case cases[] = {
-        {"folder.mrv", "файл не удаётся создать — это папка, а не файл"},
-        {"regular.txt/x.mrv", "файл не удаётся создать — «" +
-                                  QDir::toNativeSeparators(path("regular.txt")) +
-                                  "» — это файл, а не папка"},
-        {"no-such-folder/x.mrv", "файл не удаётся создать — папка «" +
-                                     QDir::toNativeSeparators(path("no-such-folder")) +
-                                     "» не существует"},
+        {"folder.mrv", "»: это папка, а не файл."},
+        {"regular.txt/x.mrv",
+         "»: «" + QDir::toNativeSeparators(path("regular.txt")) + "» — это файл, а не папка."},
+        {"no-such-folder/x.mrv",
+         "»: папка «" + QDir::toNativeSeparators(path("no-such-folder")) + "» не существует."},
     };
     const QStringList before = entries();
     for (const Case& c : cases) {
@@ -455,31 +462,269 @@ TEST_F(ProjectFilesTest, SaveCommandReportsAFailure) {
     EXPECT_EQ(dialogs.errorOwner, &owner);
     EXPECT_EQ(dialogs.errors.front(), "Не удалось сохранить проект в файл «" +
                                           QDir::toNativeSeparators(path("folder.mrv")) +
-                                          "»: файл не удаётся создать — это папка, а не файл.");
+                                          "»: это папка, а не файл.");
 }
 
-// Runs `inspect` on the first modal window that appears, then closes it, so that a real dialog
-// can be looked at without a user. Gives up after a few seconds rather than hang the suite.
-void whenModalAppears(const std::function<void(QWidget*)>& inspect) {
-    auto* timer = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, inspect] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr && ++*tries < 300) {
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        if (modal != nullptr) {
-            inspect(modal);
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                dialog->reject();
-            } else {
-                modal->close();
+// The main window with scripted dialogs, over a record of its own and a folder of its own.
+class MainWindowProjectTest : public ProjectFilesTest {
+protected:
+    void SetUp() override {
+        ProjectFilesTest::SetUp();
+        window.setProjectDialogs(&dialogs);
+        window.move(40, 40);
+        ASSERT_TRUE(test::activate(&window));
+    }
+
+    std::string text(int id) const { return window.edit(id)->text().toStdString(); }
+
+    // Every edit field of the window, inputs and results alike.
+    std::map<int, QString> allTexts() const {
+        std::map<int, QString> texts;
+        for (const ControlTemplate& control : mainDialogTemplate().controls) {
+            if (control.kind == ControlKind::Edit) {
+                texts[control.id] = window.edit(control.id)->text();
             }
         }
+        return texts;
+    }
+
+    void save(const QString& name) {
+        dialogs.saveAnswer = name.isEmpty() ? QString() : path(name);
+        window.button(1072)->click();
+    }
+
+    void open(const QString& name) {
+        dialogs.openAnswer = name.isEmpty() ? QString() : path(name);
+        window.button(1073)->click();
+    }
+
+    // The record's bytes, piValue included, which no project carries.
+    QByteArray recordBytes() const {
+        return bytesOf(encodeProject(state)) +
+               QByteArray::number(std::bit_cast<std::uint32_t>(state.piValue));
+    }
+
+    DesignState state;
+    ScriptedDialogs dialogs;
+    CKivetDlg window{state};
+};
+
+TEST_F(MainWindowProjectTest, SavingTheStartUpDesignWritesTheKnownImage) {
+    save("start.mrv");
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(dialogs.askedOwner, &window);
+    EXPECT_EQ(readFile("start.mrv").toHex(' ').toUpper().toStdString(),
+              "B8 0B 00 00 00 00 16 43 EF EE 6E 3E 8A C8 D3 3E 28 33 59 3D 00 00 C8 43 "
+              "00 00 A0 41 17 B7 D1 3A 00 00 20 41 CD CC CC 3D CD CC 4C 3E 00 00 E0 40 "
+              "E9 7E C0 3F 00 00 48 42 00 00 A5 43 0B 60 74 40 B8 0B 00 00 00 00 16 43 "
+              "00 00 C8 43 00 00 A0 41 00 00 E0 40 00 00 FA 44 00 00 C8 41 00 00 F0 41 "
+              "00 00 80 3F 66 66 66 3F 33 33 73 3F 00 00 A0 40 00 00 70 41 00 00 5C 43 "
+              "19 00 00 00 00 00 00 00 CD CC CC 3D 00 00 C8 42 00 00 F0 41 00 00 00 00 "
+              "00 00 00 00 00 00 FA 42");
+}
+
+TEST_F(MainWindowProjectTest, OpeningASavedDesignBringsBackWhatWasSaved) {
+    save("design.mrv");
+    const QByteArray savedRecord = recordBytes();
+    const std::map<int, QString> savedTexts = allTexts();
+
+    // The user goes on editing, then thinks better of it.
+    window.edit(1005)->setText("250");
+    window.edit(1006)->setText("470");
+    window.edit(1000)->setText("1200");
+    ASSERT_NE(recordBytes(), savedRecord);
+
+    open("design.mrv");
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(recordBytes(), savedRecord);
+    EXPECT_EQ(allTexts(), savedTexts);
+    EXPECT_EQ(text(1005), " 400.00  ");
+    EXPECT_EQ(text(1006), " 1600.00  ");
+    EXPECT_EQ(text(1000), "3000   ");
+}
+
+TEST_F(MainWindowProjectTest, OpenShowsTheLoadedInputsRoundedAndRecomputes) {
+    QByteArray bytes = bytesOf(encodeProject(DesignState{}));
+    putFloat(bytes, 20, 400.126f);                                // voltage
+    putFloat(bytes, 28, 0.0012345670256763697f);                  // capacitance
+    putFloat(bytes, 32, 12.5f);                                   // spare
+    putFloat(bytes, 56, 999.0f);                                  // dcVoltage, a stale result
+    putLittleEndian(bytes, 120, static_cast<std::uint32_t>(-3));  // layerCount
+    writeFile("loaded.mrv", bytes);
+
+    open("loaded.mrv");
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(text(1005), " 400.13  ");
+    EXPECT_EQ(static_cast<double>(state.voltage), 400.1300048828125);
+    EXPECT_EQ(text(1006), " 1234.57  ");
+    EXPECT_EQ(static_cast<double>(state.capacitance), 0.0012345700524747372);
+    // Values no field shows keep what the file held.
+    EXPECT_EQ(state.spare, 12.5f);
+    EXPECT_EQ(state.layerCount, -3);
+    // The results are those of the loaded inputs, not the file's.
+    DesignState check = state;
+    const auto expected = analyseFilter(check);
+    EXPECT_NE(state.dcVoltage, 999.0f);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(state.dcVoltage),
+              std::bit_cast<std::uint32_t>(check.dcVoltage));
+    for (const ControlText& output : expected) {
+        EXPECT_EQ(text(output.controlId), output.text) << "control " << output.controlId;
+    }
+}
+
+TEST_F(MainWindowProjectTest, CancelledDialogsChangeNothing) {
+    const QByteArray record = recordBytes();
+    const std::map<int, QString> texts = allTexts();
+    save({});
+    open({});
+    EXPECT_EQ(dialogs.saveAsked, 1);
+    EXPECT_EQ(dialogs.openAsked, 1);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(recordBytes(), record);
+    EXPECT_EQ(allTexts(), texts);
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(MainWindowProjectTest, AFailedOpenLeavesTheWindowAsItWas) {
+    // An input typed but not yet rounded by a refresh shows that no refresh ran either.
+    window.edit(1024)->setText("7.1234");
+    writeFile("short.mrv", distinctImage().left(151));
+    writeFile("six.mrv", distinctImage().left(6));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.mrv"));
+    writeFile("regular.txt", "text");
+    const QByteArray record = recordBytes();
+    const std::map<int, QString> texts = allTexts();
+
+    const QString names[] = {"missing.mrv", "folder.mrv", "regular.txt/x.mrv", "short.mrv",
+                             "six.mrv"};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        dialogs.errors.clear();
+        open(name);
+        ASSERT_EQ(dialogs.errors.size(), 1);
+        EXPECT_EQ(dialogs.errorOwner, &window);
+        EXPECT_TRUE(dialogs.errors.front().contains(QDir::toNativeSeparators(path(name))));
+        EXPECT_EQ(recordBytes(), record);
+        EXPECT_EQ(allTexts(), texts);
+        EXPECT_TRUE(window.isEnabled());
+    }
+}
+
+TEST_F(MainWindowProjectTest, AFailedSaveLeavesTheWindowAndThePreviousFileAsTheyWere) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.mrv"));
+    writeFile("regular.txt", "text");
+    const QByteArray record = recordBytes();
+    const std::map<int, QString> texts = allTexts();
+
+    for (const QString& name : {QString("folder.mrv"), QString("regular.txt/x.mrv")}) {
+        SCOPED_TRACE(name.toStdString());
+        dialogs.errors.clear();
+        save(name);
+        ASSERT_EQ(dialogs.errors.size(), 1);
+        EXPECT_EQ(dialogs.errorTitles.front(), "Сохранить проект");
+        EXPECT_TRUE(dialogs.errors.front().contains(QDir::toNativeSeparators(path(name))));
+    }
+    EXPECT_EQ(recordBytes(), record);
+    EXPECT_EQ(allTexts(), texts);
+    EXPECT_EQ(readFile("regular.txt"), "text");
+    EXPECT_EQ((QStringList{"folder.mrv", "regular.txt"}), entries());
+}
+
+// Answers the next file dialog with `fullPath` as a user would, by choosing it and pressing the
+// dialog's button. `chosen` runs once the dialog has taken the name. A dialog that does not take
+// it is cancelled, so that the test fails rather than hangs.
+void answerNextFileDialog(QWidget* owner, const QString& fullPath,
+                          std::function<void()> chosen = {}) {
+    test::onNextModal(
+        [=](QWidget* modal) {
+            QPointer<QFileDialog> dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no file dialog";
+                if (modal != nullptr) {
+                    modal->close();
+                }
+                return;
+            }
+            if (chosen) {
+                QObject::connect(dialog, &QFileDialog::fileSelected, dialog, chosen);
+            }
+            // The dialog lists folders in the background and may refill its name box as the list
+            // arrives; the name is typed only once that has settled, then taken at once.
+            dialog->selectFile(fullPath);
+            QTest::qWait(100);
+            auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (nameBox != nullptr) {
+                nameBox->setText(fullPath);
+            }
+            QMetaObject::invokeMethod(dialog, "accept");
+            if (dialog != nullptr && dialog->isVisible()) {
+                ADD_FAILURE() << "the file dialog did not take " << fullPath.toStdString();
+                dialog->reject();
+            }
+        },
+        owner);
+}
+
+TEST_F(ProjectFilesTest, TheWindowsOwnDialogsSaveUnderTheNameAsTypedAndReportFailures) {
+    DesignState state;
+    CKivetDlg window{state};  // no dialogs set: the toolkit's own
+    ASSERT_TRUE(test::activate(&window));
+    // Each dialog looks into a folder of its own that is empty, so that nothing in it can be
+    // offered in place of the typed name.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("saved"));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("failed"));
+
+    answerNextFileDialog(&window, path("saved/design"));
+    window.button(1072)->click();
+    EXPECT_EQ(QStringList{"design"}, QDir(path("saved")).entryList(QDir::Files));
+    EXPECT_EQ(readFile("saved/design"), bytesOf(encodeProject(state)));
+
+    // A failure the dialog cannot foresee: the name it took turns into a folder before the file
+    // is written, as when another program gets there first.
+    QString shown;
+    answerNextFileDialog(&window, path("failed/taken.mrv"), [&] {
+        QDir(path("failed")).mkdir("taken.mrv");
+        test::onNextModal(
+            [&](QWidget* box) {
+                auto* message = qobject_cast<QMessageBox*>(box);
+                if (message == nullptr) {
+                    ADD_FAILURE() << "no message box";
+                    if (box != nullptr) {
+                        box->close();
+                    }
+                    return;
+                }
+                EXPECT_EQ(message->icon(), QMessageBox::Critical);
+                EXPECT_EQ(message->parentWidget(), &window);
+                EXPECT_EQ(message->windowTitle(), "Сохранить проект");
+                shown = message->text();
+                message->accept();
+            },
+            &window);
     });
-    timer->start(10);
+    window.button(1072)->click();
+    EXPECT_EQ(shown.toStdString(),
+              ("Не удалось сохранить проект в файл «" +
+               QDir::toNativeSeparators(path("failed/taken.mrv")) + "»: это папка, а не файл.")
+                  .toStdString());
+    EXPECT_TRUE(QDir(path("failed/taken.mrv")).isEmpty());
+    EXPECT_EQ(QStringList{"taken.mrv"},
+              QDir(path("failed")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+// Runs `inspect` on the next modal window, then closes it.
+void whenModalAppears(const std::function<void(QWidget*)>& inspect) {
+    test::onNextModal([inspect](QWidget* modal) {
+        if (modal == nullptr) {
+            return;
+        }
+        inspect(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+    });
 }
 
 TEST(SystemProjectDialogs, FileDialogsOfferOnlyProjectsAndAddNoSuffix) {

@@ -74,7 +74,9 @@ QString pathProblem(const QString& path, bool forSaving) {
 }
 
 // The reason behind a failed system call, in the user's words where the code is one a user can
-// act on, and the system's own text otherwise.
+// act on, and the system's own text otherwise. Qt's file classes keep only the system's text; the
+// code is taken from errno right after the failing call, which is cleared before it so that a
+// stale code is never reported.
 QString systemReason(int errorCode, const QString& systemText) {
     switch (errorCode) {
         case ENOENT:
@@ -153,8 +155,9 @@ ProjectResult saveProjectFile(const QString& path, const DesignState& state) {
         return failed(QStringLiteral("Не удалось сохранить проект: не указано имя файла."));
     }
     const bool existedBefore = QFileInfo::exists(path);
-    const QString keptNote = existedBefore ? QStringLiteral(" Прежнее содержимое файла сохранено.")
-                                           : QStringLiteral(" Файл не создан.");
+    const QString keptNote = existedBefore
+                                 ? QStringLiteral(" Прежнее содержимое файла не изменилось.")
+                                 : QStringLiteral(" Файл не создан.");
 
     QSaveFile file(path);
     // Writing straight into the target would lose the previous project on a failure part way.

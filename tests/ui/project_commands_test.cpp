@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -271,6 +272,23 @@ TEST_F(ProjectFilesTest, AFailedSaveCreatesAndChangesNothing) {
     EXPECT_TRUE(QDir(path("folder.mrv")).isEmpty());
 }
 
+TEST_F(ProjectFilesTest, AFolderThatTakesNoNewFilesIsReportedAsSuch) {
+    // The kernel's attribute folder admits no new files, for root either.
+    if (!QFileInfo(QStringLiteral("/sys/kernel")).isDir()) {
+        GTEST_SKIP() << "no /sys";
+    }
+    const QString target = QStringLiteral("/sys/kivet-test.mrv");
+    const ProjectResult result = saveProjectFile(target, DesignState{});
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(
+        u"Не удалось сохранить проект в файл «/sys/kivet-test.mrv»: файл не удаётся создать — "))
+        << result.message.toStdString();
+    EXPECT_TRUE(result.message.endsWith(u"нет доступа.") ||
+                result.message.endsWith(u"диск доступен только для чтения."))
+        << result.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
 TEST_F(ProjectFilesTest, ARelativeNameIsReportedByItsFullPath) {
     const QString oldCurrent = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir_.path()));
@@ -345,7 +363,7 @@ TEST_F(ProjectFilesTest, ASaveThatRunsOutOfRoomKeepsThePreviousProject) {
     ASSERT_EQ(child.status, 0) << "the save should have failed";
     expectMessage({false, child.message}, path("design.mrv"),
                   "ошибка записи — нет места на диске или превышен допустимый размер файла");
-    EXPECT_TRUE(child.message.endsWith(u"Прежнее содержимое файла сохранено."))
+    EXPECT_TRUE(child.message.endsWith(u"Прежнее содержимое файла не изменилось."))
         << child.message.toStdString();
     EXPECT_EQ(readFile("design.mrv"), previousBytes);
     EXPECT_EQ(QStringList{"design.mrv"}, entries());

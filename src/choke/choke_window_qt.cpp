@@ -1,5 +1,6 @@
 #include "choke/choke_window_qt.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +86,13 @@ Cchoke::Cchoke(DesignState& state, QWidget* parent)
     }
     connect(button(kTransferButton), &QPushButton::clicked, this, [this] { OnTransfer(); });
     connect(button(kCloseButton), &QPushButton::clicked, this, &QDialog::reject);
+#ifndef Q_OS_WIN
+    // Where no window manager takes Alt+F4 for itself, the window still closes on it.
+    auto* closeAction = new QAction(this);
+    closeAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addAction(closeAction);
+#endif
 
     // The fields stay empty until the first activation fills them; the focus starts in the
     // first tab stop.

@@ -221,17 +221,19 @@ TEST_F(ChokeWindowTest, TransferCarriesTheResultIntoTheMainInputsAndChangesNothi
 }
 
 TEST_F(ChokeWindowTest, EveryWayOfClosingRefreshesOnceMoreAndLeavesTheMainInputsAlone) {
-    enum class Closing { Button, CaptionCloseBox };
-    for (const Closing closing : {Closing::Button, Closing::CaptionCloseBox}) {
-        SCOPED_TRACE(closing == Closing::Button ? "button" : "close box");
+    enum class Closing { Button, CaptionCloseBox, AltF4 };
+    for (const Closing closing : {Closing::Button, Closing::CaptionCloseBox, Closing::AltF4}) {
+        SCOPED_TRACE(static_cast<int>(closing));
         state_ = DesignState{};
         open();
         type(1004, "25");
         type(1056, "300");
         if (closing == Closing::Button) {
             QTest::mouseClick(window_->button(kCloseButton), Qt::LeftButton);
+        } else if (closing == Closing::CaptionCloseBox) {
+            window_->close();  // what the close box sends, and Alt+F4 under a window manager
         } else {
-            window_->close();  // what the caption's close box and Alt+F4 send
+            QTest::keyClick(window_->edit(1056), Qt::Key_F4, Qt::AltModifier);
         }
         EXPECT_FALSE(window_->isVisible());
         EXPECT_EQ(window_->result(), QDialog::Rejected);

@@ -2,14 +2,13 @@
 
 #include <QApplication>
 
-// The window tests need one application object for the whole run, created before any widget.
-// They run headless unless a platform is named explicitly: test discovery runs this binary at
-// build time, where there is no display.
+// The widgets need one application object for the whole run. Without a platform chosen the
+// tests run headless, test discovery at build time included.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

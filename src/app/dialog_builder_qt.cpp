@@ -17,6 +17,7 @@
 // registration code from being dropped at link time.
 static void registerPictureResources() {
     Q_INIT_RESOURCE(app);
+    Q_INIT_RESOURCE(choke);
 }
 
 namespace kivet {

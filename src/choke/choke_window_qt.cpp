@@ -14,21 +14,9 @@
 #include "choke/choke_inputs.h"
 #include "resources/dialog_template.h"
 
-// The figures live in a resource file of the static UI library; nothing else references it, so
-// the linker would drop it unless it is registered explicitly.
-static void registerChokeFigures() {
-    Q_INIT_RESOURCE(choke);
-}
-
 namespace kivet {
 
 namespace {
-
-const DialogTemplate& chokeTemplateWithFigures() {
-    static const bool registered = (registerChokeFigures(), true);
-    static_cast<void>(registered);
-    return chokeDialogTemplate();
-}
 
 QString figurePath(int resourceId) {
     return QStringLiteral(":/kivet/choke_figure%1.svg").arg(resourceId);
@@ -73,7 +61,7 @@ void fitFiguresIntoTheirBoxes(TemplateDialog& dialog) {
 }  // namespace
 
 Cchoke::Cchoke(DesignState& state, QWidget* parent)
-    : TemplateDialog(chokeTemplateWithFigures(), parent), state_(state) {
+    : TemplateDialog(chokeDialogTemplate(), parent), state_(state) {
     fitFiguresIntoTheirBoxes(*this);
     binder_ = new InputBinder(this, state_, kChokeInputs, [this] { recompute(); });
     new KeyboardFilter(this);

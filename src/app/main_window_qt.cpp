@@ -12,6 +12,7 @@
 #include "app/input_binder_qt.h"
 #include "app/keyboard_filter_qt.h"
 #include "app/main_inputs.h"
+#include "choke/choke_window_qt.h"
 #include "filter/filter_analysis.h"
 #include "resources/string_table.h"
 
@@ -198,7 +199,11 @@ void CKivetDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 #endif
 
-void CKivetDlg::OnChokeDesign() {}
+void CKivetDlg::OnChokeDesign() {
+    // Owned by this window, which the dialog centres itself over when it is shown.
+    Cchoke choke(state_, this);
+    runNested(choke);
+}
 
 void CKivetDlg::OnOutputImpedance() {}
 

@@ -4,15 +4,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 
+#include "app/main_window_qt.h"
 #include "choke/choke_design.h"
 #include "choke/choke_inputs.h"
 #include "choke/choke_window_qt.h"
+#include "filter/filter_analysis.h"
+#include "ui_test_support.h"
 
 namespace kivet {
 namespace {
@@ -228,6 +233,8 @@ TEST_F(ChokeWindowTest, EveryWayOfClosingRefreshesOnceMoreAndLeavesTheMainInputs
         open();
         type(1004, "25");
         type(1056, "300");
+        // Every refresh writes the layer count once, changed or not.
+        QSignalSpy refreshes(window_->edit(1068), &QLineEdit::textChanged);
         if (closing == Closing::Button) {
             QTest::mouseClick(window_->button(kCloseButton), Qt::LeftButton);
         } else if (closing == Closing::CaptionCloseBox) {
@@ -237,6 +244,8 @@ TEST_F(ChokeWindowTest, EveryWayOfClosingRefreshesOnceMoreAndLeavesTheMainInputs
         }
         EXPECT_FALSE(window_->isVisible());
         EXPECT_EQ(window_->result(), QDialog::Rejected);
+        QTest::qWait(20);  // for a deactivation the platform may deliver late
+        EXPECT_EQ(refreshes.count(), 1);
         // The closing deactivation took S and Uef back from the main window and recomputed.
         EXPECT_EQ(state_.chokeCoreArea, 20.0f);
         EXPECT_EQ(state_.chokeVoltage, 400.0f);
@@ -335,6 +344,129 @@ TEST_F(ChokeWindowTest, FiguresKeepTheirProportionsWhenFittedIntoTheirBoxes) {
         EXPECT_EQ(figure->size(), shown.toSize());
         EXPECT_EQ(pixmap.toImage().pixelColor(2, 2), QColor(Qt::cyan));
     }
+}
+
+// The choke window as the main window's button opens it: modal over the main window, which
+// shows what the choke window transferred once it is active again.
+class ChokeFromMainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main_.move(40, 40);
+        ASSERT_TRUE(test::activate(&main_));
+    }
+
+    // Presses "Конструктивный расчет" and runs `inChoke` inside the choke window's modal run;
+    // returns once that run has ended and the main window is active again.
+    void openChoke(const std::function<void(Cchoke&)>& inChoke) {
+        bool ran = false;
+        test::onNextModal(
+            [&](QWidget* modal) {
+                auto* choke = qobject_cast<Cchoke*>(modal);
+                ran = true;
+                if (choke == nullptr) {
+                    ADD_FAILURE() << "the choke window did not open";
+                    if (modal != nullptr) {
+                        modal->close();
+                    }
+                    return;
+                }
+                // A window shown over its owner counts as active while the owner is, so
+                // qWaitForWindowActive would not wait for the choke window's own activation.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == choke; }));
+                inChoke(*choke);
+                if (choke->isVisible()) {
+                    QTest::mouseClick(choke->button(kCloseButton), Qt::LeftButton);
+                }
+            },
+            &main_);
+        QTest::mouseClick(main_.button(1041), Qt::LeftButton);
+        ASSERT_TRUE(ran);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main_));
+    }
+
+    std::string mainText(int id) const { return main_.edit(id)->text().toStdString(); }
+
+    void expectMainResultsOfTheRecord() const {
+        DesignState copy = state_;
+        for (const ControlText& output : analyseFilter(copy)) {
+            EXPECT_EQ(mainText(output.controlId), output.text) << "control " << output.controlId;
+        }
+    }
+
+    DesignState state_;
+    CKivetDlg main_{state_};
+};
+
+TEST_F(ChokeFromMainWindowTest, OpensCentredOverTheMainWindowAndTakesItsVoltageAndCoreSection) {
+    // Low enough that the taller choke window fits on the screen when centred.
+    main_.move(100, 100);
+    QLineEdit* voltage = main_.edit(1005);
+    voltage->setFocus();
+    QTest::keyClick(voltage, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(voltage, "300");
+    openChoke([&](Cchoke& choke) {
+        EXPECT_EQ(QApplication::activeModalWidget(), &choke);
+        EXPECT_EQ(choke.parentWidget(), &main_);
+        const QPoint offset = choke.frameGeometry().center() - main_.frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2);
+        EXPECT_EQ(choke.edit(1056)->text().toStdString(), " 300.00  ");
+        EXPECT_EQ(choke.edit(1004)->text().toStdString(), " 20.00  ");
+        EXPECT_EQ(choke.edit(1037)->text().toStdString(), " 2625  ");
+    });
+}
+
+TEST_F(ChokeFromMainWindowTest, TransferThenCloseShowsTheChokeResultInTheMainAnalysis) {
+    openChoke([&](Cchoke& choke) {
+        QTest::mouseClick(choke.button(kTransferButton), Qt::LeftButton);
+        // Nothing reaches the main window's fields while the choke window is open.
+        EXPECT_EQ(mainText(1000), "3000   ");
+    });
+    EXPECT_EQ(mainText(1000), "2625   ");
+    EXPECT_EQ(mainText(1003), " 175.97  ");
+    EXPECT_EQ(mainText(1005), " 400.00  ");
+    EXPECT_EQ(mainText(1004), " 20.00  ");
+    EXPECT_EQ(mainText(1024), " 8.15  ");
+    // The main window's refresh rounds what it shows back into the record.
+    EXPECT_EQ(state_.turns, 2625);
+    EXPECT_EQ(state_.resistance, 175.97f);
+    EXPECT_EQ(state_.inductance, 8.15f);
+    expectMainResultsOfTheRecord();
+    EXPECT_NE(mainText(1035), " 330.00  ");  // the default design's Uo
+}
+
+TEST_F(ChokeFromMainWindowTest, ClosingWithoutTransferChangesNoMainInput) {
+    const DesignState before = state_;
+    QStringList shown;
+    for (const int id : {1000, 1003, 1004, 1005, 1006, 1022, 1023, 1024, 1026}) {
+        shown << main_.edit(id)->text();
+    }
+    openChoke([&](Cchoke& choke) {
+        for (const int id : {1068, 1004, 1056, 1049}) {
+            QLineEdit* edit = choke.edit(id);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, "7");
+        }
+    });
+    QStringList after;
+    for (const int id : {1000, 1003, 1004, 1005, 1006, 1022, 1023, 1024, 1026}) {
+        after << main_.edit(id)->text();
+    }
+    EXPECT_EQ(after, shown);
+    EXPECT_EQ(state_.turns, before.turns);
+    EXPECT_EQ(state_.resistance, before.resistance);
+    EXPECT_EQ(state_.voltage, before.voltage);
+    EXPECT_EQ(state_.coreArea, before.coreArea);
+    EXPECT_EQ(state_.inductance, before.inductance);
+    // The choke-only inputs stay for the next opening; its copies of U and S do not.
+    EXPECT_EQ(state_.layerCount, 7);
+    EXPECT_EQ(state_.rectifierResistance, 7.0f);
+    EXPECT_EQ(state_.chokeCoreArea, 20.0f);
+    EXPECT_EQ(state_.chokeVoltage, 400.0f);
+    openChoke([&](Cchoke& choke) {
+        EXPECT_EQ(choke.edit(1068)->text().toStdString(), " 7  ");
+        EXPECT_EQ(choke.edit(1049)->text().toStdString(), " 7.00  ");
+    });
 }
 
 }  // namespace

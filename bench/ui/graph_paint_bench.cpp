@@ -68,6 +68,8 @@ const DesignState kDefault{};
 // An undamped resonance on the 10 Hz sample: maximum about 7.8e8 ohms, 1.6e7 scale marks
 // merged into a bar, and curve lines spanning the whole height.
 const DesignState kGigaohm = designWith(0.0f, 1.0f, 0.0002533029473852366f);
+// The 23.4 Hz sample exactly on the resonance: an infinite maximum.
+const DesignState kInfinite = designWith(0.0f, 1.11008275f, 4.16728508e-05f);
 const DesignState kNoResistance = designWith(0.0f, 7.0f, 0.0016f);
 const DesignState kTopBeyondInt32 = designWith(0.0f, 3.0e38f, 0.0f);
 const DesignState kNaN = designWith(std::numeric_limits<float>::quiet_NaN(), 7.0f, 0.0016f);
@@ -77,6 +79,7 @@ const DesignState kNaN = designWith(std::numeric_limits<float>::quiet_NaN(), 7.0
 BENCHMARK_CAPTURE(paintPlot, Default, kDefault)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(paintPlot, NoResistance, kNoResistance)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(paintPlot, MaximumNearAGigaohm, kGigaohm)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(paintPlot, InfiniteMaximum, kInfinite)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(paintPlot, TopBeyondInt32, kTopBeyondInt32)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(paintPlot, NaNResistance, kNaN)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(paintOpsOnly, Default, kDefault)->Unit(benchmark::kMicrosecond);

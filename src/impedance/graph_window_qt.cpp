@@ -35,8 +35,8 @@ void CGraph::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void CGraph::OnPaint() {
-    // Nothing is cached: the record cannot change while this window is open, but a plot drawn
-    // from it costs less than a frame.
+    // Rebuilt from the record on every paint and never cached: a whole plot costs a small
+    // fraction of a frame, whatever the record holds.
     const ImpedancePlot plot =
         buildImpedancePlot(state_.resistance, state_.inductance, state_.capacitance);
     QPainter painter(this);

@@ -31,10 +31,25 @@ inline constexpr const char* kVerdictCutOff =
 
 using FilterTexts = std::array<ControlText, 10>;
 
+// Quantities of one analysis that are neither stored nor shown as such, exposed so that the
+// arithmetic can be checked step by step, not only through the rounded texts.
+struct FilterQuantities {
+    float mainsAngularFrequency = 0.0f;      // omega_m, rad/s
+    float naturalAngularFrequency = 0.0f;    // omega_0, rad/s
+    float damping = 0.0f;                    // alpha = R / 2L, 1/s
+    float dangerousAngularFrequency = 0.0f;  // omega_r, rad/s; 0 when alpha > omega_0 / sqrt(2)
+    float rippleModulus = 0.0f;              // M, the modulus of the filter at twice the mains
+    float harmonicGain = 0.0f;               // H, load harmonic to choke current at omega_r
+    float residualCurrent = 0.0f;            // K = Io - H * I1, A
+    float ripplePeakToPeak = 0.0f;           // P, mV
+};
+
 // Analyses the rectifier and choke-input filter described by the record's nine main inputs and
 // piValue, stores the six results (dcInduction, resonantFrequency, dcVoltage, maxInduction,
 // minInduction, minInductance) and returns the ten texts of the main window in writing order.
 // Never fails: infinities and NaN propagate into results and texts.
 FilterTexts analyseFilter(DesignState& state);
+// The same analysis, also handing out its intermediate quantities.
+FilterTexts analyseFilter(DesignState& state, FilterQuantities& quantities);
 
 }  // namespace kivet

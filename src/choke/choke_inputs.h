@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+
+#include "state/design_state.h"
+#include "state/input_field.h"
+
+namespace kivet {
+
+// Control ids of the choke window's fifteen inputs.
+enum ChokeInputId : int {
+    kChokeCoreAreaEdit = 1004,
+    kPermeabilityEdit = 1005,
+    kPathLengthEdit = 1042,
+    kAirGapEdit = 1043,
+    kWireDiameterEdit = 1044,
+    kMeanTurnLengthEdit = 1045,
+    kPrimaryResistanceEdit = 1046,
+    kSecondaryResistanceEdit = 1047,
+    kMainsVoltageEdit = 1048,
+    kRectifierResistanceEdit = 1049,
+    kChokeVoltageEdit = 1056,
+    kWireDiameterInsulatedEdit = 1058,
+    kInterlayerInsulationEdit = 1059,
+    kLayerWidthEdit = 1066,
+    kLayerCountEdit = 1068,
+};
+
+// The fifteen inputs in the order the activation refresh rewrites them. Every field is shown in
+// the unit it is stored in, so none is scaled.
+inline constexpr std::array<InputField, 15> kChokeInputs = {
+    intInput(kLayerCountEdit, &DesignState::layerCount, " %i  "),
+    floatInput(kLayerWidthEdit, &DesignState::layerWidth, " %4.2f  "),
+    floatInput(kInterlayerInsulationEdit, &DesignState::interlayerInsulation, " %4.2f  "),
+    floatInput(kChokeCoreAreaEdit, &DesignState::chokeCoreArea, " %4.2f  "),
+    floatInput(kChokeVoltageEdit, &DesignState::chokeVoltage, " %4.2f  "),
+    floatInput(kPermeabilityEdit, &DesignState::permeability, " %4.2f  "),
+    floatInput(kPathLengthEdit, &DesignState::pathLength, " %4.2f  "),
+    floatInput(kMeanTurnLengthEdit, &DesignState::meanTurnLength, " %4.2f  "),
+    floatInput(kWireDiameterEdit, &DesignState::wireDiameter, " %4.2f  "),
+    floatInput(kWireDiameterInsulatedEdit, &DesignState::wireDiameterInsulated, " %4.2f  "),
+    floatInput(kPrimaryResistanceEdit, &DesignState::primaryResistance, " %4.2f  "),
+    floatInput(kSecondaryResistanceEdit, &DesignState::secondaryResistance, " %4.2f  "),
+    floatInput(kMainsVoltageEdit, &DesignState::mainsVoltage, " %4.2f  "),
+    floatInput(kRectifierResistanceEdit, &DesignState::rectifierResistance, " %4.2f  "),
+    floatInput(kAirGapEdit, &DesignState::airGap, " %4.2f  "),
+};
+
+// The input field bound to a control id, or nullptr.
+const InputField* findChokeInput(int controlId);
+
+// The choke window's activation takes the transformer voltage and the core section over from
+// the main window each time, so edits of its own copies last only until a transfer.
+void copyMainValuesIntoChoke(DesignState& state);
+
+}  // namespace kivet

@@ -185,7 +185,9 @@ private:
         if (pixels_.empty()) {
             return;
         }
-        painter_.setPen(QPen(kPlotLineColor, 0));
+        // A square one-unit pen rather than a cosmetic one: on a high-density screen each plot
+        // pixel then grows like the filled runs do, instead of leaving a dotted curve.
+        painter_.setPen(QPen(kPlotLineColor, 1.0, Qt::SolidLine, Qt::SquareCap));
         painter_.drawPoints(pixels_.data(), static_cast<int>(pixels_.size()));
         pixels_.clear();
     }

@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <limits>
@@ -86,17 +85,3 @@ BENCHMARK_CAPTURE(paintOpsOnly, Default, kDefault)->Unit(benchmark::kMicrosecond
 BENCHMARK_CAPTURE(paintOpsOnly, MaximumNearAGigaohm, kGigaohm)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(renderWindow, Default, kDefault)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(renderWindow, MaximumNearAGigaohm, kGigaohm)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,7 @@
 #include "app/dialog_builder_qt.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -11,6 +12,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
+
+// The pictures are compiled into the static UI library, where nothing else would keep their
+// registration code from being dropped at link time.
+static void registerPictureResources() {
+    Q_INIT_RESOURCE(app);
+}
 
 namespace kivet {
 
@@ -26,6 +33,8 @@ int mulDiv(int value, int numerator, int denominator) {
 }
 
 QString resourcePath(int resourceId) {
+    static const bool registered = (registerPictureResources(), true);
+    Q_UNUSED(registered);
     switch (resourceId) {
         case kApplicationIcon:
             return QStringLiteral(":/kivet/icon128.svg");
@@ -38,6 +47,33 @@ QString resourcePath(int resourceId) {
         default:
             return {};
     }
+}
+
+// The layouts were drawn with a hinted font whose texts run up to a tenth narrower than the
+// metric-compatible one substituted here. A label that misses its box by no more than that is set
+// a little tighter; a label meant to wrap gets the lines it needs, downwards, rather than losing
+// the last one.
+void fitLabel(QLabel* label, QRect& geometry) {
+    QFont font = label->font();
+    const QString text = label->text();
+    // Text layout places glyphs at fractional positions; a pixel of slack keeps a line that
+    // only just fits from wrapping.
+    const auto lineWidth = [&text](const QFont& f) {
+        return QFontMetricsF(f).horizontalAdvance(text) + 1.0;
+    };
+    const qreal oneLine = lineWidth(font);
+    const int width = geometry.width();
+    if (oneLine > width && oneLine * 10.0 <= width * 11.0) {
+        qreal spacing = 100.0 * width / oneLine;
+        do {
+            font.setLetterSpacing(QFont::PercentageSpacing, spacing);
+            spacing -= 0.25;
+        } while (lineWidth(font) > width && spacing > 85.0);
+        label->setFont(font);
+        label->setWordWrap(false);
+        return;
+    }
+    geometry.setHeight(qMax(geometry.height(), label->heightForWidth(width)));
 }
 
 }  // namespace
@@ -153,6 +189,12 @@ QWidget* TemplateDialog::createControl(const ControlTemplate& control) {
             // Field texts are short numbers; the undo history and the context menu of a
             // text editor would only get in the way of the edit cycle.
             edit->setContextMenuPolicy(Qt::NoContextMenu);
+            if (edit->isReadOnly()) {
+                // Read-only fields show the dialog's face, as the platform draws them.
+                QPalette palette = edit->palette();
+                palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+                edit->setPalette(palette);
+            }
             if ((control.styles & kTransparent) != 0) {
                 edit->setAttribute(Qt::WA_TranslucentBackground);
             }
@@ -191,6 +233,8 @@ QWidget* TemplateDialog::createControl(const ControlTemplate& control) {
         if (!pixmap.isNull()) {
             geometry.setSize(pixmap.deviceIndependentSize().toSize());
         }
+    } else if (control.kind == ControlKind::Label) {
+        fitLabel(static_cast<QLabel*>(widget), geometry);
     }
     widget->setGeometry(geometry);
     if (control.id > 0) {

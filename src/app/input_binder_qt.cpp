@@ -8,7 +8,8 @@
 namespace kivet {
 
 InputBinder::InputBinder(TemplateDialog* dialog, DesignState& state,
-                         std::span<const InputField> fields, std::function<void()> recompute)
+                         std::span<const InputField> fields, std::function<void()> recompute,
+                         ChangeHandling changeHandling)
     : QObject(dialog),
       dialog_(dialog),
       state_(state),
@@ -17,9 +18,16 @@ InputBinder::InputBinder(TemplateDialog* dialog, DesignState& state,
     for (const InputField& field : fields_) {
         QLineEdit* edit = editFor(field);
         Q_ASSERT(edit != nullptr);
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, &field](const QString& text) { onInputChanged(field, text); });
+        if (changeHandling == ChangeHandling::Binder) {
+            connect(edit, &QLineEdit::textChanged, this,
+                    [this, &field](const QString& text) { onInputChanged(field, text); });
+        }
     }
+}
+
+void InputBinder::storeInput(const InputField& field) {
+    const QString text = editFor(field)->text();
+    storeInputText(state_, field, text.left(static_cast<qsizetype>(kFieldReadLimit)).toStdString());
 }
 
 QLineEdit* InputBinder::editFor(const InputField& field) const {
@@ -34,7 +42,8 @@ void InputBinder::onInputChanged(const InputField& field, const QString& text) {
 void InputBinder::writeInput(const InputField& field, const QString& text) {
     QLineEdit* edit = editFor(field);
     if (edit->text() == text) {
-        onInputChanged(field, text);
+        // The change notification still has to reach whoever handles this field.
+        emit edit->textChanged(text);
     } else {
         edit->setText(text);  // textChanged runs the handler before setText returns
     }

@@ -23,13 +23,23 @@ class TemplateDialog;
 class InputBinder : public QObject {
     Q_OBJECT
 public:
+    // Who answers an input's change: the binder itself (store, then recompute), or the window's
+    // own per-field handlers, which call storeInput and recompute themselves.
+    enum class ChangeHandling { Binder, Window };
+
     InputBinder(TemplateDialog* dialog, DesignState& state, std::span<const InputField> fields,
-                std::function<void()> recompute);
+                std::function<void()> recompute,
+                ChangeHandling changeHandling = ChangeHandling::Binder);
+
+    // The store step of a change: reads the field's text, at most kFieldReadLimit characters,
+    // and stores its value in the record.
+    void storeInput(const InputField& field);
 
     // Rewrites every input from the record, in table order, with parse-back.
     void refreshInputs();
 
-    // Writes one input field's text and runs its change handling exactly once.
+    // Writes one input field's text and runs its change handling exactly once, whoever handles
+    // it.
     void writeInput(const InputField& field, const QString& text);
 
     // Writes calculated texts into their output fields, in the given order.

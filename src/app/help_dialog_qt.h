@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <QObject>
+#include <functional>
+
+class QTextBrowser;
+
+namespace kivet {
+
+// A short Russian help page: what each quantity of the main window means, its unit, and what the
+// verdict line asks of the user.
+class HelpDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit HelpDialog(QWidget* owner = nullptr);
+
+    QTextBrowser* browser() const { return browser_; }
+
+    static QString helpHtml();
+
+private:
+    QTextBrowser* browser_;
+};
+
+// Shows the help modally over `owner`; does nothing while a help window is already open.
+void showHelp(QWidget* owner);
+
+// Turns F1 in any window of the application into the Help command, for as long as it exists.
+class HelpKey : public QObject {
+    Q_OBJECT
+public:
+    explicit HelpKey(std::function<void()> onHelp);
+    ~HelpKey() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> onHelp_;
+};
+
+}  // namespace kivet

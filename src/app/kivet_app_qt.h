@@ -1,0 +1,37 @@
+#pragma once
+
+class QWidget;
+
+namespace kivet {
+
+// The application object. It holds no data: the design lives in the record, which is complete
+// before this object is constructed.
+class CKivetApp {
+public:
+    CKivetApp() = default;
+    virtual ~CKivetApp() = default;
+    CKivetApp(const CKivetApp&) = delete;
+    CKivetApp& operator=(const CKivetApp&) = delete;
+
+    // Runs the main window modally on the process record and returns false, so that the
+    // application ends when the main window closes.
+    virtual bool InitInstance();
+
+    // The Help command, raised by F1 in any window of the application.
+    void OnHelp();
+
+    // The main window while InitInstance runs it, otherwise nullptr.
+    QWidget* mainWindow() const { return mainWindow_; }
+
+private:
+    QWidget* mainWindow_ = nullptr;
+};
+
+// The one application object, constructed during static initialisation.
+extern CKivetApp theApp;
+
+// What the framework does with the application object: sets up the toolkit, routes the Help
+// command to it, calls InitInstance and ends the process when InitInstance returns false.
+int runApplication(CKivetApp& app, int argc, char** argv);
+
+}  // namespace kivet

@@ -1,0 +1,5 @@
+#include "app/kivet_app_qt.h"
+
+int main(int argc, char** argv) {
+    return kivet::runApplication(kivet::theApp, argc, argv);
+}

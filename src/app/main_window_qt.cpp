@@ -1,0 +1,209 @@
+#include "app/main_window_qt.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "app/about_dialog_qt.h"
+#include "app/input_binder_qt.h"
+#include "app/keyboard_filter_qt.h"
+#include "app/main_inputs.h"
+#include "filter/filter_analysis.h"
+#include "resources/string_table.h"
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+
+#include <string>
+#endif
+
+namespace kivet {
+
+namespace {
+
+struct Handler {
+    int controlId;
+    void (CKivetDlg::*handler)();
+};
+
+// Which handler answers the change of which input. The output fields' changes are not listened
+// to.
+constexpr Handler kChangeHandlers[] = {
+    {kTurnsEdit, &CKivetDlg::OnChangeTurns},
+    {kResistanceEdit, &CKivetDlg::OnChangeResistance},
+    {kCoreAreaEdit, &CKivetDlg::OnChangeCoreArea},
+    {kVoltageEdit, &CKivetDlg::OnChangeVoltage},
+    {kCapacitanceEdit, &CKivetDlg::OnChangeCapacitance},
+    {kHarmonicAmplitudeEdit, &CKivetDlg::OnChangeHarmonicAmplitude},
+    {kQuiescentCurrentEdit, &CKivetDlg::OnChangeQuiescentCurrent},
+    {kInductanceEdit, &CKivetDlg::OnChangeInductance},
+    {kMainsFrequencyEdit, &CKivetDlg::OnChangeMainsFrequency},
+};
+
+constexpr Handler kButtonHandlers[] = {
+    {1041, &CKivetDlg::OnChokeDesign},
+    {1070, &CKivetDlg::OnOutputImpedance},
+    {1072, &CKivetDlg::OnSaveProject},
+    {1073, &CKivetDlg::OnOpenProject},
+};
+
+}  // namespace
+
+CKivetDlg::CKivetDlg(DesignState& state, QWidget* parent)
+    : TemplateDialog(mainDialogTemplate(), parent),
+      state_(state),
+      binder_(new InputBinder(
+          this, state, kMainInputs, [this] { recompute(); }, InputBinder::ChangeHandling::Window)),
+      keyboardFilter_(new KeyboardFilter(this)) {
+    for (const Handler& entry : kChangeHandlers) {
+        connect(edit(entry.controlId), &QLineEdit::textChanged, this, entry.handler);
+    }
+    for (const Handler& entry : kButtonHandlers) {
+        connect(button(entry.controlId), &QPushButton::clicked, this, entry.handler);
+    }
+    OnInitDialog();
+}
+
+CKivetDlg::~CKivetDlg() = default;
+
+void CKivetDlg::OnInitDialog() {
+    const QString aboutItem = QString::fromUtf8(loadString(kAboutItemString));
+#ifdef Q_OS_WIN
+    HMENU systemMenu = ::GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
+    if (systemMenu != nullptr && !aboutItem.isEmpty()) {
+        const std::wstring text = aboutItem.toStdWString();
+        ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(systemMenu, MF_STRING, ID_SYSMENU_ABOUT, text.c_str());
+    }
+#else
+    // X11 and Wayland window managers draw their own window menu and offer no way to add to it.
+    windowMenu_ = new QMenu(this);
+    windowMenu_->setSeparatorsCollapsible(false);
+    QAction* closeAction = windowMenu_->addAction(QStringLiteral("&Close"));
+    closeAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    closeAction->setShortcutVisibleInContextMenu(true);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    // Where no window manager takes Alt+F4 for itself, the window still closes on it.
+    addAction(closeAction);
+    if (!aboutItem.isEmpty()) {
+        windowMenu_->addSeparator();
+        aboutAction_ = windowMenu_->addAction(aboutItem);
+        connect(aboutAction_, &QAction::triggered, this,
+                [this] { OnSysCommand(ID_SYSMENU_ABOUT); });
+    }
+    auto* windowMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(windowMenuKey, &QShortcut::activated, this,
+            [this] { windowMenu_->exec(mapToGlobal(QPoint(0, 0))); });
+#endif
+    setWindowIcon(applicationIcon());
+    edit(kTurnsEdit)->setFocus(Qt::OtherFocusReason);
+}
+
+void CKivetDlg::recompute() {
+    binder_->writeOutputs(analyseFilter(state_));
+}
+
+void CKivetDlg::changeInput(int controlId) {
+    binder_->storeInput(*findMainInput(controlId));
+    recompute();
+}
+
+void CKivetDlg::OnChangeTurns() {
+    changeInput(kTurnsEdit);
+}
+
+void CKivetDlg::OnChangeResistance() {
+    changeInput(kResistanceEdit);
+}
+
+void CKivetDlg::OnChangeCoreArea() {
+    changeInput(kCoreAreaEdit);
+}
+
+void CKivetDlg::OnChangeVoltage() {
+    changeInput(kVoltageEdit);
+}
+
+void CKivetDlg::OnChangeCapacitance() {
+    changeInput(kCapacitanceEdit);
+}
+
+void CKivetDlg::OnChangeHarmonicAmplitude() {
+    changeInput(kHarmonicAmplitudeEdit);
+}
+
+void CKivetDlg::OnChangeQuiescentCurrent() {
+    changeInput(kQuiescentCurrentEdit);
+}
+
+void CKivetDlg::OnChangeInductance() {
+    changeInput(kInductanceEdit);
+}
+
+void CKivetDlg::OnChangeMainsFrequency() {
+    changeInput(kMainsFrequencyEdit);
+}
+
+void CKivetDlg::OnActivate() {
+    binder_->refreshInputs();
+    recompute();
+}
+
+bool CKivetDlg::event(QEvent* event) {
+    const bool handled = TemplateDialog::event(event);
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+        OnActivate();
+    }
+    return handled;
+}
+
+bool CKivetDlg::OnSysCommand(unsigned commandId) {
+    if ((commandId & 0xFFF0u) != ID_SYSMENU_ABOUT) {
+        return false;
+    }
+    CAboutDlg about(this);
+    runNested(about);
+    return true;
+}
+
+int CKivetDlg::runNested(QDialog& dialog) {
+    const int result = dialog.exec();
+    if (isVisible()) {
+        activateWindow();
+    }
+    return result;
+}
+
+#ifdef Q_OS_WIN
+bool CKivetDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (eventType == "windows_generic_MSG") {
+        const MSG* msg = static_cast<const MSG*>(message);
+        if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == ID_SYSMENU_ABOUT) {
+            // The About box runs its own loop; start it once the menu has finished.
+            QMetaObject::invokeMethod(
+                this, [this] { OnSysCommand(ID_SYSMENU_ABOUT); }, Qt::QueuedConnection);
+            *result = 0;
+            return true;
+        }
+    }
+    return TemplateDialog::nativeEvent(eventType, message, result);
+}
+#else
+void CKivetDlg::contextMenuEvent(QContextMenuEvent* event) {
+    windowMenu_->exec(event->globalPos());
+}
+#endif
+
+void CKivetDlg::OnChokeDesign() {}
+
+void CKivetDlg::OnOutputImpedance() {}
+
+void CKivetDlg::OnSaveProject() {}
+
+void CKivetDlg::OnOpenProject() {}
+
+}  // namespace kivet

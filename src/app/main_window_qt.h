@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/dialog_builder_qt.h"
+#include "state/design_state.h"
+
+class QAction;
+class QMenu;
+
+namespace kivet {
+
+class InputBinder;
+class KeyboardFilter;
+struct InputField;
+
+// Command ids: ID_RECALC names the recalculation that no control carries; ID_SYSMENU_ABOUT is
+// the window menu's About item.
+inline constexpr int ID_RECALC = 1001;
+inline constexpr unsigned ID_SYSMENU_ABOUT = 0x0010;
+
+// The main window: the nine inputs of the rectifier and filter, the ten results of the filter
+// analysis, and the buttons that open the other windows. It holds no design values of its own:
+// every input goes straight into the record, and every result is rewritten from the analysis.
+class CKivetDlg : public TemplateDialog {
+    Q_OBJECT
+public:
+    explicit CKivetDlg(DesignState& state, QWidget* parent = nullptr);
+    ~CKivetDlg() override;
+
+    // Runs the filter analysis and writes its ten texts.
+    void recompute();
+
+    // The change handlers of the nine inputs: each stores its field's value and recomputes.
+    void OnChangeTurns();
+    void OnChangeResistance();
+    void OnChangeCoreArea();
+    void OnChangeVoltage();
+    void OnChangeCapacitance();
+    void OnChangeHarmonicAmplitude();
+    void OnChangeQuiescentCurrent();
+    void OnChangeInductance();
+    void OnChangeMainsFrequency();
+
+    // Rewrites the inputs from the record, so that each shows and holds its rounded value, then
+    // recomputes. Runs on every activation and deactivation of the window.
+    void OnActivate();
+
+    // A window-menu command; returns false for commands the platform handles itself.
+    bool OnSysCommand(unsigned commandId);
+
+    // Runs a window owned by this one modally. This window is disabled meanwhile and is
+    // activated again when it closes, so that the refresh shows what the nested window changed
+    // in the record, also where no window manager hands the activation back.
+    int runNested(QDialog& dialog);
+
+    void OnChokeDesign();
+    void OnOutputImpedance();
+    void OnSaveProject();
+    void OnOpenProject();
+
+#ifndef Q_OS_WIN
+    // Where the window manager's own menu cannot be extended, this menu stands in for it: it
+    // opens on a right-click or Alt+Space and ends with a separator and the About item.
+    QMenu* windowMenu() const {
+        return windowMenu_;
+    }
+    QAction* aboutAction() const {
+        return aboutAction_;
+    }
+#endif
+
+protected:
+    bool event(QEvent* event) override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#else
+    void contextMenuEvent(QContextMenuEvent* event) override;
+#endif
+
+private:
+    void OnInitDialog();
+    void changeInput(int controlId);
+
+    DesignState& state_;
+    InputBinder* binder_;
+    KeyboardFilter* keyboardFilter_;
+#ifndef Q_OS_WIN
+    QMenu* windowMenu_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+#endif
+};
+
+}  // namespace kivet

@@ -1,0 +1,27 @@
+#include <array>
+
+#include "resources/dialog_template.h"
+
+namespace kivet {
+
+namespace {
+
+// clang-format off
+constexpr std::array<ControlTemplate, 3> kAboutControls = {{
+    {ControlKind::Icon, kNoControlId, "", 11, 17, 20, 20, kNoStyle, kApplicationIcon},
+    {ControlKind::Label, kNoControlId, "kivet Version 1.0", 40, 10, 119, 8, kNoStyle},
+    {ControlKind::DefaultButton, 1, "OK", 178, 7, 50, 14, kTabStop},
+}};
+// clang-format on
+
+constexpr DialogTemplate kAboutDialog = {
+    100, "About kivet", "MS Sans Serif", 8, 235, 55, kAboutControls,
+};
+
+}  // namespace
+
+const DialogTemplate& aboutDialogTemplate() {
+    return kAboutDialog;
+}
+
+}  // namespace kivet

@@ -1,0 +1,14 @@
+#include "resources/string_table.h"
+
+namespace kivet {
+
+std::string_view loadString(int id) {
+    switch (id) {
+        case kAboutItemString:
+            return "&About kivet...";
+        default:
+            return {};
+    }
+}
+
+}  // namespace kivet

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <vector>
+
+#include "app/about_dialog_qt.h"
+#include "app/main_window_qt.h"
+#include "resources/dialog_template.h"
+#include "state/design_state.h"
+#include "ui_test_support.h"
+
+namespace kivet {
+namespace {
+
+QLabel* labelWithText(const TemplateDialog& dialog, const char* text) {
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text() == QString::fromUtf8(text)) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+// Every control of the template exists as a widget of its kind, at its place and with its text
+// and styles, converted from dialog units.
+void expectBuiltAsTemplated(const TemplateDialog& dialog) {
+    const DialogTemplate& layout = dialog.dialogTemplate();
+    const DialogUnits& units = dialog.units();
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(layout.caption));
+    EXPECT_EQ(dialog.size(), QSize(units.x(layout.width), units.y(layout.height)));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+
+    for (const ControlTemplate& control : layout.controls) {
+        SCOPED_TRACE(testing::Message() << "control " << control.id << " " << control.text);
+        const QRect expected = units.rect(control.x, control.y, control.width, control.height);
+        switch (control.kind) {
+            case ControlKind::Edit: {
+                const QLineEdit* edit = dialog.edit(control.id);
+                ASSERT_NE(edit, nullptr);
+                EXPECT_EQ(edit->geometry(), expected);
+                EXPECT_EQ(edit->isReadOnly(), (control.styles & kReadOnly) != 0);
+                EXPECT_EQ(edit->hasFrame(), (control.styles & kBorder) != 0);
+                EXPECT_EQ((edit->focusPolicy() & Qt::TabFocus) != 0,
+                          (control.styles & kTabStop) != 0);
+                break;
+            }
+            case ControlKind::Button:
+            case ControlKind::DefaultButton: {
+                const QPushButton* button = dialog.button(control.id);
+                ASSERT_NE(button, nullptr);
+                EXPECT_EQ(button->geometry(), expected);
+                EXPECT_EQ(button->text(), QString::fromUtf8(control.text));
+                EXPECT_EQ(button->isDefault(), control.kind == ControlKind::DefaultButton);
+                break;
+            }
+            case ControlKind::Label: {
+                const QLabel* label = labelWithText(dialog, control.text);
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->pos(), expected.topLeft());
+                EXPECT_EQ(label->width(), expected.width());
+                EXPECT_GE(label->height(), expected.height());
+                break;
+            }
+            case ControlKind::GroupBox: {
+                bool found = false;
+                for (const QGroupBox* box : dialog.findChildren<QGroupBox*>()) {
+                    found = found || (box->geometry() == expected &&
+                                      box->title() == QString::fromUtf8(control.text));
+                }
+                EXPECT_TRUE(found);
+                break;
+            }
+            case ControlKind::Picture:
+            case ControlKind::Icon: {
+                bool found = false;
+                for (const QLabel* picture : dialog.findChildren<QLabel*>()) {
+                    found = found ||
+                            (!picture->pixmap().isNull() && picture->pos() == expected.topLeft());
+                }
+                EXPECT_TRUE(found);
+                break;
+            }
+        }
+    }
+}
+
+// A label shows all of its text, and no label, field, button or picture lies over another.
+void expectReadableAndUnobstructed(const TemplateDialog& dialog) {
+    std::vector<QWidget*> solid;
+    for (QWidget* child : dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) {
+            continue;  // a menu of the window, not a control
+        }
+        if (qobject_cast<QGroupBox*>(child) == nullptr) {
+            solid.push_back(child);
+        }
+        const auto* label = qobject_cast<QLabel*>(child);
+        if (label == nullptr || label->text().isEmpty()) {
+            continue;
+        }
+        if (label->wordWrap()) {
+            EXPECT_LE(label->heightForWidth(label->width()), label->height())
+                << label->text().toStdString();
+        } else {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->text().toStdString();
+            EXPECT_LE(label->fontMetrics().height(), label->height())
+                << label->text().toStdString();
+        }
+    }
+    for (std::size_t i = 0; i < solid.size(); ++i) {
+        for (std::size_t j = i + 1; j < solid.size(); ++j) {
+            EXPECT_FALSE(solid[i]->geometry().intersects(solid[j]->geometry()))
+                << solid[i]->metaObject()->className() << " "
+                << solid[i]->objectName().toStdString() << " and "
+                << solid[j]->metaObject()->className() << " "
+                << solid[j]->objectName().toStdString();
+        }
+    }
+}
+
+TEST(MainWindowLayout, IsBuiltFromItsTemplate) {
+    DesignState state;
+    CKivetDlg window(state);
+    const DialogTemplate& layout = mainDialogTemplate();
+    EXPECT_EQ(layout.id, 102);
+    EXPECT_EQ(layout.controls.size(), 51u);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Расчет выпрямителя с Г-фильтром") +
+                                        QString(13, QLatin1Char(' ')) +
+                                        QStringLiteral("Версия 2.0.0.2"));
+    expectBuiltAsTemplated(window);
+    expectReadableAndUnobstructed(window);
+}
+
+TEST(MainWindowLayout, ShowsTheSchematicAtItsNaturalSize) {
+    DesignState state;
+    CKivetDlg window(state);
+    std::vector<QSize> pictures;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull()) {
+            pictures.push_back(label->size());
+        }
+    }
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures.front(), QSize(338, 113));
+}
+
+TEST(MainWindowLayout, TabVisitsTheTabStopsInTemplateOrder) {
+    DesignState state;
+    CKivetDlg window(state);
+    ASSERT_TRUE(test::activate(&window));
+    const std::vector<int> expected = {1000, 1003, 1004, 1005, 1006, 1022, 1023,
+                                       1024, 1026, 1070, 1072, 1073, 1074, 1000};
+    ASSERT_EQ(window.focusWidget(), window.edit(1000));
+    std::vector<int> visited = {1000};
+    for (std::size_t step = 1; step < expected.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        int id = 0;
+        for (const ControlTemplate& control : mainDialogTemplate().controls) {
+            if (control.id > 0 && window.control(control.id) == QApplication::focusWidget()) {
+                id = control.id;
+            }
+        }
+        visited.push_back(id);
+    }
+    EXPECT_EQ(visited, expected);
+}
+
+TEST(AboutBoxLayout, IsBuiltFromItsTemplate) {
+    CAboutDlg about;
+    EXPECT_EQ(aboutDialogTemplate().id, 100);
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About kivet"));
+    expectBuiltAsTemplated(about);
+    expectReadableAndUnobstructed(about);
+    ASSERT_NE(labelWithText(about, "kivet Version 1.0"), nullptr);
+    EXPECT_TRUE(about.button(1)->isDefault());
+    EXPECT_EQ(about.button(1)->text(), QStringLiteral("OK"));
+}
+
+}  // namespace
+}  // namespace kivet

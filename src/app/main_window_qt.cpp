@@ -13,6 +13,7 @@
 #include "app/keyboard_filter_qt.h"
 #include "app/main_inputs.h"
 #include "filter/filter_analysis.h"
+#include "impedance/graph_window_qt.h"
 #include "resources/string_table.h"
 
 #ifdef Q_OS_WIN
@@ -200,7 +201,10 @@ void CKivetDlg::contextMenuEvent(QContextMenuEvent* event) {
 
 void CKivetDlg::OnChokeDesign() {}
 
-void CKivetDlg::OnOutputImpedance() {}
+void CKivetDlg::OnOutputImpedance() {
+    CGraph graph(state_, this);
+    runNested(graph);
+}
 
 void CKivetDlg::OnSaveProject() {}
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -11,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window_qt.h"
 #include "impedance/graph_window_qt.h"
 #include "impedance/plot_geometry.h"
 #include "impedance/plot_painter_qt.h"
+#include "ui_test_support.h"
 
 namespace kivet {
 namespace {
@@ -167,6 +170,77 @@ TEST(GraphWindow, EnterClosesAsAcceptedAndEscapeAsRejected) {
         CGraph graph(state);
         EXPECT_EQ(runModalWithKey(graph, graph.edit(kGraphFrequencyEdit), Qt::Key_Escape, "5"),
                   QDialog::Rejected);
+    }
+}
+
+// --- Opened from the main window ---------------------------------------------------------
+
+// What the test saw of the window that the button opened.
+struct Opened {
+    bool isGraph = false;
+    QPoint centre;
+    std::string spot;
+    bool painted = false;
+    bool stillOpenAfterKey = false;
+};
+
+Opened clickOutputImpedance(CKivetDlg& window, Qt::Key closingKey) {
+    Opened seen;
+    test::onNextModal(
+        [&seen, closingKey](QWidget* modal) {
+            auto* graph = qobject_cast<CGraph*>(modal);
+            if (graph == nullptr) {
+                if (modal != nullptr) {
+                    modal->close();
+                }
+                return;
+            }
+            seen.isGraph = true;
+            seen.centre = graph->geometry().center();
+            QTest::keyClicks(graph->edit(kGraphFrequencyEdit), QStringLiteral("10"));
+            seen.spot = spotText(*graph);
+            const QImage image = graph->grab().toImage();
+            seen.painted = image.pixel(80, 100) == qRgb(0, 0, 0);
+            QTest::keyClick(graph->edit(kGraphFrequencyEdit), closingKey);
+            seen.stillOpenAfterKey = graph->isVisible();
+            if (seen.stillOpenAfterKey) {
+                graph->done(-1);
+            }
+        },
+        &window);
+    QTest::mouseClick(window.button(1070), Qt::LeftButton);
+    return seen;
+}
+
+TEST(GraphWindowFromMainWindow, TheButtonOpensThePlotCentredOverTheMainWindow) {
+    DesignState state;
+    CKivetDlg window{state};
+    window.move(40, 40);
+    ASSERT_TRUE(test::activate(&window));
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        const Opened seen = clickOutputImpedance(window, key);
+        ASSERT_TRUE(seen.isGraph) << key;
+        EXPECT_LE((seen.centre - window.geometry().center()).manhattanLength(), 2) << key;
+        // The main window's refresh left the defaults as they were: 10 Hz gives 10.15 ohms.
+        EXPECT_EQ(seen.spot, " 10.15  ") << key;
+        EXPECT_TRUE(seen.painted) << key;
+        EXPECT_FALSE(seen.stillOpenAfterKey) << key;
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); })) << key;
+    }
+}
+
+TEST(GraphWindowFromMainWindow, OpensForExtremeDesigns) {
+    for (const DesignState& design :
+         {designWith(0.0f, 7.0f, 0.0016f), designWith(0.0f, 1.0f, 0.0002533029473852366f)}) {
+        DesignState state = design;
+        CKivetDlg window{state};
+        window.move(40, 40);
+        ASSERT_TRUE(test::activate(&window));
+        const Opened seen = clickOutputImpedance(window, Qt::Key_Return);
+        EXPECT_TRUE(seen.isGraph);
+        EXPECT_TRUE(seen.painted);
+        EXPECT_FALSE(seen.stillOpenAfterKey);
     }
 }
 

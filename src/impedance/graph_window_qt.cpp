@@ -1,5 +1,6 @@
 #include "impedance/graph_window_qt.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -41,6 +42,16 @@ void CGraph::OnPaint() {
         buildImpedancePlot(state_.resistance, state_.inductance, state_.capacitance);
     QPainter painter(this);
     paintImpedancePlot(painter, plot);
+}
+
+void CGraph::changeEvent(QEvent* event) {
+    // The main window rounds its inputs into the record when this window takes the activation
+    // from it. Where the windowing system reports that only after this window's first paint,
+    // the plot on screen would be of the record as it was a moment before; paint it again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        update();
+    }
+    TemplateDialog::changeEvent(event);
 }
 
 void CGraph::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include "app/dialog_builder_qt.h"
 #include "state/design_state.h"
 
+class QEvent;
 class QKeyEvent;
 class QPaintEvent;
 
@@ -29,6 +30,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void OnPaint();

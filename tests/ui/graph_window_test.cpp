@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -242,6 +243,67 @@ TEST(GraphWindowFromMainWindow, OpensForExtremeDesigns) {
         EXPECT_TRUE(seen.painted);
         EXPECT_FALSE(seen.stillOpenAfterKey);
     }
+}
+
+// What the window last put on the screen, against what a paint from the record gives now.
+void expectPlotOnScreenIsCurrent(CGraph& graph) {
+    const QRect plotArea(0, 0, graph.width(), 256);
+    const QImage onScreen = graph.screen()->grabWindow(graph.winId()).toImage().copy(plotArea);
+    const QImage current = graph.grab().toImage().copy(plotArea);
+    EXPECT_EQ(onScreen.convertToFormat(QImage::Format_RGB32),
+              current.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(GraphWindow, RepaintsWhenItBecomesActive) {
+    // The owner's deactivation refresh may change the record after this window has painted,
+    // before it takes the activation.
+    DesignState state;
+    CGraph graph(state);
+    graph.move(40, 40);
+    ASSERT_TRUE(test::activate(&graph));
+    QWidget other;
+    other.setGeometry(700, 40, 100, 100);
+    ASSERT_TRUE(test::activate(&other));
+    QTest::qWait(50);
+    state.resistance = 25.0f;
+    state.inductance = 0.0f;
+    state.capacitance = 0.0f;
+    ASSERT_TRUE(test::activate(&graph));
+    QTest::qWait(50);
+    expectPlotOnScreenIsCurrent(graph);
+}
+
+TEST(GraphWindowFromMainWindow, ShowsTheRecordAsTheMainWindowLeavesItOnDeactivation) {
+    // A typed C keeps all its digits until the main window's next deactivation, which rounds it
+    // to the 253.30 uF its field shows: far enough from this exact resonance to change the
+    // scale. The plot on screen must be of the rounded record, the one the window reads. (On
+    // X11 that refresh comes after the window's first paint; headless, before it.)
+    DesignState state = designWith(0.0f, 1.0f, 0.0016f);
+    CKivetDlg window{state};
+    window.move(40, 40);
+    ASSERT_TRUE(test::activate(&window));
+    QLineEdit* capacitance = window.edit(1006);
+    capacitance->selectAll();
+    QTest::keyClicks(capacitance, QStringLiteral("253.3029473852366"));
+    ASSERT_EQ(state.capacitance, 0.0002533029473852366f);
+
+    bool opened = false;
+    test::onNextModal(
+        [&opened](QWidget* modal) {
+            auto* graph = qobject_cast<CGraph*>(modal);
+            if (graph == nullptr) {
+                return;
+            }
+            opened = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(graph));
+            QTest::qWait(100);  // let every pending paint reach the screen
+            expectPlotOnScreenIsCurrent(*graph);
+            graph->close();
+        },
+        &window);
+    QTest::mouseClick(window.button(1070), Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    EXPECT_NE(state.capacitance, 0.0002533029473852366f);
 }
 
 // --- The painted plot ----------------------------------------------------------------------

@@ -42,8 +42,8 @@ public:
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painter_.setRenderHint(QPainter::TextAntialiasing, false);
         painter_.setFont(font_);
-        painter_.setBackgroundMode(Qt::OpaqueMode);
-        painter_.setBackground(kPlotTextBackground);
+        // Each box is filled here before its characters are drawn over it.
+        painter_.setBackgroundMode(Qt::TransparentMode);
     }
 
     ~OpPainter() { flushPixels(); }
@@ -73,17 +73,15 @@ public:
         if (!onDevice(x, y)) {
             return;
         }
-        const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-        const QRect box(static_cast<int>(x), static_cast<int>(y), metrics_.horizontalAdvance(text),
+        const QString shown = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        const QRect box(static_cast<int>(x), static_cast<int>(y), metrics_.horizontalAdvance(shown),
                         metrics_.height());
         if (!box.intersects(bounds_)) {
             return;
         }
         painter_.fillRect(box, kPlotTextBackground);
         painter_.setPen(kPlotTextColor);
-        painter_.setBackgroundMode(Qt::TransparentMode);  // the box is already filled
-        painter_.drawText(QPoint(box.left(), box.top() + metrics_.ascent()), text);
-        painter_.setBackgroundMode(Qt::OpaqueMode);
+        painter_.drawText(QPoint(box.left(), box.top() + metrics_.ascent()), shown);
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "app/main_inputs.h"
 #include "choke/choke_window_qt.h"
 #include "filter/filter_analysis.h"
+#include "impedance/graph_window_qt.h"
 #include "resources/string_table.h"
 
 #ifdef Q_OS_WIN
@@ -205,7 +206,10 @@ void CKivetDlg::OnChokeDesign() {
     runNested(choke);
 }
 
-void CKivetDlg::OnOutputImpedance() {}
+void CKivetDlg::OnOutputImpedance() {
+    CGraph graph(state_, this);
+    runNested(graph);
+}
 
 void CKivetDlg::OnSaveProject() {}
 

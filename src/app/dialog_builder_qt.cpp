@@ -1,5 +1,7 @@
 #include "app/dialog_builder_qt.h"
 
+#include <cmath>
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -17,6 +19,7 @@
 // registration code from being dropped at link time.
 static void registerPictureResources() {
     Q_INIT_RESOURCE(app);
+    Q_INIT_RESOURCE(choke);
 }
 
 namespace kivet {
@@ -83,7 +86,10 @@ DialogUnits::DialogUnits(const QFont& font) {
     const int alphabetWidth = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     baseWidth_ = (alphabetWidth / 26 + 1) / 2;
-    baseHeight_ = metrics.height();
+    // The platform's cell height rounds ascent and descent up separately; Qt's height() rounds
+    // them to nearest, which makes the dialog unit a pixel short and the windows 8% too low.
+    const QFontMetricsF exact(font);
+    baseHeight_ = static_cast<int>(std::ceil(exact.ascent()) + std::ceil(exact.descent()));
 }
 
 int DialogUnits::x(int dialogUnits) const {
@@ -95,7 +101,11 @@ int DialogUnits::y(int dialogUnits) const {
 }
 
 QRect DialogUnits::rect(int left, int top, int width, int height) const {
-    return {x(left), y(top), x(width), y(height)};
+    // The platform maps the corners, not the sizes, so controls that touch in dialog units
+    // still touch in pixels instead of overlapping by a rounding.
+    const QPoint topLeft(x(left), y(top));
+    const QPoint bottomRight(x(left + width), y(top + height));
+    return {topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())};
 }
 
 QFont templateFont(const char* family, int pointSize) {

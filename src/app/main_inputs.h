@@ -35,6 +35,8 @@ inline constexpr std::array<InputField, 9> kMainInputs = {
 };
 
 // The input field bound to a control id, or nullptr.
-const InputField* findMainInput(int controlId);
+inline const InputField* findMainInput(int controlId) {
+    return findInputField(kMainInputs, controlId);
+}
 
 }  // namespace kivet

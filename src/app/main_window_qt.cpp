@@ -12,7 +12,9 @@
 #include "app/input_binder_qt.h"
 #include "app/keyboard_filter_qt.h"
 #include "app/main_inputs.h"
+#include "choke/choke_window_qt.h"
 #include "filter/filter_analysis.h"
+#include "impedance/graph_window_qt.h"
 #include "project/project_commands_qt.h"
 #include "resources/string_table.h"
 
@@ -200,9 +202,16 @@ void CKivetDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 #endif
 
-void CKivetDlg::OnChokeDesign() {}
+void CKivetDlg::OnChokeDesign() {
+    // Owned by this window, which the dialog centres itself over when it is shown.
+    Cchoke choke(state_, this);
+    runNested(choke);
+}
 
-void CKivetDlg::OnOutputImpedance() {}
+void CKivetDlg::OnOutputImpedance() {
+    CGraph graph(state_, this);
+    runNested(graph);
+}
 
 void CKivetDlg::setProjectDialogs(ProjectDialogs* dialogs) {
     projectDialogs_ = dialogs != nullptr ? dialogs : &systemProjectDialogs();

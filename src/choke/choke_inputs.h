@@ -47,7 +47,9 @@ inline constexpr std::array<InputField, 15> kChokeInputs = {
 };
 
 // The input field bound to a control id, or nullptr.
-const InputField* findChokeInput(int controlId);
+inline const InputField* findChokeInput(int controlId) {
+    return findInputField(kChokeInputs, controlId);
+}
 
 // The choke window's activation takes the transformer voltage and the core section over from
 // the main window each time, so edits of its own copies last only until a transfer.

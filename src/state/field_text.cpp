@@ -121,30 +121,30 @@ struct Conversion {
     char type = '\0';
 };
 
-// Splits a specification such as " %7.3f  " into its literal text and its one conversion.
-Conversion parseSpec(std::string_view spec) {
+// Splits a format such as " %7.3f  " into its literal text and its one conversion.
+Conversion parseFormat(std::string_view format) {
     Conversion conversion;
-    const auto percent = spec.find('%');
+    const auto percent = format.find('%');
     if (percent == std::string_view::npos) {
-        conversion.prefix = spec;
+        conversion.prefix = format;
         return conversion;
     }
-    conversion.prefix = spec.substr(0, percent);
+    conversion.prefix = format.substr(0, percent);
     std::size_t i = percent + 1;
-    while (i < spec.size() && isDigit(spec[i])) {
-        conversion.width = conversion.width * 10 + (spec[i++] - '0');
+    while (i < format.size() && isDigit(format[i])) {
+        conversion.width = conversion.width * 10 + (format[i++] - '0');
     }
-    if (i < spec.size() && spec[i] == '.') {
+    if (i < format.size() && format[i] == '.') {
         conversion.precision = 0;
         ++i;
-        while (i < spec.size() && isDigit(spec[i])) {
-            conversion.precision = conversion.precision * 10 + (spec[i++] - '0');
+        while (i < format.size() && isDigit(format[i])) {
+            conversion.precision = conversion.precision * 10 + (format[i++] - '0');
         }
     }
-    if (i < spec.size()) {
-        conversion.type = spec[i++];
+    if (i < format.size()) {
+        conversion.type = format[i++];
     }
-    conversion.suffix = spec.substr(i);
+    conversion.suffix = format.substr(i);
     return conversion;
 }
 
@@ -241,13 +241,13 @@ std::string assemble(const Conversion& conversion, const std::string& number) {
 
 }  // namespace
 
-std::string formatNumber(std::string_view spec, double value) {
-    const Conversion conversion = parseSpec(spec);
+std::string formatNumber(std::string_view format, double value) {
+    const Conversion conversion = parseFormat(format);
     return assemble(conversion, fixedText(value, conversion.precision));
 }
 
-std::string formatNumber(std::string_view spec, std::int32_t value) {
-    const Conversion conversion = parseSpec(spec);
+std::string formatNumber(std::string_view format, std::int32_t value) {
+    const Conversion conversion = parseFormat(format);
     return assemble(conversion, std::to_string(value));
 }
 

@@ -26,14 +26,14 @@ float toFloat32(double value);
 // INT32_MIN. Defined for every input, unlike a plain cast.
 std::int32_t toInt32(double value);
 
-// printf-style formatting of one value, with a conversion specification given as the windows
+// printf-style formatting of one value, with a printf format given as the windows
 // quote it (" %4.2f  ", "%5.3f", "%i   ", " %i Ом" ...): literal text around exactly one
 // %[width][.precision]f or %[width]i conversion. The decimal point is always '.', with no digit
 // grouping. A double is first rounded to 17 significant digits and that digit string is then
 // rounded half away from zero at the requested decimals, so 7.125 under %4.2f is "7.13".
 // Infinities are spelt "inf" and "-inf" and NaN "nan" whatever its sign bit; they are padded to
 // the width like any number.
-std::string formatNumber(std::string_view spec, double value);
-std::string formatNumber(std::string_view spec, std::int32_t value);
+std::string formatNumber(std::string_view format, double value);
+std::string formatNumber(std::string_view format, std::int32_t value);
 
 }  // namespace kivet

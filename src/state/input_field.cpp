@@ -4,6 +4,15 @@
 
 namespace kivet {
 
+const InputField* findInputField(std::span<const InputField> fields, int controlId) {
+    for (const InputField& field : fields) {
+        if (field.controlId == controlId) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
 void storeInputText(DesignState& state, const InputField& field, std::string_view text) {
     double value = parseFieldNumber(text);
     if (field.intField != nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ constexpr InputField floatInput(int controlId, float DesignState::*field, const 
 constexpr InputField intInput(int controlId, std::int32_t DesignState::*field, const char* format) {
     return {controlId, nullptr, field, format, 1.0, 1.0};
 }
+
+// The entry of a window's table bound to a control id, or nullptr.
+const InputField* findInputField(std::span<const InputField> fields, int controlId);
 
 // The edit cycle's store step: parse the field text, scale it and round it into the record
 // (float fields to the nearest float32, counts truncated with the INT32_MIN rule). The scale is

@@ -114,7 +114,7 @@ TEST(ToFloat32, RoundsToNearestAndOverflowsToInfinity) {
 }
 
 struct FormatCase {
-    const char* spec;
+    const char* format;
     double value;
     const char* expected;
 };
@@ -160,7 +160,7 @@ TEST(FormatNumber, FixedConversionsRoundTheSeventeenDigitStringHalfUp) {
         {"%4.2f", 4.9e-324, "0.00"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(formatNumber(c.spec, c.value), c.expected) << c.spec << " of " << c.value;
+        EXPECT_EQ(formatNumber(c.format, c.value), c.expected) << c.format << " of " << c.value;
     }
     EXPECT_EQ(formatNumber("%4.2f", std::numeric_limits<double>::max()),
               "17976931348623157" + std::string(292, '0') + ".00");
@@ -168,7 +168,7 @@ TEST(FormatNumber, FixedConversionsRoundTheSeventeenDigitStringHalfUp) {
 
 TEST(FormatNumber, IntegerConversionsKeepTheirLiteralText) {
     const struct {
-        const char* spec;
+        const char* format;
         std::int32_t value;
         const char* expected;
     } cases[] = {
@@ -180,7 +180,7 @@ TEST(FormatNumber, IntegerConversionsKeepTheirLiteralText) {
         {"%5i", 42, "   42"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(formatNumber(c.spec, c.value), c.expected) << c.spec;
+        EXPECT_EQ(formatNumber(c.format, c.value), c.expected) << c.format;
     }
 }
 

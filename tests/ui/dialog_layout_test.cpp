@@ -9,6 +9,7 @@
 
 #include "app/about_dialog_qt.h"
 #include "app/main_window_qt.h"
+#include "choke/choke_window_qt.h"
 #include "resources/dialog_template.h"
 #include "state/design_state.h"
 #include "ui_test_support.h"
@@ -88,6 +89,19 @@ void expectBuiltAsTemplated(const TemplateDialog& dialog) {
     }
 }
 
+// The part of a control that shows something. A label paints no background, so only its text
+// counts: a box drawn taller than its lines (the caption of a figure, say) may reach under a
+// neighbour without hiding anything.
+QRect paintedArea(const QWidget* control) {
+    const auto* label = qobject_cast<const QLabel*>(control);
+    if (label == nullptr || label->text().isEmpty()) {
+        return control->geometry();
+    }
+    const int height =
+        label->wordWrap() ? label->heightForWidth(label->width()) : label->fontMetrics().height();
+    return {label->pos(), QSize(label->width(), qMin(height, label->height()))};
+}
+
 // A label shows all of its text, and no label, field, button or picture lies over another.
 void expectReadableAndUnobstructed(const TemplateDialog& dialog) {
     std::vector<QWidget*> solid;
@@ -114,7 +128,7 @@ void expectReadableAndUnobstructed(const TemplateDialog& dialog) {
     }
     for (std::size_t i = 0; i < solid.size(); ++i) {
         for (std::size_t j = i + 1; j < solid.size(); ++j) {
-            EXPECT_FALSE(solid[i]->geometry().intersects(solid[j]->geometry()))
+            EXPECT_FALSE(paintedArea(solid[i]).intersects(paintedArea(solid[j])))
                 << solid[i]->metaObject()->className() << " "
                 << solid[i]->objectName().toStdString() << " and "
                 << solid[j]->metaObject()->className() << " "
@@ -179,6 +193,17 @@ TEST(AboutBoxLayout, IsBuiltFromItsTemplate) {
     ASSERT_NE(labelWithText(about, "kivet Version 1.0"), nullptr);
     EXPECT_TRUE(about.button(1)->isDefault());
     EXPECT_EQ(about.button(1)->text(), QStringLiteral("OK"));
+}
+
+TEST(ChokeWindowLayout, IsBuiltFromItsTemplate) {
+    DesignState state;
+    Cchoke window(state);
+    const DialogTemplate& layout = chokeDialogTemplate();
+    EXPECT_EQ(layout.id, 136);
+    EXPECT_EQ(layout.controls.size(), 52u);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Конструктивный расчет"));
+    expectBuiltAsTemplated(window);
+    expectReadableAndUnobstructed(window);
 }
 
 }  // namespace

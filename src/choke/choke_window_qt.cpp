@@ -1,0 +1,137 @@
+#include "choke/choke_window_qt.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+
+#include "app/input_binder_qt.h"
+#include "app/keyboard_filter_qt.h"
+#include "choke/choke_design.h"
+#include "choke/choke_inputs.h"
+#include "resources/dialog_template.h"
+
+namespace kivet {
+
+namespace {
+
+QString figurePath(int resourceId) {
+    return QStringLiteral(":/kivet/choke_figure%1.svg").arg(resourceId);
+}
+
+// The figures were drawn to fill their boxes under the platform's dialog font, and the caption of
+// figure 1 starts right below its box. A substitute font with a shorter line shrinks the boxes
+// but not the pictures, which would then cover that caption; so a figure taller or wider than
+// its box is rendered smaller, keeping its proportions, from the same vector drawing.
+void fitFiguresIntoTheirBoxes(TemplateDialog& dialog) {
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (const ControlTemplate& control : dialog.dialogTemplate().controls) {
+        if (control.kind != ControlKind::Picture) {
+            continue;
+        }
+        const QRect box = dialog.units().rect(control.x, control.y, control.width, control.height);
+        for (QLabel* picture : labels) {
+            const QPixmap natural = picture->pixmap();
+            if (natural.isNull() || picture->pos() != box.topLeft()) {
+                continue;
+            }
+            const QSizeF size = natural.deviceIndependentSize();
+            const qreal scale =
+                qMin(1.0, qMin(box.width() / size.width(), box.height() / size.height()));
+            if (scale < 1.0) {
+                const qreal ratio = picture->devicePixelRatioF();
+                const QSize fittedSize = (size * scale).toSize();
+                QPixmap fitted(fittedSize * ratio);
+                fitted.setDevicePixelRatio(ratio);
+                fitted.fill(Qt::transparent);
+                QPainter painter(&fitted);
+                QSvgRenderer(figurePath(control.resourceId))
+                    .render(&painter, QRectF(QPointF(0, 0), QSizeF(fittedSize)));
+                painter.end();
+                picture->setPixmap(fitted);
+                picture->resize(fitted.deviceIndependentSize().toSize());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Cchoke::Cchoke(DesignState& state, QWidget* parent)
+    : TemplateDialog(chokeDialogTemplate(), parent), state_(state) {
+    fitFiguresIntoTheirBoxes(*this);
+    binder_ = new InputBinder(this, state_, kChokeInputs, [this] { recompute(); });
+    new KeyboardFilter(this);
+
+    // With no default button, the dialog would promote the first auto-default one when shown,
+    // and the transfer would look like the answer to Enter.
+    for (const int id : {kTransferButton, kCloseButton}) {
+        button(id)->setAutoDefault(false);
+        button(id)->setDefault(false);
+    }
+    connect(button(kTransferButton), &QPushButton::clicked, this, [this] { OnTransfer(); });
+    connect(button(kCloseButton), &QPushButton::clicked, this, &QDialog::reject);
+#ifndef Q_OS_WIN
+    // Where no window manager takes Alt+F4 for itself, the window still closes on it.
+    auto* closeAction = new QAction(this);
+    closeAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addAction(closeAction);
+#endif
+
+    // The fields stay empty until the first activation fills them; the focus starts in the
+    // first tab stop.
+    edit(kChokeCoreAreaEdit)->setFocus(Qt::OtherFocusReason);
+}
+
+void Cchoke::recompute() {
+    computeChokeDesign(state_);
+    binder_->writeOutputs(chokeDisplayTexts(state_));
+}
+
+void Cchoke::OnActivate() {
+    copyMainValuesIntoChoke(state_);
+    binder_->refreshInputs();
+    recompute();
+}
+
+void Cchoke::OnTransfer() {
+    // The main window shows the transferred values when it is activated again.
+    transferChokeResult(state_);
+}
+
+bool Cchoke::event(QEvent* event) {
+    // The base handling first: it moves the focus back into the window or remembers it.
+    const bool handled = TemplateDialog::event(event);
+    if (event->type() == QEvent::WindowActivate) {
+        OnActivate();
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        if (closingRefreshDone_) {
+            closingRefreshDone_ = false;
+        } else {
+            OnActivate();
+        }
+    }
+    return handled;
+}
+
+void Cchoke::showEvent(QShowEvent* event) {
+    closingRefreshDone_ = false;
+    TemplateDialog::showEvent(event);
+}
+
+void Cchoke::done(int result) {
+    // The window loses activation as it closes, and that refresh must come before it is gone:
+    // it resets untransferred edits of S and Uef and leaves the results matching the record.
+    // Platforms differ in whether they deliver the deactivation while hiding, so run it here.
+    if (isVisible() && isActiveWindow()) {
+        OnActivate();
+        closingRefreshDone_ = true;
+    }
+    TemplateDialog::done(result);
+}
+
+}  // namespace kivet

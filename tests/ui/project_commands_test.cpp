@@ -590,6 +590,36 @@ TEST_F(MainWindowProjectTest, OpenShowsTheLoadedInputsRoundedAndRecomputes) {
     }
 }
 
+TEST_F(MainWindowProjectTest, TheChokeWindowShowsTheLoadedChokeInputs) {
+    QByteArray bytes = bytesOf(encodeProject(DesignState{}));
+    putFloat(bytes, 84, 1500.0f);                                 // permeability
+    putFloat(bytes, 96, 0.5f);                                    // airGap
+    putLittleEndian(bytes, 120, static_cast<std::uint32_t>(40));  // layerCount
+    writeFile("choke.mrv", bytes);
+    open("choke.mrv");
+    ASSERT_TRUE(dialogs.errors.isEmpty());
+
+    std::map<int, std::string> shown;
+    test::onNextModal(
+        [&](QWidget* modal) {
+            auto* choke = qobject_cast<TemplateDialog*>(modal);
+            if (choke == nullptr) {
+                ADD_FAILURE() << "no choke window";
+                return;
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !choke->edit(1005)->text().isEmpty(); }));
+            for (const int id : {1005, 1043, 1068}) {
+                shown[id] = choke->edit(id)->text().toStdString();
+            }
+            choke->reject();
+        },
+        &window);
+    window.button(1041)->click();
+    EXPECT_EQ(shown[1005], " 1500.00  ");
+    EXPECT_EQ(shown[1043], " 0.50  ");
+    EXPECT_EQ(shown[1068], " 40  ");
+}
+
 TEST_F(MainWindowProjectTest, CancelledDialogsChangeNothing) {
     const QByteArray record = recordBytes();
     const std::map<int, QString> texts = allTexts();

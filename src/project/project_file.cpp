@@ -100,13 +100,4 @@ void decodeProject(std::span<const std::uint8_t, kProjectFileSize> bytes, Design
     }
 }
 
-void decodeProjectPrefix(std::span<const std::uint8_t> bytes, DesignState& state) {
-    // Laying the file's bytes over the record's own image gives every field past the end its
-    // current value back, and a field cut short keeps its high-order bytes.
-    ProjectBytes image = encodeProject(state);
-    const std::size_t count = std::min(bytes.size(), image.size());
-    std::copy_n(bytes.begin(), count, image.begin());
-    decodeProject(image, state);
-}
-
 }  // namespace kivet

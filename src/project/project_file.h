@@ -19,9 +19,4 @@ ProjectBytes encodeProject(const DesignState& state);
 // Overwrites the 38 fields from a whole project image. Any bit pattern loads.
 void decodeProject(std::span<const std::uint8_t, kProjectFileSize> bytes, DesignState& state);
 
-// Loads a file's content of any length. A short file is no error: the fields it does not reach
-// keep their values, and a field it ends inside takes the remaining bytes as its least
-// significant ones and keeps the others. Bytes after the last field are ignored.
-void decodeProjectPrefix(std::span<const std::uint8_t> bytes, DesignState& state);
-
 }  // namespace kivet

@@ -184,47 +184,5 @@ TEST(DecodeProject, EveryBitPatternSurvivesASaveAndALoad) {
     }
 }
 
-TEST(DecodeProjectPrefix, ShortFilesFillOnlyWhatTheyReach) {
-    DesignState original;
-    // 6 bytes: all of turns and the two least significant bytes of resistance.
-    const std::vector<std::uint8_t> six = {0x01, 0x00, 0x00, 0x00, 0xAA, 0xBB};
-    DesignState state = original;
-    decodeProjectPrefix(six, state);
-    EXPECT_EQ(state.turns, 1);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(state.resistance),
-              (std::bit_cast<std::uint32_t>(original.resistance) & 0xFFFF0000u) | 0xBBAAu);
-    DesignState expected = original;
-    expected.turns = state.turns;
-    expected.resistance = state.resistance;
-    EXPECT_EQ(std::memcmp(&state, &expected, sizeof state), 0);
-
-    state = original;
-    decodeProjectPrefix(std::span<const std::uint8_t>(), state);
-    EXPECT_EQ(std::memcmp(&state, &original, sizeof state), 0);
-}
-
-TEST(DecodeProjectPrefix, WholeAndLongerFilesLoadTheFirst152Bytes) {
-    DesignState source;
-    for (std::size_t i = 0; i < std::size(kLayout); ++i) {
-        setBits(source, kLayout[i].member, patternFor(i));
-    }
-    const ProjectBytes image = encodeProject(source);
-    std::vector<std::uint8_t> longer(image.begin(), image.end());
-    longer.insert(longer.end(), {0xDE, 0xAD, 0xBE, 0xEF, 0x00});
-
-    DesignState state;
-    decodeProjectPrefix(longer, state);
-    EXPECT_EQ(encodeProject(state), image);
-
-    // One byte short: only the last field keeps its most significant byte.
-    DesignState partial;
-    decodeProjectPrefix(std::span(image).first(kProjectFileSize - 1), partial);
-    const std::uint32_t lastBefore =
-        std::bit_cast<std::uint32_t>(DesignState{}.rectifierResistance);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(partial.rectifierResistance),
-              (lastBefore & 0xFF000000u) | (patternFor(37) & 0x00FFFFFFu));
-    EXPECT_EQ(partial.turns, source.turns);
-}
-
 }  // namespace
 }  // namespace kivet

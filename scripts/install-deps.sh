@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything kivet needs to build, test and run on Debian or Ubuntu.
 set -euo pipefail
-packages=(cmake g++ googletest libbenchmark-dev qt6-base-dev qt6-svg-dev xvfb xauth
-          fonts-liberation2 fonts-dejavu-core locales)
+packages=(cmake g++ googletest libbenchmark-dev qt6-base-dev qt6-svg-dev qt6-translations-l10n
+          xvfb xauth fonts-liberation2 fonts-dejavu-core locales)
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 missing=()

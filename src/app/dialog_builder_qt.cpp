@@ -8,12 +8,15 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QTranslator>
 
 // The pictures are compiled into the static UI library, where nothing else would keep their
 // registration code from being dropped at link time.
@@ -142,6 +145,19 @@ QPixmap resourcePixmap(int resourceId, qreal devicePixelRatio) {
     QPainter painter(&pixmap);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(natural)));
     return pixmap;
+}
+
+void useRussianQtTexts() {
+    static bool installed = false;
+    if (installed || qApp == nullptr) {
+        return;
+    }
+    installed = true;
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
 }
 
 QIcon applicationIcon() {

@@ -42,6 +42,11 @@ QFont templateFont(const char* family, int pointSize);
 QPixmap resourcePixmap(int resourceId, qreal devicePixelRatio);
 QIcon applicationIcon();
 
+// Qt's own dialogs (file dialogs, message-box buttons) speak Russian like the rest of the
+// calculator, whatever the system's language. Installed on first use rather than at start-up,
+// where it would cost a sixth of the time to the first picture.
+void useRussianQtTexts();
+
 // A modal dialog built from a template: fixed size, caption, font, and the controls with absolute
 // geometry in template order, so that tab order follows the template. Windows reach their
 // controls by id.

@@ -1,9 +1,6 @@
 #include "app/kivet_app_qt.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "app/dialog_builder_qt.h"
 #include "app/help_dialog_qt.h"
@@ -29,14 +26,6 @@ void CKivetApp::OnHelp() {
 int runApplication(CKivetApp& app, int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setWindowIcon(applicationIcon());
-    // The calculator speaks Russian whatever the system's language, and so must Qt's own file
-    // dialogs and message-box buttons.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                          QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtTranslator);
-    }
     HelpKey helpKey([&app] { app.OnHelp(); });
     if (!app.InitInstance()) {
         return 0;

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <cerrno>
 
+#include "app/dialog_builder_qt.h"
 #include "project/project_file.h"
 
 namespace kivet {
@@ -248,17 +249,20 @@ ProjectResult loadProjectFile(const QString& path, DesignState& state) {
 }
 
 QString SystemProjectDialogs::saveFileName(QWidget* owner) {
+    useRussianQtTexts();
     // No default suffix and no options: the name is used as typed, and overwriting asks first.
     return QFileDialog::getSaveFileName(owner, QString(), QString(),
                                         QString::fromUtf16(kProjectFileFilter));
 }
 
 QString SystemProjectDialogs::openFileName(QWidget* owner) {
+    useRussianQtTexts();
     return QFileDialog::getOpenFileName(owner, QString(), QString(),
                                         QString::fromUtf16(kProjectFileFilter));
 }
 
 void SystemProjectDialogs::showError(QWidget* owner, const QString& title, const QString& message) {
+    useRussianQtTexts();
     QMessageBox::critical(owner, title, message);
 }
 

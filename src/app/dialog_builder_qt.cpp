@@ -290,18 +290,4 @@ QPushButton* TemplateDialog::button(int id) const {
     return qobject_cast<QPushButton*>(control(id));
 }
 
-void TemplateDialog::centreOver(QWidget* owner) {
-    QRect area;
-    if (owner != nullptr && owner->isVisible()) {
-        area = owner->frameGeometry();
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        area = screen->availableGeometry();
-    }
-    if (area.isValid()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    }
-}
-
 }  // namespace kivet

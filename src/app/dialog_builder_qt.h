@@ -61,10 +61,6 @@ public:
     const DialogUnits& units() const { return units_; }
     const DialogTemplate& dialogTemplate() const { return template_; }
 
-    // Centres the window over `owner`, or on its screen when there is none, as the platform
-    // does for a modal dialog placed at 0, 0.
-    void centreOver(QWidget* owner);
-
 private:
     QWidget* createControl(const ControlTemplate& control);
 

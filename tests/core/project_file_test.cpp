@@ -1,5 +1,7 @@
 #include "project/project_file.h"
 
+#include "filter/filter_analysis.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -99,14 +101,10 @@ TEST(ProjectLayout, TableCoversTheWholeFileWithoutGaps) {
 }
 
 TEST(EncodeProject, StartUpRecordGivesTheKnownBytes) {
+    // A save right after start-up: the record's start values and the results of the analysis
+    // that the main window's first activation runs.
     DesignState state;
-    // The results of the one filter analysis that has run when the main window first shows.
-    state.dcInduction = 0.23333333432674408f;
-    state.maxInduction = 0.4136393666267395f;
-    state.minInduction = 0.05302730202674866f;
-    state.resonantFrequency = 1.5038729906082153f;
-    state.dcVoltage = 330.0f;
-    state.minInductance = 3.81836199760437f;
+    analyseFilter(state);
 
     const ProjectBytes bytes = encodeProject(state);
     for (const auto& row : kLayout) {

@@ -121,12 +121,7 @@ TEST_F(ProjectFilesTest, AProjectOfTheStartValuesIsTheKnownImage) {
     // The start values with the results the filter analysis gives them, as a project saved
     // right after start-up holds them.
     DesignState state;
-    state.dcInduction = 0.23333333432674408f;
-    state.maxInduction = 0.4136393666267395f;
-    state.minInduction = 0.05302730202674866f;
-    state.resonantFrequency = 1.5038729906082153f;
-    state.dcVoltage = 330.0f;
-    state.minInductance = 3.81836199760437f;
+    analyseFilter(state);
     const QByteArray expected = QByteArray::fromHex(
         "B80B0000"
         "00001643"

@@ -133,12 +133,14 @@ QFont templateFont(const char* family, int pointSize) {
     return font;
 }
 
-QPixmap resourcePixmap(int resourceId, qreal devicePixelRatio) {
+QPixmap resourcePixmap(int resourceId, qreal devicePixelRatio, QSize size) {
     QSvgRenderer renderer(resourcePath(resourceId));
     if (!renderer.isValid()) {
         return {};
     }
-    const QSize natural = resourceId == kApplicationIcon ? QSize(32, 32) : renderer.defaultSize();
+    const QSize natural = size.isValid()                   ? size
+                          : resourceId == kApplicationIcon ? QSize(32, 32)
+                                                           : renderer.defaultSize();
     QPixmap pixmap(natural * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);

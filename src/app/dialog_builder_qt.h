@@ -38,8 +38,8 @@ private:
 // metric-compatible families preferred where the named one is missing.
 QFont templateFont(const char* family, int pointSize);
 
-// The picture behind a bitmap or icon number, rendered at its natural size.
-QPixmap resourcePixmap(int resourceId, qreal devicePixelRatio);
+// The picture behind a bitmap or icon number, rendered at its natural size or at `size`.
+QPixmap resourcePixmap(int resourceId, qreal devicePixelRatio, QSize size = QSize());
 QIcon applicationIcon();
 
 // Qt's own dialogs (file dialogs, message-box buttons) speak Russian like the rest of the

@@ -26,7 +26,10 @@ InputBinder::InputBinder(TemplateDialog* dialog, DesignState& state,
 }
 
 void InputBinder::storeInput(const InputField& field) {
-    const QString text = editFor(field)->text();
+    storeText(field, editFor(field)->text());
+}
+
+void InputBinder::storeText(const InputField& field, const QString& text) {
     storeInputText(state_, field, text.left(static_cast<qsizetype>(kFieldReadLimit)).toStdString());
 }
 
@@ -35,7 +38,7 @@ QLineEdit* InputBinder::editFor(const InputField& field) const {
 }
 
 void InputBinder::onInputChanged(const InputField& field, const QString& text) {
-    storeInputText(state_, field, text.left(static_cast<qsizetype>(kFieldReadLimit)).toStdString());
+    storeText(field, text);
     recompute_();
 }
 

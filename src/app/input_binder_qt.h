@@ -49,6 +49,8 @@ public:
 
 private:
     void onInputChanged(const InputField& field, const QString& text);
+    // Only the first characters of a field count, however long its text.
+    void storeText(const InputField& field, const QString& text);
 
     TemplateDialog* dialog_;
     DesignState& state_;

@@ -153,8 +153,18 @@ void CKivetDlg::OnChangeMainsFrequency() {
 }
 
 void CKivetDlg::OnActivate() {
+    refreshFromRecord();
+}
+
+void CKivetDlg::refreshFromRecord() {
     binder_->refreshInputs();
     recompute();
+}
+
+void CKivetDlg::takeActivationBack() {
+    if (isVisible()) {
+        activateWindow();
+    }
 }
 
 bool CKivetDlg::event(QEvent* event) {
@@ -176,9 +186,7 @@ bool CKivetDlg::OnSysCommand(unsigned commandId) {
 
 int CKivetDlg::runNested(QDialog& dialog) {
     const int result = dialog.exec();
-    if (isVisible()) {
-        activateWindow();
-    }
+    takeActivationBack();
     return result;
 }
 
@@ -219,23 +227,14 @@ void CKivetDlg::setProjectDialogs(ProjectDialogs* dialogs) {
 
 void CKivetDlg::OnSaveProject() {
     runSaveProject(this, *projectDialogs_, state_);
-    // As after a nested window: the file dialog or the error box is gone, and this window is
-    // the one to take input again.
-    if (isVisible()) {
-        activateWindow();
-    }
+    takeActivationBack();
 }
 
 void CKivetDlg::OnOpenProject() {
     // A loaded project reaches the window the way any change of the record does: the inputs are
     // rewritten and parsed back one by one, then everything is recomputed.
-    runOpenProject(this, *projectDialogs_, state_, [this] {
-        binder_->refreshInputs();
-        recompute();
-    });
-    if (isVisible()) {
-        activateWindow();
-    }
+    runOpenProject(this, *projectDialogs_, state_, [this] { refreshFromRecord(); });
+    takeActivationBack();
 }
 
 }  // namespace kivet

@@ -84,6 +84,12 @@ protected:
 private:
     void OnInitDialog();
     void changeInput(int controlId);
+    // The inputs rewritten from the record with parse-back, then one recompute: what an
+    // activation does, and what a loaded project needs.
+    void refreshFromRecord();
+    // Hands the activation back to this window once a nested modal window, file dialog or
+    // message box is gone, also where no window manager does.
+    void takeActivationBack();
 
     DesignState& state_;
     InputBinder* binder_;

@@ -4,10 +4,9 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 
+#include "app/dialog_builder_qt.h"
 #include "app/input_binder_qt.h"
 #include "app/keyboard_filter_qt.h"
 #include "choke/choke_design.h"
@@ -17,10 +16,6 @@
 namespace kivet {
 
 namespace {
-
-QString figurePath(int resourceId) {
-    return QStringLiteral(":/kivet/choke_figure%1.svg").arg(resourceId);
-}
 
 // The figures were drawn to fill their boxes under the platform's dialog font, and the caption of
 // figure 1 starts right below its box. A substitute font with a shorter line shrinks the boxes
@@ -42,15 +37,8 @@ void fitFiguresIntoTheirBoxes(TemplateDialog& dialog) {
             const qreal scale =
                 qMin(1.0, qMin(box.width() / size.width(), box.height() / size.height()));
             if (scale < 1.0) {
-                const qreal ratio = picture->devicePixelRatioF();
-                const QSize fittedSize = (size * scale).toSize();
-                QPixmap fitted(fittedSize * ratio);
-                fitted.setDevicePixelRatio(ratio);
-                fitted.fill(Qt::transparent);
-                QPainter painter(&fitted);
-                QSvgRenderer(figurePath(control.resourceId))
-                    .render(&painter, QRectF(QPointF(0, 0), QSizeF(fittedSize)));
-                painter.end();
+                const QPixmap fitted = resourcePixmap(
+                    control.resourceId, picture->devicePixelRatioF(), (size * scale).toSize());
                 picture->setPixmap(fitted);
                 picture->resize(fitted.deviceIndependentSize().toSize());
             }

@@ -1,10 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 
-#include "app/main_inputs.h"
 #include "filter/filter_analysis.h"
-#include "state/input_field.h"
+#include "filter/main_inputs.h"
+#include "state/edit_cycle.h"
 
 namespace kivet {
 namespace {
@@ -25,13 +26,15 @@ BENCHMARK(BM_AnalyseFilterDefaults);
 // refresh ends with one more analysis, ten in all.
 void BM_MainWindowActivationRefresh(benchmark::State& benchState) {
     DesignState design;
+    const WriteFieldText heldAsWritten = [](const InputField&, const std::string& text) {
+        return text;
+    };
+    const std::function<void()> recompute = [&design] {
+        FilterTexts texts = analyseFilter(design);
+        benchmark::DoNotOptimize(texts);
+    };
     for (auto _ : benchState) {
-        for (const auto& field : kMainInputs) {
-            const std::string text = inputRefreshText(design, field);
-            storeInputText(design, field, text);
-            FilterTexts texts = analyseFilter(design);
-            benchmark::DoNotOptimize(texts);
-        }
+        refreshInputs(design, kMainInputs, heldAsWritten, recompute);
         FilterTexts texts = analyseFilter(design);
         benchmark::DoNotOptimize(texts);
         benchmark::DoNotOptimize(design);

@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_builder_qt.h"
 #include "app/kivet_app_qt.h"
 #include "app/main_window_qt.h"
 #include "resources/dialog_template.h"
 #include "state/design_state.h"
+#include "ui/dialog_builder_qt.h"
 
 extern char** environ;
 

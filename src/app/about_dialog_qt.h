@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialog_builder_qt.h"
+#include "ui/dialog_builder_qt.h"
 
 namespace kivet {
 

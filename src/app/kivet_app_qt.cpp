@@ -2,10 +2,10 @@
 
 #include <QApplication>
 
-#include "app/dialog_builder_qt.h"
-#include "app/help_dialog_qt.h"
 #include "app/main_window_qt.h"
 #include "state/design_state.h"
+#include "ui/dialog_builder_qt.h"
+#include "ui/help_dialog_qt.h"
 
 namespace kivet {
 

@@ -9,14 +9,16 @@
 #include <QShortcut>
 
 #include "app/about_dialog_qt.h"
-#include "app/input_binder_qt.h"
-#include "app/keyboard_filter_qt.h"
-#include "app/main_inputs.h"
 #include "choke/choke_window_qt.h"
 #include "filter/filter_analysis.h"
+#include "filter/main_inputs.h"
 #include "impedance/graph_window_qt.h"
 #include "project/project_commands_qt.h"
+#include "resources/control_ids.h"
 #include "resources/string_table.h"
+#include "ui/input_binder_qt.h"
+#include "ui/keyboard_filter_qt.h"
+#include "ui/nested_modal_qt.h"
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -48,11 +50,21 @@ constexpr Handler kChangeHandlers[] = {
 };
 
 constexpr Handler kButtonHandlers[] = {
-    {1041, &CKivetDlg::OnChokeDesign},
-    {1070, &CKivetDlg::OnOutputImpedance},
-    {1072, &CKivetDlg::OnSaveProject},
-    {1073, &CKivetDlg::OnOpenProject},
+    {kChokeDesignButton, &CKivetDlg::OnChokeDesign},
+    {kOutputImpedanceButton, &CKivetDlg::OnOutputImpedance},
+    {kSaveProjectButton, &CKivetDlg::OnSaveProject},
+    {kOpenProjectButton, &CKivetDlg::OnOpenProject},
 };
+
+// The handler of one input's change, or nullptr for a control no input table lists.
+auto changeHandlerFor(int controlId) -> void (CKivetDlg::*)() {
+    for (const Handler& entry : kChangeHandlers) {
+        if (entry.controlId == controlId) {
+            return entry.handler;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -60,12 +72,10 @@ CKivetDlg::CKivetDlg(DesignState& state, QWidget* parent)
     : TemplateDialog(mainDialogTemplate(), parent),
       state_(state),
       binder_(new InputBinder(
-          this, state, kMainInputs, [this] { recompute(); }, InputBinder::ChangeHandling::Window)),
+          this, state, kMainInputs, [this] { recompute(); },
+          [this](const InputField& field) { (this->*changeHandlerFor(field.controlId))(); })),
       keyboardFilter_(new KeyboardFilter(this)),
       projectDialogs_(&systemProjectDialogs()) {
-    for (const Handler& entry : kChangeHandlers) {
-        connect(edit(entry.controlId), &QLineEdit::textChanged, this, entry.handler);
-    }
     for (const Handler& entry : kButtonHandlers) {
         connect(button(entry.controlId), &QPushButton::clicked, this, entry.handler);
     }
@@ -87,7 +97,7 @@ void CKivetDlg::OnInitDialog() {
     // X11 and Wayland window managers draw their own window menu and offer no way to add to it.
     windowMenu_ = new QMenu(this);
     windowMenu_->setSeparatorsCollapsible(false);
-    QAction* closeAction = windowMenu_->addAction(QStringLiteral("&Close"));
+    QAction* closeAction = windowMenu_->addAction(QStringLiteral("&Закрыть"));
     closeAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     closeAction->setShortcutVisibleInContextMenu(true);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
@@ -161,12 +171,6 @@ void CKivetDlg::refreshFromRecord() {
     recompute();
 }
 
-void CKivetDlg::takeActivationBack() {
-    if (isVisible()) {
-        activateWindow();
-    }
-}
-
 bool CKivetDlg::event(QEvent* event) {
     const bool handled = TemplateDialog::event(event);
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
@@ -185,9 +189,7 @@ bool CKivetDlg::OnSysCommand(unsigned commandId) {
 }
 
 int CKivetDlg::runNested(QDialog& dialog) {
-    const int result = dialog.exec();
-    takeActivationBack();
-    return result;
+    return runNestedModal(this, dialog, [this] { OnActivate(); });
 }
 
 #ifdef Q_OS_WIN
@@ -226,15 +228,19 @@ void CKivetDlg::setProjectDialogs(ProjectDialogs* dialogs) {
 }
 
 void CKivetDlg::OnSaveProject() {
-    runSaveProject(this, *projectDialogs_, state_);
-    takeActivationBack();
+    // The file dialog takes the activation, and its refresh rounds the inputs before they are
+    // saved.
+    runNestedStep(
+        this, [this] { runSaveProject(this, *projectDialogs_, state_); }, [this] { OnActivate(); });
 }
 
 void CKivetDlg::OnOpenProject() {
     // A loaded project reaches the window the way any change of the record does: the inputs are
     // rewritten and parsed back one by one, then everything is recomputed.
-    runOpenProject(this, *projectDialogs_, state_, [this] { refreshFromRecord(); });
-    takeActivationBack();
+    runNestedStep(
+        this,
+        [this] { runOpenProject(this, *projectDialogs_, state_, [this] { refreshFromRecord(); }); },
+        [this] { OnActivate(); });
 }
 
 }  // namespace kivet

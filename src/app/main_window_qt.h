@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dialog_builder_qt.h"
 #include "state/design_state.h"
+#include "ui/dialog_builder_qt.h"
 
 class QAction;
 class QMenu;
@@ -48,9 +48,10 @@ public:
     // A window-menu command; returns false for commands the platform handles itself.
     bool OnSysCommand(unsigned commandId);
 
-    // Runs a window owned by this one modally. This window is disabled meanwhile and is
-    // activated again when it closes, so that the refresh shows what the nested window changed
-    // in the record, also where no window manager hands the activation back.
+    // Runs a window owned by this one modally. This window is disabled meanwhile; its
+    // deactivation refresh runs before the nested window opens, and its activation refresh as
+    // soon as the nested window closes, so that it shows what the nested window changed in the
+    // record whether or not the window system hands the activation back.
     int runNested(QDialog& dialog);
 
     void OnChokeDesign();
@@ -87,9 +88,6 @@ private:
     // The inputs rewritten from the record with parse-back, then one recompute: what an
     // activation does, and what a loaded project needs.
     void refreshFromRecord();
-    // Hands the activation back to this window once a nested modal window, file dialog or
-    // message box is gone, also where no window manager does.
-    void takeActivationBack();
 
     DesignState& state_;
     InputBinder* binder_;

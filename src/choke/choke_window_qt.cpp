@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/dialog_builder_qt.h"
-#include "app/input_binder_qt.h"
-#include "app/keyboard_filter_qt.h"
 #include "choke/choke_design.h"
 #include "choke/choke_inputs.h"
 #include "resources/dialog_template.h"
+#include "ui/dialog_builder_qt.h"
+#include "ui/input_binder_qt.h"
+#include "ui/keyboard_filter_qt.h"
 
 namespace kivet {
 
@@ -109,6 +109,9 @@ bool Cchoke::event(QEvent* event) {
 void Cchoke::showEvent(QShowEvent* event) {
     closingRefreshDone_ = false;
     TemplateDialog::showEvent(event);
+    // The activation that showing brings may come late, or with no window manager on a busy
+    // machine not at all; the window must not wait for it to take the main window's values.
+    OnActivate();
 }
 
 void Cchoke::done(int result) {

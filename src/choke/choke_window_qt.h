@@ -1,18 +1,12 @@
 #pragma once
 
-#include "app/dialog_builder_qt.h"
+#include "resources/control_ids.h"
 #include "state/design_state.h"
+#include "ui/dialog_builder_qt.h"
 
 namespace kivet {
 
 class InputBinder;
-
-// Control ids of the choke window's two buttons; the inputs are in choke/choke_inputs.h and the
-// outputs in choke/choke_design.h.
-enum ChokeButtonId : int {
-    kCloseButton = 2,  // rejects, as Cancel does
-    kTransferButton = 1055,
-};
 
 // The choke design window. Fifteen inputs, seven results that follow every keystroke, and the
 // transfer of turns, resistance, voltage, core section and inductance into the main window's

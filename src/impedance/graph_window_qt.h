@@ -1,19 +1,14 @@
 #pragma once
 
-#include "app/dialog_builder_qt.h"
+#include "resources/control_ids.h"
 #include "state/design_state.h"
+#include "ui/dialog_builder_qt.h"
 
 class QEvent;
 class QKeyEvent;
 class QPaintEvent;
 
 namespace kivet {
-
-// Control ids of the output impedance window.
-enum GraphControlId : int {
-    kGraphFrequencyEdit = 1049,
-    kGraphImpedanceEdit = 1004,
-};
 
 // The output impedance window: a plot of |Z| over 1..100 Hz, repainted from the record on every
 // paint, and the spot value at a typed frequency. It reads the record and never writes it. Enter

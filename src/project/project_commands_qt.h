@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "project/project_io_qt.h"
 #include "state/design_state.h"
 
 class QWidget;
@@ -11,23 +12,6 @@ namespace kivet {
 
 // The one filter the file dialogs offer. The extension is only offered, never enforced.
 inline constexpr char16_t kProjectFileFilter[] = u"MORVA файлы (*.mrv)";
-
-// The outcome of one file transfer. On failure `message` is the whole text of the error box: it
-// names the file by its full path and says what failed, in Russian.
-struct ProjectResult {
-    bool ok = false;
-    QString message;
-};
-
-// Writes the 152-byte image of `state` to `path`. The bytes go to a temporary file beside the
-// target, which replaces the target only once every byte is written, so a failure part way
-// leaves a file that was there before exactly as it was and leaves no partial file behind.
-ProjectResult saveProjectFile(const QString& path, const DesignState& state);
-
-// Loads the first 152 bytes of `path` into `state`. A file shorter than that, or one that cannot
-// be read to its 152nd byte, is refused as a whole: no field of `state` changes. Bytes past the
-// 152nd are ignored, and the content is not judged: any bit pattern loads.
-ProjectResult loadProjectFile(const QString& path, DesignState& state);
 
 // The modal parts of the two commands: the file dialogs and the error box. The commands take them
 // as an interface so that a test can answer the dialogs and read the error without a modal loop.

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "resources/control_ids.h"
 #include "resources/dialog_template.h"
 
 namespace kivet {
@@ -10,7 +11,7 @@ namespace {
 constexpr std::array<ControlTemplate, 3> kAboutControls = {{
     {ControlKind::Icon, kNoControlId, "", 11, 17, 20, 20, kNoStyle, kApplicationIcon},
     {ControlKind::Label, kNoControlId, "kivet Version 1.0", 40, 10, 119, 8, kNoStyle},
-    {ControlKind::DefaultButton, 1, "OK", 178, 7, 50, 14, kTabStop},
+    {ControlKind::DefaultButton, kOkButton, "OK", 178, 7, 50, 14, kTabStop},
 }};
 // clang-format on
 

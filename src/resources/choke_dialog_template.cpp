@@ -1,10 +1,11 @@
+#include "choke/choke_design.h"
+#include "choke/choke_inputs.h"
+#include "resources/control_ids.h"
 #include "resources/dialog_template.h"
 
 namespace kivet {
 
 namespace {
-
-constexpr int kCancelButton = 2;
 
 // Every label starts a group; inputs take the tab; outputs are read-only and skipped by Tab;
 // neither button is the default, so no key but Space presses them.
@@ -18,15 +19,15 @@ constexpr unsigned kPushButton = kTabStop;
 constexpr ControlTemplate kChokeControls[] = {
     /*  1 */ {ControlKind::Label, kNoControlId, "N - Общее число витков  в дросселе ", 101, 255,
               126, 8, kLabel},
-    /*  2 */ {ControlKind::Edit, 1037, "", 235, 253, 28, 12, kOutputEdit},
+    /*  2 */ {ControlKind::Edit, kChokeTurnsText, "", 235, 253, 28, 12, kOutputEdit},
     /*  3 */
     {ControlKind::Label, kNoControlId, "S - Сечение сердечника дросселя, кв.см.", 86, 18, 139, 8,
      kLabel},
-    /*  4 */ {ControlKind::Edit, 1004, "", 231, 17, 36, 12, kInputEdit},
+    /*  4 */ {ControlKind::Edit, kChokeCoreAreaEdit, "", 231, 17, 36, 12, kInputEdit},
     /*  5 */
     {ControlKind::Label, kNoControlId, "Магнитная проницаемость железа в рабочей точке", 47, 33,
      179, 10, kLabel},
-    /*  6 */ {ControlKind::Edit, 1005, "", 231, 32, 36, 12, kInputEdit},
+    /*  6 */ {ControlKind::Edit, kPermeabilityEdit, "", 231, 32, 36, 12, kInputEdit},
     /*  7 */
     {ControlKind::Label, kNoControlId, "Сопротивление первички трасформатора, Ом", 65, 160, 161, 8,
      kLabel},
@@ -63,24 +64,25 @@ constexpr ControlTemplate kChokeControls[] = {
     {ControlKind::Label, kNoControlId, "L - Индуктивность дросселя, Гн", 117, 310, 113, 8, kLabel},
     /* 20 */
     {ControlKind::Picture, kNoControlId, "", 281, 12, 112, 105, kNoStyle, kChokeFigure1Bitmap},
-    /* 21 */ {ControlKind::Edit, 1042, "", 231, 47, 36, 12, kInputEdit},
-    /* 22 */ {ControlKind::Edit, 1043, "", 231, 61, 36, 12, kInputEdit},
-    /* 23 */ {ControlKind::Edit, 1044, "", 231, 75, 36, 12, kInputEdit},
-    /* 24 */ {ControlKind::Edit, 1045, "", 231, 143, 36, 12, kInputEdit},
-    /* 25 */ {ControlKind::Edit, 1046, "", 231, 156, 36, 12, kInputEdit},
-    /* 26 */ {ControlKind::Edit, 1047, "", 231, 169, 36, 12, kInputEdit},
-    /* 27 */ {ControlKind::Edit, 1048, "", 231, 183, 36, 12, kInputEdit},
-    /* 28 */ {ControlKind::Edit, 1049, "", 231, 210, 36, 12, kInputEdit},
-    /* 29 */ {ControlKind::Edit, 1050, "", 235, 279, 28, 12, kOutputEdit},
-    /* 30 */ {ControlKind::Edit, 1052, "", 235, 294, 28, 12, kOutputEdit},
-    /* 31 */ {ControlKind::Edit, 1053, "", 235, 308, 28, 12, kOutputEdit},
-    /* 32 */ {ControlKind::Edit, 1054, "", 235, 322, 28, 12, kOutputEdit},
+    /* 21 */ {ControlKind::Edit, kPathLengthEdit, "", 231, 47, 36, 12, kInputEdit},
+    /* 22 */ {ControlKind::Edit, kAirGapEdit, "", 231, 61, 36, 12, kInputEdit},
+    /* 23 */ {ControlKind::Edit, kWireDiameterEdit, "", 231, 75, 36, 12, kInputEdit},
+    /* 24 */ {ControlKind::Edit, kMeanTurnLengthEdit, "", 231, 143, 36, 12, kInputEdit},
+    /* 25 */ {ControlKind::Edit, kPrimaryResistanceEdit, "", 231, 156, 36, 12, kInputEdit},
+    /* 26 */ {ControlKind::Edit, kSecondaryResistanceEdit, "", 231, 169, 36, 12, kInputEdit},
+    /* 27 */ {ControlKind::Edit, kMainsVoltageEdit, "", 231, 183, 36, 12, kInputEdit},
+    /* 28 */ {ControlKind::Edit, kRectifierResistanceEdit, "", 231, 210, 36, 12, kInputEdit},
+    /* 29 */ {ControlKind::Edit, kTransformerResistanceText, "", 235, 279, 28, 12, kOutputEdit},
+    /* 30 */ {ControlKind::Edit, kChokeResistanceText, "", 235, 294, 28, 12, kOutputEdit},
+    /* 31 */ {ControlKind::Edit, kChokeInductanceText, "", 235, 308, 28, 12, kOutputEdit},
+    /* 32 */ {ControlKind::Edit, kChokeTotalResistanceText, "", 235, 322, 28, 12, kOutputEdit},
     /* 33 */
-    {ControlKind::Button, 1055, "Перенести результат в гл. меню", 275, 290, 123, 14, kPushButton},
+    {ControlKind::Button, kTransferButton, "Перенести результат в гл. меню", 275, 290, 123, 14,
+     kPushButton},
     /* 34 */
     {ControlKind::Label, kNoControlId, "Uef - Напряжение хол. хода вторички тр-ра, В", 68, 199, 154,
      8, kLabel},
-    /* 35 */ {ControlKind::Edit, 1056, "", 231, 196, 36, 12, kInputEdit},
+    /* 35 */ {ControlKind::Edit, kChokeVoltageEdit, "", 231, 196, 36, 12, kInputEdit},
     /* 36 */
     {ControlKind::Label, kNoControlId,
      "Рис. 1 Средние длины силовой линии, витка, и величина водушного зазора  ", 291, 118, 97, 31,
@@ -92,18 +94,18 @@ constexpr ControlTemplate kChokeControls[] = {
      kLabel},
     /* 39 */
     {ControlKind::Label, kNoControlId, "Толщина межслойной изоляции, мм", 93, 103, 127, 8, kLabel},
-    /* 40 */ {ControlKind::Edit, 1058, "", 231, 89, 36, 12, kInputEdit},
-    /* 41 */ {ControlKind::Edit, 1059, "", 231, 103, 36, 12, kInputEdit},
+    /* 40 */ {ControlKind::Edit, kWireDiameterInsulatedEdit, "", 231, 89, 36, 12, kInputEdit},
+    /* 41 */ {ControlKind::Edit, kInterlayerInsulationEdit, "", 231, 103, 36, 12, kInputEdit},
     /* 42 */ {ControlKind::Label, kNoControlId, "Напряжение сети, В", 151, 185, 71, 8, kLabel},
-    /* 43 */ {ControlKind::Edit, 1065, "", 235, 266, 28, 12, kOutputEdit},
-    /* 44 */ {ControlKind::Edit, 1066, "", 231, 116, 36, 12, kInputEdit},
+    /* 43 */ {ControlKind::Edit, kWindingThicknessText, "", 235, 266, 28, 12, kOutputEdit},
+    /* 44 */ {ControlKind::Edit, kLayerWidthEdit, "", 231, 116, 36, 12, kInputEdit},
     /* 45 */
     {ControlKind::Label, kNoControlId, "Ширина слоя намотки (на рис. по горизонтали), мм", 45, 116,
      177, 8, kLabel},
     /* 46 */
     {ControlKind::Label, kNoControlId, "Общая толшина слоев намотки, мм", 103, 268, 124, 8, kLabel},
-    /* 47 */ {ControlKind::Edit, 1067, "", 235, 239, 28, 12, kOutputEdit},
-    /* 48 */ {ControlKind::Edit, 1068, "", 231, 129, 36, 12, kInputEdit},
+    /* 47 */ {ControlKind::Edit, kTurnsPerLayerText, "", 235, 239, 28, 12, kOutputEdit},
+    /* 48 */ {ControlKind::Edit, kLayerCountEdit, "", 231, 129, 36, 12, kInputEdit},
     /* 49 */
     {ControlKind::Label, kNoControlId, "n- Число витков в одном слое", 121, 242, 111, 8, kLabel},
     /* 50 */
@@ -112,7 +114,7 @@ constexpr ControlTemplate kChokeControls[] = {
     /* 51 */
     {ControlKind::Label, kNoControlId, "Рис.2 Послойная намотка катушки дросселя", 289, 262, 97, 21,
      kLabel},
-    /* 52 */ {ControlKind::Button, kCancelButton, "Закрыть", 317, 316, 50, 15, kPushButton},
+    /* 52 */ {ControlKind::Button, kCloseButton, "Закрыть", 317, 316, 50, 15, kPushButton},
 };
 
 constexpr DialogTemplate kChokeDialog = {

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "resources/control_ids.h"
 #include "resources/dialog_template.h"
 
 namespace kivet {
@@ -11,9 +12,10 @@ constexpr unsigned kFrequencyEditStyles = kBorder | kTabStop | kAutoHScroll;
 // The plot is painted into the upper part of the client area; the controls sit below it.
 constexpr std::array<ControlTemplate, 4> kGraphControls = {{
     {ControlKind::Label, kNoControlId, "Частота тока через УМЗЧ, Гц:", 20, 183, 105, 8, kGroup},
-    {ControlKind::Edit, 1049, "", 133, 181, 33, 12, kFrequencyEditStyles},
+    {ControlKind::Edit, kGraphFrequencyEdit, "", 133, 181, 33, 12, kFrequencyEditStyles},
     {ControlKind::Label, kNoControlId, "Модуль сопротивления, Ом: ", 184, 183, 99, 8, kGroup},
-    {ControlKind::Edit, 1004, "", 291, 181, 31, 12, kFrequencyEditStyles | kReadOnly},
+    {ControlKind::Edit, kGraphImpedanceEdit, "", 291, 181, 31, 12,
+     kFrequencyEditStyles | kReadOnly},
 }};
 
 constexpr DialogTemplate kGraphDialog = {

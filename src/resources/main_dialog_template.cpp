@@ -1,5 +1,9 @@
 #include <array>
 
+#include "filter/filter_analysis.h"
+#include "filter/main_inputs.h"
+#include "kivet/version.h"
+#include "resources/control_ids.h"
 #include "resources/dialog_template.h"
 
 namespace kivet {
@@ -10,56 +14,56 @@ namespace {
 // sizes are in dialog units. All edits scroll long text sideways.
 // clang-format off
 constexpr std::array<ControlTemplate, 51> kMainControls = {{
-    /*  1 */ {ControlKind::Edit, 1000, "", 142, 35, 32, 12, kBorder | kTabStop | kAutoHScroll},
+    /*  1 */ {ControlKind::Edit, kTurnsEdit, "", 142, 35, 32, 12, kBorder | kTabStop | kAutoHScroll},
     /*  2 */ {ControlKind::Label, kNoControlId, "N - число витков в дросселе", 27, 38, 100, 8, kNoStyle},
-    /*  3 */ {ControlKind::Edit, 1002, "", 143, 226, 37, 12, kReadOnly | kBorder | kDigitsOnly | kAutoHScroll},
-    /*  4 */ {ControlKind::Edit, 1003, "", 142, 89, 32, 12, kBorder | kTabStop | kAutoHScroll},
+    /*  3 */ {ControlKind::Edit, kMaxInductionText, "", 143, 226, 37, 12, kReadOnly | kBorder | kDigitsOnly | kAutoHScroll},
+    /*  4 */ {ControlKind::Edit, kResistanceEdit, "", 142, 89, 32, 12, kBorder | kTabStop | kAutoHScroll},
     /*  5 */ {ControlKind::Label, kNoControlId, "R-  сумма всех акт. сопрот. Ом", 21, 90, 112, 8, kNoStyle},
     /*  6 */ {ControlKind::Label, kNoControlId, "S - Сечение сердечника кв.см.", 26, 50, 105, 8, kNoStyle},
-    /*  7 */ {ControlKind::Edit, 1004, "", 142, 49, 32, 12, kBorder | kTabStop | kAutoHScroll},
+    /*  7 */ {ControlKind::Edit, kCoreAreaEdit, "", 142, 49, 32, 12, kBorder | kTabStop | kAutoHScroll},
     /*  8 */ {ControlKind::Label, kNoControlId, "U -эфф. напряжение тр-ра, В ", 31, 63, 105, 8, kNoStyle},
-    /*  9 */ {ControlKind::Edit, 1005, "", 142, 62, 32, 12, kBorder | kTabStop | kAutoHScroll},
+    /*  9 */ {ControlKind::Edit, kVoltageEdit, "", 142, 62, 32, 12, kBorder | kTabStop | kAutoHScroll},
     /* 10 */ {ControlKind::Label, kNoControlId, "C, мкф", 108, 103, 25, 8, kNoStyle},
-    /* 11 */ {ControlKind::Edit, 1006, "", 142, 101, 32, 12, kBorder | kTabStop | kAutoHScroll},
-    /* 12 */ {ControlKind::Edit, 1022, "", 300, 125, 38, 12, kBorder | kTabStop | kAutoHScroll},
+    /* 11 */ {ControlKind::Edit, kCapacitanceEdit, "", 142, 101, 32, 12, kBorder | kTabStop | kAutoHScroll},
+    /* 12 */ {ControlKind::Edit, kHarmonicAmplitudeEdit, "", 300, 125, 38, 12, kBorder | kTabStop | kAutoHScroll},
     /* 13 */ {ControlKind::Label, kNoControlId, "I1 -  Амплитуда гармоники, mA", 191, 126, 107, 8, kNoStyle},
     /* 14 */ {ControlKind::Label, kNoControlId, "Гц", 170, 194, 11, 8, kNoStyle},
     /* 15 */ {ControlKind::Label, kNoControlId, "Io - Полный ток покоя, mA", 193, 111, 94, 8, kNoStyle},
-    /* 16 */ {ControlKind::Edit, 1023, "", 300, 109, 37, 12, kBorder | kTabStop | kAutoHScroll},
+    /* 16 */ {ControlKind::Edit, kQuiescentCurrentEdit, "", 300, 109, 37, 12, kBorder | kTabStop | kAutoHScroll},
     /* 17 */ {ControlKind::GroupBox, kNoControlId, "Входные данные", 7, 21, 426, 127, kNoStyle},
     /* 18 */ {ControlKind::GroupBox, kNoControlId, "Электромагнитные параметры", 7, 154, 426, 107, kNoStyle},
     /* 19 */ {ControlKind::Label, kNoControlId, " L, Гн", 112, 77, 24, 8, kNoStyle},
-    /* 20 */ {ControlKind::Edit, 1024, "", 142, 75, 32, 12, kBorder | kTabStop | kAutoHScroll},
+    /* 20 */ {ControlKind::Edit, kInductanceEdit, "", 142, 75, 32, 12, kBorder | kTabStop | kAutoHScroll},
     /* 21 */ {ControlKind::Label, kNoControlId, "Bmax, Тл=", 104, 229, 35, 8, kNoStyle},
     /* 22 */ {ControlKind::Label, kNoControlId, "Bmin, Тл=", 20, 229, 32, 8, kNoStyle},
-    /* 23 */ {ControlKind::Edit, 1025, "", 57, 226, 37, 12, kReadOnly | kBorder | kDigitsOnly | kAutoHScroll},
+    /* 23 */ {ControlKind::Edit, kMinInductionText, "", 57, 226, 37, 12, kReadOnly | kBorder | kDigitsOnly | kAutoHScroll},
     /* 24 */ {ControlKind::Label, kNoControlId, "Частота сети, Гц", 67, 115, 65, 8, kNoStyle},
-    /* 25 */ {ControlKind::Edit, 1026, "", 142, 114, 32, 12, kBorder | kTabStop | kAutoHScroll},
+    /* 25 */ {ControlKind::Edit, kMainsFrequencyEdit, "", 142, 114, 32, 12, kBorder | kTabStop | kAutoHScroll},
     /* 26 */ {ControlKind::Label, kNoControlId, "Критерий индуктивного характера нагрузки:     L> Lmin =", 186, 229, 189, 8, kNoStyle},
-    /* 27 */ {ControlKind::Edit, 1027, "", 376, 226, 22, 12, kReadOnly | kBorder | kDigitsOnly | kAutoHScroll},
+    /* 27 */ {ControlKind::Edit, kMinInductanceText, "", 376, 226, 22, 12, kReadOnly | kBorder | kDigitsOnly | kAutoHScroll},
     /* 28 */ {ControlKind::Label, kNoControlId, "Bo - Индукция постоянного подмагничивания , Тл =", 184, 166, 174, 8, kNoStyle},
     /* 29 */ {ControlKind::GroupBox, kNoControlId, "Переменное потребление тока в УМЗЧ", 185, 97, 243, 48, kNoStyle},
     /* 30 */ {ControlKind::Label, kNoControlId, "Наиболее опасная частота  f =", 17, 194, 111, 9, kNoStyle},
-    /* 31 */ {ControlKind::Edit, 1031, "", 139, 193, 25, 12, kReadOnly | kBorder | kDigitsOnly | kAutoHScroll},
+    /* 31 */ {ControlKind::Edit, kDangerousFrequencyText, "", 139, 193, 25, 12, kReadOnly | kBorder | kDigitsOnly | kAutoHScroll},
     /* 32 */ {ControlKind::Label, kNoControlId, "Индукция в дросселе на наиболее опасной частоте:", 284, 207, 134, 15, kNoStyle},
     /* 33 */ {ControlKind::Label, kNoControlId, "Характер переходных процессов", 15, 210, 118, 8, kNoStyle},
-    /* 34 */ {ControlKind::Edit, 1033, "", 135, 209, 136, 12, kReadOnly | kBorder | kAutoHScroll},
-    /* 35 */ {ControlKind::Edit, 1034, "", 360, 165, 33, 12, kReadOnly | kBorder | kDigitsOnly | kAutoHScroll},
+    /* 34 */ {ControlKind::Edit, kTransientText, "", 135, 209, 136, 12, kReadOnly | kBorder | kAutoHScroll},
+    /* 35 */ {ControlKind::Edit, kDcInductionText, "", 360, 165, 33, 12, kReadOnly | kBorder | kDigitsOnly | kAutoHScroll},
     /* 36 */ {ControlKind::Label, kNoControlId, "Гн", 403, 229, 9, 8, kNoStyle},
-    /* 37 */ {ControlKind::Edit, 1035, "", 138, 165, 33, 12, kReadOnly | kBorder | kDigitsOnly | kTransparent | kAutoHScroll},
+    /* 37 */ {ControlKind::Edit, kDcVoltageText, "", 138, 165, 33, 12, kReadOnly | kBorder | kDigitsOnly | kTransparent | kAutoHScroll},
     /* 38 */ {ControlKind::Label, kNoControlId, " Uo - Пост. составл. напряжения, В", 13, 166, 122, 8, kNoStyle},
     /* 39 */ {ControlKind::Label, kNoControlId, "f - частота гармоники тока", 354, 126, 71, 8, kNoStyle},
     /* 40 */ {ControlKind::Picture, kNoControlId, "", 194, 29, 225, 65, kNoStyle, kSchematicBitmap},
     /* 41 */ {ControlKind::GroupBox, kNoControlId, "", 15, 30, 166, 115, kNoStyle},
-    /* 42 */ {ControlKind::Button, 1041, "Конструктивный расчет", 29, 127, 90, 14, kNoStyle},
-    /* 43 */ {ControlKind::Edit, 1049, "", 121, 245, 298, 12, kReadOnly | kAutoHScroll},
+    /* 42 */ {ControlKind::Button, kChokeDesignButton, "Конструктивный расчет", 29, 127, 90, 14, kNoStyle},
+    /* 43 */ {ControlKind::Edit, kVerdictText, "", 121, 245, 298, 12, kReadOnly | kAutoHScroll},
     /* 44 */ {ControlKind::Label, kNoControlId, "Проверка исходных данных:", 17, 245, 100, 8, kNoStyle},
-    /* 45 */ {ControlKind::Edit, 1069, "", 286, 178, 40, 12, kReadOnly | kBorder | kAutoHScroll},
+    /* 45 */ {ControlKind::Edit, kRippleText, "", 286, 178, 40, 12, kReadOnly | kBorder | kAutoHScroll},
     /* 46 */ {ControlKind::Label, kNoControlId, "Амплитуда пульсаций выходного напряжения от пика до пика (при I1=0), мВ:", 15, 181, 265, 8, kNoStyle},
-    /* 47 */ {ControlKind::Button, 1070, "Вых. сопротивление", 345, 195, 80, 12, kTabStop},
-    /* 48 */ {ControlKind::Button, 1072, "Сохранить проект", 84, 7, 69, 11, kTabStop},
-    /* 49 */ {ControlKind::DefaultButton, 1073, "Открыть проект", 7, 7, 67, 11, kTabStop},
-    /* 50 */ {ControlKind::Edit, 1074, "", 386, 178, 40, 12, kReadOnly | kBorder | kTabStop | kAutoHScroll},
+    /* 47 */ {ControlKind::Button, kOutputImpedanceButton, "Вых. сопротивление", 345, 195, 80, 12, kTabStop},
+    /* 48 */ {ControlKind::Button, kSaveProjectButton, "Сохранить проект", 84, 7, 69, 11, kTabStop},
+    /* 49 */ {ControlKind::DefaultButton, kOpenProjectButton, "Открыть проект", 7, 7, 67, 11, kTabStop},
+    /* 50 */ {ControlKind::Edit, kRippleRmsText, "", 386, 178, 40, 12, kReadOnly | kBorder | kTabStop | kAutoHScroll},
     /* 51 */ {ControlKind::Label, kNoControlId, "Эффект. мВ:", 339, 181, 44, 8, kNoStyle},
 }};
 // clang-format on
@@ -68,7 +72,7 @@ constexpr DialogTemplate kMainDialog = {
     102,
     "Расчет выпрямителя с Г-фильтром"
     "             "  // 13 blanks
-    "Версия 2.0.0.2",
+    "Версия " KIVET_VERSION_STRING,
     "Arial",
     8,
     437,

@@ -4,6 +4,15 @@
 
 namespace kivet {
 
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+}  // namespace
+
 const InputField* findInputField(std::span<const InputField> fields, int controlId) {
     for (const InputField& field : fields) {
         if (field.controlId == controlId) {
@@ -13,27 +22,44 @@ const InputField* findInputField(std::span<const InputField> fields, int control
     return nullptr;
 }
 
+void storeInputValue(DesignState& state, const InputField& field, double shownValue) {
+    std::visit(Overloaded{[&](const FloatInput& input) {
+                              double value = shownValue;
+                              if (input.storeScale != 1.0) {
+                                  value = value * input.storeScale;
+                              }
+                              state.*input.field = toFloat32(value);
+                          },
+                          [&](const IntInput& input) { state.*input.field = toInt32(shownValue); }},
+               field.kind);
+}
+
+double inputShownValue(const DesignState& state, const InputField& field) {
+    return std::visit(
+        Overloaded{[&](const FloatInput& input) {
+                       double value = static_cast<double>(state.*input.field);
+                       if (input.displayScale != 1.0) {
+                           value = value * input.displayScale;
+                       }
+                       return value;
+                   },
+                   [&](const IntInput& input) { return static_cast<double>(state.*input.field); }},
+        field.kind);
+}
+
 void storeInputText(DesignState& state, const InputField& field, std::string_view text) {
-    double value = parseFieldNumber(text);
-    if (field.intField != nullptr) {
-        state.*field.intField = toInt32(value);
-        return;
-    }
-    if (field.storeScale != 1.0) {
-        value = value * field.storeScale;
-    }
-    state.*field.floatField = toFloat32(value);
+    storeInputValue(state, field, parseFieldNumber(text));
 }
 
 std::string inputRefreshText(const DesignState& state, const InputField& field) {
-    if (field.intField != nullptr) {
-        return formatNumber(field.refreshFormat, state.*field.intField);
-    }
-    double value = static_cast<double>(state.*field.floatField);
-    if (field.displayScale != 1.0) {
-        value = value * field.displayScale;
-    }
-    return formatNumber(field.refreshFormat, value);
+    return std::visit(Overloaded{[&](const FloatInput& input) {
+                                     return formatNumber(input.refreshFormat,
+                                                         inputShownValue(state, field));
+                                 },
+                                 [&](const IntInput& input) {
+                                     return formatNumber(input.refreshFormat, state.*input.field);
+                                 }},
+                      field.kind);
 }
 
 }  // namespace kivet

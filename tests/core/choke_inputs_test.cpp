@@ -9,6 +9,7 @@
 #include <string>
 
 #include "choke/choke_design.h"
+#include "state/edit_cycle.h"
 
 namespace kivet {
 namespace {
@@ -26,14 +27,13 @@ constexpr RefreshText kFirstOpening[] = {
     {1048, " 220.00  "}, {1049, " 125.00  "},  {1043, " 1.00  "},
 };
 
-// The refresh as the window runs it: each written text is parsed straight back into the record
-// and the design recomputed before the next field is written.
+// The window's activation with the widgets taken away: the copies from the main window, then the
+// core's refresh into fields that hold exactly what they are given, recomputing after each.
 void runActivationRefresh(DesignState& state) {
     copyMainValuesIntoChoke(state);
-    for (const auto& field : kChokeInputs) {
-        storeInputText(state, field, inputRefreshText(state, field));
-        computeChokeDesign(state);
-    }
+    refreshInputs(
+        state, kChokeInputs, [](const InputField&, const std::string& text) { return text; },
+        [&state] { computeChokeDesign(state); });
     computeChokeDesign(state);
 }
 

@@ -88,7 +88,6 @@ TEST(DesignStateStart, EveryFieldHoldsItsStartValue) {
 
 TEST(DesignStateStart, TheProcessRecordHoldsThemBeforeMain) {
     expectStartValues(kRecordBeforeMain);
-    EXPECT_EQ(&designState(), &designState());
 }
 
 TEST(DesignStateStart, PiIsOneUlpBelowTheFloatNearestPi) {

@@ -6,10 +6,10 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "app/help_dialog_qt.h"
 #include "app/main_window_qt.h"
 #include "filter/filter_analysis.h"
 #include "state/design_state.h"
+#include "ui/help_dialog_qt.h"
 #include "ui_test_support.h"
 
 namespace kivet {

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -96,11 +97,8 @@ TEST_F(ChokeWindowTest, FirstOpeningShowsTheDefaultsAndTheirResults) {
 
     // Every default already has at most two decimals, so the parse-back changes none of them.
     for (const InputField& field : kChokeInputs) {
-        if (field.floatField != nullptr) {
-            EXPECT_EQ(state_.*field.floatField, defaults.*field.floatField) << field.controlId;
-        } else {
-            EXPECT_EQ(state_.*field.intField, defaults.*field.intField) << field.controlId;
-        }
+        EXPECT_EQ(inputShownValue(state_, field), inputShownValue(defaults, field))
+            << field.controlId;
     }
     EXPECT_EQ(state_.chokeTurns, 2625);
     EXPECT_EQ(state_.chokeInductance, 8.149661f);
@@ -233,7 +231,8 @@ TEST_F(ChokeWindowTest, EveryWayOfClosingRefreshesOnceMoreAndLeavesTheMainInputs
         open();
         type(1004, "25");
         type(1056, "300");
-        // Every refresh writes the layer count once, changed or not.
+        // A layer count typed as "25.0" reads as " 25  " once a refresh has rewritten it.
+        type(1068, "25.0");
         QSignalSpy refreshes(window_->edit(1068), &QLineEdit::textChanged);
         if (closing == Closing::Button) {
             QTest::mouseClick(window_->button(kCloseButton), Qt::LeftButton);
@@ -244,8 +243,9 @@ TEST_F(ChokeWindowTest, EveryWayOfClosingRefreshesOnceMoreAndLeavesTheMainInputs
         }
         EXPECT_FALSE(window_->isVisible());
         EXPECT_EQ(window_->result(), QDialog::Rejected);
-        QTest::qWait(20);  // for a deactivation the platform may deliver late
+        test::flushEvents();  // a deactivation the platform delivers late must not refresh again
         EXPECT_EQ(refreshes.count(), 1);
+        EXPECT_EQ(text(1068).toStdString(), " 25  ");
         // The closing deactivation took S and Uef back from the main window and recomputed.
         EXPECT_EQ(state_.chokeCoreArea, 20.0f);
         EXPECT_EQ(state_.chokeVoltage, 400.0f);
@@ -467,6 +467,23 @@ TEST_F(ChokeFromMainWindowTest, ClosingWithoutTransferChangesNoMainInput) {
         EXPECT_EQ(choke.edit(1068)->text().toStdString(), " 7  ");
         EXPECT_EQ(choke.edit(1049)->text().toStdString(), " 7.00  ");
     });
+}
+
+// Opening the window deactivates the main window first: its refresh rounds a typed U that no
+// float holds (1e39 is stored as inf, shown as "inf" and read back as 0) before the choke window
+// takes U over, so the choke window shows and holds what the main window holds.
+TEST_F(ChokeFromMainWindowTest, TheMainRefreshOnOpeningComesBeforeTheChokeActivation) {
+    QLineEdit* voltage = main_.edit(1005);
+    voltage->setFocus();
+    QTest::keyClick(voltage, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(voltage, "1e39");
+    ASSERT_TRUE(std::isinf(state_.voltage));
+    openChoke([&](Cchoke& choke) {
+        EXPECT_EQ(choke.edit(1056)->text().toStdString(), " 0.00  ");
+        EXPECT_EQ(state_.voltage, 0.0f);
+        EXPECT_EQ(state_.chokeVoltage, 0.0f);
+    });
+    EXPECT_EQ(mainText(1005), " 0.00  ");
 }
 
 }  // namespace

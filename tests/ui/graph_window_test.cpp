@@ -246,12 +246,18 @@ TEST(GraphWindowFromMainWindow, OpensForExtremeDesigns) {
 }
 
 // What the window last put on the screen, against what a paint from the record gives now.
-void expectPlotOnScreenIsCurrent(CGraph& graph) {
+bool plotOnScreenIsCurrent(CGraph& graph) {
     const QRect plotArea(0, 0, graph.width(), 256);
     const QImage onScreen = graph.screen()->grabWindow(graph.winId()).toImage().copy(plotArea);
     const QImage current = graph.grab().toImage().copy(plotArea);
-    EXPECT_EQ(onScreen.convertToFormat(QImage::Format_RGB32),
-              current.convertToFormat(QImage::Format_RGB32));
+    return onScreen.convertToFormat(QImage::Format_RGB32) ==
+           current.convertToFormat(QImage::Format_RGB32);
+}
+
+// The screen catches up with the record once the pending paints have reached it; a window that
+// never repaints never gets there.
+void expectPlotOnScreenIsCurrent(CGraph& graph) {
+    EXPECT_TRUE(QTest::qWaitFor([&graph] { return plotOnScreenIsCurrent(graph); }));
 }
 
 TEST(GraphWindow, RepaintsWhenItBecomesActive) {
@@ -264,12 +270,11 @@ TEST(GraphWindow, RepaintsWhenItBecomesActive) {
     QWidget other;
     other.setGeometry(700, 40, 100, 100);
     ASSERT_TRUE(test::activate(&other));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&graph] { return !graph.isActiveWindow(); }));
     state.resistance = 25.0f;
     state.inductance = 0.0f;
     state.capacitance = 0.0f;
     ASSERT_TRUE(test::activate(&graph));
-    QTest::qWait(50);
     expectPlotOnScreenIsCurrent(graph);
 }
 
@@ -296,7 +301,6 @@ TEST(GraphWindowFromMainWindow, ShowsTheRecordAsTheMainWindowLeavesItOnDeactivat
             }
             opened = true;
             EXPECT_TRUE(QTest::qWaitForWindowActive(graph));
-            QTest::qWait(100);  // let every pending paint reach the screen
             expectPlotOnScreenIsCurrent(*graph);
             graph->close();
         },

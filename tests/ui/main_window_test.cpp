@@ -16,8 +16,8 @@
 #include <string>
 
 #include "app/about_dialog_qt.h"
-#include "app/main_inputs.h"
 #include "filter/filter_analysis.h"
+#include "filter/main_inputs.h"
 #include "state/design_state.h"
 #include "ui_test_support.h"
 
@@ -309,10 +309,10 @@ TEST_F(MainWindowTest, ARightClickAndAltSpaceOpenTheWindowMenu) {
     showActive();
     QMenu* shown = nullptr;
     const auto closeMenu = [&shown] {
-        QTimer::singleShot(50, [&shown] {
-            shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (shown != nullptr) {
-                shown->close();
+        test::onNextPopup([&shown](QWidget* popup) {
+            shown = qobject_cast<QMenu*>(popup);
+            if (popup != nullptr) {
+                popup->close();
             }
         });
     };

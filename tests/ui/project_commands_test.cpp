@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -31,348 +32,21 @@
 #include "app/main_window_qt.h"
 #include "filter/filter_analysis.h"
 #include "project/project_file.h"
+#include "project_files_fixture.h"
 #include "resources/dialog_template.h"
 #include "ui_test_support.h"
 
 namespace kivet {
 namespace {
 
-QByteArray bytesOf(const ProjectBytes& image) {
-    return QByteArray(reinterpret_cast<const char*>(image.data()),
-                      static_cast<qsizetype>(image.size()));
-}
+using test::bytesOf;
+using test::distinctImage;
+using test::expectMessage;
+using test::ProjectFilesTest;
 
-// A project image whose 152 bytes are all different, so every field holds a value of its own
-// and a field read from the wrong place, or not at all, shows.
-QByteArray distinctImage() {
-    QByteArray bytes(static_cast<qsizetype>(kProjectFileSize), '\0');
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<char>(0x21 + i);
-    }
-    return bytes;
-}
-
-void putLittleEndian(QByteArray& bytes, qsizetype offset, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFFu);
-    }
-}
-
-void putFloat(QByteArray& bytes, qsizetype offset, float value) {
-    putLittleEndian(bytes, offset, std::bit_cast<std::uint32_t>(value));
-}
-
-class ProjectFilesTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
-    QString path(const QString& name) const { return dir_.filePath(name); }
-
-    void writeFile(const QString& name, const QByteArray& bytes) const {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    QByteArray readFile(const QString& name) const {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        return file.readAll();
-    }
-
-    QStringList entries() const {
-        return QDir(dir_.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    }
-
-    QTemporaryDir dir_;
-};
-
-// Expects a refused transfer's message to name the file by its full path and give the reason.
-void expectMessage(const ProjectResult& result, const QString& fullPath, const QString& reason) {
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.contains("«" + QDir::toNativeSeparators(fullPath) + "»"))
-        << result.message.toStdString();
-    EXPECT_TRUE(result.message.contains(reason)) << result.message.toStdString();
-}
-
-TEST_F(ProjectFilesTest, SaveThenOpenRestoresEveryField) {
-    DesignState saved;
-    const QByteArray image = distinctImage();
-    decodeProject(std::span<const std::uint8_t, kProjectFileSize>(
-                      reinterpret_cast<const std::uint8_t*>(image.constData()), kProjectFileSize),
-                  saved);
-
-    const ProjectResult save = saveProjectFile(path("design.mrv"), saved);
-    ASSERT_TRUE(save.ok) << save.message.toStdString();
-    EXPECT_TRUE(save.message.isEmpty());
-    EXPECT_EQ(readFile("design.mrv"), image);
-
-    DesignState loaded;
-    loaded.piValue = 3.0f;  // not part of a project: a load must leave it alone
-    const ProjectResult load = loadProjectFile(path("design.mrv"), loaded);
-    ASSERT_TRUE(load.ok) << load.message.toStdString();
-    EXPECT_EQ(bytesOf(encodeProject(loaded)), image);
-    EXPECT_EQ(loaded.piValue, 3.0f);
-    EXPECT_EQ(QStringList{"design.mrv"}, entries());  // no temporary file stays behind
-}
-
-TEST_F(ProjectFilesTest, AProjectOfTheStartValuesIsTheKnownImage) {
-    // The start values with the results the filter analysis gives them, as a project saved
-    // right after start-up holds them.
-    DesignState state;
-    analyseFilter(state);
-    const QByteArray expected = QByteArray::fromHex(
-        "B80B0000"
-        "00001643"
-        "EFEE6E3E"
-        "8AC8D33E"
-        "2833593D"
-        "0000C843"
-        "0000A041"
-        "17B7D13A"
-        "00002041"
-        "CDCCCC3D"
-        "CDCC4C3E"
-        "0000E040"
-        "E97EC03F"
-        "00004842"
-        "0000A543"
-        "0B607440"
-        "B80B0000"
-        "00001643"
-        "0000C843"
-        "0000A041"
-        "0000E040"
-        "0000FA44"
-        "0000C841"
-        "0000F041"
-        "0000803F"
-        "6666663F"
-        "3333733F"
-        "0000A040"
-        "00007041"
-        "00005C43"
-        "19000000"
-        "00000000"
-        "CDCCCC3D"
-        "0000C842"
-        "0000F041"
-        "00000000"
-        "00000000"
-        "0000FA42");
-    ASSERT_EQ(expected.size(), 152);
-
-    ASSERT_TRUE(saveProjectFile(path("start.mrv"), state).ok);
-    EXPECT_EQ(readFile("start.mrv"), expected);
-}
-
-TEST_F(ProjectFilesTest, SavingOverALongerFileLeavesExactlyTheProject) {
-    writeFile("old.mrv", QByteArray(4096, 'x'));
-    const DesignState state;
-    ASSERT_TRUE(saveProjectFile(path("old.mrv"), state).ok);
-    EXPECT_EQ(readFile("old.mrv"), bytesOf(encodeProject(state)));
-    EXPECT_EQ(QStringList{"old.mrv"}, entries());
-}
-
-TEST_F(ProjectFilesTest, OpenReadsTheFirst152BytesOfALongerFile) {
-    QByteArray bytes = distinctImage();
-    bytes.append(QByteArray(48, '\xFF'));
-    writeFile("long.mrv", bytes);
-    DesignState state;
-    ASSERT_TRUE(loadProjectFile(path("long.mrv"), state).ok);
-    EXPECT_EQ(bytesOf(encodeProject(state)), distinctImage());
-}
-
-TEST_F(ProjectFilesTest, OpenTakesAnyBitPattern) {
-    // Nothing in a project is judged when it is read: the windows and the analysis judge values.
-    QByteArray bytes(152, '\xFF');  // every count -1, every float a NaN
-    putFloat(bytes, 20, std::numeric_limits<float>::infinity());           // voltage
-    putFloat(bytes, 28, -std::numeric_limits<float>::infinity());          // capacitance
-    putLittleEndian(bytes, 120, std::bit_cast<std::uint32_t>(INT32_MIN));  // layerCount
-    writeFile("odd.mrv", bytes);
-
-    DesignState state;
-    ASSERT_TRUE(loadProjectFile(path("odd.mrv"), state).ok);
-    EXPECT_EQ(state.turns, -1);
-    EXPECT_TRUE(std::isnan(state.resistance));
-    EXPECT_EQ(state.voltage, std::numeric_limits<float>::infinity());
-    EXPECT_EQ(state.capacitance, -std::numeric_limits<float>::infinity());
-    EXPECT_EQ(state.layerCount, INT32_MIN);
-    EXPECT_EQ(state.turnsPerLayer, -1);
-    EXPECT_TRUE(std::isnan(state.rectifierResistance));
-    EXPECT_EQ(bytesOf(encodeProject(state)), bytes);
-}
-
-TEST_F(ProjectFilesTest, AFailedOpenChangesNoField) {
-    writeFile("regular.txt", "not a folder");
-    writeFile("empty.mrv", {});
-    writeFile("six.mrv", QByteArray(6, '\x01'));
-    writeFile("short.mrv", distinctImage().left(151));
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.mrv"));
-
-    struct Case {
-        QString name;
-        QString reason;
-    };
-    const Case cases[] = {
-        {"missing.mrv", "файл не найден"},
-        {"folder.mrv", "это папка, а не файл"},
-        {"regular.txt/x.mrv",
-         "«" + QDir::toNativeSeparators(path("regular.txt")) + "» — это файл, а не папка"},
-        {"no-such-folder/x.mrv",
-         "папка «" + QDir::toNativeSeparators(path("no-such-folder")) + "» не существует"},
-        {"empty.mrv", "файл пуст, а проект занимает 152 байта"},
-        {"six.mrv", "файл слишком короткий — в нём 6 байт, а проект занимает 152 байта"},
-        {"short.mrv", "файл слишком короткий — в нём 151 байт, а проект занимает 152 байта"},
-    };
-    const QStringList before = entries();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        DesignState state;
-        state.piValue = 2.0f;
-        const QByteArray original = bytesOf(encodeProject(state));
-        const ProjectResult result = loadProjectFile(path(c.name), state);
-        expectMessage(result, path(c.name), c.reason);
-        EXPECT_TRUE(result.message.startsWith(u"Не удалось открыть проект из файла «"));
-        EXPECT_EQ(bytesOf(encodeProject(state)), original);
-        EXPECT_EQ(state.piValue, 2.0f);
-    }
-    EXPECT_EQ(entries(), before);
-}
-
-TEST_F(ProjectFilesTest, AFailedSaveCreatesAndChangesNothing) {
-    writeFile("regular.txt", "not a folder");
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.mrv"));
-    struct Case {
-        QString name;
-        QString reason;
-    };
-    const Case cases[] = {
-        {"folder.mrv", "»: это папка, а не файл."},
-        {"regular.txt/x.mrv",
-         "»: «" + QDir::toNativeSeparators(path("regular.txt")) + "» — это файл, а не папка."},
-        {"no-such-folder/x.mrv",
-         "»: папка «" + QDir::toNativeSeparators(path("no-such-folder")) + "» не существует."},
-    };
-    const QStringList before = entries();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        const ProjectResult result = saveProjectFile(path(c.name), DesignState{});
-        expectMessage(result, path(c.name), c.reason);
-        EXPECT_TRUE(result.message.startsWith(u"Не удалось сохранить проект в файл «"));
-    }
-    EXPECT_EQ(entries(), before);
-    EXPECT_EQ(readFile("regular.txt"), "not a folder");
-    EXPECT_TRUE(QDir(path("folder.mrv")).isEmpty());
-}
-
-TEST_F(ProjectFilesTest, AFolderThatTakesNoNewFilesIsReportedAsSuch) {
-    // The kernel's attribute folder admits no new files, for root either.
-    if (!QFileInfo(QStringLiteral("/sys/kernel")).isDir()) {
-        GTEST_SKIP() << "no /sys";
-    }
-    const QString target = QStringLiteral("/sys/kivet-test.mrv");
-    const ProjectResult result = saveProjectFile(target, DesignState{});
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.startsWith(
-        u"Не удалось сохранить проект в файл «/sys/kivet-test.mrv»: файл не удаётся создать — "))
-        << result.message.toStdString();
-    EXPECT_TRUE(result.message.endsWith(u"нет доступа.") ||
-                result.message.endsWith(u"диск доступен только для чтения."))
-        << result.message.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(target));
-}
-
-TEST_F(ProjectFilesTest, ARelativeNameIsReportedByItsFullPath) {
-    const QString oldCurrent = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-    DesignState state;
-    const ProjectResult result = loadProjectFile("missing.mrv", state);
-    QDir::setCurrent(oldCurrent);
-    expectMessage(result, path("missing.mrv"), "файл не найден");
-}
-
-struct ChildSave {
-    bool exited = false;
-    int status = -1;
-    QString message;
-};
-
-// Saves in a child process whose files may not grow past `sizeLimit` bytes, so the write of the
-// project fails part way exactly as it does on a full disk, whoever runs the test. The child
-// reports the message it got through a pipe and exits 0 when the save failed, 1 when it
-// succeeded.
-ChildSave saveWithFileSizeLimit(const QString& target, const DesignState& state, rlim_t sizeLimit) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        ADD_FAILURE() << "pipe";
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{sizeLimit, sizeLimit};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            _exit(3);
-        }
-        const ProjectResult result = saveProjectFile(target, state);
-        const QByteArray text = result.message.toUtf8();
-        if (write(fds[1], text.constData(), static_cast<size_t>(text.size())) != text.size()) {
-            _exit(4);
-        }
-        close(fds[1]);
-        _exit(result.ok ? 1 : 0);
-    }
-    close(fds[1]);
-    QByteArray text;
-    char buffer[512];
-    for (;;) {
-        const ssize_t got = read(fds[0], buffer, sizeof buffer);
-        if (got <= 0) {
-            break;
-        }
-        text.append(buffer, static_cast<qsizetype>(got));
-    }
-    close(fds[0]);
-    ChildSave outcome;
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        outcome.exited = true;
-        outcome.status = WEXITSTATUS(status);
-    }
-    outcome.message = QString::fromUtf8(text);
-    return outcome;
-}
-
-TEST_F(ProjectFilesTest, ASaveThatRunsOutOfRoomKeepsThePreviousProject) {
-    DesignState previous;
-    previous.voltage = 250.0f;
-    const QByteArray previousBytes = bytesOf(encodeProject(previous));
-    writeFile("design.mrv", previousBytes);
-
-    // 100 bytes fit, the remaining 52 do not: the write is cut short, not refused outright.
-    const ChildSave child = saveWithFileSizeLimit(path("design.mrv"), DesignState{}, 100);
-    ASSERT_TRUE(child.exited);
-    ASSERT_EQ(child.status, 0) << "the save should have failed";
-    expectMessage({false, child.message}, path("design.mrv"),
-                  "ошибка записи — нет места на диске или превышен допустимый размер файла");
-    EXPECT_TRUE(child.message.endsWith(u"Прежнее содержимое файла не изменилось."))
-        << child.message.toStdString();
-    EXPECT_EQ(readFile("design.mrv"), previousBytes);
-    EXPECT_EQ(QStringList{"design.mrv"}, entries());
-}
-
-TEST_F(ProjectFilesTest, ANewFileThatRunsOutOfRoomIsNotLeftHalfWritten) {
-    const ChildSave child = saveWithFileSizeLimit(path("new.mrv"), DesignState{}, 100);
-    ASSERT_TRUE(child.exited);
-    ASSERT_EQ(child.status, 0) << "the save should have failed";
-    expectMessage({false, child.message}, path("new.mrv"),
-                  "нет места на диске или превышен допустимый размер файла");
-    EXPECT_TRUE(child.message.endsWith(u"Файл не создан.")) << child.message.toStdString();
-    EXPECT_TRUE(entries().isEmpty()) << entries().join(' ').toStdString();
-}
+class ProjectCommandsTest : public ProjectFilesTest {};
+using test::putFloat;
+using test::putLittleEndian;
 
 // Answers the dialogs as a user would, and keeps what an error box would have shown.
 class ScriptedDialogs : public ProjectDialogs {
@@ -403,7 +77,7 @@ public:
     }
 };
 
-TEST_F(ProjectFilesTest, SaveCommandUsesTheNameAsTyped) {
+TEST_F(ProjectCommandsTest, SaveCommandUsesTheNameAsTyped) {
     QWidget owner;
     ScriptedDialogs dialogs;
     dialogs.saveAnswer = path("design");
@@ -415,7 +89,7 @@ TEST_F(ProjectFilesTest, SaveCommandUsesTheNameAsTyped) {
     EXPECT_EQ(readFile("design"), bytesOf(encodeProject(DesignState{})));
 }
 
-TEST_F(ProjectFilesTest, CancelledCommandsTouchNothing) {
+TEST_F(ProjectCommandsTest, CancelledCommandsTouchNothing) {
     writeFile("design.mrv", distinctImage());
     QWidget owner;
     ScriptedDialogs dialogs;  // both answers empty: the user cancelled
@@ -435,7 +109,7 @@ TEST_F(ProjectFilesTest, CancelledCommandsTouchNothing) {
     EXPECT_EQ(readFile("design.mrv"), distinctImage());
 }
 
-TEST_F(ProjectFilesTest, OpenCommandRunsTheRefreshOnlyAfterALoad) {
+TEST_F(ProjectCommandsTest, OpenCommandRunsTheRefreshOnlyAfterALoad) {
     writeFile("design.mrv", distinctImage());
     QWidget owner;
     ScriptedDialogs dialogs;
@@ -464,7 +138,7 @@ TEST_F(ProjectFilesTest, OpenCommandRunsTheRefreshOnlyAfterALoad) {
                                           "»: файл не найден.");
 }
 
-TEST_F(ProjectFilesTest, SaveCommandReportsAFailure) {
+TEST_F(ProjectCommandsTest, SaveCommandReportsAFailure) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.mrv"));
     QWidget owner;
     ScriptedDialogs dialogs;
@@ -629,8 +303,9 @@ TEST_F(MainWindowProjectTest, CancelledDialogsChangeNothing) {
 }
 
 TEST_F(MainWindowProjectTest, AFailedOpenLeavesTheWindowAsItWas) {
-    // An input typed but not yet rounded by a refresh shows that no refresh ran either.
-    window.edit(1024)->setText("7.1234");
+    // A typed input that differs from the start value: the refreshes that the command's dialogs
+    // cause keep it, and nothing of the refused file arrives.
+    window.edit(1024)->setText(" 7.12  ");
     writeFile("short.mrv", distinctImage().left(151));
     writeFile("six.mrv", distinctImage().left(6));
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.mrv"));
@@ -692,9 +367,20 @@ void answerNextFileDialog(QWidget* owner, const QString& fullPath,
                 QObject::connect(dialog, &QFileDialog::fileSelected, dialog, chosen);
             }
             // The dialog lists folders in the background and may refill its name box as the list
-            // arrives; the name is typed only once that has settled, then taken at once.
+            // arrives; the name is typed only once the folder is listed, then taken at once.
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            const QString folder = QFileInfo(fullPath).absolutePath();
+            bool listed = false;
+            if (model != nullptr) {
+                QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog,
+                                 [&listed, folder](const QString& loaded) {
+                                     listed = listed || loaded == folder;
+                                 });
+            }
             dialog->selectFile(fullPath);
-            QTest::qWait(100);
+            if (model != nullptr && !QTest::qWaitFor([&listed] { return listed; }, 2000)) {
+                // Listed before the connection: nothing more will arrive.
+            }
             auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (nameBox != nullptr) {
                 nameBox->setText(fullPath);
@@ -708,7 +394,7 @@ void answerNextFileDialog(QWidget* owner, const QString& fullPath,
         owner);
 }
 
-TEST_F(ProjectFilesTest, TheWindowsOwnDialogsSaveUnderTheNameAsTypedAndReportFailures) {
+TEST_F(ProjectCommandsTest, TheWindowsOwnDialogsSaveUnderTheNameAsTypedAndReportFailures) {
     DesignState state;
     CKivetDlg window{state};  // no dialogs set: the toolkit's own
     ASSERT_TRUE(test::activate(&window));

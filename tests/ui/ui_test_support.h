@@ -9,24 +9,47 @@
 
 namespace kivet::test {
 
-// Runs `action` on the modal window that the next blocking call opens, from inside that
-// window's own event loop. If no modal window shows up in time, `action` gets nullptr.
-inline void onNextModal(std::function<void(QWidget*)> action, QWidget* notThis = nullptr) {
+// Runs `action` on the first window that `find` returns, as soon as it is visible, from inside
+// whatever event loop is running then (a modal window's, a menu's). If none shows up in time,
+// `action` gets nullptr.
+inline void onNextShown(std::function<QWidget*()> find, std::function<void(QWidget*)> action) {
     auto* poll = new QTimer;
     auto* clock = new QElapsedTimer;
     clock->start();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, action, notThis] {
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool found = modal != nullptr && modal != notThis && modal->isVisible();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, find, action] {
+        QWidget* shown = find();
+        const bool found = shown != nullptr && shown->isVisible();
         if (!found && clock->elapsed() < 5000) {
             return;
         }
         poll->stop();
         poll->deleteLater();
         delete clock;
-        action(found ? modal : nullptr);
+        action(found ? shown : nullptr);
     });
     poll->start(10);
+}
+
+// Runs `action` on the modal window that the next blocking call opens, from inside that
+// window's own event loop. If no modal window shows up in time, `action` gets nullptr.
+inline void onNextModal(std::function<void(QWidget*)> action, QWidget* notThis = nullptr) {
+    onNextShown(
+        [notThis]() -> QWidget* {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal != notThis ? modal : nullptr;
+        },
+        std::move(action));
+}
+
+// The same for the next popup menu.
+inline void onNextPopup(std::function<void(QWidget*)> action) {
+    onNextShown([] { return QApplication::activePopupWidget(); }, std::move(action));
+}
+
+// Delivers every event already posted, so that a test can tell that nothing more follows.
+inline void flushEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 // Makes `window` the active window and waits until the toolkit says so.

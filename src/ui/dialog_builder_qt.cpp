@@ -1,4 +1,4 @@
-#include "app/dialog_builder_qt.h"
+#include "ui/dialog_builder_qt.h"
 
 #include <cmath>
 

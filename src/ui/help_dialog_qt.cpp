@@ -1,4 +1,4 @@
-#include "app/help_dialog_qt.h"
+#include "ui/help_dialog_qt.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

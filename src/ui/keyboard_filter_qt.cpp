@@ -1,4 +1,4 @@
-#include "app/keyboard_filter_qt.h"
+#include "ui/keyboard_filter_qt.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -17,30 +17,26 @@ class TemplateDialog;
 
 // Runs the edit cycle of a calculating window: every change of an input field's text stores the
 // parsed value in the record and recomputes the window. The refresh rewrites the inputs from the
-// record in table order, and each write is parsed back before the next one, also when the text
-// does not change (QLineEdit stays silent then), so that afterwards every stored input equals
-// what its field shows.
+// record in table order through the core's refreshInputs, each write parsed back before the next
+// one, also when the text does not change (QLineEdit stays silent then), so that afterwards every
+// stored input equals what its field shows.
 class InputBinder : public QObject {
     Q_OBJECT
 public:
-    // Who answers an input's change: the binder itself (store, then recompute), or the window's
-    // own per-field handlers, which call storeInput and recompute themselves.
-    enum class ChangeHandling { Binder, Window };
+    // Answers a typed change of one input. Without one, the binder stores the field and
+    // recomputes.
+    using ChangeHandler = std::function<void(const InputField&)>;
 
     InputBinder(TemplateDialog* dialog, DesignState& state, std::span<const InputField> fields,
-                std::function<void()> recompute,
-                ChangeHandling changeHandling = ChangeHandling::Binder);
+                std::function<void()> recompute, ChangeHandler onChange = {});
 
     // The store step of a change: reads the field's text, at most kFieldReadLimit characters,
     // and stores its value in the record.
     void storeInput(const InputField& field);
 
-    // Rewrites every input from the record, in table order, with parse-back.
+    // Rewrites every input from the record, in table order, with parse-back and a recompute after
+    // each field.
     void refreshInputs();
-
-    // Writes one input field's text and runs its change handling exactly once, whoever handles
-    // it.
-    void writeInput(const InputField& field, const QString& text);
 
     // Writes calculated texts into their output fields, in the given order.
     void writeOutputs(std::span<const ControlText> texts) const;
@@ -48,14 +44,16 @@ public:
     QLineEdit* editFor(const InputField& field) const;
 
 private:
-    void onInputChanged(const InputField& field, const QString& text);
+    void onInputChanged(const InputField& field);
     // Only the first characters of a field count, however long its text.
-    void storeText(const InputField& field, const QString& text);
+    static std::string heldText(const QString& text);
 
     TemplateDialog* dialog_;
     DesignState& state_;
     std::span<const InputField> fields_;
     std::function<void()> recompute_;
+    ChangeHandler onChange_;
+    bool refreshing_ = false;
 };
 
 }  // namespace kivet

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include "state/design_state.h"
+
+namespace kivet {
+
+// The outcome of one file transfer. On failure `message` is the whole text of the error box: it
+// names the file by its full path and says what failed, in Russian.
+struct ProjectResult {
+    bool ok = false;
+    QString message;
+};
+
+// Writes the 152-byte image of `state` to `path`. The bytes go to a temporary file beside the
+// target, which replaces the target only once every byte is written, so a failure part way
+// leaves a file that was there before exactly as it was and leaves no partial file behind.
+ProjectResult saveProjectFile(const QString& path, const DesignState& state);
+
+// Loads the first 152 bytes of `path` into `state`. A file shorter than that, or one that cannot
+// be read to its 152nd byte, is refused as a whole: no field of `state` changes. Bytes past the
+// 152nd are ignored, and the content is not judged: any bit pattern loads.
+ProjectResult loadProjectFile(const QString& path, DesignState& state);
+
+}  // namespace kivet

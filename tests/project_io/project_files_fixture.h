@@ -1,0 +1,80 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <bit>
+#include <cstdint>
+
+#include "project/project_file.h"
+#include "project/project_io_qt.h"
+
+// Project images and a scratch folder, shared by the file tests and the command tests.
+namespace kivet::test {
+
+inline QByteArray bytesOf(const ProjectBytes& image) {
+    return QByteArray(reinterpret_cast<const char*>(image.data()),
+                      static_cast<qsizetype>(image.size()));
+}
+
+// A project image whose 152 bytes are all different, so every field holds a value of its own
+// and a field read from the wrong place, or not at all, shows.
+inline QByteArray distinctImage() {
+    QByteArray bytes(static_cast<qsizetype>(kProjectFileSize), '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<char>(0x21 + i);
+    }
+    return bytes;
+}
+
+inline void putLittleEndian(QByteArray& bytes, qsizetype offset, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFFu);
+    }
+}
+
+inline void putFloat(QByteArray& bytes, qsizetype offset, float value) {
+    putLittleEndian(bytes, offset, std::bit_cast<std::uint32_t>(value));
+}
+
+class ProjectFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    void writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QByteArray readFile(const QString& name) const {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return file.readAll();
+    }
+
+    QStringList entries() const {
+        return QDir(dir_.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QTemporaryDir dir_;
+};
+
+// Expects a refused transfer's message to name the file by its full path and give the reason.
+inline void expectMessage(const ProjectResult& result, const QString& fullPath,
+                          const QString& reason) {
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains("«" + QDir::toNativeSeparators(fullPath) + "»"))
+        << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(reason)) << result.message.toStdString();
+}
+
+}  // namespace kivet::test

@@ -1,0 +1,310 @@
+#include "project/project_io_qt.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "filter/filter_analysis.h"
+#include "project/project_file.h"
+#include "project_files_fixture.h"
+
+namespace kivet {
+namespace {
+
+using test::bytesOf;
+using test::distinctImage;
+using test::expectMessage;
+using test::ProjectFilesTest;
+using test::putFloat;
+using test::putLittleEndian;
+
+TEST_F(ProjectFilesTest, SaveThenOpenRestoresEveryField) {
+    DesignState saved;
+    const QByteArray image = distinctImage();
+    decodeProject(std::span<const std::uint8_t, kProjectFileSize>(
+                      reinterpret_cast<const std::uint8_t*>(image.constData()), kProjectFileSize),
+                  saved);
+
+    const ProjectResult save = saveProjectFile(path("design.mrv"), saved);
+    ASSERT_TRUE(save.ok) << save.message.toStdString();
+    EXPECT_TRUE(save.message.isEmpty());
+    EXPECT_EQ(readFile("design.mrv"), image);
+
+    DesignState loaded;
+    loaded.piValue = 3.0f;  // not part of a project: a load must leave it alone
+    const ProjectResult load = loadProjectFile(path("design.mrv"), loaded);
+    ASSERT_TRUE(load.ok) << load.message.toStdString();
+    EXPECT_EQ(bytesOf(encodeProject(loaded)), image);
+    EXPECT_EQ(loaded.piValue, 3.0f);
+    EXPECT_EQ(QStringList{"design.mrv"}, entries());  // no temporary file stays behind
+}
+
+TEST_F(ProjectFilesTest, AProjectOfTheStartValuesIsTheKnownImage) {
+    // The start values with the results the filter analysis gives them, as a project saved
+    // right after start-up holds them.
+    DesignState state;
+    analyseFilter(state);
+    const QByteArray expected = QByteArray::fromHex(
+        "B80B0000"
+        "00001643"
+        "EFEE6E3E"
+        "8AC8D33E"
+        "2833593D"
+        "0000C843"
+        "0000A041"
+        "17B7D13A"
+        "00002041"
+        "CDCCCC3D"
+        "CDCC4C3E"
+        "0000E040"
+        "E97EC03F"
+        "00004842"
+        "0000A543"
+        "0B607440"
+        "B80B0000"
+        "00001643"
+        "0000C843"
+        "0000A041"
+        "0000E040"
+        "0000FA44"
+        "0000C841"
+        "0000F041"
+        "0000803F"
+        "6666663F"
+        "3333733F"
+        "0000A040"
+        "00007041"
+        "00005C43"
+        "19000000"
+        "00000000"
+        "CDCCCC3D"
+        "0000C842"
+        "0000F041"
+        "00000000"
+        "00000000"
+        "0000FA42");
+    ASSERT_EQ(expected.size(), 152);
+
+    ASSERT_TRUE(saveProjectFile(path("start.mrv"), state).ok);
+    EXPECT_EQ(readFile("start.mrv"), expected);
+}
+
+TEST_F(ProjectFilesTest, SavingOverALongerFileLeavesExactlyTheProject) {
+    writeFile("old.mrv", QByteArray(4096, 'x'));
+    const DesignState state;
+    ASSERT_TRUE(saveProjectFile(path("old.mrv"), state).ok);
+    EXPECT_EQ(readFile("old.mrv"), bytesOf(encodeProject(state)));
+    EXPECT_EQ(QStringList{"old.mrv"}, entries());
+}
+
+TEST_F(ProjectFilesTest, OpenReadsTheFirst152BytesOfALongerFile) {
+    QByteArray bytes = distinctImage();
+    bytes.append(QByteArray(48, '\xFF'));
+    writeFile("long.mrv", bytes);
+    DesignState state;
+    ASSERT_TRUE(loadProjectFile(path("long.mrv"), state).ok);
+    EXPECT_EQ(bytesOf(encodeProject(state)), distinctImage());
+}
+
+TEST_F(ProjectFilesTest, OpenTakesAnyBitPattern) {
+    // Nothing in a project is judged when it is read: the windows and the analysis judge values.
+    QByteArray bytes(152, '\xFF');  // every count -1, every float a NaN
+    putFloat(bytes, 20, std::numeric_limits<float>::infinity());           // voltage
+    putFloat(bytes, 28, -std::numeric_limits<float>::infinity());          // capacitance
+    putLittleEndian(bytes, 120, std::bit_cast<std::uint32_t>(INT32_MIN));  // layerCount
+    writeFile("odd.mrv", bytes);
+
+    DesignState state;
+    ASSERT_TRUE(loadProjectFile(path("odd.mrv"), state).ok);
+    EXPECT_EQ(state.turns, -1);
+    EXPECT_TRUE(std::isnan(state.resistance));
+    EXPECT_EQ(state.voltage, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(state.capacitance, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(state.layerCount, INT32_MIN);
+    EXPECT_EQ(state.turnsPerLayer, -1);
+    EXPECT_TRUE(std::isnan(state.rectifierResistance));
+    EXPECT_EQ(bytesOf(encodeProject(state)), bytes);
+}
+
+TEST_F(ProjectFilesTest, AFailedOpenChangesNoField) {
+    writeFile("regular.txt", "not a folder");
+    writeFile("empty.mrv", {});
+    writeFile("six.mrv", QByteArray(6, '\x01'));
+    writeFile("short.mrv", distinctImage().left(151));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.mrv"));
+
+    struct Case {
+        QString name;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"missing.mrv", "файл не найден"},
+        {"folder.mrv", "это папка, а не файл"},
+        {"regular.txt/x.mrv",
+         "«" + QDir::toNativeSeparators(path("regular.txt")) + "» — это файл, а не папка"},
+        {"no-such-folder/x.mrv",
+         "папка «" + QDir::toNativeSeparators(path("no-such-folder")) + "» не существует"},
+        {"empty.mrv", "файл пуст, а проект занимает 152 байта"},
+        {"six.mrv", "файл слишком короткий — в нём 6 байт, а проект занимает 152 байта"},
+        {"short.mrv", "файл слишком короткий — в нём 151 байт, а проект занимает 152 байта"},
+    };
+    const QStringList before = entries();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        DesignState state;
+        state.piValue = 2.0f;
+        const QByteArray original = bytesOf(encodeProject(state));
+        const ProjectResult result = loadProjectFile(path(c.name), state);
+        expectMessage(result, path(c.name), c.reason);
+        EXPECT_TRUE(result.message.startsWith(u"Не удалось открыть проект из файла «"));
+        EXPECT_EQ(bytesOf(encodeProject(state)), original);
+        EXPECT_EQ(state.piValue, 2.0f);
+    }
+    EXPECT_EQ(entries(), before);
+}
+
+TEST_F(ProjectFilesTest, AFailedSaveCreatesAndChangesNothing) {
+    writeFile("regular.txt", "not a folder");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.mrv"));
+    struct Case {
+        QString name;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"folder.mrv", "»: это папка, а не файл."},
+        {"regular.txt/x.mrv",
+         "»: «" + QDir::toNativeSeparators(path("regular.txt")) + "» — это файл, а не папка."},
+        {"no-such-folder/x.mrv",
+         "»: папка «" + QDir::toNativeSeparators(path("no-such-folder")) + "» не существует."},
+    };
+    const QStringList before = entries();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const ProjectResult result = saveProjectFile(path(c.name), DesignState{});
+        expectMessage(result, path(c.name), c.reason);
+        EXPECT_TRUE(result.message.startsWith(u"Не удалось сохранить проект в файл «"));
+    }
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(readFile("regular.txt"), "not a folder");
+    EXPECT_TRUE(QDir(path("folder.mrv")).isEmpty());
+}
+
+TEST_F(ProjectFilesTest, AFolderThatTakesNoNewFilesIsReportedAsSuch) {
+    // The kernel's attribute folder admits no new files, for root either.
+    if (!QFileInfo(QStringLiteral("/sys/kernel")).isDir()) {
+        GTEST_SKIP() << "no /sys";
+    }
+    const QString target = QStringLiteral("/sys/kivet-test.mrv");
+    const ProjectResult result = saveProjectFile(target, DesignState{});
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(
+        u"Не удалось сохранить проект в файл «/sys/kivet-test.mrv»: файл не удаётся создать — "))
+        << result.message.toStdString();
+    EXPECT_TRUE(result.message.endsWith(u"нет доступа.") ||
+                result.message.endsWith(u"диск доступен только для чтения."))
+        << result.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(ProjectFilesTest, ARelativeNameIsReportedByItsFullPath) {
+    const QString oldCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    DesignState state;
+    const ProjectResult result = loadProjectFile("missing.mrv", state);
+    QDir::setCurrent(oldCurrent);
+    expectMessage(result, path("missing.mrv"), "файл не найден");
+}
+
+struct ChildSave {
+    bool exited = false;
+    int status = -1;
+    QString message;
+};
+
+// Saves in a child process whose files may not grow past `sizeLimit` bytes, so the write of the
+// project fails part way exactly as it does on a full disk, whoever runs the test. The child
+// reports the message it got through a pipe and exits 0 when the save failed, 1 when it
+// succeeded.
+ChildSave saveWithFileSizeLimit(const QString& target, const DesignState& state, rlim_t sizeLimit) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{sizeLimit, sizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(3);
+        }
+        const ProjectResult result = saveProjectFile(target, state);
+        const QByteArray text = result.message.toUtf8();
+        if (write(fds[1], text.constData(), static_cast<size_t>(text.size())) != text.size()) {
+            _exit(4);
+        }
+        close(fds[1]);
+        _exit(result.ok ? 1 : 0);
+    }
+    close(fds[1]);
+    QByteArray text;
+    char buffer[512];
+    for (;;) {
+        const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<qsizetype>(got));
+    }
+    close(fds[0]);
+    ChildSave outcome;
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        outcome.exited = true;
+        outcome.status = WEXITSTATUS(status);
+    }
+    outcome.message = QString::fromUtf8(text);
+    return outcome;
+}
+
+TEST_F(ProjectFilesTest, ASaveThatRunsOutOfRoomKeepsThePreviousProject) {
+    DesignState previous;
+    previous.voltage = 250.0f;
+    const QByteArray previousBytes = bytesOf(encodeProject(previous));
+    writeFile("design.mrv", previousBytes);
+
+    // 100 bytes fit, the remaining 52 do not: the write is cut short, not refused outright.
+    const ChildSave child = saveWithFileSizeLimit(path("design.mrv"), DesignState{}, 100);
+    ASSERT_TRUE(child.exited);
+    ASSERT_EQ(child.status, 0) << "the save should have failed";
+    expectMessage({false, child.message}, path("design.mrv"),
+                  "ошибка записи — нет места на диске или превышен допустимый размер файла");
+    EXPECT_TRUE(child.message.endsWith(u"Прежнее содержимое файла не изменилось."))
+        << child.message.toStdString();
+    EXPECT_EQ(readFile("design.mrv"), previousBytes);
+    EXPECT_EQ(QStringList{"design.mrv"}, entries());
+}
+
+TEST_F(ProjectFilesTest, ANewFileThatRunsOutOfRoomIsNotLeftHalfWritten) {
+    const ChildSave child = saveWithFileSizeLimit(path("new.mrv"), DesignState{}, 100);
+    ASSERT_TRUE(child.exited);
+    ASSERT_EQ(child.status, 0) << "the save should have failed";
+    expectMessage({false, child.message}, path("new.mrv"),
+                  "нет места на диске или превышен допустимый размер файла");
+    EXPECT_TRUE(child.message.endsWith(u"Файл не создан.")) << child.message.toStdString();
+    EXPECT_TRUE(entries().isEmpty()) << entries().join(' ').toStdString();
+}
+
+}  // namespace
+}  // namespace kivet

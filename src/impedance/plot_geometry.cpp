@@ -67,11 +67,14 @@ void drawAxes(OpList& out, double lg100) {
     out.moveTo(kAxisX, kAxisBottom);
     out.lineTo(kMarkX, kAxisBottom);
 
-    // The counters are float32 and step by rounded addition; the tick at 10 comes twice.
+    // The counters are float32 and step by rounded addition; the tick at 10 comes twice. The
+    // float counters are the point: the ticks land where float32 steps put them.
+    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
     for (float r = 10.0f; r <= 100.0f; r = toFloat32(static_cast<double>(r) + 10.0)) {
         const std::int32_t k = toInt32(r);
         drawTick(out, r, lg100, k == 10 || k == 50 || k == 100, 70);
     }
+    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
     for (float r = 1.0f; r <= 10.0f; r = toFloat32(static_cast<double>(r) + 1.0)) {
         const std::int32_t k = toInt32(r);
         drawTick(out, r, lg100, k == 1 || k == 5, 73);

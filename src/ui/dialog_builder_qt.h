@@ -24,7 +24,7 @@ public:
 
     int x(int dialogUnits) const;
     int y(int dialogUnits) const;
-    QRect rect(int x, int y, int width, int height) const;
+    QRect rect(int left, int top, int width, int height) const;
 
     int baseWidth() const { return baseWidth_; }
     int baseHeight() const { return baseHeight_; }

@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(cmake g++ googletest libbenchmark-dev qt6-base-dev qt6-svg-dev qt6-translations-l10n
           xvfb xauth fonts-liberation2 fonts-dejavu-core locales)
+# scripts/check-install.sh: the validators of the installed files and of the .deb.
+packages+=(desktop-file-utils appstream shared-mime-info libxml2-utils file lintian dpkg-dev)
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 missing=()

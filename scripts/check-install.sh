@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Checks kivet as a desktop application, the way a distribution would take it:
+#   1. installs the build into a scratch DESTDIR under /usr;
+#   2. validates what was installed: the desktop entry, the software centre metadata, the MIME
+#      package, the icon sizes, and that every file naming the release names the same version;
+#   3. builds the .deb with CPack and runs lintian on it;
+#   4. starts the installed binary headless, once with --version and once as the menu entry's
+#      Exec line starts it, with a project file.
+# Usage: scripts/check-install.sh [build dir]   (default build/release, configured if absent)
+# Runs as root or not, with no display. Any failing check fails the script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+app_id=io.github.kivet.Kivet
+
+scripts/install-deps.sh
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    if [ "$build" != build/release ]; then
+        echo "$build is not a configured build directory" >&2
+        exit 1
+    fi
+    cmake --preset release
+fi
+cmake --build "$build" --target kivet -j 2
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+stage=$scratch/stage
+share=$stage/usr/share
+fail() {
+    echo "check-install: $*" >&2
+    exit 1
+}
+
+echo "== install into $stage"
+DESTDIR=$stage cmake --install "$build" --prefix /usr >"$scratch/install.log"
+[ -x "$stage/usr/bin/kivet" ] || fail "the install put no kivet in /usr/bin"
+
+echo "== desktop entry"
+desktop=$share/applications/$app_id.desktop
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate failed: $out"
+[ -z "$out" ] || fail "desktop-file-validate: $out"
+
+echo "== software centre metadata"
+metainfo=$share/metainfo/$app_id.metainfo.xml
+# appstreamcli fails on errors and on warnings; its pedantic notes are printed but pass.
+appstreamcli validate --no-net "$metainfo"
+# The tree check also finds the desktop entry the metainfo launches.
+appstreamcli validate-tree --no-net "$stage"
+
+echo "== MIME package"
+mime=$share/mime/packages/$app_id.xml
+# The schema ships only inside the shared database, as its internal DTD subset.
+sed -n '/^<!DOCTYPE mime-info \[/,/^\]>/{/^<!DOCTYPE/d;/^\]>/d;p}' \
+    /usr/share/mime/packages/freedesktop.org.xml >"$scratch/mime-info.dtd"
+[ -s "$scratch/mime-info.dtd" ] || fail "no DTD found in freedesktop.org.xml"
+xmllint --noout --dtdvalid "$scratch/mime-info.dtd" "$mime"
+mkdir -p "$scratch/mime/packages"
+cp "$mime" "$scratch/mime/packages/"
+update-mime-database "$scratch/mime" 2>"$scratch/mime.log" || fail "$(cat "$scratch/mime.log")"
+grep -qx '50:application/x-kivet-project:\*\.mrv' "$scratch/mime/globs2" ||
+    fail "update-mime-database did not map *.mrv to application/x-kivet-project"
+
+echo "== icons"
+[ -f "$share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
+for size in 48 64 128 256; do
+    png=$share/icons/hicolor/${size}x${size}/apps/$app_id.png
+    file -b "$png" | grep -q "^PNG image data, $size x $size," ||
+        fail "$png is not a $size x $size PNG: $(file -b "$png")"
+done
+
+echo "== version"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+release=$(grep -o -m1 '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)
+[ "$release" = "$version" ] || fail "the newest release in the metainfo is $release, not $version"
+changelog=$(zcat "$share/doc/kivet/changelog.gz" | sed -n '1s/^kivet (\([^)]*\)).*/\1/p')
+[ "$changelog" = "$version" ] || fail "the newest changelog entry is $changelog, not $version"
+
+echo "== Debian package"
+(cd "$build" && cpack -G DEB) >"$scratch/cpack.log" 2>&1 ||
+    fail "cpack failed: $(cat "$scratch/cpack.log")"
+deb=$build/kivet_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "cpack made no $deb"
+dpkg-deb --info "$deb"
+# As root, lintian adds a note that is not about the package.
+lintian --fail-on error,warning --display-info "$deb" \
+    2> >(grep -v 'running with root privileges' >&2)
+
+echo "== installed binary"
+out=$(QT_QPA_PLATFORM=offscreen timeout 20 "$stage/usr/bin/kivet" --version 2>&1) ||
+    fail "kivet --version failed (exit $?): $out"
+echo "$out"
+grep -qF "$version" <<<"$out" || fail "kivet --version does not print $version"
+
+# The menu entry starts a window that stays open: still running when the timeout ends it is the
+# pass, an exit of its own before then is a crash or a refusal of the file.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+project=$scratch/design.mrv
+head -c 152 /dev/zero >"$project"
+read -r -a argv <<<"${exec_line//%f/$project}"
+[ "${argv[0]}" = kivet ] || fail "the menu entry starts ${argv[0]}, not kivet"
+argv[0]=$stage/usr/bin/kivet
+status=0
+QT_QPA_PLATFORM=offscreen timeout 5 "${argv[@]}" || status=$?
+[ "$status" -eq 124 ] || fail "the menu entry's command ended by itself (exit $status)"
+
+echo "check-install: all checks passed for $deb"

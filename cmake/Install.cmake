@@ -10,7 +10,6 @@ endif()
 
 include(GNUInstallDirs)
 
-set(KIVET_APP_ID io.github.kivet.Kivet)
 set(KIVET_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(KIVET_PACKAGING_BINARY_DIR ${CMAKE_BINARY_DIR}/packaging)
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace kivet {
@@ -20,18 +22,23 @@ public:
     // The Help command, raised by F1 in any window of the application.
     void OnHelp();
 
+    // A project file to open as soon as the main window shows; empty for none.
+    void setStartupFile(const QString& path) { startupFile_ = path; }
+
     // The main window while InitInstance runs it, otherwise nullptr.
     QWidget* mainWindow() const { return mainWindow_; }
 
 private:
     QWidget* mainWindow_ = nullptr;
+    QString startupFile_;
 };
 
 // The one application object, constructed during static initialisation.
 extern CKivetApp theApp;
 
-// What the framework does with the application object: sets up the toolkit, routes the Help
-// command to it, calls InitInstance and ends the process when InitInstance returns false.
+// What the framework does with the application object: sets up the toolkit, reads the command
+// line (kivet [FILE], --help, --version), routes the Help command to it, calls InitInstance and
+// ends the process when InitInstance returns false.
 int runApplication(CKivetApp& app, int argc, char** argv);
 
 }  // namespace kivet

@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -114,6 +117,7 @@ void CKivetDlg::OnInitDialog() {
             [this] { windowMenu_->exec(mapToGlobal(QPoint(0, 0))); });
 #endif
     setWindowIcon(applicationIcon());
+    setAcceptDrops(true);
     edit(kTurnsEdit)->setFocus(Qt::OtherFocusReason);
 }
 
@@ -232,6 +236,32 @@ void CKivetDlg::OnSaveProject() {
     // saved.
     runNestedStep(
         this, [this] { runSaveProject(this, *projectDialogs_, state_); }, [this] { OnActivate(); });
+}
+
+void CKivetDlg::openProject(const QString& path) {
+    runNestedStep(
+        this,
+        [this, &path] {
+            openProjectPath(this, *projectDialogs_, path, state_, [this] { refreshFromRecord(); });
+        },
+        [this] { OnActivate(); });
+}
+
+void CKivetDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedProjectPath(event->mimeData()->urls()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CKivetDlg::dropEvent(QDropEvent* event) {
+    const QString path = droppedProjectPath(event->mimeData()->urls());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // The drag source waits for the drop to end; the file opens once it has.
+    QMetaObject::invokeMethod(
+        this, [this, path] { openProject(path); }, Qt::QueuedConnection);
 }
 
 void CKivetDlg::OnOpenProject() {

@@ -58,6 +58,8 @@ public:
     void OnOutputImpedance();
     void OnSaveProject();
     void OnOpenProject();
+    // Opens a project file already chosen, as "Открыть проект" opens the one it asks for.
+    void openProject(const QString& path);
 
     // The file dialogs and error box the project commands show; nullptr restores the toolkit's
     // own. The window does not own them.
@@ -76,6 +78,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // A project file dropped on the window opens as if chosen in "Открыть проект".
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 #ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 #else

@@ -48,6 +48,11 @@ bool runOpenProject(QWidget* owner, ProjectDialogs& dialogs, DesignState& state,
     if (path.isEmpty()) {
         return false;
     }
+    return openProjectPath(owner, dialogs, path, state, afterLoad);
+}
+
+bool openProjectPath(QWidget* owner, ProjectDialogs& dialogs, const QString& path,
+                     DesignState& state, const std::function<void()>& afterLoad) {
     const ProjectResult result = loadProjectFile(path, state);
     if (!result.ok) {
         dialogs.showError(owner, QString::fromUtf16(kOpenProjectTitle), result.message);
@@ -57,6 +62,14 @@ bool runOpenProject(QWidget* owner, ProjectDialogs& dialogs, DesignState& state,
         afterLoad();
     }
     return true;
+}
+
+QString droppedProjectPath(const QList<QUrl>& urls) {
+    if (urls.size() != 1 || !urls.front().isLocalFile()) {
+        return {};
+    }
+    const QString path = urls.front().toLocalFile();
+    return path.endsWith(QStringLiteral(".mrv"), Qt::CaseInsensitive) ? path : QString();
 }
 
 }  // namespace kivet

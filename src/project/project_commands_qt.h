@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 #include "project/project_io_qt.h"
@@ -55,5 +57,13 @@ bool runSaveProject(QWidget* owner, ProjectDialogs& dialogs, const DesignState& 
 // whether a project was loaded.
 bool runOpenProject(QWidget* owner, ProjectDialogs& dialogs, DesignState& state,
                     const std::function<void()>& afterLoad);
+
+// The same command for a file already chosen (named on the command line, dropped on the
+// window): the same load, error box and refresh.
+bool openProjectPath(QWidget* owner, ProjectDialogs& dialogs, const QString& path,
+                     DesignState& state, const std::function<void()>& afterLoad);
+
+// Whether a drop names exactly one local project file; its path, or an empty string.
+QString droppedProjectPath(const QList<QUrl>& urls);
 
 }  // namespace kivet

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QStringList>
+#include <string_view>
 
 #include "app/main_window_qt.h"
 #include "kivet/version.h"
@@ -32,13 +33,11 @@ void CKivetApp::OnHelp() {
     showHelp(QApplication::activeWindow());
 }
 
-int runApplication(CKivetApp& app, int argc, char** argv) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kivet"));
-    QApplication::setApplicationVersion(QStringLiteral(KIVET_VERSION_STRING));
-    QGuiApplication::setDesktopFileName(QStringLiteral(KIVET_APPLICATION_ID));
+namespace {
 
-    QCommandLineParser parser;
+void describeCommandLine(QCommandLineParser& parser) {
+    QCoreApplication::setApplicationName(QStringLiteral("kivet"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KIVET_VERSION_STRING));
     parser.setApplicationDescription(
         QStringLiteral("Расчет выпрямителя с Г-фильтром для лампового усилителя"));
     parser.addHelpOption();
@@ -46,7 +45,36 @@ int runApplication(CKivetApp& app, int argc, char** argv) {
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("Файл проекта (*.mrv), открываемый при запуске."),
                                  QStringLiteral("[file]"));
-    parser.process(application);  // --help and --version print and end the process here
+}
+
+// --help and --version answer on the terminal and need no display.
+bool asksOnlyForText(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all" || arg == "-v" ||
+            arg == "--version") {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int runApplication(CKivetApp& app, int argc, char** argv) {
+    if (asksOnlyForText(argc, argv)) {
+        QCoreApplication terminal(argc, argv);
+        QCommandLineParser parser;
+        describeCommandLine(parser);
+        parser.process(terminal);  // prints and ends the process
+        return 0;
+    }
+
+    QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(KIVET_APPLICATION_ID));
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    parser.process(application);  // an unknown option is reported and ends the process
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         parser.showHelp(2);

@@ -34,9 +34,17 @@ constexpr InputField intInput(int controlId, std::int32_t DesignState::*field, c
 // The entry of a window's table bound to a control id, or nullptr.
 const InputField* findInputField(std::span<const InputField> fields, int controlId);
 
-// The edit cycle's store step: parse the field text, scale it and round it into the record
-// (float fields to the nearest float32, counts truncated with the INT32_MIN rule). The scale is
-// applied only when it is not 1, so a plain field stores exactly the parsed value.
+// Stores a value given in the field's shown unit exactly as typing its text would: scaled to the
+// stored unit and rounded into the record (float fields to the nearest float32, counts truncated
+// with the INT32_MIN rule). The scale is applied only when it is not 1, so a plain field stores
+// exactly the given value.
+void storeInputValue(DesignState& state, const InputField& field, double shownValue);
+
+// The stored value in the field's shown unit: widened to double and multiplied by the display
+// scale when that is not 1; counts as exact doubles.
+double inputShownValue(const DesignState& state, const InputField& field);
+
+// The edit cycle's store step: parse the field text and store it with storeInputValue.
 void storeInputText(DesignState& state, const InputField& field, std::string_view text);
 
 // The text the activation refresh writes into the field.

@@ -146,6 +146,8 @@ FilterTexts analyseFilter(DesignState& state, FilterQuantities& quantities) {
     quantities.harmonicGain = harmonicGain;
     quantities.residualCurrent = residualCurrent;
     quantities.ripplePeakToPeak = ripple;
+    quantities.dangerousFrequency = dangerousFrequency;
+    quantities.rippleRms = rippleRms;
 
     return FilterTexts{{
         {kDangerousFrequencyText, formatNumber("%4.2f", dangerousFrequency)},

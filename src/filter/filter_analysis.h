@@ -31,8 +31,9 @@ inline constexpr const char* kVerdictCutOff =
 
 using FilterTexts = std::array<ControlText, 10>;
 
-// Quantities of one analysis that are neither stored nor shown as such, exposed so that the
-// arithmetic can be checked step by step, not only through the rounded texts.
+// Quantities of one analysis that the record does not keep, exposed so that the arithmetic can be
+// checked step by step and the shown numbers used without reading them back from the rounded
+// texts.
 struct FilterQuantities {
     float mainsAngularFrequency = 0.0f;      // omega_m, rad/s
     float naturalAngularFrequency = 0.0f;    // omega_0, rad/s
@@ -41,7 +42,11 @@ struct FilterQuantities {
     float rippleModulus = 0.0f;              // M, the modulus of the filter at twice the mains
     float harmonicGain = 0.0f;               // H, load harmonic to choke current at omega_r
     float residualCurrent = 0.0f;            // K = Io - H * I1, A
-    float ripplePeakToPeak = 0.0f;           // P, mV
+    float ripplePeakToPeak = 0.0f;           // P, mV, at I1 = 0; the number of the ripple text
+    // The numbers of two shown texts that are not float32 results: the products are taken in
+    // double and never rounded to float32.
+    double dangerousFrequency = 0.0;  // s * f0, Hz
+    double rippleRms = 0.0;           // P / (sqrt 2 + sqrt 2), mV
 };
 
 // Analyses the rectifier and choke-input filter described by the record's nine main inputs and

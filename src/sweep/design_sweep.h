@@ -1,0 +1,154 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/design_state.h"
+
+namespace kivet {
+
+// Design curves: one input of a window is stepped over a range and the window's calculation runs
+// at every step on a copy of the record, so each point is exactly the design the window would
+// show had the user typed that value.
+
+enum class SweepScale { Linear, Logarithmic };
+
+struct SweepRange {
+    double from = 0.0;  // in the swept input's shown unit
+    double to = 0.0;
+    int points = 0;
+    SweepScale scale = SweepScale::Linear;
+};
+
+inline constexpr int kMinSweepPoints = 2;
+inline constexpr int kMaxSweepPoints = 10000;
+
+enum class SweepRangeError {
+    None,
+    NonFiniteBound,
+    PointCount,
+    FromNotBelowTo,
+    NonPositiveLogBound,
+};
+
+// The first fault of the range, checked in the order of the enum.
+SweepRangeError validateSweepRange(const SweepRange& range);
+// A short Russian message for the window; empty for None.
+const char* sweepRangeErrorText(SweepRangeError error);
+
+// The values a valid range steps through, in the shown unit: evenly spaced, on a logarithmic range
+// evenly in the logarithm. The first and the last value are the bounds exactly. Empty for an
+// invalid range.
+std::vector<double> sweepValues(const SweepRange& range);
+
+// How a number column is written to CSV, so that every value reads back to the same number.
+enum class SweepNumberKind {
+    Float32,  // a float32 result: the shortest text that reads back to that float32
+    Float64,  // a double: the shortest text that reads back to that double
+    Integer,  // a count held as a double: plain decimal digits
+};
+
+// The description of a swept input or a result, in Russian, for combo boxes, axis titles and
+// the CSV header.
+struct SweepQuantity {
+    int id;              // control id for inputs, index into the row's results for results
+    const char* symbol;  // short, as on the axis: "Uo", "C", "Пульсации"
+    const char* name;    // the wording of the window's label
+    const char* unit;    // shown unit; empty for counts
+    SweepNumberKind kind;
+};
+
+// "symbol, unit", or the symbol alone for a count: "Uo, В", "N".
+std::string sweepQuantityTitle(const SweepQuantity& quantity);
+
+// The nine inputs of the main window and the fifteen of the choke window, in the order their
+// windows list them from top to bottom.
+extern const std::array<SweepQuantity, 9> kFilterSweepInputs;
+extern const std::array<SweepQuantity, 15> kChokeSweepInputs;
+
+// The filter analysis's numeric results, as indices into FilterSweepRow::results. Where each
+// number comes from:
+//   record fields written by the analysis: dcVoltage (Uo), resonantFrequency (f0),
+//     dcInduction (Bo), maxInduction (Bmax), minInduction (Bmin), minInductance (Lmin);
+//   FilterQuantities, shown in the window but not kept in the record: ripplePeakToPeak,
+//     rippleRms, dangerousFrequency.
+// The verdict is only a text of the analysis; the row carries it as an enum matched against the
+// analysis's three verdict strings.
+enum FilterSweepResult : int {
+    kSweepDcVoltage,
+    kSweepRipplePeakToPeak,
+    kSweepRippleRms,
+    kSweepDangerousFrequency,
+    kSweepResonantFrequency,
+    kSweepDcInduction,
+    kSweepMaxInduction,
+    kSweepMinInduction,
+    kSweepMinInductance,
+    kFilterSweepResultCount,
+};
+extern const std::array<SweepQuantity, kFilterSweepResultCount> kFilterSweepResults;
+
+// The choke computation's results, all record fields, as indices into ChokeSweepRow::results.
+enum ChokeSweepResult : int {
+    kSweepTurnsPerLayer,
+    kSweepChokeTurns,
+    kSweepWindingThickness,
+    kSweepTransformerResistance,
+    kSweepChokeResistance,
+    kSweepChokeInductance,
+    kSweepChokeTotalResistance,
+    kChokeSweepResultCount,
+};
+extern const std::array<SweepQuantity, kChokeSweepResultCount> kChokeSweepResults;
+
+enum class FilterVerdict { Ok, InputError, CutOff };
+// The analysis's own verdict line.
+const char* filterVerdictText(FilterVerdict verdict);
+
+struct FilterSweepRow {
+    double requested;  // the step's value in the shown unit
+    double applied;    // what the input's field stored, read back in the shown unit
+    std::array<double, kFilterSweepResultCount> results;
+    FilterVerdict verdict;
+};
+
+struct ChokeSweepRow {
+    double requested;
+    double applied;
+    std::array<double, kChokeSweepResultCount> results;  // counts as exact doubles
+};
+
+struct FilterSweep {
+    int inputControlId = 0;
+    std::vector<FilterSweepRow> rows;
+};
+
+struct ChokeSweep {
+    int inputControlId = 0;
+    std::vector<ChokeSweepRow> rows;
+};
+
+// Steps one main-window input over the range and analyses the filter at every step. Each step
+// copies the record, stores the value as the input's field stores a typed value, and runs
+// analyseFilter on the copy; the record itself is not touched. An input that is not one of the
+// nine, or an invalid range, gives no rows.
+FilterSweep sweepFilter(const DesignState& record, int inputControlId, const SweepRange& range);
+
+// The same for one choke-window input and computeChokeDesign. The choke window's copies of the
+// voltage and the core section are taken as the record holds them.
+ChokeSweep sweepChoke(const DesignState& record, int inputControlId, const SweepRange& range);
+
+// CSV in UTF-8 (RFC 4180: comma separated, CRLF line ends, a cell with a comma or a quote in
+// double quotes). A header row of titles with units, then one row per step: requested value,
+// applied value, the results, and for the filter the verdict text. Numbers use a full stop and
+// std::to_chars, so the bytes are the same in every locale; each number is the shortest text
+// that reads back to the exact value (see SweepNumberKind). Infinities and NaN are written
+// "inf", "-inf" and "nan".
+std::string sweepCsv(const FilterSweep& sweep);
+std::string sweepCsv(const ChokeSweep& sweep);
+
+}  // namespace kivet

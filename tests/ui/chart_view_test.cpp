@@ -1,0 +1,377 @@
+#include "ui/chart_view_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QScatterSeries>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace kivet {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+ChartCurve curveOf(const char* title, std::vector<double> x, std::vector<double> y,
+                   QColor color = {}) {
+    ChartCurve curve;
+    curve.title = text(title);
+    curve.x = std::move(x);
+    curve.y = std::move(y);
+    curve.color = color;
+    return curve;
+}
+
+std::vector<double> range(double from, double to, int count) {
+    std::vector<double> values;
+    for (int i = 0; i < count; ++i) {
+        values.push_back(from + (to - from) * i / (count - 1));
+    }
+    return values;
+}
+
+// A chart shown at a fixed size, with its layout settled.
+class ChartViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view_.resize(800, 500);
+        view_.setXAxis(text("x, ед"), ChartScale::Linear);
+        view_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
+    }
+
+    QChart* chart() const { return view_.findChild<QChartView*>()->chart(); }
+
+    // Waits for the plot to be laid out after data or size changed.
+    bool settled() {
+        return QTest::qWaitFor([&] { return chart()->plotArea().width() > 300.0; });
+    }
+
+    QPoint pointAt(double x, double y, int curve = 0) const {
+        return view_.positionOf(x, y, curve).toPoint();
+    }
+
+    void wheel(QPoint position, int delta) {
+        QWidget* target = view_.plotWidget();
+        QWheelEvent event(QPointF(position), QPointF(target->mapToGlobal(position)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    }
+
+    // How many pixels of a column inside the plot area are drawn in a strong blue.
+    int bluePixelsInColumn(const QImage& image, int column) const {
+        const QRectF area = chart()->plotArea();
+        int count = 0;
+        for (int row = static_cast<int>(area.top()) + 1; row < static_cast<int>(area.bottom());
+             ++row) {
+            const QColor pixel = image.pixelColor(column, row);
+            if (pixel.blue() > 180 && pixel.red() < 110 && pixel.green() < 110) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    ChartView view_;
+};
+
+TEST_F(ChartViewTest, NonFiniteValuesBreakTheCurve) {
+    std::vector<double> x = range(0.0, 99.0, 100);
+    std::vector<double> y = x;
+    for (int i = 40; i < 45; ++i) {
+        y[static_cast<std::size_t>(i)] = kNaN;
+    }
+    y[70] = kInf;
+    x[85] = -kInf;
+    view_.setCurves({curveOf("y, ед", x, y, QColor(0, 0, 255))});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(view_.segmentCount(0), 4);
+
+    // Drawn: the gap between 39 and 45 stays empty, the curve left and right of it does not.
+    const QImage image = view_.plotWidget()->grab().toImage();
+    EXPECT_EQ(bluePixelsInColumn(image, pointAt(42.0, 0.0).x()), 0);
+    EXPECT_GT(bluePixelsInColumn(image, pointAt(30.0, 0.0).x()), 0);
+    EXPECT_GT(bluePixelsInColumn(image, pointAt(55.0, 0.0).x()), 0);
+
+    // The readout has no value in a gap either, and interpolates elsewhere.
+    const std::vector<double> values = view_.valuesAt(42.0);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_TRUE(std::isnan(values[0]));
+    EXPECT_DOUBLE_EQ(view_.valuesAt(30.5)[0], 30.5);
+    EXPECT_TRUE(std::isnan(view_.valuesAt(120.0)[0]));
+}
+
+TEST_F(ChartViewTest, LogarithmicAxisDropsNonPositiveXAndSpacesDecadesEvenly) {
+    view_.setXAxis(text("f, Гц"), ChartScale::Logarithmic);
+    view_.setCurves({curveOf("y", {-1.0, 0.0, 1.0, 10.0, 100.0, 1000.0}, {5, 5, 1, 2, 3, 4})});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(view_.segmentCount(0), 1);
+    EXPECT_NE(qobject_cast<QLogValueAxis*>(chart()->axes(Qt::Horizontal).value(0)), nullptr);
+    EXPECT_EQ(view_.xRange(), std::make_pair(1.0, 1000.0));
+
+    // Qt draws 10 and 100 a third and two thirds across; the readout and the bands use the
+    // widget's own mapping, which has to agree with it.
+    const QRectF area = chart()->plotArea();
+    QAbstractSeries* series = chart()->series().value(0);
+    for (const double x : {1.0, 10.0, 100.0, 1000.0, 31.6}) {
+        const QPointF drawn = chart()->mapToPosition(QPointF(x, 2.5), series);
+        const QPointF mine = view_.positionOf(x, 2.5, 0);
+        EXPECT_NEAR(mine.x(), drawn.x(), 0.01) << x;
+        EXPECT_NEAR(mine.y(), drawn.y(), 0.01) << x;
+    }
+    EXPECT_NEAR(view_.positionOf(10.0, 0.0, 0).x(), area.left() + area.width() / 3.0, 0.01);
+
+    // Between two points the readout follows the straight line drawn on the log axis.
+    EXPECT_DOUBLE_EQ(view_.valuesAt(std::sqrt(10.0))[0], 1.5);
+
+    // Back on a linear axis the points left out come back.
+    view_.setXAxis(text("f, Гц"), ChartScale::Linear);
+    EXPECT_EQ(view_.segmentCount(0), 1);
+    EXPECT_EQ(view_.xRange().first, -1.0);
+}
+
+TEST_F(ChartViewTest, WheelAndDragZoomAndResetRestores) {
+    view_.setCurves({curveOf("y", range(0.0, 100.0, 101), range(-50.0, 50.0, 101))});
+    ASSERT_TRUE(settled());
+    const auto fullX = view_.xRange();
+    const auto fullY = view_.yRange(0);
+    EXPECT_EQ(fullX, std::make_pair(0.0, 100.0));
+
+    // One notch in: the axis narrows by the zoom step around the value under the pointer.
+    const QPoint pointer = pointAt(30.0, 0.0);
+    const QRectF area = chart()->plotArea();
+    const double underPointer = (pointer.x() - area.left()) / area.width() * 100.0;
+    wheel(pointer, 120);
+    auto [from, to] = view_.xRange();
+    EXPECT_NEAR(from, underPointer * (1.0 - 0.8), 1e-9);
+    EXPECT_NEAR(to, underPointer + (100.0 - underPointer) * 0.8, 1e-9);
+    // Back out from the same spot: the whole range again, as far as the layout kept still.
+    wheel(view_.positionOf(underPointer, 0.0, 0).toPoint(), -120);
+    EXPECT_NEAR(view_.xRange().first, 0.0, 0.5);
+    EXPECT_NEAR(view_.xRange().second, 100.0, 0.5);
+
+    // A rubber band from (20, 10) to (60, -30) becomes the view.
+    QWidget* plot = view_.plotWidget();
+    const QPoint start = pointAt(20.0, 10.0);
+    const QPoint end = pointAt(60.0, -30.0);
+    QTest::mousePress(plot, Qt::LeftButton, {}, start);
+    QTest::mouseMove(plot, (start + end) / 2);
+    QTest::mouseMove(plot, end);
+    QTest::mouseRelease(plot, Qt::LeftButton, {}, end);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view_.xRange().second < 70.0; }));
+    std::tie(from, to) = view_.xRange();
+    EXPECT_NEAR(from, 20.0, 0.5);
+    EXPECT_NEAR(to, 60.0, 0.5);
+    EXPECT_NEAR(view_.yRange(0).first, -30.0, 0.5);
+    EXPECT_NEAR(view_.yRange(0).second, 10.0, 0.5);
+
+    // A right click goes back to the whole plot, and so does the slot.
+    QTest::mouseClick(plot, Qt::RightButton, {}, pointAt(40.0, 0.0));
+    EXPECT_EQ(view_.xRange(), fullX);
+    EXPECT_EQ(view_.yRange(0), fullY);
+    view_.setXRange(10.0, 20.0);
+    view_.resetView();
+    EXPECT_EQ(view_.xRange(), fullX);
+}
+
+TEST_F(ChartViewTest, ReadoutShowsEveryCurveAtThePointer) {
+    const std::vector<double> x = range(0.0, 100.0, 11);
+    std::vector<double> square;
+    for (const double value : x) {
+        square.push_back(value * value);
+    }
+    std::vector<double> partial = range(0.0, 100.0, 11);
+    partial.resize(5);  // ends at x = 40
+    view_.setCurves({curveOf("2x, В", x, range(0.0, 200.0, 11)), curveOf("x², мА", x, square),
+                     curveOf("x, Гн", partial, partial)});
+    ASSERT_TRUE(settled());
+
+    QString lastSignal;
+    QObject::connect(&view_, &ChartView::readoutChanged,
+                     [&](const QString& readout) { lastSignal = readout; });
+    QTest::mouseMove(view_.plotWidget(), pointAt(25.0, 0.0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view_.readout().active; }));
+
+    const ChartReadout readout = view_.readout();
+    EXPECT_NEAR(readout.x, 25.0, 0.2);  // within a pixel
+    ASSERT_EQ(readout.y.size(), 3u);
+    EXPECT_NEAR(readout.y[0], 2.0 * readout.x, 1e-9);
+    // Between the samples 20 and 30 the square is read off the straight line joining them.
+    EXPECT_NEAR(readout.y[1], 400.0 + (readout.x - 20.0) * 50.0, 1e-9);
+    EXPECT_NEAR(readout.y[2], readout.x, 1e-9);
+
+    // Move on to where the third curve has ended.
+    QTest::mouseMove(view_.plotWidget(), pointAt(70.0, 0.0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view_.readout().x > 60.0; }));
+    const QStringList lines = view_.readoutText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith(text("x, ед: 7"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(text("2x, В: 1"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(text("x², мА: 4"))) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], text("x, Гн: —"));
+    EXPECT_EQ(lastSignal, view_.readoutText());
+
+    // Leaving the plot ends the readout.
+    QTest::mouseMove(view_.plotWidget(), QPoint(2, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view_.readout().active; }));
+    EXPECT_TRUE(view_.readoutText().isEmpty());
+}
+
+TEST_F(ChartViewTest, ReadoutNumbersUseAFullStopInACommaLocale) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous != nullptr ? previous : "C";
+    ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr);
+    const QLocale qtDefault;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+
+    view_.setCurves({curveOf("y", {0.0, 1.0}, {0.0, 0.5})});
+    ASSERT_TRUE(settled());
+    QTest::mouseMove(view_.plotWidget(), pointAt(0.5, 0.0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view_.readout().active; }));
+    // The numbers follow each title's ": ".
+    const QStringList lines = view_.readoutText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines) {
+        const QString number = line.section(QStringLiteral(": "), 1);
+        EXPECT_TRUE(number.contains(QLatin1Char('.'))) << line.toStdString();
+        EXPECT_FALSE(number.contains(QLatin1Char(','))) << line.toStdString();
+    }
+
+    QLocale::setDefault(qtDefault);
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST_F(ChartViewTest, BandsShowTheirToolTipWhileHovered) {
+    view_.setCurves({curveOf("y", range(0.0, 100.0, 11), range(0.0, 100.0, 11))});
+    view_.setBands({{20.0, 40.0, text("Ошибка ввода"), {}},
+                    {35.0, 50.0, text("Неудачные параметры"), QColor(0, 0, 255, 60)}});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(view_.bandToolTipAt(37.0), text("Ошибка ввода\nНеудачные параметры"));
+    EXPECT_TRUE(view_.bandToolTipAt(60.0).isEmpty());
+
+    QWidget* plot = view_.plotWidget();
+    QTest::mouseMove(plot, pointAt(30.0, 80.0));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return QToolTip::isVisible() && QToolTip::text() == text("Ошибка ввода"); }));
+    QTest::mouseMove(plot, pointAt(70.0, 80.0));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+
+    // The band is shaded: its pixels differ from the plain background beside it.
+    const QImage image = plot->grab().toImage();
+    const QPoint inBand = pointAt(30.0, 90.0);
+    const QPoint outside = pointAt(70.0, 90.0);
+    EXPECT_NE(image.pixelColor(inBand), image.pixelColor(outside));
+}
+
+TEST_F(ChartViewTest, LongTracesAreThinnedForDrawingButKeptInFull) {
+    constexpr int kCount = 1000000;
+    std::vector<double> x(kCount);
+    std::vector<double> y(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        x[static_cast<std::size_t>(i)] = i * 1e-3;
+        y[static_cast<std::size_t>(i)] = std::sin(i * 1e-3);
+    }
+    y[500001] = 10.0;  // one sample in a million must still show
+    view_.setCurves({curveOf("U, В", x, y)});
+    ASSERT_TRUE(settled());
+
+    const int columns = static_cast<int>(std::ceil(chart()->plotArea().width()));
+    EXPECT_LE(view_.drawnPointCount(0), 4 * columns + 2);
+    EXPECT_GT(view_.drawnPointCount(0), columns);
+    const auto* series = qobject_cast<QLineSeries*>(chart()->series().value(0));
+    ASSERT_NE(series, nullptr);
+    double highest = -kInf;
+    for (const QPointF& point : series->points()) {
+        highest = std::max(highest, point.y());
+    }
+    EXPECT_EQ(highest, 10.0);
+
+    // The data behind the drawing are whole: any sample reads back exactly.
+    EXPECT_EQ(view_.valuesAt(x[123457])[0], y[123457]);
+
+    // Zoomed in to 200 samples the drawing shows every one, plus one neighbour on each side.
+    view_.setXRange(x[500000], x[500199]);
+    EXPECT_EQ(view_.drawnPointCount(0), 202);
+    view_.resetView();
+    EXPECT_LE(view_.drawnPointCount(0), 4 * columns + 2);
+}
+
+TEST_F(ChartViewTest, EachCurveHasOneLegendEntryAndItsMarker) {
+    ChartCurve first = curveOf("Uo, В", {0, 1, 2, 3, 4}, {1, kNaN, 3, kNaN, 5});
+    first.markerX = 2.0;
+    first.markerY = 3.0;
+    ChartCurve second = curveOf("Bmax, Тл", {0, 4}, {0.1, 0.2});
+    view_.setCurves({first, second});
+    ASSERT_TRUE(settled());
+
+    int visibleEntries = 0;
+    for (QLegendMarker* marker : chart()->legend()->markers()) {
+        visibleEntries += marker->isVisible() ? 1 : 0;
+    }
+    EXPECT_EQ(visibleEntries, 2);
+    int markers = 0;
+    for (QAbstractSeries* series : chart()->series()) {
+        if (auto* scatter = qobject_cast<QScatterSeries*>(series)) {
+            ++markers;
+            ASSERT_EQ(scatter->count(), 1);
+            EXPECT_EQ(scatter->at(0), QPointF(2.0, 3.0));
+        }
+    }
+    EXPECT_EQ(markers, 1);
+    // Each curve has an axis of its own.
+    EXPECT_EQ(chart()->axes(Qt::Vertical).size(), 2);
+    EXPECT_EQ(chart()->axes(Qt::Vertical).value(1)->titleText(), text("Bmax, Тл"));
+}
+
+TEST_F(ChartViewTest, ExportsPngAndSvg) {
+    view_.setTitle(text("Кривые"));
+    view_.setCurves({curveOf("Uo, В", range(1.0, 10.0, 10), range(300.0, 340.0, 10))});
+    view_.setBands({{2.0, 3.0, text("Ошибка ввода"), {}}});
+    ASSERT_TRUE(settled());
+
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString png = directory.filePath(QStringLiteral("chart.png"));
+    const QString svg = directory.filePath(QStringLiteral("chart.svg"));
+    ASSERT_TRUE(view_.exportPng(png));
+    ASSERT_TRUE(view_.exportSvg(svg));
+
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), view_.plotWidget()->size() * view_.devicePixelRatio());
+
+    QSvgRenderer renderer(svg);
+    EXPECT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBox(), QRect(QPoint(0, 0), view_.plotWidget()->size()));
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(file.readAll());
+    // Texts are written word by word.
+    EXPECT_TRUE(content.contains(text(">Кривые<")));
+    EXPECT_TRUE(content.contains(text(">Uo, <")));
+    // Only the axes in use: the horizontal axis the chart had before the data came is gone.
+    EXPECT_EQ(content.count(text(">ед<")), 1);
+}
+
+}  // namespace
+}  // namespace kivet

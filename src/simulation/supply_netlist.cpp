@@ -102,8 +102,8 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
     lines.push_back("DA aa k VALVE");
     lines.push_back("DB ab k VALVE");
     // R stands for every resistance in the current's path, the valves' included, so the valve
-    // model itself is close to ideal. A zero R becomes a short: the solver refuses a 0 ohm
-    // resistor.
+    // model itself is close to ideal. A zero R becomes a short: the solver would quietly put a
+    // milliohm in place of a 0 ohm resistor.
     if (record.resistance > 0.0f) {
         lines.push_back("RS k ch " + spiceNumber(record.resistance));
     } else {

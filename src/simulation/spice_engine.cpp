@@ -393,16 +393,18 @@ int SpiceEngine::Impl::onThread(NG_BOOL ended, int, void* self) {
 }
 
 SpiceEngine& SpiceEngine::instance() {
-    static SpiceEngine engine{Options{}};
-    return engine;
+    // Never destroyed: a worker may still be inside a run while the process exits, and the
+    // system unmaps the library then anyway.
+    static SpiceEngine* const engine = new SpiceEngine(Options{});
+    return *engine;
 }
 
 SpiceEngine::SpiceEngine(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 SpiceEngine::~SpiceEngine() {
-    // A run still going on at exit belongs to a worker the owner failed to join; leave the
-    // library mapped rather than pull it from under that thread.
-    if (!gBusy.load()) {
+    // The owner joins its worker first; should a run still go on, the library stays mapped
+    // rather than be pulled from under that thread.
+    if (!impl_->active.load()) {
         impl_->unload();
     }
 }
@@ -502,8 +504,11 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
                 impl.fatal = true;
                 break;
             }
-            // A dying thread is left to finish; halting it would wait on a thread that is gone.
-            if (!halted && !impl.fatal && (impl.cancelRequested || impl.stopRequested)) {
+            // Halting works only on a thread that has started: before that the library would
+            // simply join it, and the whole analysis would run first. A dying thread is left to
+            // finish on its own.
+            if (!halted && impl.threadStarted && !impl.fatal &&
+                (impl.cancelRequested || impl.stopRequested)) {
                 halted = true;
                 lock.unlock();
                 // Raises the library's interrupt flag, which the solver checks at every step,

@@ -49,8 +49,12 @@ struct SupplySimulation {
 
 // Simulates the supply of the record: each chosen run from switch-on, one after the other, each
 // measured from its full vectors. Every input is checked first and nothing runs if one fails. A
-// cancelled or failed run ends the sequence. Blocks: call it on a worker thread with a copy of
-// the record taken on the GUI thread (the record is taken by value for that reason).
+// cancelled or failed run ends the sequence.
+//
+// Blocks for seconds. A window copies the record on the GUI thread (it is taken by value for
+// that reason), starts a std::jthread that calls this with the jthread's stop token in the
+// options, forwards progress and log lines to the GUI thread with queued calls, and hands the
+// result over the same way when the call returns. Closing the window requests a stop and joins.
 SupplySimulation simulateSupply(DesignState record, const SupplySimulationOptions& options,
                                 SpiceEngine& engine = SpiceEngine::instance());
 

@@ -133,8 +133,8 @@ WindowStatistics windowStatistics(const std::vector<double>& time,
     stats.mean =
         integrate(time, values, start, end, [&](double t, double y) { return hann(t) * y; }) /
         weight;
-    // The mean comes off first: beside a few hundred volts of mean, the trapezoid's own error in
-    // integrating the weighted sine would bury a swing of a volt.
+    // The mean comes off first, so that the rounding of the products and the trapezoid's error
+    // scale with the swing rather than with the hundreds of volts of the output.
     const double omega = twoPi * trackedFrequency;
     const double in = integrate(time, values, start, end, [&](double t, double y) {
         return hann(t) * (y - stats.mean) * std::cos(omega * t);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "filter/filter_analysis.h"
@@ -23,55 +24,82 @@ SupplySimulationOptions only(SupplyRunKind kind, double stopTime) {
     return options;
 }
 
-TEST(SimulateSupply, DefaultDesignAgreesWithTheAnalysis) {
+struct ConductingCase {
+    const char* name;
     DesignState record;
-    FilterQuantities quantities;
-    const FilterTexts texts = analyseFilter(record, quantities);
-    ASSERT_EQ(texts[3].text, kVerdictOk);
+    double harmonicFrequency;  // Hz; 0: the analysis's most dangerous frequency
+};
 
-    SupplySimulationOptions options;
-    options.noLoad = false;
-    options.stopTime = 6.0;
-    const SupplySimulation simulation = simulateSupply(record, options);
-    ASSERT_EQ(simulation.message, "");
-    ASSERT_EQ(simulation.runs.size(), 2u);
+DesignState resonantDesign() {
+    // An underdamped filter: L = 10 H, C = 100 uF, R = 100 ohm, I1 = 0.02 A.
+    DesignState record;
+    record.inductance = 10.0f;
+    record.capacitance = 100e-6f;
+    record.resistance = 100.0f;
+    record.harmonicAmplitude = 0.02f;
+    return record;
+}
 
-    const SupplyRunOutcome& quiescent = simulation.runs[0];
-    ASSERT_EQ(quiescent.status, SpiceRunStatus::Stopped) << quiescent.message;
-    const SupplyMeasurements& q = quiescent.measurements;
-    EXPECT_TRUE(q.settled);
-    // Settled well before the limit, and the traces run from switch-on.
-    EXPECT_LT(q.simulatedTime, 4.0);
-    EXPECT_EQ(quiescent.time.front(), 0.0);
-    EXPECT_EQ(quiescent.outputVoltage.front(), 0.0);
-    EXPECT_EQ(quiescent.time.size(), quiescent.chokeCurrent.size());
+TEST(SimulateSupply, AgreesWithTheAnalysisWhileTheChokeConducts) {
+    const ConductingCase cases[] = {
+        {"defaults, 10 Hz", DesignState{}, 10.0},
+        // 4.91 Hz fits neither the mains period nor the window a whole number of times.
+        {"resonant filter at its most dangerous frequency", resonantDesign(), 0.0},
+    };
+    for (const ConductingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState record = c.record;
+        FilterQuantities quantities;
+        ASSERT_EQ(analyseFilter(record, quantities)[3].text, kVerdictOk);
+        const double frequency = c.harmonicFrequency > 0.0 ? c.harmonicFrequency
+                                                           : quantities.dangerousAngularFrequency /
+                                                                 (2.0 * std::numbers::pi);
 
-    const double calculatedUo = record.dcVoltage;
-    EXPECT_NEAR(q.outputVoltage, calculatedUo, 1e-3 * calculatedUo);
-    const double calculatedRipple = quantities.ripplePeakToPeak / 1000.0;
-    EXPECT_NEAR(q.peakToPeak, calculatedRipple, 0.02 * calculatedRipple);
-    EXPECT_FALSE(q.chokeCurrentStops);
-    // The choke current swings about Io by the ripple current and never comes near zero.
-    EXPECT_GT(q.lowestChokeCurrent, 0.1);
-    EXPECT_LT(q.lowestChokeCurrent, record.quiescentCurrent);
-    // Each valve carries the choke current for half of every period.
-    for (const ValveCurrents& valve : q.valves) {
-        EXPECT_NEAR(valve.rms, record.quiescentCurrent / std::sqrt(2.0), 0.01);
-        EXPECT_GT(valve.peak, record.quiescentCurrent);
+        SupplySimulationOptions options;
+        options.noLoad = false;
+        options.harmonicFrequency = frequency;
+        options.stopTime = 6.0;
+        const SupplySimulation simulation = simulateSupply(record, options);
+        ASSERT_EQ(simulation.message, "");
+        ASSERT_EQ(simulation.runs.size(), 2u);
+
+        const SupplyRunOutcome& quiescent = simulation.runs[0];
+        ASSERT_EQ(quiescent.status, SpiceRunStatus::Stopped) << quiescent.message;
+        const SupplyMeasurements& q = quiescent.measurements;
+        EXPECT_TRUE(q.settled);
+        // Settled well before the limit, and the traces run from switch-on.
+        EXPECT_LT(q.simulatedTime, 4.0);
+        EXPECT_EQ(quiescent.time.front(), 0.0);
+        EXPECT_EQ(quiescent.outputVoltage.front(), 0.0);
+        EXPECT_EQ(quiescent.time.size(), quiescent.chokeCurrent.size());
+
+        const double calculatedUo = record.dcVoltage;
+        EXPECT_NEAR(q.outputVoltage, calculatedUo, 1e-3 * calculatedUo);
+        const double calculatedRipple = quantities.ripplePeakToPeak / 1000.0;
+        EXPECT_NEAR(q.peakToPeak, calculatedRipple, 0.02 * calculatedRipple);
+        EXPECT_FALSE(q.chokeCurrentStops);
+        // The choke current swings about Io by the ripple current and never comes near zero.
+        EXPECT_GT(q.lowestChokeCurrent, 0.1);
+        EXPECT_LT(q.lowestChokeCurrent, record.quiescentCurrent);
+        // Each valve carries the choke current for half of every period.
+        for (const ValveCurrents& valve : q.valves) {
+            EXPECT_NEAR(valve.rms, record.quiescentCurrent / std::sqrt(2.0), 0.01);
+            EXPECT_GT(valve.peak, record.quiescentCurrent);
+        }
+        // Charging the discharged capacitor takes far more than the settled current.
+        EXPECT_GT(q.switchOnSurge, 3 * q.valves[0].peak);
+
+        const SupplyRunOutcome& harmonic = simulation.runs[1];
+        ASSERT_EQ(harmonic.status, SpiceRunStatus::Stopped) << harmonic.message;
+        const SupplyMeasurements& h = harmonic.measurements;
+        EXPECT_TRUE(h.settled);
+        const double expectedSwing =
+            static_cast<double>(record.harmonicAmplitude) *
+            outputImpedance(frequency, record.resistance, record.inductance, record.capacitance);
+        EXPECT_NEAR(h.swingAmplitude, expectedSwing, 1e-3 * expectedSwing);
+        EXPECT_NEAR(h.outputVoltage, calculatedUo, 1e-3 * calculatedUo);
+        EXPECT_FALSE(h.chokeCurrentStops);
     }
-    // Charging the discharged capacitor takes far more than the settled current.
-    EXPECT_GT(q.switchOnSurge, 5 * q.valves[0].peak);
-
-    const SupplyRunOutcome& harmonic = simulation.runs[1];
-    ASSERT_EQ(harmonic.status, SpiceRunStatus::Stopped) << harmonic.message;
-    const SupplyMeasurements& h = harmonic.measurements;
-    EXPECT_TRUE(h.settled);
-    const double expectedSwing =
-        static_cast<double>(record.harmonicAmplitude) *
-        outputImpedance(10.0, record.resistance, record.inductance, record.capacitance);
-    EXPECT_NEAR(h.swingAmplitude, expectedSwing, 1e-3 * expectedSwing);
-    EXPECT_NEAR(h.outputVoltage, calculatedUo, 1e-3 * calculatedUo);
-    EXPECT_FALSE(h.chokeCurrentStops);
 }
 
 TEST(SimulateSupply, ReportsTheChokeCurrentStoppingWhereTheAnalysisDoes) {

@@ -83,7 +83,7 @@ struct SupplyMeasurements {
     double swingAmplitude = 0.0;  // V at the harmonic frequency; harmonic runs only, else 0
 
     double lowestChokeCurrent = 0.0;  // A over the tail
-    bool chokeCurrentStops = false;   // the lowest choke current is at or below zero
+    bool chokeCurrentStops = false;   // the lowest is zero, see kChokeCutOffFraction
     std::array<ValveCurrents, 2> valves{};
     double switchOnSurge = 0.0;  // A, the highest valve current from switch-on
 

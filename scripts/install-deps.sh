@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything kivet needs to build, test and run on Debian or Ubuntu.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang clang-tidy clang-format libclang-rt-dev googletest libbenchmark-dev qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
+packages=(cmake ninja-build g++ clang clang-tidy clang-format libclang-rt-dev googletest libbenchmark-dev qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libngspice0-dev
           qt6-translations-l10n
           xvfb xauth fonts-liberation2 fonts-dejavu-core locales)
 # scripts/check-install.sh: the validators of the installed files and of the .deb.

@@ -1,0 +1,585 @@
+#include "simulation/spice_engine.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <ngspice/sharedspice.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace kivet {
+
+const std::vector<double>* SpiceVectors::find(std::string_view name) const {
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
+        if (names[i] == name) {
+            return &values[i];
+        }
+    }
+    return nullptr;
+}
+
+std::vector<double>* SpiceVectors::find(std::string_view name) {
+    return const_cast<std::vector<double>*>(std::as_const(*this).find(name));
+}
+
+namespace {
+
+using InitFunction = int (*)(SendChar*, SendStat*, ControlledExit*, SendData*, SendInitData*,
+                             BGThreadRunning*, void*);
+using CommandFunction = int (*)(char*);
+using CircuitFunction = int (*)(char**);
+
+// The library allows one analysis per process, whichever engine object asks.
+std::atomic<bool> gBusy{false};
+
+// The library's background thread can end in two ways: returning normally, or, after a fatal
+// error, through pthread_exit right after the controlled-exit callback. Both run this object's
+// destructor as the very last thing the thread does, after every frame of the library has left
+// its stack, so that is when the library may be unloaded or the thread joined.
+struct ThreadEndWatch {
+    std::function<void()> onEnd;
+    ~ThreadEndWatch() {
+        if (onEnd) {
+            onEnd();
+        }
+    }
+};
+thread_local ThreadEndWatch tThreadEndWatch;
+
+double percentOf(std::string_view status) {
+    // "tran: 12.3%", or "--ready--" at the end.
+    if (status.find("--ready--") != std::string_view::npos) {
+        return 100.0;
+    }
+    const std::size_t colon = status.find(':');
+    if (colon == std::string_view::npos) {
+        return -1.0;
+    }
+    std::size_t begin = colon + 1;
+    while (begin < status.size() && status[begin] == ' ') {
+        ++begin;
+    }
+    double value = -1.0;
+    const auto [end, error] =
+        std::from_chars(status.data() + begin, status.data() + status.size(), value);
+    (void)end;
+    return error == std::errc{} ? value : -1.0;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty()) {
+            text += '\n';
+        }
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace
+
+struct SpiceEngine::Impl {
+    Options options;
+
+    // The loaded library. Guarded by the busy flag: only run() touches it.
+    void* handle = nullptr;
+    InitFunction init = nullptr;
+    CommandFunction command = nullptr;
+    CircuitFunction circuit = nullptr;
+    std::string libraryPath;  // where the loader found it, for private copies
+    bool privateCopies = false;
+    std::atomic<int> loads{0};
+    std::atomic<bool> isLoaded{false};
+    struct sigaction interruptAction {};
+
+    // The run going on. Written by the callbacks on both threads, so under the mutex, except the
+    // vectors: only the simulation thread appends to them, and the worker reads them only after
+    // that thread has ended.
+    std::mutex mutex;
+    std::condition_variable changed;
+    const SpiceRunHooks* hooks = nullptr;
+    SpiceVectors vectors;
+    double nextCheck = 0.0;
+    double lastTime = 0.0;
+    double nextProgress = 0.0;  // the next whole percent of endTime to report
+    bool threadStarted = false;
+    bool threadEnded = false;
+    pthread_t thread{};
+    bool cancelRequested = false;
+    bool stopRequested = false;
+    bool fatal = false;
+    std::vector<std::string> errors;
+    std::atomic<bool> active{false};
+
+    explicit Impl(Options o) : options(std::move(o)), privateCopies(options.privateCopies) {}
+
+    std::string resolvePath();
+    void* openPrivateCopy(std::string& error);
+    std::string load();
+    void unload();
+    bool isFatal() {
+        std::lock_guard lock(mutex);
+        return fatal;
+    }
+    void sendCommand(const char* text);
+    void resetRun(const SpiceRunHooks& runHooks);
+    void requestCancel();
+
+    // Callbacks of the library; userData is the Impl.
+    static int onChar(char* text, int, void* self);
+    static int onStatus(char* text, int, void* self);
+    static int onExit(int status, NG_BOOL immediate, NG_BOOL quit, int, void* self);
+    static int onData(pvecvaluesall data, int count, int, void* self);
+    static int onInitData(pvecinfoall info, int, void* self);
+    static int onThread(NG_BOOL ended, int, void* self);
+};
+
+std::string SpiceEngine::Impl::resolvePath() {
+    if (!libraryPath.empty()) {
+        return libraryPath;
+    }
+    // Ask the loader where the soname leads; the extra reference is dropped at once.
+    if (void* probe = dlopen(options.library.c_str(), RTLD_LAZY | RTLD_LOCAL)) {
+        link_map* map = nullptr;
+        if (dlinfo(probe, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr) {
+            libraryPath = map->l_name;
+        }
+        dlclose(probe);
+    }
+    return libraryPath;
+}
+
+void* SpiceEngine::Impl::openPrivateCopy(std::string& error) {
+    const std::string original = resolvePath();
+    if (original.empty()) {
+        error = "Не найдена библиотека моделирования " + options.library;
+        return nullptr;
+    }
+    // A fresh file name makes the loader map a new instance with its own global state.
+    std::error_code failure;
+    const std::filesystem::path directory = std::filesystem::temp_directory_path(failure);
+    std::string copy = (directory / "kivet-ngspice-XXXXXX").string();
+    const int fd = mkstemp(copy.data());
+    if (fd < 0) {
+        error = "Не удалось создать копию библиотеки моделирования во временной папке";
+        return nullptr;
+    }
+    close(fd);
+    void* opened = nullptr;
+    std::filesystem::copy_file(original, copy, std::filesystem::copy_options::overwrite_existing,
+                               failure);
+    if (!failure) {
+        opened = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    // The mapping keeps the contents; the name is no longer needed.
+    std::filesystem::remove(copy, failure);
+    if (opened == nullptr) {
+        const char* reason = dlerror();
+        error = "Не удалось загрузить копию библиотеки моделирования: " +
+                std::string(reason != nullptr ? reason : "не удалось скопировать файл");
+    }
+    return opened;
+}
+
+std::string SpiceEngine::Impl::load() {
+    std::string error;
+    void* opened = nullptr;
+    if (privateCopies) {
+        opened = openPrivateCopy(error);
+    } else {
+        opened = dlopen(options.library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (opened == nullptr) {
+            const char* reason = dlerror();
+            error = "Не удалось загрузить библиотеку моделирования " + options.library + ": " +
+                    (reason != nullptr ? reason : "неизвестная ошибка");
+        }
+    }
+    if (opened == nullptr) {
+        return error;
+    }
+    init = reinterpret_cast<InitFunction>(dlsym(opened, "ngSpice_Init"));
+    command = reinterpret_cast<CommandFunction>(dlsym(opened, "ngSpice_Command"));
+    circuit = reinterpret_cast<CircuitFunction>(dlsym(opened, "ngSpice_Circ"));
+    if (init == nullptr || command == nullptr || circuit == nullptr) {
+        dlclose(opened);
+        return "Библиотека " + options.library + " не похожа на ngspice: в ней нет его функций";
+    }
+    handle = opened;
+    resolvePath();
+    // Some builds install their own interrupt handler on initialisation; it would be left
+    // pointing into unmapped code once the library is unloaded, so the process keeps its own.
+    sigaction(SIGINT, nullptr, &interruptAction);
+    init(&Impl::onChar, &Impl::onStatus, &Impl::onExit, &Impl::onData, &Impl::onInitData,
+         &Impl::onThread, this);
+    sigaction(SIGINT, &interruptAction, nullptr);
+    loads.fetch_add(1);
+    isLoaded = true;
+    return {};
+}
+
+void SpiceEngine::Impl::unload() {
+    if (handle == nullptr) {
+        return;
+    }
+    dlclose(handle);
+    handle = nullptr;
+    init = nullptr;
+    command = nullptr;
+    circuit = nullptr;
+    isLoaded = false;
+    if (!privateCopies && !libraryPath.empty()) {
+        // Still mapped after dlclose means its global state survives: take private copies
+        // from now on.
+        if (void* still = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+            dlclose(still);
+            privateCopies = true;
+        }
+    }
+}
+
+void SpiceEngine::Impl::sendCommand(const char* text) {
+    std::string buffer(text);
+    command(buffer.data());
+}
+
+void SpiceEngine::Impl::resetRun(const SpiceRunHooks& runHooks) {
+    std::lock_guard lock(mutex);
+    hooks = &runHooks;
+    vectors = {};
+    nextCheck = runHooks.checkInterval;
+    lastTime = 0.0;
+    nextProgress = 0.0;
+    threadStarted = false;
+    threadEnded = false;
+    thread = {};
+    cancelRequested = false;
+    stopRequested = false;
+    fatal = false;
+    errors.clear();
+}
+
+void SpiceEngine::Impl::requestCancel() {
+    {
+        std::lock_guard lock(mutex);
+        cancelRequested = true;
+    }
+    changed.notify_all();
+}
+
+int SpiceEngine::Impl::onChar(char* text, int, void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (text == nullptr || !impl->active) {
+        return 0;
+    }
+    const std::string_view line(text);
+    constexpr std::string_view kErrorStream = "stderr ";
+    if (line.starts_with(kErrorStream)) {
+        const std::string_view message = line.substr(kErrorStream.size());
+        // Notes and warnings come on the same stream; only errors explain a failure.
+        if (message.find("rror") != std::string_view::npos ||
+            message.find("aborted") != std::string_view::npos ||
+            message.find("too small") != std::string_view::npos) {
+            std::lock_guard lock(impl->mutex);
+            impl->errors.emplace_back(message);
+        }
+    }
+    if (impl->hooks != nullptr && impl->hooks->log) {
+        impl->hooks->log(line);
+    }
+    return 0;
+}
+
+int SpiceEngine::Impl::onStatus(char* text, int, void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (text == nullptr || !impl->active || impl->hooks == nullptr || !impl->hooks->progress) {
+        return 0;
+    }
+    // With a known end the data say how far the run is; ngspice's own status comes at intervals
+    // of wall time, so a fast run may send none.
+    if (impl->hooks->endTime > 0.0) {
+        return 0;
+    }
+    const double percent = percentOf(text);
+    if (percent >= 0.0) {
+        impl->hooks->progress(SpiceProgress{percent, impl->lastTime});
+    }
+    return 0;
+}
+
+int SpiceEngine::Impl::onExit(int status, NG_BOOL, NG_BOOL quit, int, void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    {
+        std::lock_guard lock(impl->mutex);
+        impl->fatal = true;
+        if (!quit) {
+            impl->errors.push_back("выход с кодом " + std::to_string(status));
+        }
+    }
+    impl->changed.notify_all();
+    return 0;
+}
+
+int SpiceEngine::Impl::onInitData(pvecinfoall info, int, void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (info == nullptr || !impl->active) {
+        return 0;
+    }
+    // Runs on the simulation thread before its first point; a new analysis starts afresh.
+    impl->vectors.names.clear();
+    impl->vectors.values.clear();
+    for (int i = 0; i < info->veccount; ++i) {
+        impl->vectors.names.emplace_back(info->vecs[i]->vecname);
+        impl->vectors.values.emplace_back();
+    }
+    return 0;
+}
+
+int SpiceEngine::Impl::onData(pvecvaluesall data, int count, int, void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (data == nullptr || !impl->active) {
+        return 0;
+    }
+    SpiceVectors& v = impl->vectors;
+    const auto columns = static_cast<std::size_t>(count);
+    if (v.values.size() != columns) {
+        return 0;
+    }
+    for (std::size_t i = 0; i < columns; ++i) {
+        const pvecvalues value = data->vecsa[i];
+        v.values[i].push_back(value->creal);
+        if (value->is_scale) {
+            impl->lastTime = value->creal;
+        }
+    }
+    const SpiceRunHooks* hooks = impl->hooks;
+    if (hooks != nullptr && hooks->progress && hooks->endTime > 0.0) {
+        const double percent = 100.0 * impl->lastTime / hooks->endTime;
+        if (percent >= impl->nextProgress) {
+            hooks->progress(SpiceProgress{std::min(percent, 100.0), impl->lastTime});
+            impl->nextProgress = std::floor(percent) + 1.0;
+        }
+    }
+    if (hooks != nullptr && hooks->stopWhen && hooks->checkInterval > 0.0 &&
+        impl->lastTime >= impl->nextCheck) {
+        while (impl->nextCheck <= impl->lastTime) {
+            impl->nextCheck += hooks->checkInterval;
+        }
+        if (hooks->stopWhen(v)) {
+            {
+                std::lock_guard lock(impl->mutex);
+                impl->stopRequested = true;
+            }
+            impl->changed.notify_all();
+        }
+    }
+    return 0;
+}
+
+int SpiceEngine::Impl::onThread(NG_BOOL ended, int, void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (ended) {
+        return 0;  // the watch below reports the end once the thread has really left the library
+    }
+    {
+        std::lock_guard lock(impl->mutex);
+        impl->threadStarted = true;
+        impl->thread = pthread_self();
+    }
+    tThreadEndWatch.onEnd = [impl] {
+        {
+            std::lock_guard lock(impl->mutex);
+            impl->threadEnded = true;
+        }
+        impl->changed.notify_all();
+    };
+    return 0;
+}
+
+SpiceEngine& SpiceEngine::instance() {
+    // Never destroyed: a worker may still be inside a run while the process exits, and the
+    // system unmaps the library then anyway.
+    static SpiceEngine* const engine = new SpiceEngine(Options{});
+    return *engine;
+}
+
+SpiceEngine::SpiceEngine(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+SpiceEngine::~SpiceEngine() {
+    // The owner joins its worker first; should a run still go on, the library stays mapped
+    // rather than be pulled from under that thread.
+    if (!impl_->active.load()) {
+        impl_->unload();
+    }
+}
+
+bool SpiceEngine::running() const {
+    return impl_->active.load();
+}
+int SpiceEngine::loadCount() const {
+    return impl_->loads.load();
+}
+bool SpiceEngine::loaded() const {
+    return impl_->isLoaded.load();
+}
+
+void SpiceEngine::cancel() {
+    if (impl_->active) {
+        impl_->requestCancel();
+    }
+}
+
+SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
+                                const SpiceRunHooks& hooks) {
+    SpiceRunResult result;
+    if (gBusy.exchange(true)) {
+        result.status = SpiceRunStatus::Busy;
+        result.message = "Моделирование уже идёт: дождитесь его окончания или прервите его";
+        return result;
+    }
+    struct BusyRelease {
+        Impl& impl;
+        ~BusyRelease() {
+            impl.active = false;
+            {
+                std::lock_guard lock(impl.mutex);
+                impl.hooks = nullptr;
+            }
+            gBusy = false;
+        }
+    } release{*impl_};
+    Impl& impl = *impl_;
+
+    impl.resetRun(hooks);
+    impl.active = true;
+    if (hooks.stopToken.stop_requested()) {
+        result.status = SpiceRunStatus::Cancelled;
+        result.message = "Моделирование прервано";
+        return result;
+    }
+    if (impl.handle == nullptr) {
+        if (std::string error = impl.load(); !error.empty()) {
+            result.message = std::move(error);
+            return result;
+        }
+    }
+    const std::stop_callback onStop(hooks.stopToken, [&impl] { impl.requestCancel(); });
+
+    const auto fatalResult = [&] {
+        // Nothing of the library runs any more (the caller's call returned, or the simulation
+        // thread is gone and joined), so it can be unmapped.
+        impl.unload();
+        std::lock_guard lock(impl.mutex);
+        result.status = SpiceRunStatus::Failed;
+        result.message = "Модель аварийно остановилась и будет загружена заново";
+        if (!impl.errors.empty()) {
+            result.message += ":\n" + joinLines(impl.errors);
+        }
+        result.vectors = std::move(impl.vectors);
+        return std::move(result);
+    };
+
+    // The library copies the lines; it wants them writable and ends with a null entry.
+    std::vector<std::string> cards = netlist;
+    std::vector<char*> pointers;
+    for (std::string& card : cards) {
+        pointers.push_back(card.data());
+    }
+    pointers.push_back(nullptr);
+    impl.circuit(pointers.data());
+    sigaction(SIGINT, &impl.interruptAction, nullptr);
+    if (impl.isFatal()) {
+        // The controlled exit came on this thread, and the library jumped back out of the call.
+        return fatalResult();
+    }
+
+    impl.sendCommand("bg_run");
+    {
+        std::unique_lock lock(impl.mutex);
+        bool halted = false;
+        const auto started = std::chrono::steady_clock::now();
+        while (!impl.threadEnded) {
+            if (impl.fatal && !impl.threadStarted) {
+                break;
+            }
+            if (!impl.threadStarted &&
+                std::chrono::steady_clock::now() - started > std::chrono::seconds(10)) {
+                impl.errors.push_back("не удалось запустить поток моделирования");
+                impl.fatal = true;
+                break;
+            }
+            // Halting works only on a thread that has started: before that the library would
+            // simply join it, and the whole analysis would run first. A dying thread is left to
+            // finish on its own.
+            if (!halted && impl.threadStarted && !impl.fatal &&
+                (impl.cancelRequested || impl.stopRequested)) {
+                halted = true;
+                lock.unlock();
+                // Raises the library's interrupt flag, which the solver checks at every step,
+                // and joins the thread.
+                impl.sendCommand("bg_halt");
+                lock.lock();
+                continue;
+            }
+            impl.changed.wait_for(lock, std::chrono::milliseconds(100));
+        }
+    }
+
+    if (impl.isFatal()) {
+        if (impl.threadStarted) {
+            // The thread left through pthread_exit; the library will never join it.
+            pthread_join(impl.thread, nullptr);
+        }
+        return fatalResult();
+    }
+    // Frees the library's copy of the vectors and the circuit; the first command after the
+    // thread ended also joins it.
+    impl.sendCommand("destroy all");
+    impl.sendCommand("remcirc");
+    sigaction(SIGINT, &impl.interruptAction, nullptr);
+    if (impl.isFatal()) {
+        return fatalResult();
+    }
+
+    std::lock_guard lock(impl.mutex);
+    result.vectors = std::move(impl.vectors);
+    const bool reachedEnd = hooks.endTime <= 0.0 || impl.lastTime >= hooks.endTime * (1 - 1e-9);
+    if (impl.cancelRequested) {
+        result.status = SpiceRunStatus::Cancelled;
+        result.message = "Моделирование прервано";
+    } else if (impl.stopRequested) {
+        result.status = SpiceRunStatus::Stopped;
+    } else if (result.vectors.values.empty() || result.vectors.values.front().empty()) {
+        result.status = SpiceRunStatus::Failed;
+        result.message = "Модель не приняла схему";
+        if (!impl.errors.empty()) {
+            result.message += ":\n" + joinLines(impl.errors);
+        }
+    } else if (!reachedEnd) {
+        char time[32];
+        const auto written = std::to_chars(time, time + sizeof time, impl.lastTime);
+        result.status = SpiceRunStatus::Failed;
+        result.message =
+            "Моделирование остановилось на t = " + std::string(time, written.ptr) + " с";
+        if (!impl.errors.empty()) {
+            result.message += ":\n" + joinLines(impl.errors);
+        }
+    } else {
+        result.status = SpiceRunStatus::Finished;
+    }
+    return result;
+}
+
+}  // namespace kivet

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kivet {
+
+// The vectors of one analysis, in the engine's order, the scale ("time") among them.
+struct SpiceVectors {
+    std::vector<std::string> names;
+    std::vector<std::vector<double>> values;  // values[i] belongs to names[i]
+
+    // Null when there is no such vector.
+    const std::vector<double>* find(std::string_view name) const;
+    std::vector<double>* find(std::string_view name);
+};
+
+enum class SpiceRunStatus {
+    Finished,   // the analysis ran to its end
+    Stopped,    // ended early because stopWhen asked for it
+    Cancelled,  // cancel() or the stop token
+    Failed,     // the library could not be loaded, refused the circuit, or gave up
+    Busy,       // another run was going on; this one did nothing
+};
+
+struct SpiceProgress {
+    double percent = 0.0;        // as the engine reports it, 0 to 100
+    double simulatedTime = 0.0;  // s, the last accepted time point
+};
+
+// Everything a caller hears during a run. The callbacks run on the thread that called run() or
+// on the engine's own simulation thread, never on a GUI thread: a window forwards what it needs
+// with a queued call. They must not call back into the engine.
+struct SpiceRunHooks {
+    std::function<void(const SpiceProgress&)> progress;  // a few times a second
+    std::function<void(std::string_view line)> log;      // each line the engine prints
+    // Asked on the simulation thread with the data so far each time the simulated time passes
+    // another checkInterval seconds; true ends the run early with status Stopped. It must be
+    // quick: the simulation waits for it.
+    double checkInterval = 0.0;
+    std::function<bool(const SpiceVectors&)> stopWhen;
+    // A run that was not stopped must reach this simulated time (when positive), or it failed.
+    double endTime = 0.0;
+    std::stop_token stopToken;  // cancels like cancel()
+};
+
+struct SpiceRunResult {
+    SpiceRunStatus status = SpiceRunStatus::Failed;
+    std::string message;   // for the user when not Finished or Stopped, in Russian
+    SpiceVectors vectors;  // everything accepted, also after a cancel or a failure
+};
+
+// ngspice used as a shared library, loaded at run time (dlopen) the first time a run needs it,
+// so that starting the application costs nothing. The library keeps global state and allows
+// one analysis at a time in the whole process; hence one engine, instance(), and a second run
+// started while one goes on returns Busy at once.
+//
+// Threads: run() blocks until the analysis has ended; call it from a worker thread. The analysis
+// itself goes on in the library's background thread, so cancel() (from any thread) or the stop
+// token halts it within a few tens of milliseconds, and the worker returns with what was computed
+// so far.
+//
+// When the library reports a fatal error (its controlled exit) it cannot be used again: the
+// engine unloads it, which really unmaps it and so drops its global state, and the next run
+// loads it afresh. Should a build of the library stay mapped after dlclose, the engine loads
+// later instances from private copies of the file instead.
+class SpiceEngine {
+public:
+    struct Options {
+        std::string library = "libngspice.so.0";  // found by soname
+        bool privateCopies = false;  // load every instance from a private copy of the library
+    };
+
+    static SpiceEngine& instance();
+
+    explicit SpiceEngine(Options options);
+    ~SpiceEngine();
+    SpiceEngine(const SpiceEngine&) = delete;
+    SpiceEngine& operator=(const SpiceEngine&) = delete;
+
+    // Loads the circuit, one card a line (title first, ".end" last), and runs its analysis.
+    SpiceRunResult run(const std::vector<std::string>& netlist, const SpiceRunHooks& hooks);
+
+    // Halts the run going on, if any. Safe from any thread, also while no run goes on.
+    void cancel();
+    bool running() const;
+
+    // How many times the library has been loaded, and whether it is now; for diagnostics.
+    int loadCount() const;
+    bool loaded() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kivet

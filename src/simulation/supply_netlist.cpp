@@ -1,0 +1,140 @@
+#include "simulation/supply_netlist.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace kivet {
+namespace {
+
+bool positive(double value) {
+    return std::isfinite(value) && value > 0.0;
+}
+bool nonNegative(double value) {
+    return std::isfinite(value) && value >= 0.0;
+}
+
+std::string title(SupplyRunKind kind) {
+    switch (kind) {
+        case SupplyRunKind::Quiescent:
+            return "* kivet supply, quiescent load";
+        case SupplyRunKind::Harmonic:
+            return "* kivet supply, quiescent load with a harmonic";
+        case SupplyRunKind::NoLoad:
+            break;
+    }
+    return "* kivet supply, no load";
+}
+
+}  // namespace
+
+std::string spiceNumber(double value) {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (error != std::errc{}) {
+        return {};
+    }
+    return std::string(buffer, end);
+}
+
+std::string validateSimulationInputs(const DesignState& record, const SupplyRunRequest& request) {
+    if (!positive(record.voltage)) {
+        return "Напряжение U должно быть конечным и положительным";
+    }
+    if (!nonNegative(record.resistance)) {
+        return "Сопротивление R должно быть конечным и неотрицательным";
+    }
+    if (!positive(record.inductance)) {
+        return "Индуктивность L должна быть конечной и положительной";
+    }
+    if (!positive(record.capacitance)) {
+        return "Ёмкость C должна быть конечной и положительной";
+    }
+    if (!positive(record.mainsFrequency)) {
+        return "Частота сети должна быть конечной и положительной";
+    }
+    if (request.kind != SupplyRunKind::NoLoad && !nonNegative(record.quiescentCurrent)) {
+        return "Ток покоя Io должен быть конечным и неотрицательным";
+    }
+    if (request.kind == SupplyRunKind::Harmonic) {
+        if (!nonNegative(record.harmonicAmplitude)) {
+            return "Амплитуда гармоники тока I1 должна быть конечной и неотрицательной";
+        }
+        if (!positive(request.harmonicFrequency)) {
+            return "Частота гармоники тока должна быть конечной и положительной";
+        }
+    }
+    if (!positive(request.stopTime)) {
+        return "Время моделирования должно быть конечным и положительным";
+    }
+    // The step count must stay countable: a limit of many hours at a high frequency would ask
+    // the solver for more points than memory holds long before it ended.
+    if (request.stopTime / maximumStep(record, request) > 2e8) {
+        return "Время моделирования слишком велико для этих частот";
+    }
+    return {};
+}
+
+double maximumStep(const DesignState& record, const SupplyRunRequest& request) {
+    double frequency = record.mainsFrequency;
+    if (request.kind == SupplyRunKind::Harmonic) {
+        frequency = std::max(frequency, request.harmonicFrequency);
+    }
+    return 1.0 / frequency / kStepsPerPeriod;
+}
+
+std::vector<std::string> buildSupplyNetlist(const DesignState& record,
+                                            const SupplyRunRequest& request) {
+    const double crest = static_cast<double>(record.voltage) * std::sqrt(2.0);
+    const std::string mains = spiceNumber(record.mainsFrequency);
+    const double step = maximumStep(record, request);
+
+    std::vector<std::string> lines;
+    lines.push_back(title(request.kind));
+    // The two halves of the centre-tapped winding; a negative amplitude puts the second in exact
+    // opposite phase, which a 180 degree phase would only approximate in floating point.
+    lines.push_back("VWA wa 0 SIN(0 " + spiceNumber(crest) + " " + mains + ")");
+    lines.push_back("VWB wb 0 SIN(0 " + spiceNumber(-crest) + " " + mains + ")");
+    // Zero-volt sources in series with the valves measure their currents.
+    lines.push_back("VIA wa aa 0");
+    lines.push_back("VIB wb ab 0");
+    lines.push_back("DA aa k VALVE");
+    lines.push_back("DB ab k VALVE");
+    // R stands for every resistance in the current's path, the valves' included, so the valve
+    // model itself is close to ideal. A zero R becomes a short: the solver would quietly put a
+    // milliohm in place of a 0 ohm resistor.
+    if (record.resistance > 0.0f) {
+        lines.push_back("RS k ch " + spiceNumber(record.resistance));
+    } else {
+        lines.push_back("VRS k ch 0");
+    }
+    lines.push_back("LCH ch out " + spiceNumber(record.inductance) + " IC=0");
+    lines.push_back("COUT out 0 " + spiceNumber(record.capacitance) + " IC=0");
+    switch (request.kind) {
+        case SupplyRunKind::Quiescent:
+            lines.push_back("ILOAD out 0 DC " + spiceNumber(record.quiescentCurrent));
+            break;
+        case SupplyRunKind::Harmonic:
+            // A 90 degree phase turns the sine into Io + I1 cos(2 pi f t).
+            lines.push_back("ILOAD out 0 SIN(" + spiceNumber(record.quiescentCurrent) + " " +
+                            spiceNumber(record.harmonicAmplitude) + " " +
+                            spiceNumber(request.harmonicFrequency) + " 0 0 90)");
+            break;
+        case SupplyRunKind::NoLoad:
+            break;
+    }
+    // Forward drop of a few millivolts at the currents of a supply, a nanoampere of reverse
+    // leakage, no charge storage.
+    lines.push_back(".model VALVE D(IS=1e-9 N=0.01)");
+    lines.push_back(".options reltol=" + spiceNumber(kSolverRelativeTolerance));
+    // "uic": start from the initial conditions above, which is the moment of switching on,
+    // rather than from a DC operating point.
+    lines.push_back(".tran " + spiceNumber(step) + " " + spiceNumber(request.stopTime) + " 0 " +
+                    spiceNumber(step) + " uic");
+    lines.push_back(".save v(out) i(lch) i(via) i(vib)");
+    lines.push_back(".end");
+    return lines;
+}
+
+}  // namespace kivet

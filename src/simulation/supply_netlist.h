@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/design_state.h"
+
+namespace kivet {
+
+// What the amplifier draws during a run. The supply is switched on at t = 0 with the capacitor
+// discharged and no choke current in every kind.
+enum class SupplyRunKind {
+    Quiescent,  // Io alone: the settled output voltage, its ripple, the valve currents
+    Harmonic,   // Io + I1 cos(2 pi f t): the output swing at f
+    NoLoad,     // nothing: how high the capacitor voltage climbs
+};
+
+struct SupplyRunRequest {
+    SupplyRunKind kind = SupplyRunKind::Quiescent;
+    double harmonicFrequency = 10.0;  // Hz, Harmonic runs only
+    double stopTime = 20.0;           // s of simulated time, the run's limit
+};
+
+// Names of the vectors the engine hands back for a supply netlist. Currents are those of
+// zero-volt sources in series with each valve and of the choke's own branch, all positive in the
+// direction the rectified current flows.
+inline constexpr std::string_view kTimeVector = "time";
+inline constexpr std::string_view kOutputVoltageVector = "out";
+inline constexpr std::string_view kChokeCurrentVector = "lch#branch";
+inline constexpr std::string_view kValveCurrentVectorA = "via#branch";
+inline constexpr std::string_view kValveCurrentVectorB = "vib#branch";
+
+// Relative tolerance of the transient solver. The default 1e-3 is fine while the choke conducts
+// all the time, but once its current stops each turn-off of a valve overshoots into reverse
+// current and the output voltage comes out 0.2 % high; 1e-6 keeps the choke current at zero.
+inline constexpr double kSolverRelativeTolerance = 1e-6;
+// The largest time step, as a fraction of the shortest period in the circuit.
+inline constexpr int kStepsPerPeriod = 400;
+
+// Checks the inputs a run of this kind depends on. Returns an empty string when they can be
+// simulated, otherwise the message to show, and then no run may start.
+std::string validateSimulationInputs(const DesignState& record, const SupplyRunRequest& request);
+
+// The netlist of the supply, one card a line, title first and ".end" last. The record must have
+// passed validateSimulationInputs. Numbers are written so that reading them back gives the same
+// double, whatever the locale.
+std::vector<std::string> buildSupplyNetlist(const DesignState& record,
+                                            const SupplyRunRequest& request);
+
+// The largest solver step of a run: the shortest period driving the circuit over kStepsPerPeriod.
+double maximumStep(const DesignState& record, const SupplyRunRequest& request);
+
+// Shortest round-trip text of a finite double, locale-independent ("565.685424949238", "5e-05").
+std::string spiceNumber(double value);
+
+}  // namespace kivet

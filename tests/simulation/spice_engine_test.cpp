@@ -1,0 +1,223 @@
+#include "simulation/spice_engine.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "simulation/supply_netlist.h"
+#include "state/design_state.h"
+
+namespace kivet {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A circuit the engine takes in a few milliseconds.
+const std::vector<std::string> kSmallCircuit = {"* rc",      "V1 a 0 SIN(0 1 50)", "R1 a b 1k",
+                                                "C1 b 0 1u", ".tran 1e-4 0.02",    ".end"};
+
+void expectSmallCircuitRuns(SpiceEngine& engine) {
+    SpiceRunHooks hooks;
+    hooks.endTime = 0.02;
+    const SpiceRunResult result = engine.run(kSmallCircuit, hooks);
+    ASSERT_EQ(result.status, SpiceRunStatus::Finished) << result.message;
+    const std::vector<double>* time = result.vectors.find("time");
+    const std::vector<double>* output = result.vectors.find("b");
+    ASSERT_NE(time, nullptr);
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(time->size(), output->size());
+    EXPECT_DOUBLE_EQ(time->back(), 0.02);
+}
+
+// A long supply run started on a worker thread, with its progress visible to the test.
+struct BackgroundRun {
+    std::atomic<double> simulatedTime{0.0};
+    std::future<SpiceRunResult> result;
+
+    BackgroundRun(SpiceEngine& engine, std::stop_token stop = {}) {
+        SupplyRunRequest request;
+        request.stopTime = 20.0;
+        auto netlist = buildSupplyNetlist(DesignState{}, request);
+        SpiceRunHooks hooks;
+        hooks.endTime = request.stopTime;
+        hooks.stopToken = stop;
+        // Asked at every mains period: it keeps the simulated time visible, and never stops.
+        hooks.checkInterval = 0.02;
+        hooks.stopWhen = [this](const SpiceVectors& vectors) {
+            simulatedTime = vectors.find("time")->back();
+            return false;
+        };
+        result = std::async(std::launch::async,
+                            [&engine, netlist, hooks] { return engine.run(netlist, hooks); });
+    }
+
+    void waitUntilRunning() {
+        while (simulatedTime.load() < 0.1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
+
+TEST(SpiceEngine, CancelHaltsARunWithinTwoHundredMilliseconds) {
+    for (const bool byToken : {false, true}) {
+        std::stop_source source;
+        SpiceEngine& engine = SpiceEngine::instance();
+        BackgroundRun run(engine, source.get_token());
+        run.waitUntilRunning();
+        EXPECT_TRUE(engine.running());
+
+        const auto asked = Clock::now();
+        if (byToken) {
+            source.request_stop();
+        } else {
+            engine.cancel();
+        }
+        const SpiceRunResult result = run.result.get();
+        const auto took = Clock::now() - asked;
+
+        EXPECT_LT(took, std::chrono::milliseconds(200)) << "by token: " << byToken;
+        EXPECT_EQ(result.status, SpiceRunStatus::Cancelled);
+        EXPECT_FALSE(engine.running());
+        // The points computed before the halt come back, far short of the 20 s asked for.
+        const std::vector<double>* time = result.vectors.find(kTimeVector);
+        ASSERT_NE(time, nullptr);
+        EXPECT_GT(time->back(), 0.1);
+        EXPECT_LT(time->back(), 19.0);
+    }
+    expectSmallCircuitRuns(SpiceEngine::instance());
+}
+
+TEST(SpiceEngine, RefusesASecondRunWhileOneGoesOn) {
+    SpiceEngine& engine = SpiceEngine::instance();
+    BackgroundRun run(engine);
+    run.waitUntilRunning();
+
+    const auto asked = Clock::now();
+    const SpiceRunResult second = engine.run(kSmallCircuit, {});
+    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(50));
+    EXPECT_EQ(second.status, SpiceRunStatus::Busy);
+    EXPECT_EQ(second.message, "Моделирование уже идёт: дождитесь его окончания или прервите его");
+
+    engine.cancel();
+    EXPECT_EQ(run.result.get().status, SpiceRunStatus::Cancelled);
+    expectSmallCircuitRuns(engine);
+}
+
+TEST(SpiceEngine, ReportsTheEnginesOwnErrorsAndGoesOn) {
+    SpiceEngine& engine = SpiceEngine::instance();
+    struct Case {
+        std::vector<std::string> netlist;
+        std::string engineSays;  // part of the engine's own message, passed on
+    };
+    const Case cases[] = {
+        // A device whose model is nowhere.
+        {{"* bad", "V1 a 0 1", "D1 a 0 NOSUCHMODEL", ".tran 1e-4 0.01", ".end"},
+         "circuit not parsed"},
+        // An include that is not there.
+        {{"* bad", ".include /nonexistent/kivet.lib", "R1 a 0 1k", ".tran 1e-4 0.01", ".end"},
+         "/nonexistent/kivet.lib"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        SpiceRunHooks hooks;
+        hooks.log = [&log](std::string_view line) { log.emplace_back(line); };
+        const SpiceRunResult result = engine.run(c.netlist, hooks);
+        EXPECT_EQ(result.status, SpiceRunStatus::Failed);
+        EXPECT_EQ(result.message.find("Модель не приняла схему:\n"), 0u) << result.message;
+        EXPECT_NE(result.message.find(c.engineSays), std::string::npos) << result.message;
+        // The log has everything, the errors among it.
+        bool logged = false;
+        for (const std::string& line : log) {
+            logged = logged || line.find(c.engineSays) != std::string::npos;
+        }
+        EXPECT_TRUE(logged);
+        expectSmallCircuitRuns(engine);
+    }
+}
+
+TEST(SpiceEngine, ReloadsTheLibraryAfterAFatalExit) {
+    SpiceEngine& engine = SpiceEngine::instance();
+    expectSmallCircuitRuns(engine);
+    const int loads = engine.loadCount();
+    ASSERT_TRUE(engine.loaded());
+
+    // "quit" inside the netlist makes the library ask to be detached: it is done for.
+    const std::vector<std::string> quitting = {"* quit", "V1 a 0 1", "R1 a 0 1k", ".control",
+                                               "quit",   ".endc",    ".end"};
+    const SpiceRunResult result = engine.run(quitting, {});
+    EXPECT_EQ(result.status, SpiceRunStatus::Failed);
+    EXPECT_NE(result.message.find("аварийно"), std::string::npos) << result.message;
+    EXPECT_FALSE(engine.loaded());
+    // Unloading really unmapped it, so its global state is gone with it.
+    void* stillMapped = dlopen(SpiceEngine::Options{}.library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(stillMapped, nullptr);
+    if (stillMapped != nullptr) {
+        dlclose(stillMapped);
+    }
+
+    expectSmallCircuitRuns(engine);
+    EXPECT_EQ(engine.loadCount(), loads + 1);
+    expectSmallCircuitRuns(engine);
+    EXPECT_EQ(engine.loadCount(), loads + 1);
+}
+
+TEST(SpiceEngine, PrivateCopiesAreInstancesOfTheirOwn) {
+    // The fallback for a library that stays mapped after dlclose.
+    SpiceEngine engine(SpiceEngine::Options{.privateCopies = true});
+    expectSmallCircuitRuns(engine);
+    EXPECT_EQ(engine.loadCount(), 1);
+    const SpiceRunResult fatal =
+        engine.run({"* quit", "V1 a 0 1", "R1 a 0 1k", ".control", "quit", ".endc", ".end"}, {});
+    EXPECT_EQ(fatal.status, SpiceRunStatus::Failed);
+    expectSmallCircuitRuns(engine);
+    EXPECT_EQ(engine.loadCount(), 2);
+}
+
+TEST(SpiceEngine, SaysWhenTheLibraryIsMissing) {
+    SpiceEngine engine(SpiceEngine::Options{.library = "libkivet-no-such-engine.so.0"});
+    const SpiceRunResult result = engine.run(kSmallCircuit, {});
+    EXPECT_EQ(result.status, SpiceRunStatus::Failed);
+    EXPECT_EQ(result.message.find("Не удалось загрузить библиотеку моделирования "
+                                  "libkivet-no-such-engine.so.0"),
+              0u)
+        << result.message;
+    EXPECT_FALSE(engine.loaded());
+}
+
+TEST(SpiceEngine, ReportsProgressAndStopsWhenAsked) {
+    SpiceEngine& engine = SpiceEngine::instance();
+    SupplyRunRequest request;
+    request.stopTime = 2.0;
+    std::vector<double> percents;
+    int checks = 0;
+    SpiceRunHooks hooks;
+    hooks.endTime = request.stopTime;
+    hooks.progress = [&percents](const SpiceProgress& p) { percents.push_back(p.percent); };
+    hooks.checkInterval = 0.1;
+    hooks.stopWhen = [&checks](const SpiceVectors& vectors) {
+        ++checks;
+        return vectors.find("time")->back() >= 1.0;
+    };
+    const SpiceRunResult result = engine.run(buildSupplyNetlist(DesignState{}, request), hooks);
+    EXPECT_EQ(result.status, SpiceRunStatus::Stopped);
+    EXPECT_EQ(result.message, "");
+    const double end = result.vectors.find(kTimeVector)->back();
+    EXPECT_GE(end, 1.0);
+    EXPECT_LT(end, 1.1);
+    // Asked once per 0.1 s of simulated time.
+    EXPECT_EQ(checks, 10);
+    ASSERT_FALSE(percents.empty());
+    for (std::size_t i = 1; i < percents.size(); ++i) {
+        EXPECT_GE(percents[i], percents[i - 1]);
+    }
+    EXPECT_LE(percents.back(), 55.0);
+}
+
+}  // namespace
+}  // namespace kivet

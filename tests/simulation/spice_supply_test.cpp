@@ -1,0 +1,190 @@
+#include "simulation/spice_supply.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "filter/filter_analysis.h"
+#include "impedance/output_impedance.h"
+#include "simulation/spice_engine.h"
+
+namespace kivet {
+namespace {
+
+// Real simulations of the supply, compared with the analysis the main window shows.
+
+SupplySimulationOptions only(SupplyRunKind kind, double stopTime) {
+    SupplySimulationOptions options;
+    options.quiescent = kind == SupplyRunKind::Quiescent;
+    options.harmonic = kind == SupplyRunKind::Harmonic;
+    options.noLoad = kind == SupplyRunKind::NoLoad;
+    options.stopTime = stopTime;
+    return options;
+}
+
+struct ConductingCase {
+    const char* name;
+    DesignState record;
+    double harmonicFrequency;  // Hz; 0: the analysis's most dangerous frequency
+};
+
+DesignState resonantDesign() {
+    // An underdamped filter: L = 10 H, C = 100 uF, R = 100 ohm, I1 = 0.02 A.
+    DesignState record;
+    record.inductance = 10.0f;
+    record.capacitance = 100e-6f;
+    record.resistance = 100.0f;
+    record.harmonicAmplitude = 0.02f;
+    return record;
+}
+
+TEST(SimulateSupply, AgreesWithTheAnalysisWhileTheChokeConducts) {
+    const ConductingCase cases[] = {
+        {"defaults, 10 Hz", DesignState{}, 10.0},
+        // 4.91 Hz fits neither the mains period nor the window a whole number of times.
+        {"resonant filter at its most dangerous frequency", resonantDesign(), 0.0},
+    };
+    for (const ConductingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState record = c.record;
+        FilterQuantities quantities;
+        ASSERT_EQ(analyseFilter(record, quantities)[3].text, kVerdictOk);
+        const double frequency = c.harmonicFrequency > 0.0 ? c.harmonicFrequency
+                                                           : quantities.dangerousAngularFrequency /
+                                                                 (2.0 * std::numbers::pi);
+
+        SupplySimulationOptions options;
+        options.noLoad = false;
+        options.harmonicFrequency = frequency;
+        options.stopTime = 6.0;
+        const SupplySimulation simulation = simulateSupply(record, options);
+        ASSERT_EQ(simulation.message, "");
+        ASSERT_EQ(simulation.runs.size(), 2u);
+
+        const SupplyRunOutcome& quiescent = simulation.runs[0];
+        ASSERT_EQ(quiescent.status, SpiceRunStatus::Stopped) << quiescent.message;
+        const SupplyMeasurements& q = quiescent.measurements;
+        EXPECT_TRUE(q.settled);
+        // Settled well before the limit, and the traces run from switch-on.
+        EXPECT_LT(q.simulatedTime, 4.0);
+        EXPECT_EQ(quiescent.time.front(), 0.0);
+        EXPECT_EQ(quiescent.outputVoltage.front(), 0.0);
+        EXPECT_EQ(quiescent.time.size(), quiescent.chokeCurrent.size());
+
+        const double calculatedUo = record.dcVoltage;
+        EXPECT_NEAR(q.outputVoltage, calculatedUo, 1e-3 * calculatedUo);
+        const double calculatedRipple = quantities.ripplePeakToPeak / 1000.0;
+        EXPECT_NEAR(q.peakToPeak, calculatedRipple, 0.02 * calculatedRipple);
+        EXPECT_FALSE(q.chokeCurrentStops);
+        // The choke current swings about Io by the ripple current and never comes near zero.
+        EXPECT_GT(q.lowestChokeCurrent, 0.1);
+        EXPECT_LT(q.lowestChokeCurrent, record.quiescentCurrent);
+        // Each valve carries the choke current for half of every period.
+        for (const ValveCurrents& valve : q.valves) {
+            EXPECT_NEAR(valve.rms, record.quiescentCurrent / std::sqrt(2.0), 0.01);
+            EXPECT_GT(valve.peak, record.quiescentCurrent);
+        }
+        // Charging the discharged capacitor takes far more than the settled current.
+        EXPECT_GT(q.switchOnSurge, 3 * q.valves[0].peak);
+
+        const SupplyRunOutcome& harmonic = simulation.runs[1];
+        ASSERT_EQ(harmonic.status, SpiceRunStatus::Stopped) << harmonic.message;
+        const SupplyMeasurements& h = harmonic.measurements;
+        EXPECT_TRUE(h.settled);
+        const double expectedSwing =
+            static_cast<double>(record.harmonicAmplitude) *
+            outputImpedance(frequency, record.resistance, record.inductance, record.capacitance);
+        EXPECT_NEAR(h.swingAmplitude, expectedSwing, 1e-3 * expectedSwing);
+        EXPECT_NEAR(h.outputVoltage, calculatedUo, 1e-3 * calculatedUo);
+        EXPECT_FALSE(h.chokeCurrentStops);
+    }
+}
+
+TEST(SimulateSupply, ReportsTheChokeCurrentStoppingWhereTheAnalysisDoes) {
+    DesignState record;
+    record.inductance = 0.5f;
+    analyseFilter(record);
+    FilterQuantities quantities;
+    ASSERT_EQ(analyseFilter(record, quantities)[3].text, kVerdictCutOff);
+
+    const SupplySimulation simulation = simulateSupply(record, only(SupplyRunKind::Quiescent, 4.0));
+    ASSERT_EQ(simulation.runs.size(), 1u);
+    const SupplyRunOutcome& run = simulation.runs[0];
+    ASSERT_TRUE(run.status == SpiceRunStatus::Stopped || run.status == SpiceRunStatus::Finished)
+        << run.message;
+    EXPECT_TRUE(run.measurements.chokeCurrentStops);
+    EXPECT_LE(run.measurements.lowestChokeCurrent, 1e-6);
+    // Without a continuous choke current the capacitor charges towards the crest: the output
+    // stands far above what the choke-input formula gives.
+    EXPECT_GT(run.measurements.outputVoltage, 1.2 * record.dcVoltage);
+    EXPECT_LT(run.measurements.outputVoltage, record.voltage * std::sqrt(2.0));
+}
+
+TEST(SimulateSupply, NoLoadRatingIsTheCrestOrAnOvershootAboveIt) {
+    struct Case {
+        float resistance;
+        CapacitorRatingBasis basis;
+        SpiceRunStatus status;
+    };
+    // 150 ohm damps the switch-on, so the output only creeps up, still rising at the limit. 10
+    // ohm lets the filter ring the capacitor past the crest, where no valve conducts again and
+    // the output stands still: settled.
+    for (const Case& c : {Case{150.0f, CapacitorRatingBasis::Crest, SpiceRunStatus::Finished},
+                          Case{10.0f, CapacitorRatingBasis::Overshoot, SpiceRunStatus::Stopped}}) {
+        DesignState record;
+        record.resistance = c.resistance;
+        const SupplySimulation simulation =
+            simulateSupply(record, only(SupplyRunKind::NoLoad, 1.0));
+        ASSERT_EQ(simulation.runs.size(), 1u);
+        const SupplyRunOutcome& run = simulation.runs[0];
+        ASSERT_EQ(run.status, c.status) << run.message;
+        const SupplyMeasurements& m = run.measurements;
+        const double crest = record.voltage * std::sqrt(2.0);
+        EXPECT_EQ(m.settled, c.status == SpiceRunStatus::Stopped);
+        EXPECT_EQ(m.crestVoltage, crest);
+        EXPECT_EQ(m.ratingBasis, c.basis) << c.resistance;
+        EXPECT_EQ(m.capacitorRating, std::max(crest, m.highestOutputVoltage));
+        EXPECT_TRUE(m.chokeCurrentStops);
+        EXPECT_EQ(run.measurements.swingAmplitude, 0.0);
+    }
+}
+
+TEST(SimulateSupply, RefusesBadInputsWithoutRunning) {
+    DesignState record;
+    record.capacitance = 0.0f;
+    const int loadsBefore = SpiceEngine::instance().loadCount();
+    const SupplySimulation simulation = simulateSupply(record, SupplySimulationOptions{});
+    EXPECT_EQ(simulation.message, "Ёмкость C должна быть конечной и положительной");
+    EXPECT_TRUE(simulation.runs.empty());
+    EXPECT_EQ(SpiceEngine::instance().loadCount(), loadsBefore);
+
+    // A check of a later run stops the earlier ones too.
+    DesignState harmonicOnly;
+    SupplySimulationOptions options;
+    options.harmonicFrequency = -1.0;
+    const SupplySimulation refused = simulateSupply(harmonicOnly, options);
+    EXPECT_EQ(refused.message, "Частота гармоники тока должна быть конечной и положительной");
+    EXPECT_TRUE(refused.runs.empty());
+}
+
+TEST(SimulateSupply, CancelEndsTheSequence) {
+    std::stop_source source;
+    SupplySimulationOptions options;
+    options.stopToken = source.get_token();
+    options.progress = [&](SupplyRunKind, const SpiceProgress& progress) {
+        if (progress.simulatedTime > 0.2) {
+            source.request_stop();
+        }
+    };
+    const SupplySimulation simulation = simulateSupply(DesignState{}, options);
+    ASSERT_EQ(simulation.runs.size(), 1u);
+    EXPECT_EQ(simulation.runs[0].status, SpiceRunStatus::Cancelled);
+    EXPECT_EQ(simulation.runs[0].message, "Моделирование прервано");
+    // What was computed up to the cancel is kept for display.
+    EXPECT_FALSE(simulation.runs[0].time.empty());
+}
+
+}  // namespace
+}  // namespace kivet

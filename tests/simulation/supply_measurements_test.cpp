@@ -1,0 +1,244 @@
+#include "simulation/supply_measurements.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "simulation/trace_display.h"
+
+namespace kivet {
+namespace {
+
+// Measurements on made-up traces whose answers are known exactly, sampled unevenly like the
+// solver's output.
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// Time points from 0 to `end`, about `step` apart, never evenly.
+std::vector<double> unevenTimes(double end, double step) {
+    std::vector<double> time;
+    double t = 0.0;
+    for (int i = 0; t < end; ++i) {
+        time.push_back(t);
+        t += step * (1.0 + 0.4 * std::sin(0.7 * i));
+    }
+    time.push_back(end);
+    return time;
+}
+
+std::vector<double> sample(const std::vector<double>& time,
+                           const std::function<double(double)>& f) {
+    std::vector<double> values;
+    for (const double t : time) {
+        values.push_back(f(t));
+    }
+    return values;
+}
+
+TEST(WindowStatistics, IntegratesUnevenSamplesWithInterpolatedEnds) {
+    // A straight line between samples is integrated exactly, ends cut between samples included.
+    const std::vector<double> time = {0.0, 0.1, 0.35, 0.4, 1.0};
+    const std::vector<double> values = {0.0, 1.0, -1.5, 2.0, 2.0};
+    const WindowStatistics stats = windowStatistics(time, values, 0.05, 0.7, 0.0);
+    // Pieces: [0.05,0.1] 0.5..1, [0.1,0.35] 1..-1.5, [0.35,0.4] -1.5..2, [0.4,0.7] 2..2.
+    const double area = 0.05 * 0.75 + 0.25 * -0.25 + 0.05 * 0.25 + 0.3 * 2.0;
+    EXPECT_DOUBLE_EQ(stats.mean, area / 0.65);
+    EXPECT_DOUBLE_EQ(stats.peakToPeak, 3.5);
+    EXPECT_EQ(stats.amplitude, 0.0);
+}
+
+TEST(WindowStatistics, PicksTheTrackedComponentOutOfMeanAndRipple) {
+    // 330 V, a 1 V swing at 7 Hz, and 100 Hz ripple that does not fit the window a whole number
+    // of times (two periods of 7 Hz hold 28.6 of its cycles).
+    const double f = 7.0;
+    const auto u = [&](double t) {
+        return 330.0 + 1.0 * std::cos(kTwoPi * f * t + 0.3) + 0.055 * std::cos(kTwoPi * 100 * t);
+    };
+    const std::vector<double> time = unevenTimes(1.0, 2e-5);
+    const std::vector<double> values = sample(time, u);
+    const double start = 0.3;
+    const double end = start + 2.0 / f;
+    const WindowStatistics stats = windowStatistics(time, values, start, end, f);
+    EXPECT_NEAR(stats.amplitude, 1.0, 1e-5);
+    EXPECT_NEAR(stats.mean, 330.0, 1e-5);
+    EXPECT_NEAR(stats.peakToPeak, 2.0 + 2 * 0.055, 0.02);
+}
+
+// 330 V settling from switch-on with time constant tau, and 100 mV of 100 Hz ripple.
+double settlingOutput(double t, double tau) {
+    return 330.0 - 330.0 * std::exp(-t / tau) + 0.05 * std::cos(kTwoPi * 100.0 * t);
+}
+
+TEST(SettledSince, WaitsUntilTheDriftIsSmallBesideTheRipple) {
+    const double tau = 0.2;
+    const SettlingRule rule{0.02, 0.0, 3, 1e-4};
+    // The mean drifts by 330 exp(-t/tau) (1 - exp(-0.02/tau)) a period, which falls below
+    // 1e-4 of the 0.1 V ripple after t = tau ln(330 * 0.095 / 1e-5) = 3.0 s.
+    const std::vector<double> time = unevenTimes(4.0, 5e-5);
+    const std::vector<double> values =
+        sample(time, [&](double t) { return settlingOutput(t, tau); });
+    const auto upTo = [&](double end) {
+        std::vector<double> t;
+        std::vector<double> u;
+        for (std::size_t i = 0; i < time.size() && time[i] <= end; ++i) {
+            t.push_back(time[i]);
+            u.push_back(values[i]);
+        }
+        // The answer is the start of the last four whole periods.
+        const double lastFour = (std::floor(t.back() / 0.02) - 4) * 0.02;
+        const double since = settledSince(t, u, rule);
+        return since < 0.0 ? since : since - lastFour;
+    };
+    EXPECT_LT(upTo(2.9), 0.0);
+    EXPECT_NEAR(upTo(3.2), 0.0, 1e-12);
+    EXPECT_NEAR(upTo(4.0), 0.0, 1e-12);
+    EXPECT_LT(upTo(0.07), 0.0);  // fewer than four whole windows
+}
+
+TEST(SettledSince, TracksTheAmplitudeOfAHarmonic) {
+    // A swing whose amplitude still grows after the mean is steady is not settled.
+    const double f = 10.0;
+    const SettlingRule rule = settlingRuleFor(DesignState{}, {SupplyRunKind::Harmonic, f, 5.0});
+    EXPECT_DOUBLE_EQ(rule.window, 0.2);  // two periods of 10 Hz
+    EXPECT_EQ(rule.trackedFrequency, f);
+    const std::vector<double> time = unevenTimes(5.0, 5e-5);
+    const auto output = [&](double growth) {
+        return sample(time, [&](double t) {
+            return 330.0 + (1.0 - std::exp(-t / growth)) * std::cos(kTwoPi * f * t);
+        });
+    };
+    EXPECT_LT(settledSince(time, output(1.0), rule), 0.0);
+    EXPECT_NEAR(settledSince(time, output(0.1), rule), 21 * 0.2, 1e-12);
+}
+
+// The choke current of a full-wave rectifier: each valve carries it for the half period its
+// winding is positive.
+SupplyTraces rectifierTraces(const std::function<double(double)>& choke,
+                             const std::function<double(double)>& output, double end) {
+    SupplyTraces traces;
+    traces.time = unevenTimes(end, 2e-5);
+    traces.chokeCurrent = sample(traces.time, choke);
+    traces.outputVoltage = sample(traces.time, output);
+    for (const double t : traces.time) {
+        const bool first = std::sin(kTwoPi * 50.0 * t) >= 0.0;
+        traces.valveCurrentA.push_back(first ? choke(t) : 0.0);
+        traces.valveCurrentB.push_back(first ? 0.0 : choke(t));
+    }
+    return traces;
+}
+
+TEST(MeasureSupplyRun, ValveCurrentsAndCutOff) {
+    const SupplyRunRequest request{SupplyRunKind::Quiescent, 10.0, 1.0};
+    const SettlingRule rule = settlingRuleFor(DesignState{}, request);
+    {
+        // 0.2 A with 0.05 A of 100 Hz ripple, and a 3 A surge at switch-on.
+        const auto choke = [](double t) {
+            return 0.2 + 0.05 * std::cos(kTwoPi * 100.0 * t) + 2.8 * std::exp(-t / 0.01);
+        };
+        const SupplyTraces traces = rectifierTraces(
+            choke, [](double) { return 330.0; }, 1.0);
+        const SupplyMeasurements m = measureSupplyRun(traces, DesignState{}, request, rule);
+        EXPECT_DOUBLE_EQ(m.tailStart, 0.92);
+        EXPECT_DOUBLE_EQ(m.tailEnd, 1.0);
+        EXPECT_NEAR(m.switchOnSurge, 3.05, 1e-9);
+        EXPECT_NEAR(m.lowestChokeCurrent, 0.15, 1e-6);
+        EXPECT_FALSE(m.chokeCurrentStops);
+        for (const ValveCurrents& valve : m.valves) {
+            EXPECT_NEAR(valve.peak, 0.25, 1e-6);
+            // Half of the mean square of 0.2 + 0.05 cos; the samples straddle each handover.
+            EXPECT_NEAR(valve.rms, std::sqrt((0.04 + 0.05 * 0.05 / 2) / 2), 2e-4);
+        }
+        EXPECT_EQ(m.swingAmplitude, 0.0);
+        EXPECT_EQ(m.crestVoltage, 0.0);
+    }
+    {
+        // A current that touches zero each half period, as a blocked valve leaves it.
+        const auto choke = [](double t) {
+            return std::max(-1e-9, 0.1 + 0.2 * std::cos(kTwoPi * 100.0 * t));
+        };
+        const SupplyMeasurements m = measureSupplyRun(rectifierTraces(
+                                                          choke, [](double) { return 400.0; }, 1.0),
+                                                      DesignState{}, request, rule);
+        EXPECT_TRUE(m.chokeCurrentStops);
+        EXPECT_DOUBLE_EQ(m.lowestChokeCurrent, -1e-9);
+    }
+}
+
+TEST(MeasureSupplyRun, NoLoadRatingTakesTheHigherOfPeakAndCrest) {
+    const DesignState record;  // U = 400 V: crest 565.7 V
+    const double crest = 400.0 * std::sqrt(2.0);
+    const SupplyRunRequest request{SupplyRunKind::NoLoad, 10.0, 2.0};
+    const SettlingRule rule = settlingRuleFor(record, request);
+    const auto zero = [](double) { return 0.0; };
+    struct Case {
+        double peak;  // of a bump at 0.5 s over an output creeping towards 500 V
+        CapacitorRatingBasis basis;
+        double rating;
+    };
+    for (const Case& c : {Case{450.0, CapacitorRatingBasis::Crest, crest},
+                          Case{600.0, CapacitorRatingBasis::Overshoot, 600.0}}) {
+        const auto output = [&](double t) {
+            return 500.0 * (1.0 - std::exp(-t)) + (c.peak - 500.0 * (1.0 - std::exp(-0.5))) *
+                                                      std::exp(-std::pow((t - 0.5) / 0.01, 2.0));
+        };
+        const SupplyMeasurements m =
+            measureSupplyRun(rectifierTraces(zero, output, 2.0), record, request, rule);
+        EXPECT_EQ(m.crestVoltage, crest);
+        EXPECT_EQ(m.ratingBasis, c.basis) << c.peak;
+        // The rising base lifts the top of the bump a little.
+        EXPECT_NEAR(m.capacitorRating, c.rating, 0.01) << c.peak;
+        EXPECT_NEAR(m.highestOutputVoltageTime, 0.5, 1e-3);
+        EXPECT_FALSE(m.settled);
+    }
+}
+
+TEST(MeasureSupplyRun, ShortOrEmptyRunsStillGiveAnAnswer) {
+    const DesignState record;
+    const SupplyRunRequest request{SupplyRunKind::Quiescent, 10.0, 1.0};
+    const SettlingRule rule = settlingRuleFor(record, request);
+    const SupplyMeasurements empty = measureSupplyRun(SupplyTraces{}, record, request, rule);
+    EXPECT_FALSE(empty.settled);
+    EXPECT_EQ(empty.simulatedTime, 0.0);
+
+    // Less than one mains period: the whole run is the tail.
+    const SupplyTraces traces =
+        rectifierTraces([](double) { return 0.2; }, [](double t) { return 1000.0 * t; }, 0.01);
+    const SupplyMeasurements m = measureSupplyRun(traces, record, request, rule);
+    EXPECT_FALSE(m.settled);
+    EXPECT_EQ(m.tailStart, 0.0);
+    EXPECT_EQ(m.tailEnd, 0.01);
+    EXPECT_NEAR(m.outputVoltage, 5.0, 1e-9);
+    EXPECT_NEAR(m.peakToPeak, 10.0, 1e-9);
+}
+
+TEST(ThinForDisplay, KeepsEachColumnsRangeAndJoinsColumns) {
+    // Two samples, five columns: the straight line between them, cut at each column edge.
+    const DisplayTrace line = thinForDisplay({0.0, 1.0}, {0.0, 10.0}, 5);
+    EXPECT_EQ(line.start, 0.0);
+    EXPECT_DOUBLE_EQ(line.columnWidth, 0.2);
+    ASSERT_EQ(line.lowest.size(), 5u);
+    for (std::size_t c = 0; c < 5; ++c) {
+        EXPECT_NEAR(line.lowest[c], 2.0 * static_cast<double>(c), 1e-12) << c;
+        EXPECT_NEAR(line.highest[c], 2.0 * static_cast<double>(c + 1), 1e-12) << c;
+    }
+
+    // A 100 Hz ripple over 2 s in 40 columns of 50 ms: every column shows the whole band.
+    const std::vector<double> time = unevenTimes(2.0, 5e-5);
+    const std::vector<double> ripple =
+        sample(time, [](double t) { return 330.0 + 0.05 * std::sin(kTwoPi * 100.0 * t); });
+    const DisplayTrace band = thinForDisplay(time, ripple, 40);
+    ASSERT_EQ(band.highest.size(), 40u);
+    for (std::size_t c = 0; c < 40; ++c) {
+        EXPECT_NEAR(band.lowest[c], 329.95, 5e-5) << c;
+        EXPECT_NEAR(band.highest[c], 330.05, 5e-5) << c;
+    }
+
+    EXPECT_TRUE(thinForDisplay({0.0}, {1.0}, 10).lowest.empty());
+    EXPECT_TRUE(thinForDisplay(time, ripple, 0).lowest.empty());
+}
+
+}  // namespace
+}  // namespace kivet

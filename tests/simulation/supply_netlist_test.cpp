@@ -1,0 +1,203 @@
+#include "simulation/supply_netlist.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace kivet {
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+double readBack(const std::string& text) {
+    double value = std::numeric_limits<double>::quiet_NaN();
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_EQ(error, std::errc{}) << text;
+    EXPECT_EQ(end, text.data() + text.size()) << text;
+    return value;
+}
+
+struct NetlistCase {
+    const char* name;
+    DesignState record;
+    SupplyRunRequest request;
+    std::vector<std::string> expected;  // every card after the title
+};
+
+DesignState with(float voltage, float resistance, float inductance, float capacitance,
+                 float quiescent, float harmonic, float mains) {
+    DesignState record;
+    record.voltage = voltage;
+    record.resistance = resistance;
+    record.inductance = inductance;
+    record.capacitance = capacitance;
+    record.quiescentCurrent = quiescent;
+    record.harmonicAmplitude = harmonic;
+    record.mainsFrequency = mains;
+    return record;
+}
+
+TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
+    const NetlistCase cases[] = {
+        {"defaults, quiescent",
+         DesignState{},
+         {SupplyRunKind::Quiescent, 10.0, 20.0},
+         {"VWA wa 0 SIN(0 565.685424949238 50)", "VWB wb 0 SIN(0 -565.685424949238 50)",
+          "VIA wa aa 0", "VIB wb ab 0", "DA aa k VALVE", "DB ab k VALVE", "RS k ch 150",
+          "LCH ch out 7 IC=0", "COUT out 0 0.0015999999595806003 IC=0",
+          "ILOAD out 0 DC 0.20000000298023224", ".model VALVE D(IS=1e-9 N=0.01)",
+          ".options reltol=1e-06", ".tran 5e-05 20 0 5e-05 uic",
+          ".save v(out) i(lch) i(via) i(vib)", ".end"}},
+        // The harmonic's period is shorter than the mains': it sets the step.
+        {"harmonic above the mains",
+         DesignState{},
+         {SupplyRunKind::Harmonic, 200.0, 3.5},
+         {"VWA wa 0 SIN(0 565.685424949238 50)", "VWB wb 0 SIN(0 -565.685424949238 50)",
+          "VIA wa aa 0", "VIB wb ab 0", "DA aa k VALVE", "DB ab k VALVE", "RS k ch 150",
+          "LCH ch out 7 IC=0", "COUT out 0 0.0015999999595806003 IC=0",
+          "ILOAD out 0 SIN(0.20000000298023224 0.10000000149011612 200 0 0 90)",
+          ".model VALVE D(IS=1e-9 N=0.01)", ".options reltol=1e-06",
+          ".tran 1.25e-05 3.5 0 1.25e-05 uic", ".save v(out) i(lch) i(via) i(vib)", ".end"}},
+        // No load card at all; a zero resistance is a short.
+        {"no load, no resistance, 60 Hz mains",
+         with(230.7f, 0.0f, 12.5f, 47e-6f, 0.2f, 0.1f, 60.0f),
+         {SupplyRunKind::NoLoad, 10.0, 1.0},
+         {"VWA wa 0 SIN(0 326.25906452363574 60)", "VWB wb 0 SIN(0 -326.25906452363574 60)",
+          "VIA wa aa 0", "VIB wb ab 0", "DA aa k VALVE", "DB ab k VALVE", "VRS k ch 0",
+          "LCH ch out 12.5 IC=0", "COUT out 0 4.70000013592653e-05 IC=0",
+          ".model VALVE D(IS=1e-9 N=0.01)", ".options reltol=1e-06",
+          ".tran 4.1666666666666665e-05 1 0 4.1666666666666665e-05 uic",
+          ".save v(out) i(lch) i(via) i(vib)", ".end"}},
+    };
+    for (const NetlistCase& c : cases) {
+        const std::vector<std::string> lines = buildSupplyNetlist(c.record, c.request);
+        ASSERT_FALSE(lines.empty()) << c.name;
+        // The engine takes the first line as the title, whatever it says.
+        EXPECT_EQ(lines.front().rfind("* ", 0), 0u) << c.name;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), c.expected) << c.name;
+    }
+}
+
+TEST(SupplyNetlist, NumbersReadBackToTheRecordsValues) {
+    // Values with every digit of their float32 significant.
+    const DesignState record = with(401.37f, 151.33f, 7.0123f, 0.00161234f, 0.20017f, 0.11f, 49.9f);
+    const SupplyRunRequest request{SupplyRunKind::Harmonic, 9.87654321, 2.0};
+    const std::vector<std::string> lines = buildSupplyNetlist(record, request);
+
+    const auto field = [&](const std::string& prefix, std::size_t index) {
+        for (const std::string& line : lines) {
+            if (line.rfind(prefix, 0) == 0) {
+                std::vector<std::string> words;
+                std::string word;
+                for (const char ch : line) {
+                    if (ch == ' ' || ch == '(' || ch == ')') {
+                        if (!word.empty())
+                            words.push_back(word);
+                        word.clear();
+                    } else {
+                        word += ch;
+                    }
+                }
+                if (!word.empty())
+                    words.push_back(word);
+                return index < words.size() ? words[index] : std::string();
+            }
+        }
+        return std::string();
+    };
+    const double crest = static_cast<double>(record.voltage) * std::sqrt(2.0);
+    EXPECT_EQ(readBack(field("VWA ", 5)), crest);
+    EXPECT_EQ(readBack(field("VWB ", 5)), -crest);
+    EXPECT_EQ(readBack(field("VWA ", 6)), static_cast<double>(record.mainsFrequency));
+    EXPECT_EQ(readBack(field("RS ", 3)), static_cast<double>(record.resistance));
+    EXPECT_EQ(readBack(field("LCH ", 3)), static_cast<double>(record.inductance));
+    EXPECT_EQ(readBack(field("COUT ", 3)), static_cast<double>(record.capacitance));
+    EXPECT_EQ(readBack(field("ILOAD ", 4)), static_cast<double>(record.quiescentCurrent));
+    EXPECT_EQ(readBack(field("ILOAD ", 5)), static_cast<double>(record.harmonicAmplitude));
+    EXPECT_EQ(readBack(field("ILOAD ", 6)), 9.87654321);
+    EXPECT_EQ(readBack(field(".tran ", 2)), 2.0);
+    EXPECT_EQ(readBack(field(".tran ", 4)), maximumStep(record, request));
+    EXPECT_EQ(maximumStep(record, request), 1.0 / static_cast<double>(record.mainsFrequency) / 400);
+}
+
+struct InputCase {
+    const char* name;
+    DesignState record;
+    SupplyRunRequest request;
+    std::string message;  // empty: accepted
+};
+
+DesignState changed(void (*change)(DesignState&)) {
+    DesignState record;
+    change(record);
+    return record;
+}
+
+TEST(SupplyNetlist, ChecksTheInputsEachRunDependsOn) {
+    const SupplyRunRequest quiescent{SupplyRunKind::Quiescent, 10.0, 20.0};
+    const SupplyRunRequest harmonic{SupplyRunKind::Harmonic, 10.0, 20.0};
+    const SupplyRunRequest noLoad{SupplyRunKind::NoLoad, 10.0, 20.0};
+    const std::string u = "Напряжение U должно быть конечным и положительным";
+    const std::string r = "Сопротивление R должно быть конечным и неотрицательным";
+    const std::string l = "Индуктивность L должна быть конечной и положительной";
+    const std::string c = "Ёмкость C должна быть конечной и положительной";
+    const std::string f = "Частота сети должна быть конечной и положительной";
+    const std::string io = "Ток покоя Io должен быть конечным и неотрицательным";
+    const std::string i1 = "Амплитуда гармоники тока I1 должна быть конечной и неотрицательной";
+    const std::string fh = "Частота гармоники тока должна быть конечной и положительной";
+    const std::string t = "Время моделирования должно быть конечным и положительным";
+    const InputCase cases[] = {
+        {"defaults", DesignState{}, quiescent, ""},
+        {"U = 0", changed([](DesignState& s) { s.voltage = 0.0f; }), quiescent, u},
+        {"U < 0", changed([](DesignState& s) { s.voltage = -400.0f; }), noLoad, u},
+        {"U NaN", changed([](DesignState& s) { s.voltage = kNaN; }), harmonic, u},
+        {"U inf", changed([](DesignState& s) { s.voltage = kInf; }), quiescent, u},
+        {"R = 0 is a short", changed([](DesignState& s) { s.resistance = 0.0f; }), quiescent, ""},
+        {"R < 0", changed([](DesignState& s) { s.resistance = -10.0f; }), quiescent, r},
+        {"R inf", changed([](DesignState& s) { s.resistance = kInf; }), noLoad, r},
+        {"L = 0", changed([](DesignState& s) { s.inductance = 0.0f; }), quiescent, l},
+        {"L NaN", changed([](DesignState& s) { s.inductance = kNaN; }), quiescent, l},
+        {"C = 0", changed([](DesignState& s) { s.capacitance = 0.0f; }), quiescent, c},
+        {"C < 0", changed([](DesignState& s) { s.capacitance = -1e-3f; }), harmonic, c},
+        {"f = 0", changed([](DesignState& s) { s.mainsFrequency = 0.0f; }), quiescent, f},
+        {"f inf", changed([](DesignState& s) { s.mainsFrequency = kInf; }), quiescent, f},
+        {"Io = 0 runs", changed([](DesignState& s) { s.quiescentCurrent = 0.0f; }), quiescent, ""},
+        {"Io < 0", changed([](DesignState& s) { s.quiescentCurrent = -0.1f; }), quiescent, io},
+        {"Io NaN", changed([](DesignState& s) { s.quiescentCurrent = kNaN; }), harmonic, io},
+        {"Io unused without load", changed([](DesignState& s) { s.quiescentCurrent = kNaN; }),
+         noLoad, ""},
+        {"I1 < 0", changed([](DesignState& s) { s.harmonicAmplitude = -0.1f; }), harmonic, i1},
+        {"I1 inf", changed([](DesignState& s) { s.harmonicAmplitude = kInf; }), harmonic, i1},
+        {"I1 unused at rest", changed([](DesignState& s) { s.harmonicAmplitude = kNaN; }),
+         quiescent, ""},
+        {"harmonic at 0 Hz", DesignState{}, {SupplyRunKind::Harmonic, 0.0, 20.0}, fh},
+        {"harmonic at NaN", DesignState{}, {SupplyRunKind::Harmonic, std::nan(""), 20.0}, fh},
+        {"harmonic frequency unused at rest",
+         DesignState{},
+         {SupplyRunKind::Quiescent, -1, 20},
+         ""},
+        {"no time", DesignState{}, {SupplyRunKind::Quiescent, 10.0, 0.0}, t},
+        {"infinite time", DesignState{}, {SupplyRunKind::NoLoad, 10.0, HUGE_VAL}, t},
+        {"more steps than memory holds",
+         DesignState{},
+         {SupplyRunKind::Harmonic, 1e6, 1e3},
+         "Время моделирования слишком велико для этих частот"},
+        // The first failing check speaks.
+        {"U and C both bad", changed([](DesignState& s) {
+             s.voltage = 0.0f;
+             s.capacitance = 0.0f;
+         }),
+         quiescent, u},
+    };
+    for (const InputCase& ic : cases) {
+        EXPECT_EQ(validateSimulationInputs(ic.record, ic.request), ic.message) << ic.name;
+    }
+}
+
+}  // namespace
+}  // namespace kivet

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -95,6 +97,17 @@ std::vector<PlotOp> marksOf(const std::vector<std::int32_t>& rows) {
         ops.push_back(lineTo(70, y));
     }
     return ops;
+}
+
+// The rows that horizontal marks cover, in order, each once.
+std::vector<std::int32_t> rowsOf(const std::vector<PlotOp>& marks) {
+    std::vector<std::int32_t> rows;
+    for (const PlotOp& op : marks) {
+        if (op.kind == PlotOp::Kind::MoveTo && (rows.empty() || rows.back() != op.y)) {
+            rows.push_back(op.y);
+        }
+    }
+    return rows;
 }
 
 std::vector<PlotOp> slice(const std::vector<PlotOp>& ops, std::size_t begin, std::size_t end) {
@@ -270,10 +283,15 @@ TEST(ScaleMarkRows, CoverTheSamePixelsAsEveryMarkDrawnOneByOne) {
         counts.push_back(n);
     }
     counts.push_back(4401);
+    // The pixels of every mark drawn one by one, once for a few counts; a mark covers x = 71..80
+    // of its row and nothing else, so for the rest equal row sets mean equal pixels.
+    for (const double n : {2.0, 3.0, 7.0, 199.0, 200.0, 201.0, 4401.0}) {
+        ASSERT_EQ(coveredPixels(marksOf(scaleMarkRows(n))), coveredPixels(naiveMarks(n))) << n;
+    }
     for (const double n : counts) {
         const std::vector<PlotOp> naive = naiveMarks(n);
         const std::vector<PlotOp> rows = marksOf(scaleMarkRows(n));
-        ASSERT_EQ(coveredPixels(rows), coveredPixels(naive)) << n;
+        ASSERT_EQ(rowsOf(rows), rowsOf(naive)) << n;
         if (n <= 200) {
             // Fewer marks than rows: nothing merges, so the very same operations come out.
             ASSERT_EQ(rows, naive) << n;
@@ -285,9 +303,21 @@ TEST(ScaleMarkRows, LargeCountsIncludingProductsBeyond32Bits) {
     // Every mark covers x = 71..80 of its row, so equal row sets mean equal pixels. At
     // 10737419 marks 200 x i passes the 32-bit range for the last ones.
     for (const double n : {10737419.0, 20000001.0}) {
+        // Mark i lands on row 200 x i / n + 30, which never falls as i grows; so every row any
+        // mark reaches is reached by the first mark of that row, which lies within a mark or two
+        // of (row - 30) x n / 200. Those candidates, and the last mark, give the rows of all n.
+        const auto rowOf = [n](std::int64_t i) {
+            return static_cast<std::size_t>(static_cast<double>(200 * i) / n + 30.0);
+        };
+        const auto last = static_cast<std::int64_t>(n) - 1;
         std::vector<bool> naiveRows(231, false);
-        for (std::int64_t i = 0; static_cast<double>(i) < n; ++i) {
-            naiveRows[static_cast<std::size_t>(static_cast<double>(200 * i) / n + 30.0)] = true;
+        naiveRows[rowOf(last)] = true;
+        for (std::int64_t row = 30; row <= 230; ++row) {
+            const auto first = static_cast<std::int64_t>(static_cast<double>(row - 30) * n / 200);
+            for (std::int64_t i = std::max<std::int64_t>(0, first - 2);
+                 i <= std::min(last, first + 2); ++i) {
+                naiveRows[rowOf(i)] = true;
+            }
         }
         const std::vector<std::int32_t> rows = scaleMarkRows(n);
         std::vector<bool> covered(231, false);

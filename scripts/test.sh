@@ -1,13 +1,43 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything and runs every test: the optimised build with the
-# Qt tests headless, then the core again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs the dependencies, then runs every gate; any failure fails the run:
+#   1. clang-format over the sources;
+#   2. the GCC build of everything (warnings as errors) and all its tests, the Qt ones headless;
+#   3. clang-tidy over that build's compile database;
+#   4. the Clang build of everything under AddressSanitizer and UndefinedBehaviorSanitizer, and
+#      all its tests again, the Qt ones included;
+#   5. the libFuzzer targets, a minute each, under the same sanitizers;
+#   6. the nested-window stress run on a busy virtual X server;
+#   7. the installed files' validators, the .deb and lintian, and the installed program started.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
+started=$SECONDS
+step() { echo; echo "=== $* ($((SECONDS - started)) s)"; }
+
+step "format"
+scripts/check-format.sh
+
+step "GCC build and tests"
 cmake --preset release
 cmake --build --preset release -j "$jobs"
-QT_QPA_PLATFORM=offscreen ctest --preset release -j "$jobs"
+ctest --preset release -j "$jobs"
+
+step "clang-tidy"
+scripts/tidy.sh build/release
+
+step "Clang build under the sanitizers, and tests"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+step "fuzzing"
+scripts/fuzz.sh build/asan "${KIVET_FUZZ_SECONDS:-60}"
+
+step "nested-window stress run"
+scripts/stress-nested-windows.sh build/release 300
+
+step "install, validators, package"
+scripts/check-install.sh build/release
+
+step "all gates passed"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "filter/main_inputs.h"
 #include "choke/choke_inputs.h"
+#include "filter/main_inputs.h"
 #include "sweep/design_sweep.h"
 
 namespace kivet {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "filter/main_inputs.h"
 #include "choke/choke_design.h"
 #include "choke/choke_inputs.h"
 #include "filter/filter_analysis.h"
+#include "filter/main_inputs.h"
 #include "state/input_field.h"
 
 namespace kivet {

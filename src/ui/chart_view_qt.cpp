@@ -571,9 +571,10 @@ void ChartView::updateDrawnPoints() {
             // the view only the nearest on each side is kept, so the line still leaves the frame
             // the way it does.
             drawn.clear();
-            std::size_t k = std::lower_bound(xs.begin() + static_cast<std::ptrdiff_t>(begin),
-                                             xs.begin() + static_cast<std::ptrdiff_t>(end), from) -
-                            xs.begin();
+            std::size_t k = static_cast<std::size_t>(
+                std::lower_bound(xs.begin() + static_cast<std::ptrdiff_t>(begin),
+                                 xs.begin() + static_cast<std::ptrdiff_t>(end), from) -
+                xs.begin());
             if (k > begin) {
                 drawn.append(curve->point(k - 1));
             }

@@ -140,7 +140,7 @@ TEST(GraphWindow, ReadsTheRecordAtEachChange) {
 // Runs the window modally, sends `key` to `target` once the loop runs, and returns how it ended.
 // A window that does not close ends after a few seconds with -1 instead of hanging the test.
 int runModalWithKey(CGraph& graph, QWidget* target, Qt::Key key, const char* typed = "") {
-    QTimer::singleShot(0, &graph, [&graph, target, key, typed] {
+    QTimer::singleShot(0, &graph, [target, key, typed] {
         target->setFocus();
         QTest::keyClicks(target, QString::fromUtf8(typed));
         QTest::keyClick(target, key);

@@ -4,9 +4,8 @@
 
 namespace kivet {
 
-// A window's layout as data, in the platform's dialog units, so that each window can be held
-// line by line against its design table. The Qt builder (app/dialog_builder_qt.h) turns it into
-// widgets.
+// A window's layout as data, in dialog units, one row per control, so that a layout change is a
+// change of numbers in a table. The Qt builder (ui/dialog_builder_qt.h) turns it into widgets.
 
 enum class ControlKind {
     Label,          // left-aligned static text, wraps at word boundaries like the platform's

@@ -54,8 +54,8 @@ const std::string& textOf(const FilterTexts& texts, int controlId) {
     return none;
 }
 
-// The record the second design of the analysis's worked examples uses, so that a sweep that
-// silently fell back to the defaults would show.
+// The record of the second of the analysis's reference designs (filter_analysis_test.cpp), so that
+// a sweep that silently fell back to the defaults would show.
 DesignState resonantDesign() {
     DesignState design;
     design.inductance = 10.0f;
@@ -222,7 +222,7 @@ TEST(SweepFilter, EachRowIsTheAnalysisOfTheTypedValue) {
 }
 
 TEST(SweepFilter, FollowsTheWorkedExamples) {
-    // The last two columns of the analysis's worked examples differ only in I1 = 20 and 100 mA.
+    // The last two reference designs of the analysis differ only in I1 = 20 and 100 mA.
     const FilterSweep sweep =
         sweepFilter(resonantDesign(), kHarmonicAmplitudeEdit, {20.0, 100.0, 2, SweepScale::Linear});
     ASSERT_EQ(sweep.rows.size(), 2u);

@@ -553,7 +553,7 @@ void ChartView::updateDrawnPoints() {
             QLineSeries* series = curve->series[s];
             const bool thin =
                 curve->ascending && columnWidth > 0.0 &&
-                end - begin > static_cast<std::size_t>(columns * kThinningPointsPerColumn);
+                end - begin > static_cast<std::size_t>(columns) * kThinningPointsPerColumn;
             if (!thin) {
                 if (curve->thinned[s]) {
                     drawn.clear();

@@ -6,6 +6,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
@@ -235,6 +237,102 @@ TEST_F(ChartViewTest, ReadoutShowsEveryCurveAtThePointer) {
     QTest::mouseMove(view_.plotWidget(), QPoint(2, 2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view_.readout().active; }));
     EXPECT_TRUE(view_.readoutText().isEmpty());
+}
+
+TEST_F(ChartViewTest, OverAMarkerTheReadoutReadsTheMarkedPoint) {
+    // A coarse curve of 1/x, so that the line between samples is far from the marked value.
+    std::vector<double> inverse;
+    const std::vector<double> x = range(1.0, 10.0, 4);
+    for (const double value : x) {
+        inverse.push_back(1.0 / value);
+    }
+    ChartCurve marked = curveOf("1/x", x, inverse);
+    marked.markerX = 5.0;
+    marked.markerY = 0.2;
+    // Another curve without a marker is read at the marker's x.
+    view_.setCurves({marked, curveOf("x", x, x)});
+    ASSERT_TRUE(settled());
+
+    QWidget* plot = view_.plotWidget();
+    const QPointF marker = view_.positionOf(5.0, 0.2, 0);
+    for (const double offset : {0.0, 4.0, -4.0}) {
+        QTest::mouseMove(plot, QPoint(static_cast<int>(std::lround(marker.x() + offset)),
+                                      static_cast<int>(marker.y())));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view_.readout().active; }));
+        const ChartReadout readout = view_.readout();
+        EXPECT_EQ(readout.x, 5.0) << offset;
+        ASSERT_EQ(readout.y.size(), 2u);
+        EXPECT_EQ(readout.y[0], 0.2) << offset;
+        EXPECT_DOUBLE_EQ(readout.y[1], 5.0) << offset;
+    }
+    // Further away the curve is read as drawn again.
+    QTest::mouseMove(plot,
+                     QPoint(static_cast<int>(marker.x() + 30.0), static_cast<int>(marker.y())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view_.readout().x > 5.05; }));
+    EXPECT_NE(view_.readout().y[0], 0.2);
+}
+
+// Over less than a few decades Qt's labels at the powers of ten alone are too few to read a
+// value by; the chart adds round values between them, where Qt's own labels sit.
+TEST_F(ChartViewTest, ShortLogarithmicRangesGetLabelsBetweenTheDecades) {
+    view_.setXAxis(text("C, мкФ"), ChartScale::Logarithmic);
+    const auto labelsFor = [&](double from, double to) {
+        std::vector<double> x;
+        for (int i = 0; i < 50; ++i) {
+            x.push_back(from * std::pow(to / from, i / 49.0));
+        }
+        view_.setCurves({curveOf("y", x, x)});
+        std::vector<double> values;
+        for (const ChartView::XLabel& label : view_.addedXLabels()) {
+            values.push_back(label.value);
+        }
+        return values;
+    };
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(labelsFor(100.0, 5000.0), (std::vector<double>{200.0, 500.0, 2000.0, 5000.0}));
+    EXPECT_EQ(labelsFor(400.0, 6400.0), (std::vector<double>{500.0, 2000.0, 5000.0}));
+    // Within one decade every digit that has room.
+    const std::vector<double> within = labelsFor(2.0, 8.0);
+    EXPECT_EQ(within, (std::vector<double>{2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0}));
+    // Enough decades need no help.
+    EXPECT_TRUE(labelsFor(1.0, 1.0e4).empty());
+
+    // The added labels share the row of Qt's own, do not overlap, and are drawn.
+    labelsFor(100.0, 5000.0);
+    const std::vector<ChartView::XLabel> labels = view_.addedXLabels();
+    const QGraphicsTextItem* qtLabel = nullptr;
+    for (QGraphicsItem* item : chart()->scene()->items()) {
+        auto* textItem = dynamic_cast<QGraphicsTextItem*>(item);
+        if (textItem != nullptr && textItem->isVisible() &&
+            textItem->toPlainText() == QStringLiteral("1000") &&
+            textItem->sceneBoundingRect().top() > chart()->plotArea().bottom()) {
+            qtLabel = textItem;
+        }
+    }
+    ASSERT_NE(qtLabel, nullptr);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_NEAR(labels[i].rect.center().y(), qtLabel->sceneBoundingRect().center().y(), 1.0);
+        EXPECT_NEAR(labels[i].rect.center().x(), view_.positionOf(labels[i].value, 0.0, 0).x(),
+                    0.01);
+        EXPECT_FALSE(labels[i].rect.intersects(qtLabel->sceneBoundingRect()));
+        if (i > 0) {
+            EXPECT_FALSE(labels[i].rect.intersects(labels[i - 1].rect));
+        }
+    }
+    EXPECT_EQ(labels.front().text, text("200"));
+    const QImage image = view_.plotWidget()->grab().toImage();
+    const QRect first = labels.front().rect.toAlignedRect();
+    bool inked = false;
+    for (int y = first.top(); y <= first.bottom() && !inked; ++y) {
+        for (int x = first.left(); x <= first.right() && !inked; ++x) {
+            inked = image.pixelColor(x, y).lightness() < 160;
+        }
+    }
+    EXPECT_TRUE(inked);
+
+    // A linear axis labels itself.
+    view_.setXAxis(text("x"), ChartScale::Linear);
+    EXPECT_TRUE(view_.addedXLabels().empty());
 }
 
 TEST_F(ChartViewTest, ReadoutNumbersUseAFullStopInACommaLocale) {

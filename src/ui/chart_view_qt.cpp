@@ -679,8 +679,10 @@ std::vector<ChartView::XLabel> ChartView::addedXLabels() const {
         }
         for (int decade = firstDecade - 1; decade <= lastDecade; ++decade) {
             for (const int digit : digits) {
+                // By the pixel rather than the value: a range that ends a rounding error short
+                // of a round value still shows its label.
                 const double value = digit * std::pow(10.0, decade);
-                if (value < from || value > to || !visible(value)) {
+                if (!visible(value)) {
                     continue;
                 }
                 XLabel label{value, numberText(value), {}};

@@ -310,16 +310,62 @@ void ChartView::setXAxis(const QString& title, ChartScale scale) {
 }
 
 void ChartView::setCurves(std::vector<ChartCurve> curves) {
-    curves_.clear();
+    std::vector<std::unique_ptr<Curve>> fresh;
+    fresh.reserve(curves.size());
     for (std::size_t i = 0; i < curves.size(); ++i) {
         auto curve = std::make_unique<Curve>();
         curve->color =
             curves[i].color.isValid() ? curves[i].color : QColor(kPalette[i % kPalette.size()]);
         curve->data = std::move(curves[i]);
-        curves_.push_back(std::move(curve));
+        splitSegments(*curve);
+        fresh.push_back(std::move(curve));
     }
     readout_ = {};
+    // New values for the same curves, as a window that redraws on every keystroke hands over:
+    // building the axes and series afresh would cost most of a frame, so they are kept and only
+    // their points replaced.
+    if (sameDrawing(fresh)) {
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            Curve& curve = *fresh[i];
+            const Curve& drawn = *curves_[i];
+            curve.axis = drawn.axis;
+            curve.series = drawn.series;
+            curve.marker = drawn.marker;
+            curve.thinned.assign(curve.series.size(), true);
+            if (curve.segments.empty()) {
+                curve.series.front()->clear();
+            }
+            if (curve.marker != nullptr) {
+                curve.marker->replace(0, curve.data.markerX, curve.data.markerY);
+            }
+        }
+        curves_ = std::move(fresh);
+        resetView();
+        return;
+    }
+    curves_ = std::move(fresh);
     rebuild();
+}
+
+bool ChartView::hasMarker(const Curve& curve) const {
+    return finite(curve.data.markerX) && finite(curve.data.markerY) &&
+           (xScale_ == ChartScale::Linear || curve.data.markerX > 0.0);
+}
+
+bool ChartView::sameDrawing(const std::vector<std::unique_ptr<Curve>>& fresh) const {
+    if (fresh.size() != curves_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        const Curve& curve = *fresh[i];
+        const Curve& drawn = *curves_[i];
+        if (curve.data.title != drawn.data.title || curve.color != drawn.color ||
+            hasMarker(curve) != (drawn.marker != nullptr) ||
+            std::max<std::size_t>(curve.segments.size(), 1) != drawn.series.size()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void ChartView::splitSegments(Curve& curve) const {
@@ -420,8 +466,7 @@ void ChartView::rebuild() {
         curve.marker = nullptr;
         const double markerX = curve.data.markerX;
         const double markerY = curve.data.markerY;
-        if (finite(markerX) && finite(markerY) &&
-            (xScale_ == ChartScale::Linear || markerX > 0.0)) {
+        if (hasMarker(curve)) {
             curve.marker = new QScatterSeries;
             curve.marker->setMarkerShape(QScatterSeries::MarkerShapeCircle);
             curve.marker->setMarkerSize(10.0);

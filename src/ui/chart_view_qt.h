@@ -115,6 +115,10 @@ private:
     struct Curve;
 
     void rebuild();
+    bool hasMarker(const Curve& curve) const;
+    // Whether new curves can be drawn by the series and axes of those shown: the same titles,
+    // colours, markers and number of unbroken pieces.
+    bool sameDrawing(const std::vector<std::unique_ptr<Curve>>& fresh) const;
     void updateDrawnPoints();
     void updateReadout(const QPointF& position);
     void clearReadout();

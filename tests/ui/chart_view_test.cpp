@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <QXYSeries>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -439,6 +440,56 @@ TEST_F(ChartViewTest, EachCurveHasOneLegendEntryAndItsMarker) {
     // Each curve has an axis of its own.
     EXPECT_EQ(chart()->axes(Qt::Vertical).size(), 2);
     EXPECT_EQ(chart()->axes(Qt::Vertical).value(1)->titleText(), text("Bmax, Тл"));
+}
+
+// A window that redraws on every keystroke hands over new values for the same curves; they are
+// drawn by the series and axes already there, and must look exactly as if built afresh.
+TEST_F(ChartViewTest, NewValuesForTheSameCurvesReplaceThePointsOnly) {
+    const auto pointsOf = [&](int series) {
+        return qobject_cast<QXYSeries*>(chart()->series().value(series))->points();
+    };
+    ChartCurve first = curveOf("Uo, В", {1, 2, 3}, {10, 20, 30});
+    first.markerX = 2.0;
+    first.markerY = 20.0;
+    view_.setCurves({first, curveOf("L, Гн", {1, 2, 3}, {1, 2, 3})});
+    ASSERT_TRUE(settled());
+    const QList<QAbstractAxis*> axes = chart()->axes();
+    const QList<QAbstractSeries*> series = chart()->series();
+
+    ChartCurve moved = curveOf("Uo, В", {1, 2, 3, 4}, {100, 200, 300, 400});
+    moved.markerX = 3.0;
+    moved.markerY = 300.0;
+    view_.setCurves({moved, curveOf("L, Гн", {1, 2, 3, 4}, {4, 3, 2, 1})});
+    EXPECT_EQ(chart()->axes(), axes);
+    EXPECT_EQ(chart()->series(), series);
+    EXPECT_EQ(pointsOf(0), (QList<QPointF>{{1, 100}, {2, 200}, {3, 300}, {4, 400}}));
+    // Each curve's marker follows its line.
+    EXPECT_EQ(pointsOf(2), (QList<QPointF>{{1, 4}, {2, 3}, {3, 2}, {4, 1}}));
+    const auto* marker = qobject_cast<QScatterSeries*>(chart()->series().value(1));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->at(0), QPointF(3.0, 300.0));
+    EXPECT_EQ(view_.xRange(), std::make_pair(1.0, 4.0));
+    EXPECT_LT(view_.yRange(0).first, 100.0);
+    EXPECT_GT(view_.yRange(0).second, 400.0);
+    EXPECT_DOUBLE_EQ(view_.valuesAt(2.5)[1], 2.5);
+
+    // A curve with nothing left to draw empties its series.
+    view_.setCurves({moved, curveOf("L, Гн", {1, 2}, {kNaN, kNaN})});
+    EXPECT_EQ(chart()->series(), series);
+    EXPECT_TRUE(pointsOf(2).isEmpty());
+    EXPECT_EQ(view_.segmentCount(1), 0);
+
+    // A curve broken in two needs another series, a new title another axis: built afresh.
+    view_.setCurves({moved, curveOf("L, Гн", {1, 2, 3, 4}, {1, kNaN, 3, 4})});
+    EXPECT_EQ(view_.segmentCount(1), 2);
+    EXPECT_EQ(chart()->series().size(), 4);
+    view_.setCurves({moved, curveOf("R, Ом", {1, 2}, {1, 2})});
+    EXPECT_EQ(chart()->axes(Qt::Vertical).value(1)->titleText(), text("R, Ом"));
+    // Without its marker the first curve is drawn afresh too.
+    view_.setCurves({curveOf("Uo, В", {1, 2}, {1, 2}), curveOf("R, Ом", {1, 2}, {1, 2})});
+    for (QAbstractSeries* each : chart()->series()) {
+        EXPECT_EQ(qobject_cast<QScatterSeries*>(each), nullptr);
+    }
 }
 
 TEST_F(ChartViewTest, ExportsPngAndSvg) {

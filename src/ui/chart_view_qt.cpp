@@ -33,7 +33,7 @@ constexpr std::array<QRgb, 8> kPalette = {0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e
 const QColor kDefaultBandColor(214, 39, 40, 45);
 
 // Below this many points per pixel column a segment is drawn as it is.
-constexpr int kThinningPointsPerColumn = 4;
+constexpr std::size_t kThinningPointsPerColumn = 4;
 
 // Where the text of a bottom axis's labels starts below the plot area: Qt sets its label items
 // 4 pixels down, and their text a pixel's margin inside them.
@@ -623,7 +623,7 @@ void ChartView::updateDrawnPoints() {
             QLineSeries* series = curve->series[s];
             const bool thin =
                 curve->ascending && columnWidth > 0.0 &&
-                end - begin > static_cast<std::size_t>(columns * kThinningPointsPerColumn);
+                end - begin > static_cast<std::size_t>(columns) * kThinningPointsPerColumn;
             if (!thin) {
                 if (curve->thinned[s]) {
                     drawn.clear();

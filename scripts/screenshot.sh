@@ -86,10 +86,11 @@ capture() {  # window kind, output file
                 xdotool type --delay 50 100
                 xdotool key --delay 50 Tab ctrl+a
                 xdotool type --delay 50 5000
-                # The pointer over the current design (1600 uF), which the readout then shows.
+                # The pointer over the current design, 1600 uF: 0.709 of the way along the
+                # logarithmic axis, which runs from about 0.295 to 0.903 of the width of the window.
                 sleep 0.5
                 eval "$(xdotool getwindowgeometry --shell "$curves")"
-                xdotool mousemove $((X + WIDTH * 60 / 100)) $((Y + HEIGHT / 2))
+                xdotool mousemove $((X + WIDTH * 726 / 1000)) $((Y + HEIGHT / 2))
                 shoot "$curves" ;;
             choke_curves)
                 sleep 1

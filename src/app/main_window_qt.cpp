@@ -19,9 +19,11 @@
 #include "project/project_commands_qt.h"
 #include "resources/control_ids.h"
 #include "resources/string_table.h"
+#include "sweep/design_curves_window_qt.h"
 #include "ui/input_binder_qt.h"
 #include "ui/keyboard_filter_qt.h"
 #include "ui/nested_modal_qt.h"
+#include "ui/record_watch_qt.h"
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -57,6 +59,7 @@ constexpr Handler kButtonHandlers[] = {
     {kOutputImpedanceButton, &CKivetDlg::OnOutputImpedance},
     {kSaveProjectButton, &CKivetDlg::OnSaveProject},
     {kOpenProjectButton, &CKivetDlg::OnOpenProject},
+    {kDesignCurvesButton, &CKivetDlg::OnDesignCurves},
 };
 
 // The handler of one input's change, or nullptr for a control no input table lists.
@@ -91,6 +94,10 @@ void CKivetDlg::OnInitDialog() {
     const QString aboutItem = QString::fromUtf8(loadString(kAboutItemString));
 #ifdef Q_OS_WIN
     HMENU systemMenu = ::GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
+    if (systemMenu != nullptr) {
+        const std::wstring curves = QStringLiteral("&Графики зависимостей").toStdWString();
+        ::AppendMenuW(systemMenu, MF_STRING, ID_SYSMENU_DESIGN_CURVES, curves.c_str());
+    }
     if (systemMenu != nullptr && !aboutItem.isEmpty()) {
         const std::wstring text = aboutItem.toStdWString();
         ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
@@ -106,6 +113,8 @@ void CKivetDlg::OnInitDialog() {
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     // Where no window manager takes Alt+F4 for itself, the window still closes on it.
     addAction(closeAction);
+    designCurvesAction_ = windowMenu_->addAction(QStringLiteral("&Графики зависимостей"));
+    connect(designCurvesAction_, &QAction::triggered, this, &CKivetDlg::OnDesignCurves);
     if (!aboutItem.isEmpty()) {
         windowMenu_->addSeparator();
         aboutAction_ = windowMenu_->addAction(aboutItem);
@@ -123,6 +132,7 @@ void CKivetDlg::OnInitDialog() {
 
 void CKivetDlg::recompute() {
     binder_->writeOutputs(analyseFilter(state_));
+    RecordWatch::announce(state_);
 }
 
 void CKivetDlg::changeInput(int controlId) {
@@ -200,6 +210,11 @@ int CKivetDlg::runNested(QDialog& dialog) {
 bool CKivetDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
     if (eventType == "windows_generic_MSG") {
         const MSG* msg = static_cast<const MSG*>(message);
+        if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == ID_SYSMENU_DESIGN_CURVES) {
+            OnDesignCurves();
+            *result = 0;
+            return true;
+        }
         if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == ID_SYSMENU_ABOUT) {
             // The About box runs its own loop; start it once the menu has finished.
             QMetaObject::invokeMethod(
@@ -225,6 +240,16 @@ void CKivetDlg::OnChokeDesign() {
 void CKivetDlg::OnOutputImpedance() {
     CGraph graph(state_, this);
     runNested(graph);
+}
+
+void CKivetDlg::OnDesignCurves() {
+    // A child window, so that this window's modal run does not block it.
+    if (designCurves_ == nullptr) {
+        designCurves_ = new DesignCurvesWindow(state_, CurvesSubject::Filter, this);
+    }
+    designCurves_->show();
+    designCurves_->raise();
+    designCurves_->activateWindow();
 }
 
 void CKivetDlg::setProjectDialogs(ProjectDialogs* dialogs) {

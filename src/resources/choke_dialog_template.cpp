@@ -115,6 +115,7 @@ constexpr ControlTemplate kChokeControls[] = {
     {ControlKind::Label, kNoControlId, "Рис.2 Послойная намотка катушки дросселя", 289, 262, 97, 21,
      kLabel},
     /* 52 */ {ControlKind::Button, kCloseButton, "Закрыть", 317, 316, 50, 15, kPushButton},
+    /* 53 */ {ControlKind::Button, kChokeCurvesButton, "Графики", 275, 316, 38, 15, kPushButton},
 };
 
 constexpr DialogTemplate kChokeDialog = {

@@ -399,7 +399,8 @@ void DesignCurvesWindow::plotFilter(const SweepRange& range, const SweepQuantity
             continue;
         }
         ChartCurve curve;
-        curve.title = utf8(sweepQuantityTitle(kFilterSweepResults[result]).c_str());
+        curve.title =
+            utf8(sweepQuantityTitle(kFilterSweepResults[static_cast<std::size_t>(result)]).c_str());
         curve.color = QColor(kResultColors[static_cast<std::size_t>(result)]);
         curve.x.reserve(rows.size());
         curve.y.reserve(rows.size());

@@ -3,7 +3,8 @@
 #   docs/main_window.png   the main window with the default design
 #   docs/choke_window.png  the choke design window, opened with "Конструктивный расчет"
 #   docs/graph_window.png  the output impedance window, 10 Hz typed into its frequency field
-# Usage: scripts/screenshot.sh [main|choke|graph|all] [path to kivet]
+#   docs/simulation_window.png  the simulation window after a run of the default design
+# Usage: scripts/screenshot.sh [main|choke|graph|simulation|all] [path to kivet]
 # The virtual server runs no window manager, so each picture is the window's client area without
 # a frame or caption. Needs xvfb-run, xdotool, xwininfo (x11-utils) and ImageMagick's import.
 set -euo pipefail
@@ -70,13 +71,27 @@ capture() {  # window kind, output file
                 xdotool windowfocus --sync "$graph"
                 xdotool type --delay 50 10
                 shoot "$graph" ;;
+            simulation)
+                # "Моделирование" at 253, 7 and 62 x 11 dialog units; the new window opens with
+                # the focus in its frequency field, where Enter starts a run.
+                sleep 1
+                eval "$(xdotool getwindowgeometry --shell "$main")"
+                xdotool mousemove $((X + (253 + 31) * WIDTH / 437)) $((Y + (7 + 5) * HEIGHT / 267)) click 1
+                simulation=$(wait_for "Моделирование")
+                sleep 0.5
+                xdotool windowfocus --sync "$simulation"
+                xdotool key Return
+                # The three runs of the default design take some ten seconds; the status line
+                # then says how long they took.
+                sleep "${SIMULATION_WAIT:-20}"
+                shoot "$simulation" ;;
         esac
     '
     echo "saved $2"
 }
 
 case "$which" in
-    main | choke | graph) capture "$which" "docs/${which}_window.png" ;;
-    all) for kind in main choke graph; do capture "$kind" "docs/${kind}_window.png"; done ;;
-    *) echo "usage: $0 [main|choke|graph|all] [path to kivet]" >&2; exit 2 ;;
+    main | choke | graph | simulation) capture "$which" "docs/${which}_window.png" ;;
+    all) for kind in main choke graph simulation; do capture "$kind" "docs/${kind}_window.png"; done ;;
+    *) echo "usage: $0 [main|choke|graph|simulation|all] [path to kivet]" >&2; exit 2 ;;
 esac

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "state/design_state.h"
 #include "ui/dialog_builder_qt.h"
 
@@ -11,6 +13,7 @@ namespace kivet {
 class InputBinder;
 class KeyboardFilter;
 class ProjectDialogs;
+class SimulationWindow;
 struct InputField;
 
 // Command ids: ID_RECALC names the recalculation that no control carries; ID_SYSMENU_ABOUT is
@@ -56,6 +59,9 @@ public:
 
     void OnChokeDesign();
     void OnOutputImpedance();
+    // Opens the simulation window beside this one, which stays usable; the window is made on
+    // first use, so that start-up does not pay for it.
+    void OnSimulation();
     void OnSaveProject();
     void OnOpenProject();
     // Opens a project file already chosen, as "Открыть проект" opens the one it asks for.
@@ -98,6 +104,7 @@ private:
     InputBinder* binder_;
     KeyboardFilter* keyboardFilter_;
     ProjectDialogs* projectDialogs_;
+    QPointer<SimulationWindow> simulationWindow_;
 #ifndef Q_OS_WIN
     QMenu* windowMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;

@@ -17,6 +17,7 @@ enum MainButtonId : int {
     kOutputImpedanceButton = 1070,
     kSaveProjectButton = 1072,
     kOpenProjectButton = 1073,
+    kSimulationButton = 1076,
 };
 
 enum ChokeButtonId : int {

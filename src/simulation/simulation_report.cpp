@@ -127,20 +127,20 @@ SimulationReport buildSimulationReport(const SimulationReportInput& input) {
     const std::string atF = " на f = " + fixed(f, 2) + " Гц";
 
     RowsBuilder rows(report.rows);
-    rows.compared("Uo, постоянное напряжение, В", record.dcVoltage, quiescent,
+    rows.compared("Uo, В", record.dcVoltage, quiescent,
                   quiescent != nullptr ? quiescent->outputVoltage : 0.0, 2, true);
     rows.compared("Пульсации от пика до пика при I1 = 0, мВ", quantities.ripplePeakToPeak,
                   quiescent, quiescent != nullptr ? quiescent->peakToPeak * 1000.0 : 0.0, 3, true);
     rows.compared("Пульсации, эффективное значение, мВ", quantities.rippleRms, quiescent,
                   quiescent != nullptr ? quiescent->rippleRms * 1000.0 : 0.0, 3, true);
     // The mean choke current is Io whether or not the current stops, so Bo holds either way.
-    rows.compared("Bo, индукция подмагничивания, Тл", record.dcInduction, quiescent,
+    rows.compared("Bo, Тл", record.dcInduction, quiescent,
                   quiescent != nullptr ? induction(record, quiescent->meanChokeCurrent) : 0.0, 3,
                   false);
-    rows.compared("Bmax, наибольшая индукция, Тл", record.maxInduction, harmonic,
+    rows.compared("Bmax, Тл", record.maxInduction, harmonic,
                   harmonic != nullptr ? induction(record, harmonic->highestChokeCurrent) : 0.0, 3,
                   true);
-    rows.compared("Bmin, наименьшая индукция, Тл", record.minInduction, harmonic,
+    rows.compared("Bmin, Тл", record.minInduction, harmonic,
                   harmonic != nullptr ? induction(record, harmonic->lowestChokeCurrent) : 0.0, 3,
                   true);
     const double swing =
@@ -152,7 +152,7 @@ SimulationReport buildSimulationReport(const SimulationReportInput& input) {
     // Whether the choke current stops: the verdict against each loaded run.
     {
         ReportRow row;
-        row.quantity = "Прерывание тока дросселя (отсечка)";
+        row.quantity = "Отсечка тока дросселя";
         row.calculated = calculatedCutOff ? "да" : "нет";
         if (quiescent == nullptr && harmonic == nullptr) {
             row.simulated = kNotMeasured;
@@ -183,16 +183,16 @@ SimulationReport buildSimulationReport(const SimulationReportInput& input) {
     if (quiescent != nullptr) {
         const double peak = std::max(quiescent->valves[0].peak, quiescent->valves[1].peak);
         const double rms = std::max(quiescent->valves[0].rms, quiescent->valves[1].rms);
-        rows.own("Ток вентиля, пиковый, мА", quiescent, milliamperes(peak));
-        rows.own("Ток вентиля, действующий, мА", quiescent, milliamperes(rms));
-        rows.own("Наименьший ток дросселя при токе покоя, мА", quiescent,
+        rows.own("Ток вентиля пиковый, мА", quiescent, milliamperes(peak));
+        rows.own("Ток вентиля действующий, мА", quiescent, milliamperes(rms));
+        rows.own("Наименьший ток дросселя (ток покоя), мА", quiescent,
                  milliamperes(quiescent->lowestChokeCurrent));
     } else {
-        rows.own("Ток вентиля, пиковый, мА", nullptr, {});
-        rows.own("Ток вентиля, действующий, мА", nullptr, {});
-        rows.own("Наименьший ток дросселя при токе покоя, мА", nullptr, {});
+        rows.own("Ток вентиля пиковый, мА", nullptr, {});
+        rows.own("Ток вентиля действующий, мА", nullptr, {});
+        rows.own("Наименьший ток дросселя (ток покоя), мА", nullptr, {});
     }
-    rows.own("Наименьший ток дросселя с гармоникой, мА", harmonic,
+    rows.own("Наименьший ток дросселя (с гармоникой), мА", harmonic,
              harmonic != nullptr ? milliamperes(harmonic->lowestChokeCurrent) : std::string());
 
     // The working voltage the rating is held against: the simulated one where the choke current
@@ -223,9 +223,9 @@ SimulationReport buildSimulationReport(const SimulationReportInput& input) {
     const struct {
         const char* name;
         const SupplyMeasurements* run;
-    } runs[] = {{"Установление при токе покоя", quiescent},
-                {"Установление с гармоникой", harmonic},
-                {"Установление без нагрузки", noLoad}};
+    } runs[] = {{"Установление (ток покоя)", quiescent},
+                {"Установление (с гармоникой)", harmonic},
+                {"Установление (без нагрузки)", noLoad}};
     for (const auto& run : runs) {
         rows.own(run.name, run.run, run.run != nullptr ? settlingText(*run.run) : std::string(), {},
                  run.run != nullptr && !run.run->settled && run.run != noLoad

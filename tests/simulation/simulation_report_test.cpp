@@ -46,7 +46,7 @@ SupplyMeasurements defaultQuiescent() {
 TEST(SimulationReport, BeforeAnyRunShowsTheAnalysisAlone) {
     const SimulationReport report = buildSimulationReport({DesignState{}, 10.0});
     // The numbers of the main window, in its decimals.
-    EXPECT_EQ(row(report, "Uo, постоянное").calculated, "330.00");
+    EXPECT_EQ(row(report, "Uo, В").calculated, "330.00");
     EXPECT_EQ(row(report, "Пульсации от пика").calculated, "108.520");
     EXPECT_EQ(row(report, "Пульсации, эффективное").calculated, "38.368");
     EXPECT_EQ(row(report, "Bo").calculated, "0.233");
@@ -54,7 +54,7 @@ TEST(SimulationReport, BeforeAnyRunShowsTheAnalysisAlone) {
     EXPECT_EQ(row(report, "Bmin").calculated, "0.053");
     // I1 |Z(10 Hz)| = 0.1 A * 10.15 ohm.
     EXPECT_EQ(row(report, "Амплитуда Uo на f = 10.00 Гц").calculated, "1.015");
-    EXPECT_EQ(row(report, "Прерывание тока").calculated, "нет");
+    EXPECT_EQ(row(report, "Отсечка тока").calculated, "нет");
     for (const ReportRow& r : report.rows) {
         EXPECT_EQ(r.simulated, "—") << r.quantity;
         EXPECT_EQ(r.difference, "") << r.quantity;
@@ -75,7 +75,7 @@ TEST(SimulationReport, SetsEachMeasuredValueBesideItsCalculatedOne) {
     SimulationReportInput input{DesignState{}, 10.0, &quiescent, &harmonic, nullptr};
     const SimulationReport report = buildSimulationReport(input);
 
-    const ReportRow& uo = row(report, "Uo, постоянное");
+    const ReportRow& uo = row(report, "Uo, В");
     EXPECT_EQ(uo.simulated, "330.12");
     EXPECT_EQ(uo.difference, "+0.04 %");
     EXPECT_EQ(uo.mark, ReportMark::None);
@@ -88,19 +88,19 @@ TEST(SimulationReport, SetsEachMeasuredValueBesideItsCalculatedOne) {
     EXPECT_EQ(row(report, "Bmax").simulated, "0.299");
     EXPECT_EQ(row(report, "Bmin").simulated, "0.167");
     EXPECT_EQ(row(report, "Амплитуда Uo").simulated, "1.015");
-    const ReportRow& cutOff = row(report, "Прерывание тока");
+    const ReportRow& cutOff = row(report, "Отсечка тока");
     EXPECT_EQ(cutOff.simulated, "нет");
     EXPECT_EQ(cutOff.difference, "совпадает");
 
     EXPECT_EQ(row(report, "Наибольшее Uo после включения").simulated, "330.18 при t = 2.800 с");
     EXPECT_EQ(row(report, "Бросок тока вентиля").simulated, "1940.0");
-    EXPECT_EQ(row(report, "Ток вентиля, пиковый").simulated, "253.9");
-    EXPECT_EQ(row(report, "Ток вентиля, действующий").simulated, "144.1");
-    EXPECT_EQ(row(report, "Наименьший ток дросселя при токе покоя").simulated, "146.0");
-    EXPECT_EQ(row(report, "Установление при токе покоя").simulated, "за 2.720 с");
+    EXPECT_EQ(row(report, "Ток вентиля пиковый").simulated, "253.9");
+    EXPECT_EQ(row(report, "Ток вентиля действующий").simulated, "144.1");
+    EXPECT_EQ(row(report, "Наименьший ток дросселя (ток покоя)").simulated, "146.0");
+    EXPECT_EQ(row(report, "Установление (ток покоя)").simulated, "за 2.720 с");
     // The no-load run has not been measured yet.
     EXPECT_EQ(row(report, "Напряжение конденсатора").simulated, "—");
-    EXPECT_EQ(row(report, "Установление без нагрузки").simulated, "—");
+    EXPECT_EQ(row(report, "Установление (без нагрузки)").simulated, "—");
 
     // The default design has no dangerous frequency: the calculated Bmax and Bmin are not those
     // of the simulated 10 Hz.
@@ -121,21 +121,21 @@ TEST(SimulationReport, WhereTheChokeCurrentStopsTheCalculatedValuesDoNotApply) {
     const SimulationReport report =
         buildSimulationReport({record, 10.0, &quiescent, nullptr, nullptr});
 
-    for (const char* name : {"Uo, постоянное", "Пульсации от пика", "Пульсации, эффективное"}) {
+    for (const char* name : {"Uo, В", "Пульсации от пика", "Пульсации, эффективное"}) {
         const ReportRow& r = row(report, name);
         EXPECT_EQ(r.mark, ReportMark::NotApplicable) << name;
         EXPECT_EQ(r.difference, "расчёт неприменим") << name;
     }
-    EXPECT_EQ(row(report, "Uo, постоянное").simulated, "414.42");
+    EXPECT_EQ(row(report, "Uo, В").simulated, "414.42");
     // The mean current still magnetises the core as calculated; the run did not settle.
     EXPECT_EQ(row(report, "Bo").mark, ReportMark::NotSettled);
-    EXPECT_EQ(row(report, "Прерывание тока").calculated, "да");
-    EXPECT_EQ(row(report, "Прерывание тока").simulated, "да: при токе покоя");
-    EXPECT_EQ(row(report, "Прерывание тока").difference, "совпадает");
+    EXPECT_EQ(row(report, "Отсечка тока").calculated, "да");
+    EXPECT_EQ(row(report, "Отсечка тока").simulated, "да: при токе покоя");
+    EXPECT_EQ(row(report, "Отсечка тока").difference, "совпадает");
     // No current is no current, not a negative one.
-    EXPECT_EQ(row(report, "Наименьший ток дросселя при токе покоя").simulated, "0.0");
-    EXPECT_EQ(row(report, "Установление при токе покоя").simulated, "не установился за 2.800 с");
-    EXPECT_EQ(row(report, "Установление при токе покоя").mark, ReportMark::NotSettled);
+    EXPECT_EQ(row(report, "Наименьший ток дросселя (ток покоя)").simulated, "0.0");
+    EXPECT_EQ(row(report, "Установление (ток покоя)").simulated, "не установился за 2.800 с");
+    EXPECT_EQ(row(report, "Установление (ток покоя)").mark, ReportMark::NotSettled);
 
     EXPECT_TRUE(report.chokeCurrentStops);
     EXPECT_EQ(report.chokeCurrentNotice,
@@ -181,8 +181,8 @@ TEST(SimulationReport, TheCapacitorRatingIsHeldAgainstTheWorkingVoltage) {
         EXPECT_EQ(r.difference, c.difference);
         EXPECT_EQ(report.notes.size(), c.mark == ReportMark::Warning ? 1u : 0u);
         // The no-load output creeps towards the crest and is not expected to settle.
-        EXPECT_EQ(row(report, "Установление без нагрузки").mark, ReportMark::None);
-        EXPECT_EQ(row(report, "Установление без нагрузки").simulated, "не установился за 20.00 с");
+        EXPECT_EQ(row(report, "Установление (без нагрузки)").mark, ReportMark::None);
+        EXPECT_EQ(row(report, "Установление (без нагрузки)").simulated, "не установился за 20.00 с");
     }
 }
 

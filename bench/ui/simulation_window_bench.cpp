@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -21,8 +22,17 @@
 
 namespace {
 
+// The GUI thread's own processor time, which a busy machine does not inflate.
+qint64 threadNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // The longest time between two ticks of a 10 ms timer on the GUI thread: an input event waits
-// at most that long before the window can answer it.
+// at most that long before the window can answer it. On a machine whose cores are all taken the
+// wall time between ticks also holds the time the thread waited for a core; the processor time
+// the thread spent between two ticks is the work the window itself did there.
 class StallWatch {
 public:
     StallWatch() {
@@ -30,20 +40,27 @@ public:
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const qint64 now = clock_.nsecsElapsed();
+            const qint64 busy = threadNanoseconds();
             worst_ = std::max(worst_, now - last_);
+            worstBusy_ = std::max(worstBusy_, busy - lastBusy_);
             last_ = now;
+            lastBusy_ = busy;
         });
         clock_.start();
         last_ = clock_.nsecsElapsed();
+        lastBusy_ = threadNanoseconds();
         timer_.start();
     }
     double worstMilliseconds() const { return static_cast<double>(worst_) / 1e6; }
+    double worstBusyMilliseconds() const { return static_cast<double>(worstBusy_) / 1e6; }
 
 private:
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 last_ = 0;
     qint64 worst_ = 0;
+    qint64 lastBusy_ = 0;
+    qint64 worstBusy_ = 0;
 };
 
 double residentMegabytes() {
@@ -108,15 +125,27 @@ void SimulationWindowDefaultDesign(benchmark::State& state) {
         return;
     }
     window->noLoadBox()->setChecked(state.range(0) != 0);
+    {
+        // The same watch over a second of nothing: what the machine's own load costs the GUI
+        // thread, to be told apart from the window's.
+        StallWatch watch;
+        QEventLoop idle;
+        QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+        idle.exec();
+        state.counters["idle_gui_gap_ms"] = watch.worstMilliseconds();
+    }
     const double residentBefore = residentMegabytes();
     double worst = 0.0;
+    double worstBusy = 0.0;
     for (auto _ : state) {
         StallWatch watch;
         const double wall = runToEnd(*window);
         worst = std::max(worst, watch.worstMilliseconds());
+        worstBusy = std::max(worstBusy, watch.worstBusyMilliseconds());
         state.SetIterationTime(wall);
     }
     state.counters["largest_gui_gap_ms"] = worst;
+    state.counters["largest_gui_busy_ms"] = worstBusy;
     state.counters["rss_growth_MB"] = residentMegabytes() - residentBefore;
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 

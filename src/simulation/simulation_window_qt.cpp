@@ -291,6 +291,9 @@ void SimulationWindow::buildLayout() {
 
     poll_ = new QTimer(this);
     poll_->setInterval(kPollInterval);
+    plotTimer_ = new QTimer(this);
+    plotTimer_->setSingleShot(true);
+    plotTimer_->setInterval(0);
 
     connect(runButton_, &QPushButton::clicked, this, &SimulationWindow::run);
     connect(cancelButton_, &QPushButton::clicked, this, &SimulationWindow::cancel);
@@ -305,6 +308,7 @@ void SimulationWindow::buildLayout() {
         logToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     });
     connect(poll_, &QTimer::timeout, this, &SimulationWindow::drainChannel);
+    connect(plotTimer_, &QTimer::timeout, this, &SimulationWindow::plotPending);
     connect(this, &SimulationWindow::workerDelivered, this, &SimulationWindow::drainChannel,
             Qt::QueuedConnection);
 }
@@ -375,6 +379,8 @@ void SimulationWindow::run() {
     running_ = true;
     failed_ = false;
     results_ = {};
+    pendingPlots_.clear();
+    endPending_ = false;
     channel_ = std::make_shared<Channel>();
     log_->clear();
     inputs_->setText(QStringLiteral("Данные прогона: ") +
@@ -397,6 +403,8 @@ void SimulationWindow::run() {
     showChosenPlot();
     updateTable();
     progress_->setValue(0);
+    progress_->setFormat(QString());
+    progress_->setTextVisible(true);
     runButton_->setEnabled(false);
     cancelButton_->setEnabled(true);
     setStatus(QStringLiteral("Идёт моделирование…"), false);
@@ -517,17 +525,33 @@ void SimulationWindow::drainChannel() {
         const double whole = (static_cast<double>(runIndex) + percent / 100.0) /
                              static_cast<double>(runKinds_.size());
         progress_->setValue(static_cast<int>(whole * kProgressSteps));
-        setStatus(QStringLiteral("Идёт моделирование: прогон %1 из %2, %3; t = %4 с из %5 с")
-                      .arg(runIndex + 1)
-                      .arg(runKinds_.size())
-                      .arg(runName(runKinds_[runIndex], runFrequency_), fixedText(simulatedTime, 2),
-                           fixedText(runLimit_, 2)),
-                  false);
+        // Written on the bar itself: a new text there repaints the bar alone, where a label that
+        // may wrap would lay the whole window out again.
+        progress_->setFormat(QStringLiteral("прогон %1 из %2, %3: t = %4 с из %5 с")
+                                 .arg(runIndex + 1)
+                                 .arg(runKinds_.size())
+                                 .arg(runName(runKinds_[runIndex], runFrequency_),
+                                      fixedText(simulatedTime, 2), fixedText(runLimit_, 2)));
     }
     for (const std::shared_ptr<RunResult>& result : results) {
         showRun(result);
+        pendingPlots_.push_back(result);
     }
-    if (ended) {
+    endPending_ = endPending_ || ended;
+    if (!pendingPlots_.empty() || endPending_) {
+        plotTimer_->start();
+    }
+}
+
+void SimulationWindow::plotPending() {
+    if (!pendingPlots_.empty()) {
+        const std::shared_ptr<RunResult> result = pendingPlots_.front();
+        pendingPlots_.erase(pendingPlots_.begin());
+        plotRun(*result);
+    }
+    if (!pendingPlots_.empty()) {
+        plotTimer_->start();
+    } else if (std::exchange(endPending_, false)) {
         finishRun();
     }
 }
@@ -545,12 +569,12 @@ void SimulationWindow::showRun(const std::shared_ptr<RunResult>& result) {
         }
     }
     updateTable();
-    plotRun(*result);
 }
 
 void SimulationWindow::finishRun() {
     poll_->stop();
     running_ = false;
+    progress_->setTextVisible(false);
     runButton_->setEnabled(true);
     cancelButton_->setEnabled(false);
     if (!failed_) {

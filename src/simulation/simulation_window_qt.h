@@ -94,6 +94,7 @@ private:
     void drainChannel();
     void updateTable();
     void plotRun(RunResult& result);
+    void plotPending();
     void showChosenPlot();
     void updateFrequency();
     void updateStale();
@@ -136,6 +137,11 @@ private:
     QToolButton* logToggle_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
     QTimer* poll_ = nullptr;
+    // Plotting a run costs about as much as painting the table it arrives with; each gets its own
+    // turn of the event loop, so that neither waits for the other.
+    QTimer* plotTimer_ = nullptr;
+    std::vector<std::shared_ptr<RunResult>> pendingPlots_;
+    bool endPending_ = false;  // the worker has ended; finish once the plots are done
 };
 
 }  // namespace kivet

@@ -23,6 +23,7 @@
 #include "filter/main_inputs.h"
 #include "resources/control_ids.h"
 #include "simulation/spice_engine.h"
+#include "state/field_text.h"
 #include "ui/chart_view_qt.h"
 #include "ui_test_support.h"
 
@@ -106,7 +107,8 @@ protected:
         return {};
     }
 
-    static double number(const std::string& text) { return std::stod(text); }
+    // Read the way the application reads numbers, whatever the locale.
+    static double number(const std::string& text) { return parseFieldNumber(text); }
 
     DesignState state;
     CKivetDlg main{state};

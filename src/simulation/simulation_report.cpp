@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "filter/filter_analysis.h"
 #include "impedance/output_impedance.h"
@@ -12,6 +13,8 @@ namespace {
 
 constexpr const char* kNotMeasured = "—";
 constexpr const char* kNotApplicable = "расчёт неприменим";
+// Per cent of Uo above the settled ripple's top from which the switch-on counts as overshooting.
+constexpr double kVisibleOvershoot = 0.1;
 
 std::string fixed(double value, int decimals) {
     std::string text = formatNumber("%." + std::to_string(decimals) + "f", value);
@@ -169,6 +172,26 @@ SimulationReport buildSimulationReport(const SimulationReportInput& input) {
             const bool simulatedCutOff = !simulated.empty();
             row.simulated = simulatedCutOff ? simulated : "нет";
             row.difference = simulatedCutOff == calculatedCutOff ? "совпадает" : "расходится";
+        }
+        report.rows.push_back(std::move(row));
+    }
+
+    // The character of the switch-on transient: what the analysis names, against how far the
+    // simulated output overshoots the top of its settled ripple.
+    {
+        ReportRow row;
+        row.quantity = "Переходный процесс при включении";
+        const std::string_view character = texts[2].text;
+        row.calculated = std::string(character.substr(0, character.find(" (")));
+        if (quiescent == nullptr) {
+            row.simulated = kNotMeasured;
+        } else {
+            const double settledTop = quiescent->outputVoltage + 0.5 * quiescent->peakToPeak;
+            const double overshoot =
+                100.0 * (quiescent->highestOutputVoltage - settledTop) / quiescent->outputVoltage;
+            row.simulated = overshoot >= kVisibleOvershoot
+                                ? "выброс Uo на " + fixed(overshoot, 1) + " %"
+                                : std::string("без выброса");
         }
         report.rows.push_back(std::move(row));
     }

@@ -55,6 +55,7 @@ TEST(SimulationReport, BeforeAnyRunShowsTheAnalysisAlone) {
     // I1 |Z(10 Hz)| = 0.1 A * 10.15 ohm.
     EXPECT_EQ(row(report, "Амплитуда Uo на f = 10.00 Гц").calculated, "1.015");
     EXPECT_EQ(row(report, "Отсечка тока").calculated, "нет");
+    EXPECT_EQ(row(report, "Переходный процесс").calculated, "апериодический");
     for (const ReportRow& r : report.rows) {
         EXPECT_EQ(r.simulated, "—") << r.quantity;
         EXPECT_EQ(r.difference, "") << r.quantity;
@@ -91,6 +92,8 @@ TEST(SimulationReport, SetsEachMeasuredValueBesideItsCalculatedOne) {
     const ReportRow& cutOff = row(report, "Отсечка тока");
     EXPECT_EQ(cutOff.simulated, "нет");
     EXPECT_EQ(cutOff.difference, "совпадает");
+    // The highest output, 330.178 V, is the top of the settled ripple, not an overshoot.
+    EXPECT_EQ(row(report, "Переходный процесс").simulated, "без выброса");
 
     EXPECT_EQ(row(report, "Наибольшее Uo после включения").simulated, "330.18 при t = 2.800 с");
     EXPECT_EQ(row(report, "Бросок тока вентиля").simulated, "1940.0");
@@ -145,6 +148,25 @@ TEST(SimulationReport, WhereTheChokeCurrentStopsTheCalculatedValuesDoNotApply) {
     EXPECT_NE(report.notes[0].find("не установился"), std::string::npos);
 }
 
+TEST(SimulationReport, AResonantFilterOvershootsAtSwitchOn) {
+    // L = 10 H, C = 100 uF, R = 100 ohm: the output rings up to 549 V before settling at 340 V.
+    DesignState record;
+    record.inductance = 10.0f;
+    record.capacitance = 100e-6f;
+    record.resistance = 100.0f;
+    SupplyMeasurements quiescent = defaultQuiescent();
+    quiescent.outputVoltage = 340.122;
+    quiescent.peakToPeak = 1.23276;
+    quiescent.highestOutputVoltage = 549.389;
+    const SimulationReport report =
+        buildSimulationReport({record, 4.9, &quiescent, nullptr, nullptr});
+    const ReportRow& transient = row(report, "Переходный процесс");
+    EXPECT_EQ(transient.calculated, "резонансный");
+    // (549.389 - 340.122 - 0.616) / 340.122
+    EXPECT_EQ(transient.simulated, "выброс Uo на 61.3 %");
+    EXPECT_EQ(transient.difference, "");
+}
+
 TEST(SimulationReport, TheCapacitorRatingIsHeldAgainstTheWorkingVoltage) {
     struct Case {
         const char* name;
@@ -182,7 +204,8 @@ TEST(SimulationReport, TheCapacitorRatingIsHeldAgainstTheWorkingVoltage) {
         EXPECT_EQ(report.notes.size(), c.mark == ReportMark::Warning ? 1u : 0u);
         // The no-load output creeps towards the crest and is not expected to settle.
         EXPECT_EQ(row(report, "Установление (без нагрузки)").mark, ReportMark::None);
-        EXPECT_EQ(row(report, "Установление (без нагрузки)").simulated, "не установился за 20.00 с");
+        EXPECT_EQ(row(report, "Установление (без нагрузки)").simulated,
+                  "не установился за 20.00 с");
     }
 }
 

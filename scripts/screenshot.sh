@@ -31,7 +31,10 @@ mkdir -p docs
 
 capture() {  # window kind, output file
     export APP="$app" KIND="$1" OUT="$(realpath -m "$2")"
-    xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -dpi 96" bash -c '
+    # The simulation window sizes itself to the screen; a wider one shows it as it is meant.
+    local screen=1024x768x24
+    if [ "$1" = simulation ]; then screen=1280x800x24; fi
+    xvfb-run --auto-servernum --server-args="-screen 0 $screen -dpi 96" bash -c '
         set -euo pipefail
         QT_QPA_PLATFORM=xcb "$APP" &
         pid=$!

@@ -221,7 +221,7 @@ void SimulationWindow::buildLayout() {
         auto* chart = new ChartView(plots_);
         chart->setXAxis(QStringLiteral("t, с"), ChartScale::Linear);
         chart->setTitle(QStringLiteral("Uo и ток дросселя от включения"));
-        chart->setMinimumSize(360, 260);
+        chart->setMinimumSize(280, 260);
         plots_->addWidget(chart);
         charts_[indexOf(kind)] = chart;
         traceChoice_->addItem(runName(kind, chosenFrequency(record_)), static_cast<int>(kind));
@@ -261,8 +261,9 @@ void SimulationWindow::buildLayout() {
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(plotPane);
     splitter->addWidget(tablePane);
-    splitter->setStretchFactor(0, 4);
-    splitter->setStretchFactor(1, 5);
+    // The table keeps the width its texts need; the plot takes the rest.
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
     splitter->setChildrenCollapsible(false);
 
     logToggle_ = new QToolButton(this);

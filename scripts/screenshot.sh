@@ -6,7 +6,8 @@
 #   docs/curves_window.png the design curves from the main window: C swept from 100 to 5000 uF,
 #                          Uo and the ripple plotted, the pointer over the current design
 #   docs/choke_curves_window.png  the design curves from the choke window: the air gap swept, L
-# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|all] [path to kivet]
+#   docs/simulation_window.png  the simulation window after a run of the default design
+# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|simulation|all] [path to kivet]
 # The virtual server runs no window manager, so each picture is the window's client area without
 # a frame or caption. Needs xvfb-run, xdotool, xwininfo (x11-utils) and ImageMagick's import.
 set -euo pipefail
@@ -33,7 +34,10 @@ mkdir -p docs
 
 capture() {  # window kind, output file
     export APP="$app" KIND="$1" OUT="$(realpath -m "$2")"
-    xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -dpi 96" bash -c '
+    # The simulation window sizes itself to the screen; a wider one shows it as it is meant.
+    local screen=1024x768x24
+    if [ "$1" = simulation ]; then screen=1280x800x24; fi
+    xvfb-run --auto-servernum --server-args="-screen 0 $screen -dpi 96" bash -c '
         set -euo pipefail
         QT_QPA_PLATFORM=xcb "$APP" &
         pid=$!
@@ -102,16 +106,31 @@ capture() {  # window kind, output file
                 eval "$(xdotool getwindowgeometry --shell "$choke")"
                 xdotool mousemove $((X + (275 + 19) * WIDTH / 407)) $((Y + (316 + 7) * HEIGHT / 347)) click 1
                 shoot "$(wait_for "Графики зависимостей: .*")" ;;
+            simulation)
+                # "Моделирование" at 253, 7 and 62 x 11 dialog units; the new window opens with
+                # the focus in its frequency field, where Enter starts a run.
+                sleep 1
+                eval "$(xdotool getwindowgeometry --shell "$main")"
+                xdotool mousemove $((X + (253 + 31) * WIDTH / 437)) $((Y + (7 + 5) * HEIGHT / 267)) click 1
+                simulation=$(wait_for "Моделирование")
+                sleep 0.5
+                xdotool windowfocus --sync "$simulation"
+                xdotool key Return
+                # The three runs of the default design take some ten seconds; the status line
+                # then says how long they took.
+                sleep "${SIMULATION_WAIT:-20}"
+                shoot "$simulation" ;;
         esac
     '
     echo "saved $2"
 }
 
 case "$which" in
-    main | choke | graph | curves | choke_curves) capture "$which" "docs/${which}_window.png" ;;
+    main | choke | graph | curves | choke_curves | simulation)
+        capture "$which" "docs/${which}_window.png" ;;
     all)
-        for kind in main choke graph curves choke_curves; do
+        for kind in main choke graph curves choke_curves simulation; do
             capture "$kind" "docs/${kind}_window.png"
         done ;;
-    *) echo "usage: $0 [main|choke|graph|curves|choke_curves|all] [path to kivet]" >&2; exit 2 ;;
+    *) echo "usage: $0 [main|choke|graph|curves|choke_curves|simulation|all] [path to kivet]" >&2; exit 2 ;;
 esac

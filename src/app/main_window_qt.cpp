@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 
 #include "app/about_dialog_qt.h"
 #include "choke/choke_window_qt.h"
@@ -19,6 +21,7 @@
 #include "project/project_commands_qt.h"
 #include "resources/control_ids.h"
 #include "resources/string_table.h"
+#include "simulation/simulation_window_qt.h"
 #include "sweep/design_curves_window_qt.h"
 #include "ui/input_binder_qt.h"
 #include "ui/keyboard_filter_qt.h"
@@ -60,6 +63,7 @@ constexpr Handler kButtonHandlers[] = {
     {kSaveProjectButton, &CKivetDlg::OnSaveProject},
     {kOpenProjectButton, &CKivetDlg::OnOpenProject},
     {kDesignCurvesButton, &CKivetDlg::OnDesignCurves},
+    {kSimulationButton, &CKivetDlg::OnSimulation},
 };
 
 // The handler of one input's change, or nullptr for a control no input table lists.
@@ -115,6 +119,8 @@ void CKivetDlg::OnInitDialog() {
     addAction(closeAction);
     designCurvesAction_ = windowMenu_->addAction(QStringLiteral("&Графики зависимостей"));
     connect(designCurvesAction_, &QAction::triggered, this, &CKivetDlg::OnDesignCurves);
+    QAction* simulationAction = windowMenu_->addAction(QStringLiteral("&Моделирование"));
+    connect(simulationAction, &QAction::triggered, this, &CKivetDlg::OnSimulation);
     if (!aboutItem.isEmpty()) {
         windowMenu_->addSeparator();
         aboutAction_ = windowMenu_->addAction(aboutItem);
@@ -133,6 +139,9 @@ void CKivetDlg::OnInitDialog() {
 void CKivetDlg::recompute() {
     binder_->writeOutputs(analyseFilter(state_));
     RecordWatch::announce(state_);
+    if (simulationWindow_ != nullptr) {
+        simulationWindow_->recordChanged();
+    }
 }
 
 void CKivetDlg::changeInput(int controlId) {
@@ -250,6 +259,23 @@ void CKivetDlg::OnDesignCurves() {
     designCurves_->show();
     designCurves_->raise();
     designCurves_->activateWindow();
+}
+
+void CKivetDlg::OnSimulation() {
+    if (simulationWindow_ == nullptr) {
+        simulationWindow_ = new SimulationWindow(state_, this);
+        // Beside the main window rather than over it, as far as the screen allows.
+        const QRect screen = this->screen()->availableGeometry();
+        const QSize size = simulationWindow_->size();
+        const int x = std::max(screen.left(), std::min(frameGeometry().right() + 12,
+                                                       screen.right() + 1 - size.width()));
+        const int y = std::max(
+            screen.top(), std::min(frameGeometry().top(), screen.bottom() + 1 - size.height()));
+        simulationWindow_->move(x, y);
+    }
+    simulationWindow_->show();
+    simulationWindow_->raise();
+    simulationWindow_->activateWindow();
 }
 
 void CKivetDlg::setProjectDialogs(ProjectDialogs* dialogs) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "state/design_state.h"
 #include "ui/dialog_builder_qt.h"
 
@@ -12,6 +14,7 @@ class DesignCurvesWindow;
 class InputBinder;
 class KeyboardFilter;
 class ProjectDialogs;
+class SimulationWindow;
 struct InputField;
 
 // Command ids: ID_RECALC names the recalculation that no control carries; ID_SYSMENU_ABOUT is
@@ -62,6 +65,9 @@ public:
     // kept, with its choices, until this window goes.
     void OnDesignCurves();
     DesignCurvesWindow* designCurvesWindow() const { return designCurves_; }
+    // Opens the simulation window beside this one, which stays usable; the window is made on
+    // first use, so that start-up does not pay for it.
+    void OnSimulation();
     void OnSaveProject();
     void OnOpenProject();
     // Opens a project file already chosen, as "Открыть проект" opens the one it asks for.
@@ -108,6 +114,7 @@ private:
     KeyboardFilter* keyboardFilter_;
     ProjectDialogs* projectDialogs_;
     DesignCurvesWindow* designCurves_ = nullptr;
+    QPointer<SimulationWindow> simulationWindow_;
 #ifndef Q_OS_WIN
     QMenu* windowMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;

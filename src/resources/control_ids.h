@@ -18,6 +18,7 @@ enum MainButtonId : int {
     kSaveProjectButton = 1072,
     kOpenProjectButton = 1073,
     kDesignCurvesButton = 1075,
+    kSimulationButton = 1076,
 };
 
 enum ChokeButtonId : int {

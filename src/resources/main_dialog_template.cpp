@@ -13,7 +13,7 @@ namespace {
 // The main window, one row per control in template order (also the tab order). Positions and
 // sizes are in dialog units. All edits scroll long text sideways.
 // clang-format off
-constexpr std::array<ControlTemplate, 52> kMainControls = {{
+constexpr std::array<ControlTemplate, 53> kMainControls = {{
     /*  1 */ {ControlKind::Edit, kTurnsEdit, "", 142, 35, 32, 12, kBorder | kTabStop | kAutoHScroll},
     /*  2 */ {ControlKind::Label, kNoControlId, "N - число витков в дросселе", 27, 38, 100, 8, kNoStyle},
     /*  3 */ {ControlKind::Edit, kMaxInductionText, "", 143, 226, 37, 12, kReadOnly | kBorder | kDigitsOnly | kAutoHScroll},
@@ -66,6 +66,7 @@ constexpr std::array<ControlTemplate, 52> kMainControls = {{
     /* 50 */ {ControlKind::Edit, kRippleRmsText, "", 386, 178, 40, 12, kReadOnly | kBorder | kTabStop | kAutoHScroll},
     /* 51 */ {ControlKind::Label, kNoControlId, "Эффект. мВ:", 339, 181, 44, 8, kNoStyle},
     /* 52 */ {ControlKind::Button, kDesignCurvesButton, "Графики зависимостей", 163, 7, 80, 11, kTabStop},
+    /* 53 */ {ControlKind::Button, kSimulationButton, "Моделирование", 253, 7, 62, 11, kTabStop},
 }};
 // clang-format on
 

@@ -219,10 +219,22 @@ SupplyMeasurements measureSupplyRun(const SupplyTraces& traces, const DesignStat
         m.swingAmplitude = output.amplitude;
     }
 
+    // Taken about the mean just found, so that the hundreds of volts of the output do not swamp
+    // the millivolts of ripple in the squares.
+    const double mean = m.outputVoltage;
+    const double span = m.tailEnd - m.tailStart;
+    m.rippleRms =
+        span > 0.0
+            ? std::sqrt(integrate(t, traces.outputVoltage, m.tailStart, m.tailEnd,
+                                  [mean](double, double y) { return (y - mean) * (y - mean); }) /
+                        span)
+            : 0.0;
+
     const Extremes choke = extremes(t, traces.chokeCurrent, m.tailStart, m.tailEnd);
     m.lowestChokeCurrent = choke.lowest;
-    const double meanChoke = meanOver(t, traces.chokeCurrent, m.tailStart, m.tailEnd);
-    m.chokeCurrentStops = choke.lowest <= kChokeCutOffFraction * std::max(meanChoke, 0.0);
+    m.highestChokeCurrent = choke.highest;
+    m.meanChokeCurrent = meanOver(t, traces.chokeCurrent, m.tailStart, m.tailEnd);
+    m.chokeCurrentStops = choke.lowest <= kChokeCutOffFraction * std::max(m.meanChokeCurrent, 0.0);
 
     const std::vector<double>* valveTraces[2] = {&traces.valveCurrentA, &traces.valveCurrentB};
     for (std::size_t v = 0; v < 2; ++v) {

@@ -80,10 +80,13 @@ struct SupplyMeasurements {
 
     double outputVoltage = 0.0;   // V, mean over the tail: Uo
     double peakToPeak = 0.0;      // V over the tail: the ripple in a quiescent run
+    double rippleRms = 0.0;       // V, RMS of the output's departure from its mean over the tail
     double swingAmplitude = 0.0;  // V at the harmonic frequency; harmonic runs only, else 0
 
-    double lowestChokeCurrent = 0.0;  // A over the tail
-    bool chokeCurrentStops = false;   // the lowest is zero, see kChokeCutOffFraction
+    double meanChokeCurrent = 0.0;     // A over the tail: what magnetises the choke's core
+    double lowestChokeCurrent = 0.0;   // A over the tail
+    double highestChokeCurrent = 0.0;  // A over the tail
+    bool chokeCurrentStops = false;    // the lowest is zero, see kChokeCutOffFraction
     std::array<ValveCurrents, 2> valves{};
     double switchOnSurge = 0.0;  // A, the highest valve current from switch-on
 

@@ -68,10 +68,14 @@ std::string validateSimulationInputs(const DesignState& record, const SupplyRunR
     if (!positive(request.stopTime)) {
         return "Время моделирования должно быть конечным и положительным";
     }
-    // The step count must stay countable: a limit of many hours at a high frequency would ask
-    // the solver for more points than memory holds long before it ended.
-    if (request.stopTime / maximumStep(record, request) > 2e8) {
-        return "Время моделирования слишком велико для этих частот";
+    // Memory grows with the run, so its length is bounded by the number of steps it takes.
+    const double longest = kMaximumSteps * maximumStep(record, request);
+    if (request.stopTime > longest) {
+        char text[32];
+        const auto written =
+            std::to_chars(text, text + sizeof text, longest, std::chars_format::general, 3);
+        return "Время моделирования слишком велико для этих частот: не более " +
+               std::string(text, written.ptr) + " с";
     }
     return {};
 }

@@ -38,6 +38,12 @@ inline constexpr double kSolverRelativeTolerance = 1e-6;
 // The largest time step, as a fraction of the shortest period in the circuit.
 inline constexpr int kStepsPerPeriod = 400;
 
+// How many of its largest solver steps a run may span. Every point the solver accepts is kept (by
+// the library, the engine, the outcome and a window's plot, some 130 bytes in all), and it accepts
+// about 1.7 points per largest step: a million steps hold a run to a few hundred megabytes. That
+// is 50 s of simulated time at 50 Hz mains, where a run of the default design settles in 3 s.
+inline constexpr double kMaximumSteps = 1e6;
+
 // Checks the inputs a run of this kind depends on. Returns an empty string when they can be
 // simulated, otherwise the message to show, and then no run may start.
 std::string validateSimulationInputs(const DesignState& record, const SupplyRunRequest& request);

@@ -22,6 +22,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace kivet {
 
@@ -480,6 +481,7 @@ void ChartView::rebuild() {
         }
     }
     chart->legend()->setVisible(!curves_.empty());
+    pointsStale_ = true;
     updatingPoints_ = false;
     resetView();
 }
@@ -491,6 +493,11 @@ void ChartView::resetView() {
     double high = -low;
     for (const auto& curve : curves_) {
         for (const auto& [begin, end] : curve->segments) {
+            if (curve->ascending) {
+                low = std::min(low, curve->data.x[begin]);
+                high = std::max(high, curve->data.x[end - 1]);
+                continue;
+            }
             for (std::size_t k = begin; k < end; ++k) {
                 low = std::min(low, curve->data.x[k]);
                 high = std::max(high, curve->data.x[k]);
@@ -498,6 +505,8 @@ void ChartView::resetView() {
         }
     }
     QAbstractAxis* xAxis = chart->axes(Qt::Horizontal).value(0);
+    // The points are thinned once, below, for the final range rather than for each axis set.
+    const bool wasUpdating = std::exchange(updatingPoints_, true);
     if (logarithmic) {
         if (!(low <= high)) {
             low = 1.0;
@@ -529,6 +538,7 @@ void ChartView::resetView() {
         const auto [from, to] = paddedRange(yLow, yHigh);
         setRangeWithTicks(curve->axis, from, to);
     }
+    updatingPoints_ = wasUpdating;
     updateDrawnPoints();
     // Axis titles and labels change the plot area; lay the chart out now rather than on the next
     // turn of the event loop, so that positions asked for right away are the ones drawn.
@@ -603,10 +613,16 @@ void ChartView::updateDrawnPoints() {
     if (updatingPoints_ || curves_.empty()) {
         return;
     }
-    updatingPoints_ = true;
     const QRectF area = canvas_->chart()->plotArea();
     const int columns = std::max(1, static_cast<int>(std::ceil(area.width())));
     const auto [from, to] = xRange();
+    const Thinning wanted{columns, from, to};
+    if (!pointsStale_ && wanted == thinnedFor_) {
+        return;
+    }
+    updatingPoints_ = true;
+    thinnedFor_ = wanted;
+    pointsStale_ = false;
     const double t0 = toAxis(from);
     const double t1 = toAxis(to);
     const double columnWidth = (t1 - t0) / columns;
@@ -621,9 +637,9 @@ void ChartView::updateDrawnPoints() {
         for (std::size_t s = 0; s < curve->segments.size(); ++s) {
             const auto [begin, end] = curve->segments[s];
             QLineSeries* series = curve->series[s];
-            const bool thin =
-                curve->ascending && columnWidth > 0.0 &&
-                end - begin > static_cast<std::size_t>(columns) * kThinningPointsPerColumn;
+            const bool thin = curve->ascending && columnWidth > 0.0 &&
+                              end - begin > static_cast<std::size_t>(columns) *
+                                                std::size_t{kThinningPointsPerColumn};
             if (!thin) {
                 if (curve->thinned[s]) {
                     drawn.clear();
@@ -653,19 +669,32 @@ void ChartView::updateDrawnPoints() {
                     drawn.append(curve->point(k));
                     break;
                 }
+                // The column's points follow each other, since x ascends: bisect for where
+                // they end, and only the values are scanned, one comparison a point.
                 const long column = columnOf(xs[k]);
+                const std::size_t first = k;
+                const double viewEnd = to;
+                const std::size_t stop = static_cast<std::size_t>(
+                    std::partition_point(
+                        xs.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                        xs.begin() + static_cast<std::ptrdiff_t>(end),
+                        [&](double x) { return x <= viewEnd && columnOf(x) <= column; }) -
+                    xs.begin());
+                const std::size_t last = stop - 1;
                 std::size_t lowest = k;
                 std::size_t highest = k;
-                const std::size_t first = k;
-                std::size_t last = k;
-                for (++k; k < end && xs[k] <= to && columnOf(xs[k]) == column; ++k) {
-                    if (ys[k] < ys[lowest]) {
+                double low = ys[k];
+                double high = ys[k];
+                for (++k; k < stop; ++k) {
+                    const double y = ys[k];
+                    if (y < low) {
+                        low = y;
                         lowest = k;
                     }
-                    if (ys[k] > ys[highest]) {
+                    if (y > high) {
+                        high = y;
                         highest = k;
                     }
-                    last = k;
                 }
                 std::array<std::size_t, 4> picks = {first, lowest, highest, last};
                 std::sort(picks.begin(), picks.end());

@@ -137,6 +137,16 @@ private:
     std::vector<ChartBand> bands_;
     ChartReadout readout_;
     bool updatingPoints_ = false;
+    // What the drawn points were last thinned for, so that a repeated request (the plot area
+    // announcing the size it already had, a range set twice) costs nothing on long traces.
+    struct Thinning {
+        int columns = 0;
+        double from = 0.0;
+        double to = 0.0;
+        bool operator==(const Thinning&) const = default;
+    };
+    Thinning thinnedFor_;
+    bool pointsStale_ = true;
 };
 
 }  // namespace kivet

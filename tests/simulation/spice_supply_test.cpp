@@ -77,6 +77,10 @@ TEST(SimulateSupply, AgreesWithTheAnalysisWhileTheChokeConducts) {
         EXPECT_NEAR(q.outputVoltage, calculatedUo, 1e-3 * calculatedUo);
         const double calculatedRipple = quantities.ripplePeakToPeak / 1000.0;
         EXPECT_NEAR(q.peakToPeak, calculatedRipple, 0.02 * calculatedRipple);
+        const double calculatedRippleRms = quantities.rippleRms / 1000.0;
+        EXPECT_NEAR(q.rippleRms, calculatedRippleRms, 0.01 * calculatedRippleRms);
+        // The capacitor passes no direct current: the choke carries Io on average.
+        EXPECT_NEAR(q.meanChokeCurrent, record.quiescentCurrent, 1e-4 * record.quiescentCurrent);
         EXPECT_FALSE(q.chokeCurrentStops);
         // The choke current swings about Io by the ripple current and never comes near zero.
         EXPECT_GT(q.lowestChokeCurrent, 0.1);
@@ -99,6 +103,15 @@ TEST(SimulateSupply, AgreesWithTheAnalysisWhileTheChokeConducts) {
         EXPECT_NEAR(h.swingAmplitude, expectedSwing, 1e-3 * expectedSwing);
         EXPECT_NEAR(h.outputVoltage, calculatedUo, 1e-3 * calculatedUo);
         EXPECT_FALSE(h.chokeCurrentStops);
+        if (c.harmonicFrequency == 0.0) {
+            // At the most dangerous frequency the extremes of the choke current are those the
+            // analysis gives as Bmax and Bmin.
+            const double turnsArea = record.turns * (record.coreArea * 1e-4);
+            const double bmax = h.highestChokeCurrent * record.inductance / turnsArea;
+            const double bmin = h.lowestChokeCurrent * record.inductance / turnsArea;
+            EXPECT_NEAR(bmax, record.maxInduction, 0.01 * record.maxInduction);
+            EXPECT_NEAR(bmin, record.minInduction, 0.01 * record.minInduction);
+        }
     }
 }
 

@@ -134,17 +134,23 @@ TEST(MeasureSupplyRun, ValveCurrentsAndCutOff) {
     const SupplyRunRequest request{SupplyRunKind::Quiescent, 10.0, 1.0};
     const SettlingRule rule = settlingRuleFor(DesignState{}, request);
     {
-        // 0.2 A with 0.05 A of 100 Hz ripple, and a 3 A surge at switch-on.
+        // 0.2 A with 0.05 A of 100 Hz ripple, and a 3 A surge at switch-on; 330 V at the output
+        // with 0.1 V of ripple.
         const auto choke = [](double t) {
             return 0.2 + 0.05 * std::cos(kTwoPi * 100.0 * t) + 2.8 * std::exp(-t / 0.01);
         };
-        const SupplyTraces traces = rectifierTraces(
-            choke, [](double) { return 330.0; }, 1.0);
+        const auto output = [](double t) { return 330.0 + 0.1 * std::cos(kTwoPi * 100.0 * t); };
+        const SupplyTraces traces = rectifierTraces(choke, output, 1.0);
         const SupplyMeasurements m = measureSupplyRun(traces, DesignState{}, request, rule);
         EXPECT_DOUBLE_EQ(m.tailStart, 0.92);
         EXPECT_DOUBLE_EQ(m.tailEnd, 1.0);
+        EXPECT_NEAR(m.outputVoltage, 330.0, 1e-9);
+        EXPECT_NEAR(m.peakToPeak, 0.2, 1e-6);
+        EXPECT_NEAR(m.rippleRms, 0.1 / std::sqrt(2.0), 1e-6);
         EXPECT_NEAR(m.switchOnSurge, 3.05, 1e-9);
+        EXPECT_NEAR(m.meanChokeCurrent, 0.2, 1e-9);
         EXPECT_NEAR(m.lowestChokeCurrent, 0.15, 1e-6);
+        EXPECT_NEAR(m.highestChokeCurrent, 0.25, 1e-6);
         EXPECT_FALSE(m.chokeCurrentStops);
         for (const ValveCurrents& valve : m.valves) {
             EXPECT_NEAR(valve.peak, 0.25, 1e-6);
@@ -202,6 +208,7 @@ TEST(MeasureSupplyRun, ShortOrEmptyRunsStillGiveAnAnswer) {
     const SupplyMeasurements empty = measureSupplyRun(SupplyTraces{}, record, request, rule);
     EXPECT_FALSE(empty.settled);
     EXPECT_EQ(empty.simulatedTime, 0.0);
+    EXPECT_EQ(empty.rippleRms, 0.0);
 
     // Less than one mains period: the whole run is the tail.
     const SupplyTraces traces =
@@ -212,6 +219,8 @@ TEST(MeasureSupplyRun, ShortOrEmptyRunsStillGiveAnAnswer) {
     EXPECT_EQ(m.tailEnd, 0.01);
     EXPECT_NEAR(m.outputVoltage, 5.0, 1e-9);
     EXPECT_NEAR(m.peakToPeak, 10.0, 1e-9);
+    // A ramp's departure from its mean: its range over the square root of 12.
+    EXPECT_NEAR(m.rippleRms, 10.0 / std::sqrt(12.0), 1e-4);
 }
 
 TEST(ThinForDisplay, KeepsEachColumnsRangeAndJoinsColumns) {

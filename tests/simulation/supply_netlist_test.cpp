@@ -183,10 +183,16 @@ TEST(SupplyNetlist, ChecksTheInputsEachRunDependsOn) {
          ""},
         {"no time", DesignState{}, {SupplyRunKind::Quiescent, 10.0, 0.0}, t},
         {"infinite time", DesignState{}, {SupplyRunKind::NoLoad, 10.0, HUGE_VAL}, t},
-        {"more steps than memory holds",
+        // A million largest steps: 50 s at 50 Hz mains, less with a faster harmonic.
+        {"as long as memory allows", DesignState{}, {SupplyRunKind::Quiescent, 10.0, 50.0}, ""},
+        {"longer than memory allows",
+         DesignState{},
+         {SupplyRunKind::NoLoad, 10.0, 50.001},
+         "Время моделирования слишком велико для этих частот: не более 50 с"},
+        {"a fast harmonic shortens the longest run",
          DesignState{},
          {SupplyRunKind::Harmonic, 1e6, 1e3},
-         "Время моделирования слишком велико для этих частот"},
+         "Время моделирования слишком велико для этих частот: не более 0.0025 с"},
         // The first failing check speaks.
         {"U and C both bad", changed([](DesignState& s) {
              s.voltage = 0.0f;

@@ -137,8 +137,12 @@ TEST_F(DesignCurvesFromMainWindowTest, OpensBesideTheMainWindowFromItsButtonAndI
     const qsizetype item = actions.indexOf(window_.designCurvesAction());
     ASSERT_GE(item, 0);
     EXPECT_EQ(window_.designCurvesAction()->text(), text("&Графики зависимостей"));
-    ASSERT_LT(item + 1, actions.size());
-    EXPECT_TRUE(actions.at(item + 1)->isSeparator());
+    // Among the window commands, before the separator that sets About apart.
+    qsizetype separator = actions.size() - 1;
+    while (separator >= 0 && !actions.at(separator)->isSeparator()) {
+        --separator;
+    }
+    EXPECT_LT(item, separator);
     window_.designCurvesAction()->trigger();
     EXPECT_EQ(window_.designCurvesWindow(), curves);
     EXPECT_TRUE(curves->isVisible());

@@ -142,7 +142,7 @@ TEST(MainWindowLayout, IsBuiltFromItsTemplate) {
     CKivetDlg window(state);
     const DialogTemplate& layout = mainDialogTemplate();
     EXPECT_EQ(layout.id, 102);
-    EXPECT_EQ(layout.controls.size(), 52u);
+    EXPECT_EQ(layout.controls.size(), 53u);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Расчет выпрямителя с Г-фильтром") +
                                         QString(13, QLatin1Char(' ')) +
                                         QStringLiteral("Версия 2.0.0.2"));
@@ -168,7 +168,7 @@ TEST(MainWindowLayout, TabVisitsTheTabStopsInTemplateOrder) {
     CKivetDlg window(state);
     ASSERT_TRUE(test::activate(&window));
     const std::vector<int> expected = {1000, 1003, 1004, 1005, 1006, 1022, 1023, 1024,
-                                       1026, 1070, 1072, 1073, 1074, 1075, 1000};
+                                       1026, 1070, 1072, 1073, 1074, 1075, 1076, 1000};
     ASSERT_EQ(window.focusWidget(), window.edit(1000));
     std::vector<int> visited = {1000};
     for (std::size_t step = 1; step < expected.size(); ++step) {

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "simulation/spice_supply.h"
+#include "state/design_state.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+
+namespace kivet {
+
+class ChartView;
+
+// The «Моделирование» window: a circuit simulation of the supply from switch-on, set beside the
+// analysis the main window shows. It stays open beside the main window, which keeps working.
+//
+// A run simulates a copy of the record taken when it starts, and its table sets the analysis of
+// that same copy beside the measurements, so the comparison stays fair when the record changes
+// during or after the run; the window then says so, and a new run takes the new record. Three
+// runs go one after the other on a worker thread, each shown as soon as it is measured: the
+// quiescent load (Uo, ripple, valve currents), the load with its harmonic (swing, inductions), and,
+// when chosen, no load (the capacitor's voltage).
+class SimulationWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit SimulationWindow(DesignState& record, QWidget* owner = nullptr);
+    // Cancels a run going on and waits for its worker, which the engine lets go within tens of
+    // milliseconds.
+    ~SimulationWindow() override;
+
+    // Starts simulating a copy of the record. Inputs that cannot be simulated are reported in the
+    // status line instead, and nothing runs. Does nothing while a run goes on.
+    void run();
+    // Asks the run going on to end and returns at once; the window is ready again once the
+    // worker has handed back what it computed.
+    void cancel();
+    bool running() const { return running_; }
+
+    // The record has changed (the main window calls this after each recalculation): the default
+    // frequency follows the analysis, and a shown result is marked as made of older data.
+    void recordChanged();
+
+    QPushButton* runButton() const { return runButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
+    QLineEdit* frequencyEdit() const { return frequencyEdit_; }
+    QCheckBox* dangerousFrequencyBox() const { return dangerousBox_; }
+    QLineEdit* timeLimitEdit() const { return limitEdit_; }
+    QCheckBox* noLoadBox() const { return noLoadBox_; }
+    QProgressBar* progressBar() const { return progress_; }
+    QLabel* statusLabel() const { return status_; }
+    QLabel* staleLabel() const { return stale_; }
+    QLabel* chokeCurrentLabel() const { return cutOff_; }
+    QTableWidget* table() const { return table_; }
+    QComboBox* traceChoice() const { return traceChoice_; }
+    // The plot of the run chosen in traceChoice(), and that of each run.
+    ChartView* chart() const;
+    ChartView* chart(SupplyRunKind kind) const { return charts_[static_cast<std::size_t>(kind)]; }
+    QToolButton* logToggle() const { return logToggle_; }
+    QPlainTextEdit* log() const { return log_; }
+
+signals:
+    // The worker has ended and everything it found is shown.
+    void simulationEnded();
+    // Raised on the worker's thread when it has left a measured run or its end in the channel;
+    // connected queued, so that the window takes them on its own thread at once.
+    void workerDelivered();
+
+protected:
+    // Closing the window cancels a run going on.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Channel;
+    struct RunResult;
+
+    void buildLayout();
+    void showRun(const std::shared_ptr<RunResult>& result);
+    void finishRun();
+    void drainChannel();
+    void updateTable();
+    void plotRun(RunResult& result);
+    void plotPending();
+    void showChosenPlot();
+    void updateFrequency();
+    void updateStale();
+    void setStatus(const QString& message, bool error);
+    double chosenFrequency(const DesignState& record) const;
+
+    DesignState& record_;
+    DesignState runRecord_;  // the copy the shown result was made of
+    double runFrequency_ = 0.0;
+    double runLimit_ = 0.0;
+    bool hasRun_ = false;
+    bool running_ = false;
+    bool failed_ = false;
+    std::vector<SupplyRunKind> runKinds_;
+    std::array<std::shared_ptr<RunResult>, 3> results_;  // by SupplyRunKind
+    std::shared_ptr<Channel> channel_;
+    std::jthread worker_;
+    QElapsedTimer clock_;
+    QString userFrequency_;
+
+    QLineEdit* frequencyEdit_ = nullptr;
+    QCheckBox* dangerousBox_ = nullptr;
+    QLabel* frequencyHint_ = nullptr;
+    QLineEdit* limitEdit_ = nullptr;
+    QCheckBox* noLoadBox_ = nullptr;
+    QPushButton* runButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* inputs_ = nullptr;
+    QLabel* stale_ = nullptr;
+    QLabel* cutOff_ = nullptr;
+    QLabel* notes_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QComboBox* traceChoice_ = nullptr;
+    // One plot per run, each given its traces once: choosing another run only brings its plot
+    // forward, so the long no-load trace is never copied or thinned anew on the GUI thread.
+    QStackedWidget* plots_ = nullptr;
+    std::array<ChartView*, 3> charts_{};
+    QToolButton* logToggle_ = nullptr;
+    QPlainTextEdit* log_ = nullptr;
+    QTimer* poll_ = nullptr;
+    // Plotting a run costs about as much as painting the table it arrives with; each gets its own
+    // turn of the event loop, so that neither waits for the other.
+    QTimer* plotTimer_ = nullptr;
+    std::vector<std::shared_ptr<RunResult>> pendingPlots_;
+    bool endPending_ = false;  // the worker has ended; finish once the plots are done
+};
+
+}  // namespace kivet

@@ -1,0 +1,365 @@
+#include "simulation/simulation_window_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+#include <string>
+
+#include "app/main_window_qt.h"
+#include "filter/filter_analysis.h"
+#include "filter/main_inputs.h"
+#include "resources/control_ids.h"
+#include "simulation/spice_engine.h"
+#include "state/field_text.h"
+#include "ui/chart_view_qt.h"
+#include "ui_test_support.h"
+
+namespace kivet {
+namespace {
+
+// The simulation window driven the way a user drives it: opened from the main window, with the
+// design typed into the main window's fields, and real simulations behind every run.
+
+constexpr int kRunTimeout = 60000;  // ms; a loaded machine may be slow, a hang is not
+
+struct Row {
+    std::string calculated;
+    std::string simulated;
+    std::string difference;
+};
+
+class SimulationWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main.move(20, 20);
+        ASSERT_TRUE(test::activate(&main));
+    }
+
+    // Opens the window with a real click on the main window's button.
+    SimulationWindow* open() {
+        QTest::mouseClick(main.button(kSimulationButton), Qt::LeftButton);
+        auto* window = main.findChild<SimulationWindow*>();
+        if (window != nullptr) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        }
+        return window;
+    }
+
+    // Replaces a main-window field's text by typing, one keystroke at a time.
+    void typeInMain(int id, const QString& keys) {
+        QLineEdit* field = main.edit(id);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, keys);
+    }
+
+    static void typeIn(QLineEdit* field, const QString& keys) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, keys);
+    }
+
+    // Sets what is simulated: the time limit of each run and whether the no-load run is wanted.
+    static void chooseRuns(SimulationWindow& window, const QString& limit, bool noLoad) {
+        typeIn(window.timeLimitEdit(), limit);
+        if (window.noLoadBox()->isChecked() != noLoad) {
+            QTest::mouseClick(window.noLoadBox(), Qt::LeftButton, {},
+                              QPoint(6, window.noLoadBox()->height() / 2));
+        }
+        ASSERT_EQ(window.noLoadBox()->isChecked(), noLoad);
+    }
+
+    static bool runToEnd(SimulationWindow& window) {
+        QTest::mouseClick(window.runButton(), Qt::LeftButton);
+        if (!window.running()) {
+            return false;
+        }
+        return QTest::qWaitFor([&] { return !window.running(); }, kRunTimeout);
+    }
+
+    // The table's row whose quantity starts with `name`.
+    static Row row(const SimulationWindow& window, const QString& name) {
+        const QTableWidget* table = window.table();
+        for (int r = 0; r < table->rowCount(); ++r) {
+            const QTableWidgetItem* quantity = table->item(r, 0);
+            if (quantity != nullptr && quantity->text().startsWith(name) &&
+                table->item(r, 3) != nullptr) {
+                return {table->item(r, 1)->text().toStdString(),
+                        table->item(r, 2)->text().toStdString(),
+                        table->item(r, 3)->text().toStdString()};
+            }
+        }
+        ADD_FAILURE() << "no row " << name.toStdString();
+        return {};
+    }
+
+    // Read the way the application reads numbers, whatever the locale.
+    static double number(const std::string& text) { return parseFieldNumber(text); }
+
+    DesignState state;
+    CKivetDlg main{state};
+};
+
+TEST_F(SimulationWindowTest, OpensFromTheButtonAndTheWindowMenuBesideAUsableMainWindow) {
+    // Nothing of it exists before it is first asked for.
+    EXPECT_EQ(main.findChild<SimulationWindow*>(), nullptr);
+    EXPECT_EQ(main.button(kSimulationButton)->text(), QStringLiteral("Моделирование"));
+
+    SimulationWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Моделирование"));
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), &main);
+    // The main window still takes input, and what is typed there reaches the window.
+    typeInMain(kInductanceEdit, QStringLiteral("8"));
+    EXPECT_EQ(state.inductance, 8.0f);
+
+    window->close();
+    ASSERT_FALSE(window->isVisible());
+#ifndef Q_OS_WIN
+    const QList<QAction*> items = main.windowMenu()->actions();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i]->text() == QStringLiteral("&Моделирование")) {
+            at = i;
+        }
+    }
+    ASSERT_GE(at, 0);
+    // Before the separator that leads to the About item.
+    ASSERT_LT(at + 1, items.size());
+    EXPECT_TRUE(items[at + 1]->isSeparator());
+    items[at]->trigger();
+    EXPECT_TRUE(window->isVisible());
+#endif
+    // Opened again, it is the same window.
+    QTest::mouseClick(main.button(kSimulationButton), Qt::LeftButton);
+    EXPECT_EQ(main.findChildren<SimulationWindow*>().size(), 1);
+}
+
+TEST_F(SimulationWindowTest, TheHarmonicFrequencyIsTheMostDangerousOneUnlessThereIsNone) {
+    SimulationWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    // The default design has no resonant rise: the frequency is the user's, 10 Hz to begin with.
+    EXPECT_TRUE(window->dangerousFrequencyBox()->isChecked());
+    EXPECT_FALSE(window->frequencyEdit()->isReadOnly());
+    EXPECT_EQ(window->frequencyEdit()->text(), QStringLiteral("10"));
+    typeIn(window->frequencyEdit(), QStringLiteral("12.5"));
+
+    // An underdamped filter: the analysis finds 4.91 Hz, and the field follows the main window.
+    typeInMain(kInductanceEdit, QStringLiteral("10"));
+    typeInMain(kCapacitanceEdit, QStringLiteral("100"));
+    typeInMain(kResistanceEdit, QStringLiteral("100"));
+    ASSERT_EQ(main.edit(kDangerousFrequencyText)->text(), QStringLiteral("4.91"));
+    EXPECT_EQ(window->frequencyEdit()->text(), QStringLiteral("4.91"));
+    EXPECT_TRUE(window->frequencyEdit()->isReadOnly());
+
+    // Unticked, the typed value is back.
+    window->dangerousFrequencyBox()->click();
+    EXPECT_EQ(window->frequencyEdit()->text(), QStringLiteral("12.5"));
+    EXPECT_FALSE(window->frequencyEdit()->isReadOnly());
+}
+
+TEST_F(SimulationWindowTest, TheDefaultDesignConfirmsTheCalculatedUoAndRipple) {
+    SimulationWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    chooseRuns(*window, QStringLiteral("20"), false);
+    ASSERT_TRUE(runToEnd(*window));
+    EXPECT_TRUE(window->statusLabel()->text().startsWith(QStringLiteral("Моделирование закончено")))
+        << window->statusLabel()->text().toStdString();
+    EXPECT_EQ(window->progressBar()->value(), window->progressBar()->maximum());
+    EXPECT_TRUE(window->runButton()->isEnabled());
+    EXPECT_FALSE(window->cancelButton()->isEnabled());
+
+    const Row uo = row(*window, QStringLiteral("Uo, В"));
+    EXPECT_EQ(uo.calculated, "330.00");
+    EXPECT_NEAR(number(uo.simulated), 330.0, 0.5);
+    EXPECT_EQ(uo.difference, "+0.04 %");
+    const Row ripple = row(*window, QStringLiteral("Пульсации от пика"));
+    EXPECT_EQ(ripple.calculated, "108.520");
+    EXPECT_NEAR(number(ripple.simulated), 108.52, 0.02 * 108.52);
+    const Row rms = row(*window, QStringLiteral("Пульсации, эффективное"));
+    EXPECT_EQ(rms.calculated, "38.368");
+    EXPECT_NEAR(number(rms.simulated), 38.368, 0.01 * 38.368);
+    EXPECT_EQ(row(*window, QStringLiteral("Отсечка тока")).difference, "совпадает");
+    // What only the time domain shows: the surge of charging the empty capacitor.
+    EXPECT_GT(number(row(*window, QStringLiteral("Бросок тока вентиля")).simulated), 1000.0);
+    EXPECT_FALSE(window->chokeCurrentLabel()->isVisible());
+    EXPECT_FALSE(window->staleLabel()->isVisible());
+
+    // The plot shows the quiescent run from switch-on, thinned for the screen, in full for zoom.
+    ChartView* chart = window->chart();
+    ASSERT_EQ(chart->curveCount(), 2);
+    EXPECT_EQ(chart->xRange().first, 0.0);
+    EXPECT_GT(chart->xRange().second, 2.0);
+    EXPECT_LT(chart->drawnPointCount(0), 20000);
+    const std::vector<double> settled = chart->valuesAt(chart->xRange().second * 0.99);
+    EXPECT_NEAR(settled[0], 330.0, 1.0);
+    EXPECT_NEAR(settled[1], 200.0, 60.0);  // mA: Io and its ripple
+
+    // The engine's own output is kept behind a fold.
+    EXPECT_FALSE(window->log()->isVisible());
+    QTest::mouseClick(window->logToggle(), Qt::LeftButton);
+    EXPECT_TRUE(window->log()->isVisible());
+    EXPECT_FALSE(window->log()->toPlainText().isEmpty());
+
+    // A change of the record afterwards is pointed out, and the table keeps comparing the
+    // simulation with the analysis of the data it was made of.
+    typeInMain(kResistanceEdit, QStringLiteral("100"));
+    ASSERT_EQ(main.edit(kDcVoltageText)->text(), QStringLiteral(" 340.00  "));
+    EXPECT_TRUE(window->staleLabel()->isVisible());
+    EXPECT_EQ(row(*window, QStringLiteral("Uo, В")).calculated, "330.00");
+    typeInMain(kResistanceEdit, QStringLiteral("150"));
+    EXPECT_FALSE(window->staleLabel()->isVisible());
+}
+
+TEST_F(SimulationWindowTest, WhereTheChokeCurrentStopsTheTableSaysTheCalculationDoesNotApply) {
+    typeInMain(kInductanceEdit, QStringLiteral("0.5"));
+    ASSERT_EQ(main.edit(kVerdictText)->text().toStdString(), kVerdictCutOff);
+    SimulationWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    chooseRuns(*window, QStringLiteral("2"), false);
+    ASSERT_TRUE(runToEnd(*window));
+
+    const Row uo = row(*window, QStringLiteral("Uo, В"));
+    EXPECT_EQ(uo.calculated, "330.00");
+    EXPECT_GT(number(uo.simulated), 1.2 * 330.0);
+    EXPECT_EQ(uo.difference, "расчёт неприменим");
+    EXPECT_EQ(row(*window, QStringLiteral("Пульсации от пика")).difference, "расчёт неприменим");
+    const Row cutOff = row(*window, QStringLiteral("Отсечка тока"));
+    EXPECT_EQ(cutOff.calculated, "да");
+    EXPECT_EQ(cutOff.simulated.rfind("да: при токе покоя", 0), 0u) << cutOff.simulated;
+    EXPECT_EQ(cutOff.difference, "совпадает");
+    EXPECT_TRUE(window->chokeCurrentLabel()->isVisible());
+    EXPECT_TRUE(window->chokeCurrentLabel()->text().startsWith(
+        QStringLiteral("Ток дросселя прерывается: расчётные значения здесь неприменимы")));
+}
+
+TEST_F(SimulationWindowTest, CancelEndsARunAndTheWindowIsReadyAgain) {
+    SimulationWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    chooseRuns(*window, QStringLiteral("20"), true);
+    QTest::mouseClick(window->runButton(), Qt::LeftButton);
+    ASSERT_TRUE(window->running());
+    EXPECT_FALSE(window->runButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->progressBar()->value() > 0; }, kRunTimeout));
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, kRunTimeout));
+    EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_EQ(window->statusLabel()->text(), QStringLiteral("Моделирование прервано."));
+    EXPECT_TRUE(window->runButton()->isEnabled());
+    EXPECT_FALSE(window->cancelButton()->isEnabled());
+    // What was computed up to then is still plotted.
+    EXPECT_EQ(window->chart()->curveCount(), 2);
+
+    // The next run works.
+    chooseRuns(*window, QStringLiteral("0.3"), false);
+    ASSERT_TRUE(runToEnd(*window));
+    EXPECT_NE(row(*window, QStringLiteral("Uo, В")).simulated, "—");
+}
+
+TEST_F(SimulationWindowTest, InputsThatCannotBeSimulatedGiveTheMessageAndNoRun) {
+    struct Case {
+        const char* name;
+        int mainField;  // 0: none
+        const char* mainText;
+        const char* limit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"zero inductance", kInductanceEdit, "0", "20",
+         "Индуктивность L должна быть конечной и положительной"},
+        {"no time limit", 0, "", "abc", "Время моделирования должно быть конечным и положительным"},
+        {"negative capacitance", kCapacitanceEdit, "-1600", "20",
+         "Ёмкость C должна быть конечной и положительной"},
+    };
+    SimulationWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    const int loads = SpiceEngine::instance().loadCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = DesignState{};
+        if (c.mainField != 0) {
+            typeInMain(c.mainField, QString::fromUtf8(c.mainText));
+        }
+        typeIn(window->timeLimitEdit(), QString::fromUtf8(c.limit));
+        QTest::mouseClick(window->runButton(), Qt::LeftButton);
+        EXPECT_FALSE(window->running());
+        EXPECT_EQ(window->statusLabel()->text(),
+                  QStringLiteral("Моделирование невозможно: ") + QString::fromUtf8(c.message));
+        EXPECT_TRUE(window->runButton()->isEnabled());
+    }
+    EXPECT_EQ(SpiceEngine::instance().loadCount(), loads);
+}
+
+TEST_F(SimulationWindowTest, AnEngineErrorGivesItsMessageAndTheNextRunWorks) {
+    // Valid numbers, but 1e30 V makes ngspice give up at its first step.
+    typeInMain(kVoltageEdit, QStringLiteral("1e30"));
+    SimulationWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    chooseRuns(*window, QStringLiteral("0.3"), false);
+    ASSERT_TRUE(runToEnd(*window));
+    const QString status = window->statusLabel()->text();
+    EXPECT_TRUE(
+        status.startsWith(QStringLiteral("Ошибка моделирования (при токе покоя): "
+                                         "Модель не приняла схему:")))
+        << status.toStdString();
+    // The engine's own words come along.
+    EXPECT_TRUE(status.contains(QStringLiteral("Timestep too small"), Qt::CaseInsensitive))
+        << status.toStdString();
+    EXPECT_EQ(row(*window, QStringLiteral("Uo, В")).simulated, "—");
+    EXPECT_TRUE(window->runButton()->isEnabled());
+
+    typeInMain(kVoltageEdit, QStringLiteral("400"));
+    ASSERT_TRUE(runToEnd(*window));
+    EXPECT_TRUE(
+        window->statusLabel()->text().startsWith(QStringLiteral("Моделирование закончено")));
+    EXPECT_NE(row(*window, QStringLiteral("Uo, В")).simulated, "—");
+}
+
+TEST(SimulationWindowLifetime, ClosingOrDestroyingItDuringARunNeitherHangsNorCrashes) {
+    DesignState state;
+    auto main = std::make_unique<CKivetDlg>(state);
+    ASSERT_TRUE(test::activate(main.get()));
+    QTest::mouseClick(main->button(kSimulationButton), Qt::LeftButton);
+    auto* window = main->findChild<SimulationWindow*>();
+    ASSERT_NE(window, nullptr);
+
+    // Closing cancels.
+    window->runButton()->click();
+    ASSERT_TRUE(window->running());
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, kRunTimeout));
+    EXPECT_EQ(window->statusLabel()->text(), QStringLiteral("Моделирование прервано."));
+
+    // The application ending while a run goes on: the main window and its children go at once.
+    window->show();
+    window->runButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->progressBar()->value() > 0; }, kRunTimeout));
+    QElapsedTimer clock;
+    clock.start();
+    main.reset();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(SpiceEngine::instance().running());
+    test::flushEvents();
+}
+
+}  // namespace
+}  // namespace kivet

@@ -1,4 +1,5 @@
 #include "simulation/supply_netlist.h"
+#include "state/translatable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -40,38 +41,47 @@ std::string spiceNumber(double value) {
 
 std::string validateSimulationInputs(const DesignState& record, const SupplyRunRequest& request) {
     if (!positive(record.voltage)) {
-        return "Напряжение U должно быть конечным и положительным";
+        return KIVET_TRANSLATE_NOOP("CoreText",
+                                    "Напряжение U должно быть конечным и положительным");
     }
     if (!nonNegative(record.resistance)) {
-        return "Сопротивление R должно быть конечным и неотрицательным";
+        return KIVET_TRANSLATE_NOOP("CoreText",
+                                    "Сопротивление R должно быть конечным и неотрицательным");
     }
     if (!positive(record.inductance)) {
-        return "Индуктивность L должна быть конечной и положительной";
+        return KIVET_TRANSLATE_NOOP("CoreText",
+                                    "Индуктивность L должна быть конечной и положительной");
     }
     if (!positive(record.capacitance)) {
-        return "Ёмкость C должна быть конечной и положительной";
+        return KIVET_TRANSLATE_NOOP("CoreText", "Ёмкость C должна быть конечной и положительной");
     }
     if (!positive(record.mainsFrequency)) {
-        return "Частота сети должна быть конечной и положительной";
+        return KIVET_TRANSLATE_NOOP("CoreText",
+                                    "Частота сети должна быть конечной и положительной");
     }
     if (request.kind != SupplyRunKind::NoLoad && !nonNegative(record.quiescentCurrent)) {
-        return "Ток покоя Io должен быть конечным и неотрицательным";
+        return KIVET_TRANSLATE_NOOP("CoreText",
+                                    "Ток покоя Io должен быть конечным и неотрицательным");
     }
     if (request.kind == SupplyRunKind::Harmonic) {
         if (!nonNegative(record.harmonicAmplitude)) {
-            return "Амплитуда гармоники тока I1 должна быть конечной и неотрицательной";
+            return KIVET_TRANSLATE_NOOP(
+                "CoreText", "Амплитуда гармоники тока I1 должна быть конечной и неотрицательной");
         }
         if (!positive(request.harmonicFrequency)) {
-            return "Частота гармоники тока должна быть конечной и положительной";
+            return KIVET_TRANSLATE_NOOP(
+                "CoreText", "Частота гармоники тока должна быть конечной и положительной");
         }
     }
     if (!positive(request.stopTime)) {
-        return "Время моделирования должно быть конечным и положительным";
+        return KIVET_TRANSLATE_NOOP("CoreText",
+                                    "Время моделирования должно быть конечным и положительным");
     }
     // The step count must stay countable: a limit of many hours at a high frequency would ask
     // the solver for more points than memory holds long before it ended.
     if (request.stopTime / maximumStep(record, request) > 2e8) {
-        return "Время моделирования слишком велико для этих частот";
+        return KIVET_TRANSLATE_NOOP("CoreText",
+                                    "Время моделирования слишком велико для этих частот");
     }
     return {};
 }

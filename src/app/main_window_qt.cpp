@@ -16,6 +16,7 @@
 #include "filter/filter_analysis.h"
 #include "filter/main_inputs.h"
 #include "impedance/graph_window_qt.h"
+#include "kivet/version.h"
 #include "project/project_commands_qt.h"
 #include "resources/control_ids.h"
 #include "resources/string_table.h"
@@ -59,6 +60,14 @@ constexpr Handler kButtonHandlers[] = {
     {kOpenProjectButton, &CKivetDlg::OnOpenProject},
 };
 
+// The template's caption is the title, 13 blanks and the version in one literal; in another
+// language the title and the word before the version are translated on their own.
+QString mainWindowCaption() {
+    return QCoreApplication::translate("MainDialog", "Расчет выпрямителя с Г-фильтром") +
+           QString(13, QLatin1Char(' ')) + QCoreApplication::translate("MainDialog", "Версия ") +
+           QStringLiteral(KIVET_VERSION_STRING);
+}
+
 // The handler of one input's change, or nullptr for a control no input table lists.
 auto changeHandlerFor(int controlId) -> void (CKivetDlg::*)() {
     for (const Handler& entry : kChangeHandlers) {
@@ -79,6 +88,7 @@ CKivetDlg::CKivetDlg(DesignState& state, QWidget* parent)
           [this](const InputField& field) { (this->*changeHandlerFor(field.controlId))(); })),
       keyboardFilter_(new KeyboardFilter(this)),
       projectDialogs_(&systemProjectDialogs()) {
+    setWindowTitle(mainWindowCaption());
     for (const Handler& entry : kButtonHandlers) {
         connect(button(entry.controlId), &QPushButton::clicked, this, entry.handler);
     }
@@ -100,7 +110,7 @@ void CKivetDlg::OnInitDialog() {
     // X11 and Wayland window managers draw their own window menu and offer no way to add to it.
     windowMenu_ = new QMenu(this);
     windowMenu_->setSeparatorsCollapsible(false);
-    QAction* closeAction = windowMenu_->addAction(QStringLiteral("&Закрыть"));
+    QAction* closeAction = windowMenu_->addAction(tr("&Закрыть"));
     closeAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     closeAction->setShortcutVisibleInContextMenu(true);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);

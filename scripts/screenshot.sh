@@ -3,13 +3,15 @@
 #   docs/main_window.png   the main window with the default design
 #   docs/choke_window.png  the choke design window, opened with "Конструктивный расчет"
 #   docs/graph_window.png  the output impedance window, 10 Hz typed into its frequency field
-# Usage: scripts/screenshot.sh [main|choke|graph|all] [path to kivet]
+# in Russian, and the same windows in English as docs/*_window_en.png.
+# Usage: scripts/screenshot.sh [main|choke|graph|all] [ru|en|all] [path to kivet]
 # The virtual server runs no window manager, so each picture is the window's client area without
 # a frame or caption. Needs xvfb-run, xdotool, xwininfo (x11-utils) and ImageMagick's import.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 which=${1:-all}
-app=${2:-build/release/kivet}
+language=${2:-all}
+app=${3:-build/release/kivet}
 if [ ! -x "$app" ]; then
     echo "no $app: build the release preset first (cmake --preset release && cmake --build --preset release)" >&2
     exit 1
@@ -28,11 +30,11 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 mkdir -p docs
 
-capture() {  # window kind, output file
-    export APP="$app" KIND="$1" OUT="$(realpath -m "$2")"
+capture() {  # window kind, language, output file
+    export APP="$app" KIND="$1" LANGUAGE_CODE="$2" OUT="$(realpath -m "$3")"
     xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -dpi 96" bash -c '
         set -euo pipefail
-        QT_QPA_PLATFORM=xcb "$APP" &
+        QT_QPA_PLATFORM=xcb "$APP" --language "$LANGUAGE_CODE" &
         pid=$!
         trap "kill $pid 2>/dev/null || true" EXIT
         wait_for() {  # prints the id of the first viewable window whose name matches $1
@@ -50,7 +52,16 @@ capture() {  # window kind, output file
             eval "$(xdotool getwindowgeometry --shell "$1")"
             import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$OUT"
         }
-        main=$(wait_for "Расчет выпрямителя с Г-фильтром.*")
+        if [ "$LANGUAGE_CODE" = en ]; then
+            main_name="Rectifier with a choke-input filter.*"
+            choke_name="Choke design"
+            graph_name="Output impedance .* of the power supply"
+        else
+            main_name="Расчет выпрямителя с Г-фильтром.*"
+            choke_name="Конструктивный расчет"
+            graph_name="График модуля выходного сопротивления БП"
+        fi
+        main=$(wait_for "$main_name")
         case "$KIND" in
             main) shoot "$main" ;;
             choke)
@@ -59,24 +70,40 @@ capture() {  # window kind, output file
                 sleep 1
                 eval "$(xdotool getwindowgeometry --shell "$main")"
                 xdotool mousemove $((X + (29 + 45) * WIDTH / 437)) $((Y + (127 + 7) * HEIGHT / 267)) click 1
-                shoot "$(wait_for "Конструктивный расчет")" ;;
+                shoot "$(wait_for "$choke_name")" ;;
             graph)
                 # The focus starts in the first input; "Вых. сопротивление" is the tenth tab stop.
                 sleep 1
                 xdotool windowfocus --sync "$main"
                 xdotool key --delay 50 Tab Tab Tab Tab Tab Tab Tab Tab Tab space
-                graph=$(wait_for "График модуля выходного сопротивления БП")
+                graph=$(wait_for "$graph_name")
                 sleep 0.5
                 xdotool windowfocus --sync "$graph"
                 xdotool type --delay 50 10
                 shoot "$graph" ;;
         esac
     '
-    echo "saved $2"
+    echo "saved $3"
 }
 
+usage() {
+    echo "usage: $0 [main|choke|graph|all] [ru|en|all] [path to kivet]" >&2
+    exit 2
+}
 case "$which" in
-    main | choke | graph) capture "$which" "docs/${which}_window.png" ;;
-    all) for kind in main choke graph; do capture "$kind" "docs/${kind}_window.png"; done ;;
-    *) echo "usage: $0 [main|choke|graph|all] [path to kivet]" >&2; exit 2 ;;
+    main | choke | graph) kinds=("$which") ;;
+    all) kinds=(main choke graph) ;;
+    *) usage ;;
 esac
+case "$language" in
+    ru | en) languages=("$language") ;;
+    all) languages=(ru en) ;;
+    *) usage ;;
+esac
+for code in "${languages[@]}"; do
+    suffix=""
+    if [ "$code" = en ]; then suffix="_en"; fi
+    for kind in "${kinds[@]}"; do
+        capture "$kind" "$code" "docs/${kind}_window${suffix}.png"
+    done
+done

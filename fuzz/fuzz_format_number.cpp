@@ -34,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const char* format = kFloatFormats[choice % std::size(kFloatFormats)];
     const std::string text = kivet::formatNumber(format, value);
-    if (std::isfinite(value)) {
-        // The text reads back as the value rounded to the format's decimals.
+    if (std::isfinite(value) && text.size() <= kivet::kFieldReadLimit) {
+        // The text reads back as the value rounded to the format's decimals (a field reads only
+        // its first characters, so a longer text cannot).
         const double back = kivet::parseFieldNumber(text.substr(text.find_first_not_of(' ')));
         const double step = std::pow(10.0, -decimalsOf(format));
         if (!(std::fabs(back - value) <= step / 2 + std::fabs(value) * 1e-15)) {

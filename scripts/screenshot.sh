@@ -3,8 +3,11 @@
 #   docs/main_window.png   the main window with the default design
 #   docs/choke_window.png  the choke design window, opened with "Конструктивный расчет"
 #   docs/graph_window.png  the output impedance window, 10 Hz typed into its frequency field
+#   docs/curves_window.png the design curves from the main window: C swept from 100 to 5000 uF,
+#                          Uo and the ripple plotted, the pointer over the current design
+#   docs/choke_curves_window.png  the design curves from the choke window: the air gap swept, L
 # in Russian, and the same windows in English as docs/*_window_en.png.
-# Usage: scripts/screenshot.sh [main|choke|graph|all] [ru|en|all] [path to kivet]
+# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|all] [ru|en|all] [path to kivet]
 # The virtual server runs no window manager, so each picture is the window's client area without
 # a frame or caption. Needs xvfb-run, xdotool, xwininfo (x11-utils) and ImageMagick's import.
 set -euo pipefail
@@ -56,10 +59,12 @@ capture() {  # window kind, language, output file
             main_name="Rectifier with a choke-input filter.*"
             choke_name="Choke design"
             graph_name="Output impedance .* of the power supply"
+            curves_name="Design curves"
         else
             main_name="Расчет выпрямителя с Г-фильтром.*"
             choke_name="Конструктивный расчет"
             graph_name="График модуля выходного сопротивления БП"
+            curves_name="Графики зависимостей"
         fi
         main=$(wait_for "$main_name")
         case "$KIND" in
@@ -81,18 +86,47 @@ capture() {  # window kind, language, output file
                 xdotool windowfocus --sync "$graph"
                 xdotool type --delay 50 10
                 shoot "$graph" ;;
+            curves)
+                # "Графики зависимостей": 163, 7 and 80 x 11 dialog units.
+                sleep 1
+                eval "$(xdotool getwindowgeometry --shell "$main")"
+                xdotool mousemove $((X + (163 + 40) * WIDTH / 437)) $((Y + (7 + 5) * HEIGHT / 267)) click 1
+                curves=$(wait_for "$curves_name")
+                sleep 0.5
+                xdotool windowfocus --sync "$curves"
+                # The focus starts in the input box; the two bounds follow it.
+                xdotool key --delay 50 Tab ctrl+a
+                xdotool type --delay 50 100
+                xdotool key --delay 50 Tab ctrl+a
+                xdotool type --delay 50 5000
+                # The pointer over the current design, 1600 uF: 0.709 of the way along the
+                # logarithmic axis, which runs from about 0.295 to 0.903 of the width of the window.
+                sleep 0.5
+                eval "$(xdotool getwindowgeometry --shell "$curves")"
+                xdotool mousemove $((X + WIDTH * 726 / 1000)) $((Y + HEIGHT / 2))
+                shoot "$curves" ;;
+            choke_curves)
+                sleep 1
+                eval "$(xdotool getwindowgeometry --shell "$main")"
+                xdotool mousemove $((X + (29 + 45) * WIDTH / 437)) $((Y + (127 + 7) * HEIGHT / 267)) click 1
+                choke=$(wait_for "$choke_name")
+                sleep 1
+                # "Графики": 275, 316 and 38 x 15 in a form of 407 x 347 dialog units.
+                eval "$(xdotool getwindowgeometry --shell "$choke")"
+                xdotool mousemove $((X + (275 + 19) * WIDTH / 407)) $((Y + (316 + 7) * HEIGHT / 347)) click 1
+                shoot "$(wait_for "$curves_name: .*")" ;;
         esac
     '
     echo "saved $3"
 }
 
 usage() {
-    echo "usage: $0 [main|choke|graph|all] [ru|en|all] [path to kivet]" >&2
+    echo "usage: $0 [main|choke|graph|curves|choke_curves|all] [ru|en|all] [path to kivet]" >&2
     exit 2
 }
 case "$which" in
-    main | choke | graph) kinds=("$which") ;;
-    all) kinds=(main choke graph) ;;
+    main | choke | graph | curves | choke_curves) kinds=("$which") ;;
+    all) kinds=(main choke graph curves choke_curves) ;;
     *) usage ;;
 esac
 case "$language" in

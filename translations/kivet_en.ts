@@ -119,6 +119,10 @@
         <source>Конструктивный расчет</source>
         <translation>Choke design</translation>
     </message>
+    <message>
+        <source>Графики</source>
+        <translation>Curves</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -695,6 +699,10 @@
         <source>Эффект. мВ:</source>
         <translation>RMS, mV:</translation>
     </message>
+    <message>
+        <source>Графики зависимостей</source>
+        <translation>Design curves</translation>
+    </message>
 </context>
 <context>
     <name>ProjectCommands</name>
@@ -827,6 +835,89 @@
     <message>
         <source>&amp;Закрыть</source>
         <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Графики зависимостей</source>
+        <translation>&amp;Design curves</translation>
+    </message>
+</context>
+<context>
+    <name>kivet::DesignCurvesWindow</name>
+    <message>
+        <source>логарифмическая шкала</source>
+        <translation>logarithmic scale</translation>
+    </message>
+    <message>
+        <source>Вокруг текущего значения</source>
+        <translation>Around the current value</translation>
+    </message>
+    <message>
+        <source>Весь график</source>
+        <translation>Whole plot</translation>
+    </message>
+    <message>
+        <source>Сохранить PNG...</source>
+        <translation>Save PNG...</translation>
+    </message>
+    <message>
+        <source>Сохранить SVG...</source>
+        <translation>Save SVG...</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу CSV...</source>
+        <translation>Save CSV table...</translation>
+    </message>
+    <message>
+        <source>Графики зависимостей</source>
+        <translation>Design curves</translation>
+    </message>
+    <message>
+        <source>Графики зависимостей: конструктивный расчет дросселя</source>
+        <translation>Design curves: choke design</translation>
+    </message>
+    <message>
+        <source>От четверти до учетверенного текущего значения, логарифмическая шкала</source>
+        <translation>From a quarter to four times the current value, logarithmic scale</translation>
+    </message>
+    <message>
+        <source>от</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>до</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>точек</source>
+        <translation>points</translation>
+    </message>
+    <message>
+        <source>Изменяемая величина</source>
+        <translation>Swept quantity</translation>
+    </message>
+    <message>
+        <source>Результаты</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Указатель над графиком показывает значения; колесо мыши и рамка увеличивают, двойной щелчок или правая кнопка возвращают весь график. Точка на кривой — текущий расчет.</source>
+        <translation>Hover over the plot to read the values; the mouse wheel or a dragged frame zooms in, a double click or the right button shows the whole plot again. The dot on a curve is the current design.</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Сохранить графики</source>
+        <translation>Save curves</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1.</source>
+        <translation>Could not write the file %1.</translation>
     </message>
 </context>
 <context>

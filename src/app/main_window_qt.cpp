@@ -20,9 +20,11 @@
 #include "project/project_commands_qt.h"
 #include "resources/control_ids.h"
 #include "resources/string_table.h"
+#include "sweep/design_curves_window_qt.h"
 #include "ui/input_binder_qt.h"
 #include "ui/keyboard_filter_qt.h"
 #include "ui/nested_modal_qt.h"
+#include "ui/record_watch_qt.h"
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -58,6 +60,7 @@ constexpr Handler kButtonHandlers[] = {
     {kOutputImpedanceButton, &CKivetDlg::OnOutputImpedance},
     {kSaveProjectButton, &CKivetDlg::OnSaveProject},
     {kOpenProjectButton, &CKivetDlg::OnOpenProject},
+    {kDesignCurvesButton, &CKivetDlg::OnDesignCurves},
 };
 
 // The template's caption is the title, 13 blanks and the version in one literal; in another
@@ -101,6 +104,10 @@ void CKivetDlg::OnInitDialog() {
     const QString aboutItem = QString::fromUtf8(loadString(kAboutItemString));
 #ifdef Q_OS_WIN
     HMENU systemMenu = ::GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
+    if (systemMenu != nullptr) {
+        const std::wstring curves = tr("&Графики зависимостей").toStdWString();
+        ::AppendMenuW(systemMenu, MF_STRING, ID_SYSMENU_DESIGN_CURVES, curves.c_str());
+    }
     if (systemMenu != nullptr && !aboutItem.isEmpty()) {
         const std::wstring text = aboutItem.toStdWString();
         ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
@@ -116,6 +123,8 @@ void CKivetDlg::OnInitDialog() {
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     // Where no window manager takes Alt+F4 for itself, the window still closes on it.
     addAction(closeAction);
+    designCurvesAction_ = windowMenu_->addAction(tr("&Графики зависимостей"));
+    connect(designCurvesAction_, &QAction::triggered, this, &CKivetDlg::OnDesignCurves);
     if (!aboutItem.isEmpty()) {
         windowMenu_->addSeparator();
         aboutAction_ = windowMenu_->addAction(aboutItem);
@@ -133,6 +142,7 @@ void CKivetDlg::OnInitDialog() {
 
 void CKivetDlg::recompute() {
     binder_->writeOutputs(analyseFilter(state_));
+    RecordWatch::announce(state_);
 }
 
 void CKivetDlg::changeInput(int controlId) {
@@ -210,6 +220,11 @@ int CKivetDlg::runNested(QDialog& dialog) {
 bool CKivetDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
     if (eventType == "windows_generic_MSG") {
         const MSG* msg = static_cast<const MSG*>(message);
+        if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == ID_SYSMENU_DESIGN_CURVES) {
+            OnDesignCurves();
+            *result = 0;
+            return true;
+        }
         if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == ID_SYSMENU_ABOUT) {
             // The About box runs its own loop; start it once the menu has finished.
             QMetaObject::invokeMethod(
@@ -235,6 +250,16 @@ void CKivetDlg::OnChokeDesign() {
 void CKivetDlg::OnOutputImpedance() {
     CGraph graph(state_, this);
     runNested(graph);
+}
+
+void CKivetDlg::OnDesignCurves() {
+    // A child window, so that this window's modal run does not block it.
+    if (designCurves_ == nullptr) {
+        designCurves_ = new DesignCurvesWindow(state_, CurvesSubject::Filter, this);
+    }
+    designCurves_->show();
+    designCurves_->raise();
+    designCurves_->activateWindow();
 }
 
 void CKivetDlg::setProjectDialogs(ProjectDialogs* dialogs) {

@@ -8,15 +8,17 @@ class QMenu;
 
 namespace kivet {
 
+class DesignCurvesWindow;
 class InputBinder;
 class KeyboardFilter;
 class ProjectDialogs;
 struct InputField;
 
 // Command ids: ID_RECALC names the recalculation that no control carries; ID_SYSMENU_ABOUT is
-// the window menu's About item.
+// the window menu's About item and ID_SYSMENU_DESIGN_CURVES its design curves item.
 inline constexpr int ID_RECALC = 1001;
 inline constexpr unsigned ID_SYSMENU_ABOUT = 0x0010;
+inline constexpr unsigned ID_SYSMENU_DESIGN_CURVES = 0x0040;
 
 // The main window: the nine inputs of the rectifier and filter, the ten results of the filter
 // analysis, and the buttons that open the other windows. It holds no design values of its own:
@@ -56,6 +58,10 @@ public:
 
     void OnChokeDesign();
     void OnOutputImpedance();
+    // Opens the design curves beside this window, which stays usable; made on first use and
+    // kept, with its choices, until this window goes.
+    void OnDesignCurves();
+    DesignCurvesWindow* designCurvesWindow() const { return designCurves_; }
     void OnSaveProject();
     void OnOpenProject();
     // Opens a project file already chosen, as "Открыть проект" opens the one it asks for.
@@ -73,6 +79,9 @@ public:
     }
     QAction* aboutAction() const {
         return aboutAction_;
+    }
+    QAction* designCurvesAction() const {
+        return designCurvesAction_;
     }
 #endif
 
@@ -98,9 +107,11 @@ private:
     InputBinder* binder_;
     KeyboardFilter* keyboardFilter_;
     ProjectDialogs* projectDialogs_;
+    DesignCurvesWindow* designCurves_ = nullptr;
 #ifndef Q_OS_WIN
     QMenu* windowMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* designCurvesAction_ = nullptr;
 #endif
 };
 

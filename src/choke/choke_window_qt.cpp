@@ -9,9 +9,11 @@
 #include "choke/choke_design.h"
 #include "choke/choke_inputs.h"
 #include "resources/dialog_template.h"
+#include "sweep/design_curves_window_qt.h"
 #include "ui/dialog_builder_qt.h"
 #include "ui/input_binder_qt.h"
 #include "ui/keyboard_filter_qt.h"
+#include "ui/record_watch_qt.h"
 
 namespace kivet {
 
@@ -56,12 +58,13 @@ Cchoke::Cchoke(DesignState& state, QWidget* parent)
 
     // With no default button, the dialog would promote the first auto-default one when shown,
     // and the transfer would look like the answer to Enter.
-    for (const int id : {kTransferButton, kCloseButton}) {
+    for (const int id : {kTransferButton, kCloseButton, kChokeCurvesButton}) {
         button(id)->setAutoDefault(false);
         button(id)->setDefault(false);
     }
     connect(button(kTransferButton), &QPushButton::clicked, this, [this] { OnTransfer(); });
     connect(button(kCloseButton), &QPushButton::clicked, this, &QDialog::reject);
+    connect(button(kChokeCurvesButton), &QPushButton::clicked, this, [this] { OnDesignCurves(); });
 #ifndef Q_OS_WIN
     // Where no window manager takes Alt+F4 for itself, the window still closes on it.
     auto* closeAction = new QAction(this);
@@ -78,6 +81,7 @@ Cchoke::Cchoke(DesignState& state, QWidget* parent)
 void Cchoke::recompute() {
     computeChokeDesign(state_);
     binder_->writeOutputs(chokeDisplayTexts(state_));
+    RecordWatch::announce(state_);
 }
 
 void Cchoke::OnActivate() {
@@ -89,6 +93,16 @@ void Cchoke::OnActivate() {
 void Cchoke::OnTransfer() {
     // The main window shows the transferred values when it is activated again.
     transferChokeResult(state_);
+    RecordWatch::announce(state_);
+}
+
+void Cchoke::OnDesignCurves() {
+    if (designCurves_ == nullptr) {
+        designCurves_ = new DesignCurvesWindow(state_, CurvesSubject::Choke, this);
+    }
+    designCurves_->show();
+    designCurves_->raise();
+    designCurves_->activateWindow();
 }
 
 bool Cchoke::event(QEvent* event) {

@@ -6,6 +6,7 @@
 
 namespace kivet {
 
+class DesignCurvesWindow;
 class InputBinder;
 
 // The choke design window. Fifteen inputs, seven results that follow every keystroke, and the
@@ -19,6 +20,11 @@ public:
 
     // Ends the window as every way of closing it does, with the deactivation refresh first.
     void done(int result) override;
+
+    // Opens the choke's design curves beside this window: a child of it, so that this window's
+    // modal run leaves it usable, and gone with it.
+    void OnDesignCurves();
+    DesignCurvesWindow* designCurvesWindow() const { return designCurves_; }
 
 public slots:
     // Recalculates every result from the record and rewrites the seven output fields.
@@ -36,6 +42,7 @@ private:
 
     DesignState& state_;
     InputBinder* binder_;
+    DesignCurvesWindow* designCurves_ = nullptr;
     // Set once closing has run the deactivation refresh, so that a deactivation the platform
     // delivers while hiding the window does not run it a second time.
     bool closingRefreshDone_ = false;

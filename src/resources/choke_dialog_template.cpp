@@ -154,6 +154,9 @@ constexpr ControlTemplate kChokeControls[] = {
     /* 52 */
     {ControlKind::Button, kCloseButton, KIVET_TRANSLATE_NOOP("ChokeDialog", "Закрыть"), 317, 316,
      50, 15, kPushButton},
+    /* 53 */
+    {ControlKind::Button, kChokeCurvesButton, KIVET_TRANSLATE_NOOP("ChokeDialog", "Графики"), 275,
+     316, 38, 15, kPushButton},
 };
 
 constexpr DialogTemplate kChokeDialog = {

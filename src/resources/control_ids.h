@@ -17,11 +17,13 @@ enum MainButtonId : int {
     kOutputImpedanceButton = 1070,
     kSaveProjectButton = 1072,
     kOpenProjectButton = 1073,
+    kDesignCurvesButton = 1075,
 };
 
 enum ChokeButtonId : int {
     kCloseButton = kCancelButton,  // rejects, as Cancel does
     kTransferButton = 1055,
+    kChokeCurvesButton = 1075,
 };
 
 enum GraphControlId : int {

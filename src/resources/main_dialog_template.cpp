@@ -13,7 +13,7 @@ namespace {
 // The main window, one row per control in template order (also the tab order). Positions and
 // sizes are in dialog units. All edits scroll long text sideways.
 // clang-format off
-constexpr std::array<ControlTemplate, 51> kMainControls = {{
+constexpr std::array<ControlTemplate, 52> kMainControls = {{
     /*  1 */ {ControlKind::Edit, kTurnsEdit, "", 142, 35, 32, 12, kBorder | kTabStop | kAutoHScroll},
     /*  2 */ {ControlKind::Label, kNoControlId, KIVET_TRANSLATE_NOOP("MainDialog", "N - число витков в дросселе"), 27, 38, 100, 8, kEndAligned},
     /*  3 */ {ControlKind::Edit, kMaxInductionText, "", 143, 226, 37, 12, kReadOnly | kBorder | kDigitsOnly | kAutoHScroll},
@@ -65,6 +65,7 @@ constexpr std::array<ControlTemplate, 51> kMainControls = {{
     /* 49 */ {ControlKind::DefaultButton, kOpenProjectButton, KIVET_TRANSLATE_NOOP("MainDialog", "Открыть проект"), 7, 7, 67, 11, kTabStop},
     /* 50 */ {ControlKind::Edit, kRippleRmsText, "", 386, 178, 40, 12, kReadOnly | kBorder | kTabStop | kAutoHScroll},
     /* 51 */ {ControlKind::Label, kNoControlId, KIVET_TRANSLATE_NOOP("MainDialog", "Эффект. мВ:"), 339, 181, 44, 8, kEndAligned},
+    /* 52 */ {ControlKind::Button, kDesignCurvesButton, KIVET_TRANSLATE_NOOP("MainDialog", "Графики зависимостей"), 163, 7, 80, 11, kTabStop},
 }};
 // clang-format on
 

@@ -497,6 +497,7 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
     // The library copies the lines; it wants them writable and ends with a null entry.
     std::vector<std::string> cards = netlist;
     std::vector<char*> pointers;
+    pointers.reserve(cards.size() + 1);
     for (std::string& card : cards) {
         pointers.push_back(card.data());
     }

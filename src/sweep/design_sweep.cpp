@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "choke/choke_design.h"
 #include "choke/choke_inputs.h"
@@ -236,6 +237,44 @@ FilterVerdict verdictOf(const FilterTexts& texts) {
     return FilterVerdict::Ok;
 }
 
+// One step: a copy of the record holding the step's value, analysed in place. `requested` is what
+// was asked of the input.
+FilterSweepRow filterRow(DesignState& design, const InputField& field, double requested) {
+    FilterQuantities quantities;
+    const FilterTexts texts = analyseFilter(design, quantities);
+
+    FilterSweepRow row{};
+    row.requested = requested;
+    row.applied = inputShownValue(design, field);
+    row.results[kSweepDcVoltage] = design.dcVoltage;
+    row.results[kSweepRipplePeakToPeak] = quantities.ripplePeakToPeak;
+    row.results[kSweepRippleRms] = quantities.rippleRms;
+    row.results[kSweepDangerousFrequency] = quantities.dangerousFrequency;
+    row.results[kSweepResonantFrequency] = design.resonantFrequency;
+    row.results[kSweepDcInduction] = design.dcInduction;
+    row.results[kSweepMaxInduction] = design.maxInduction;
+    row.results[kSweepMinInduction] = design.minInduction;
+    row.results[kSweepMinInductance] = design.minInductance;
+    row.verdict = verdictOf(texts);
+    return row;
+}
+
+ChokeSweepRow chokeRow(DesignState& design, const InputField& field, double requested) {
+    computeChokeDesign(design);
+
+    ChokeSweepRow row{};
+    row.requested = requested;
+    row.applied = inputShownValue(design, field);
+    row.results[kSweepTurnsPerLayer] = design.turnsPerLayer;
+    row.results[kSweepChokeTurns] = design.chokeTurns;
+    row.results[kSweepWindingThickness] = design.windingThickness;
+    row.results[kSweepTransformerResistance] = design.transformerResistance;
+    row.results[kSweepChokeResistance] = design.chokeResistance;
+    row.results[kSweepChokeInductance] = design.chokeInductance;
+    row.results[kSweepChokeTotalResistance] = design.chokeTotalResistance;
+    return row;
+}
+
 }  // namespace
 
 FilterSweep sweepFilter(const DesignState& record, int inputControlId, const SweepRange& range) {
@@ -250,22 +289,7 @@ FilterSweep sweepFilter(const DesignState& record, int inputControlId, const Swe
     for (const double value : values) {
         DesignState design = record;
         storeInputValue(design, *field, value);
-        FilterQuantities quantities;
-        const FilterTexts texts = analyseFilter(design, quantities);
-
-        FilterSweepRow& row = sweep.rows.emplace_back();
-        row.requested = value;
-        row.applied = inputShownValue(design, *field);
-        row.results[kSweepDcVoltage] = design.dcVoltage;
-        row.results[kSweepRipplePeakToPeak] = quantities.ripplePeakToPeak;
-        row.results[kSweepRippleRms] = quantities.rippleRms;
-        row.results[kSweepDangerousFrequency] = quantities.dangerousFrequency;
-        row.results[kSweepResonantFrequency] = design.resonantFrequency;
-        row.results[kSweepDcInduction] = design.dcInduction;
-        row.results[kSweepMaxInduction] = design.maxInduction;
-        row.results[kSweepMinInduction] = design.minInduction;
-        row.results[kSweepMinInductance] = design.minInductance;
-        row.verdict = verdictOf(texts);
+        sweep.rows.push_back(filterRow(design, *field, value));
     }
     return sweep;
 }
@@ -282,20 +306,27 @@ ChokeSweep sweepChoke(const DesignState& record, int inputControlId, const Sweep
     for (const double value : values) {
         DesignState design = record;
         storeInputValue(design, *field, value);
-        computeChokeDesign(design);
-
-        ChokeSweepRow& row = sweep.rows.emplace_back();
-        row.requested = value;
-        row.applied = inputShownValue(design, *field);
-        row.results[kSweepTurnsPerLayer] = design.turnsPerLayer;
-        row.results[kSweepChokeTurns] = design.chokeTurns;
-        row.results[kSweepWindingThickness] = design.windingThickness;
-        row.results[kSweepTransformerResistance] = design.transformerResistance;
-        row.results[kSweepChokeResistance] = design.chokeResistance;
-        row.results[kSweepChokeInductance] = design.chokeInductance;
-        row.results[kSweepChokeTotalResistance] = design.chokeTotalResistance;
+        sweep.rows.push_back(chokeRow(design, *field, value));
     }
     return sweep;
+}
+
+std::optional<FilterSweepRow> filterDesignRow(const DesignState& record, int inputControlId) {
+    const InputField* field = findMainInput(inputControlId);
+    if (field == nullptr) {
+        return std::nullopt;
+    }
+    DesignState design = record;
+    return filterRow(design, *field, inputShownValue(record, *field));
+}
+
+std::optional<ChokeSweepRow> chokeDesignRow(const DesignState& record, int inputControlId) {
+    const InputField* field = findChokeInput(inputControlId);
+    if (field == nullptr) {
+        return std::nullopt;
+    }
+    DesignState design = record;
+    return chokeRow(design, *field, inputShownValue(record, *field));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -148,6 +149,12 @@ FilterSweep sweepFilter(const DesignState& record, int inputControlId, const Swe
 // The same for one choke-window input and computeChokeDesign. The choke window's copies of the
 // voltage and the core section are taken as the record holds them.
 ChokeSweep sweepChoke(const DesignState& record, int inputControlId, const SweepRange& range);
+
+// The row of the record as it is, with no input changed: the current design, which a window marks
+// on its curves. Its requested and applied values are the input's stored value in the shown
+// unit. Nothing for an input that is not one of the window's.
+std::optional<FilterSweepRow> filterDesignRow(const DesignState& record, int inputControlId);
+std::optional<ChokeSweepRow> chokeDesignRow(const DesignState& record, int inputControlId);
 
 // CSV in UTF-8 (RFC 4180: comma separated, CRLF line ends, a cell with a comma or a quote in
 // double quotes). A header row of titles with units, then one row per step: requested value,

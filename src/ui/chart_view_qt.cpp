@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
@@ -32,7 +33,14 @@ constexpr std::array<QRgb, 8> kPalette = {0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e
 const QColor kDefaultBandColor(214, 39, 40, 45);
 
 // Below this many points per pixel column a segment is drawn as it is.
-constexpr int kThinningPointsPerColumn = 4;
+constexpr std::size_t kThinningPointsPerColumn = 4;
+
+// Where the text of a bottom axis's labels starts below the plot area: Qt sets its label items
+// 4 pixels down, and their text a pixel's margin inside them.
+constexpr double kAxisLabelOffset = 5.0;
+
+// How near a marker, in pixels, the pointer reads the marked point: the marker's radius.
+constexpr double kMarkerSnapPixels = 5.0;
 
 // Wheel zoom per notch of 120 units.
 constexpr double kWheelZoomFactor = 0.8;
@@ -134,6 +142,7 @@ protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override {
         QChartView::drawForeground(painter, rect);
         const QRectF area = chart()->plotArea();
+        drawAddedXLabels(painter);
         painter->save();
         painter->setClipRect(area);
         // A band may reach beyond the view, or below zero on a logarithmic axis: it is shaded up
@@ -225,6 +234,22 @@ protected:
     }
 
 private:
+    void drawAddedXLabels(QPainter* painter) {
+        const std::vector<XLabel> labels = owner_->addedXLabels();
+        if (labels.empty()) {
+            return;
+        }
+        const QAbstractAxis* axis = chart()->axes(Qt::Horizontal).value(0);
+        painter->save();
+        painter->setFont(axis->labelsFont());
+        painter->setPen(axis->labelsBrush().color());
+        for (const XLabel& label : labels) {
+            painter->drawText(label.rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
+                              label.text);
+        }
+        painter->restore();
+    }
+
     void drawReadoutBox(QPainter* painter, const QRectF& area) {
         const ChartReadout& readout = owner_->readout_;
         const QFontMetricsF metrics(font());
@@ -285,16 +310,62 @@ void ChartView::setXAxis(const QString& title, ChartScale scale) {
 }
 
 void ChartView::setCurves(std::vector<ChartCurve> curves) {
-    curves_.clear();
+    std::vector<std::unique_ptr<Curve>> fresh;
+    fresh.reserve(curves.size());
     for (std::size_t i = 0; i < curves.size(); ++i) {
         auto curve = std::make_unique<Curve>();
         curve->color =
             curves[i].color.isValid() ? curves[i].color : QColor(kPalette[i % kPalette.size()]);
         curve->data = std::move(curves[i]);
-        curves_.push_back(std::move(curve));
+        splitSegments(*curve);
+        fresh.push_back(std::move(curve));
     }
     readout_ = {};
+    // New values for the same curves, as a window that redraws on every keystroke hands over:
+    // building the axes and series afresh would cost most of a frame, so they are kept and only
+    // their points replaced.
+    if (sameDrawing(fresh)) {
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            Curve& curve = *fresh[i];
+            const Curve& drawn = *curves_[i];
+            curve.axis = drawn.axis;
+            curve.series = drawn.series;
+            curve.marker = drawn.marker;
+            curve.thinned.assign(curve.series.size(), true);
+            if (curve.segments.empty()) {
+                curve.series.front()->clear();
+            }
+            if (curve.marker != nullptr) {
+                curve.marker->replace(0, curve.data.markerX, curve.data.markerY);
+            }
+        }
+        curves_ = std::move(fresh);
+        resetView();
+        return;
+    }
+    curves_ = std::move(fresh);
     rebuild();
+}
+
+bool ChartView::hasMarker(const Curve& curve) const {
+    return finite(curve.data.markerX) && finite(curve.data.markerY) &&
+           (xScale_ == ChartScale::Linear || curve.data.markerX > 0.0);
+}
+
+bool ChartView::sameDrawing(const std::vector<std::unique_ptr<Curve>>& fresh) const {
+    if (fresh.size() != curves_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        const Curve& curve = *fresh[i];
+        const Curve& drawn = *curves_[i];
+        if (curve.data.title != drawn.data.title || curve.color != drawn.color ||
+            hasMarker(curve) != (drawn.marker != nullptr) ||
+            std::max<std::size_t>(curve.segments.size(), 1) != drawn.series.size()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void ChartView::splitSegments(Curve& curve) const {
@@ -395,8 +466,7 @@ void ChartView::rebuild() {
         curve.marker = nullptr;
         const double markerX = curve.data.markerX;
         const double markerY = curve.data.markerY;
-        if (finite(markerX) && finite(markerY) &&
-            (xScale_ == ChartScale::Linear || markerX > 0.0)) {
+        if (hasMarker(curve)) {
             curve.marker = new QScatterSeries;
             curve.marker->setMarkerShape(QScatterSeries::MarkerShapeCircle);
             curve.marker->setMarkerSize(10.0);
@@ -553,7 +623,7 @@ void ChartView::updateDrawnPoints() {
             QLineSeries* series = curve->series[s];
             const bool thin =
                 curve->ascending && columnWidth > 0.0 &&
-                end - begin > static_cast<std::size_t>(columns * kThinningPointsPerColumn);
+                end - begin > static_cast<std::size_t>(columns) * kThinningPointsPerColumn;
             if (!thin) {
                 if (curve->thinned[s]) {
                     drawn.clear();
@@ -610,6 +680,73 @@ void ChartView::updateDrawnPoints() {
         }
     }
     updatingPoints_ = false;
+}
+
+std::vector<ChartView::XLabel> ChartView::addedXLabels() const {
+    std::vector<XLabel> added;
+    if (xScale_ != ChartScale::Logarithmic) {
+        return added;
+    }
+    const QAbstractAxis* axis = canvas_->chart()->axes(Qt::Horizontal).value(0);
+    const QRectF area = canvas_->chart()->plotArea();
+    const auto [from, to] = xRange();
+    if (axis == nullptr || !(from > 0.0) || !(to > from) || !std::isfinite(to) ||
+        !(area.width() > 0.0)) {
+        return added;
+    }
+    const QFontMetricsF metrics(axis->labelsFont());
+    // Where a label's text goes: centred on its value, in the row where Qt sets its own labels.
+    const auto rectOf = [&](double value, const QString& text) {
+        const double width = metrics.horizontalAdvance(text);
+        return QRectF(xPixel(value) - width / 2.0, area.bottom() + kAxisLabelOffset, width,
+                      metrics.height());
+    };
+    const auto visible = [&](double value) {
+        const double pixel = xPixel(value);
+        return pixel >= area.left() - 0.5 && pixel <= area.right() + 0.5;
+    };
+    // Qt's own labels, at the powers of ten in view.
+    const double slack = 1e-9;
+    const int firstDecade = static_cast<int>(std::ceil(std::log10(from) - slack));
+    const int lastDecade = static_cast<int>(std::floor(std::log10(to) + slack));
+    std::vector<QRectF> taken;
+    for (int decade = firstDecade; decade <= lastDecade; ++decade) {
+        const double value = std::pow(10.0, decade);
+        taken.push_back(rectOf(value, numberText(value)));
+    }
+    // Over less than a few decades those are too few to read a value by: the 2 and 5 of each
+    // decade fill in, then every digit, each only where its text has room.
+    constexpr double kGap = 6.0;
+    constexpr int kEnoughLabels = 4;
+    const std::array<std::vector<int>, 2> stages = {{{2, 5}, {3, 4, 6, 7, 8, 9}}};
+    for (const std::vector<int>& digits : stages) {
+        if (static_cast<int>(taken.size()) >= kEnoughLabels) {
+            break;
+        }
+        for (int decade = firstDecade - 1; decade <= lastDecade; ++decade) {
+            for (const int digit : digits) {
+                // By the pixel rather than the value: a range that ends a rounding error short
+                // of a round value still shows its label.
+                const double value = digit * std::pow(10.0, decade);
+                if (!visible(value)) {
+                    continue;
+                }
+                XLabel label{value, numberText(value), {}};
+                label.rect = rectOf(value, label.text);
+                const QRectF padded = label.rect.adjusted(-kGap, 0.0, kGap, 0.0);
+                const bool free = std::none_of(taken.begin(), taken.end(), [&](const QRectF& r) {
+                    return r.intersects(padded);
+                });
+                if (free) {
+                    taken.push_back(label.rect);
+                    added.push_back(label);
+                }
+            }
+        }
+    }
+    std::sort(added.begin(), added.end(),
+              [](const XLabel& a, const XLabel& b) { return a.value < b.value; });
+    return added;
 }
 
 std::vector<double> ChartView::valuesAt(double x) const {
@@ -680,7 +817,22 @@ void ChartView::updateReadout(const QPointF& position) {
     const double t1 = toAxis(to);
     readout_.active = true;
     readout_.x = fromAxis(t0 + (position.x() - area.left()) / area.width() * (t1 - t0));
+    // Over a marker the readout takes the marked point itself, so that the marked design reads
+    // exactly rather than interpolated between the points on either side of it.
+    for (const auto& curve : curves_) {
+        if (curve->marker != nullptr &&
+            std::fabs(xPixel(curve->data.markerX) - position.x()) <= kMarkerSnapPixels) {
+            readout_.x = curve->data.markerX;
+            break;
+        }
+    }
     readout_.y = valuesAt(readout_.x);
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        const ChartCurve& marked = curves_[i]->data;
+        if (curves_[i]->marker != nullptr && marked.markerX == readout_.x) {
+            readout_.y[i] = marked.markerY;
+        }
+    }
     canvas_->viewport()->update();
     emit readoutChanged(formatReadout());
 }

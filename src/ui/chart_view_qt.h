@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 #include <limits>
@@ -38,7 +39,8 @@ struct ChartBand {
     QColor color;  // invalid: a translucent red
 };
 
-// What the hover readout shows: the x under the pointer and each curve at that x.
+// What the hover readout shows: the x under the pointer and each curve at that x. Within a
+// marker's radius of it, the marker's x and the marked values instead.
 struct ChartReadout {
     bool active = false;
     double x = kNoValue;
@@ -70,6 +72,16 @@ public:
     // (in the logarithm of x on a logarithmic axis); NaN outside the curve and in its gaps.
     // A curve whose x is not ascending gives its point nearest to x instead.
     std::vector<double> valuesAt(double x) const;
+    // Labels the widget adds to a logarithmic horizontal axis, where Qt labels only the powers
+    // of ten: over a short range the 2 and 5 of each decade, then the other digits, while there
+    // are fewer than four labels and wherever a text has room. Each with its text and where it
+    // is drawn, in the coordinates of plotWidget().
+    struct XLabel {
+        double value;
+        QString text;
+        QRectF rect;
+    };
+    std::vector<XLabel> addedXLabels() const;
     // The tooltip texts of the bands that contain x, one per line; empty for none.
     QString bandToolTipAt(double x) const;
 
@@ -103,6 +115,10 @@ private:
     struct Curve;
 
     void rebuild();
+    bool hasMarker(const Curve& curve) const;
+    // Whether new curves can be drawn by the series and axes of those shown: the same titles,
+    // colours, markers and number of unbroken pieces.
+    bool sameDrawing(const std::vector<std::unique_ptr<Curve>>& fresh) const;
     void updateDrawnPoints();
     void updateReadout(const QPointF& position);
     void clearReadout();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -268,6 +269,44 @@ TEST(Sweep, LeavesTheRecordAsItWas) {
     EXPECT_EQ(filter.rows.size(), 50u);
     EXPECT_EQ(choke.rows.size(), 50u);
     EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
+}
+
+// The marked point of the curves: the record analysed as it stands, so that it reads what the
+// window shows, with the input's own value as its x.
+TEST(DesignRow, IsTheRecordAsItStandsAnalysed) {
+    for (DesignState record : {DesignState{}, resonantDesign()}) {
+        const DesignState before = record;
+        for (const SweepQuantity& input : kFilterSweepInputs) {
+            SCOPED_TRACE(testing::Message() << "control " << input.id);
+            const std::optional<FilterSweepRow> row = filterDesignRow(record, input.id);
+            ASSERT_TRUE(row.has_value());
+            const double value = inputShownValue(record, *findMainInput(input.id));
+            EXPECT_TRUE(sameBits(row->requested, value));
+            EXPECT_TRUE(sameBits(row->applied, value));
+
+            DesignState analysed = record;
+            FilterQuantities quantities;
+            const FilterTexts texts = analyseFilter(analysed, quantities);
+            EXPECT_TRUE(sameBits(row->results[kSweepDcVoltage], analysed.dcVoltage));
+            EXPECT_TRUE(sameBits(row->results[kSweepMinInductance], analysed.minInductance));
+            EXPECT_EQ(formatNumber("%5.3f", row->results[kSweepRipplePeakToPeak]),
+                      textOf(texts, kRippleText));
+            EXPECT_EQ(filterVerdictText(row->verdict), textOf(texts, kVerdictText));
+        }
+        for (const SweepQuantity& input : kChokeSweepInputs) {
+            SCOPED_TRACE(testing::Message() << "choke control " << input.id);
+            const std::optional<ChokeSweepRow> row = chokeDesignRow(record, input.id);
+            ASSERT_TRUE(row.has_value());
+            EXPECT_TRUE(sameBits(row->applied, inputShownValue(record, *findChokeInput(input.id))));
+            DesignState computed = record;
+            computeChokeDesign(computed);
+            EXPECT_TRUE(sameBits(row->results[kSweepChokeInductance], computed.chokeInductance));
+            EXPECT_EQ(row->results[kSweepChokeTurns], computed.chokeTurns);
+        }
+        EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
+    }
+    EXPECT_FALSE(filterDesignRow(DesignState{}, kAirGapEdit).has_value());
+    EXPECT_FALSE(chokeDesignRow(DesignState{}, kCapacitanceEdit).has_value());
 }
 
 TEST(Sweep, UnknownInputsAndBadRangesGiveNoRows) {

@@ -6,6 +6,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <QXYSeries>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -237,6 +240,102 @@ TEST_F(ChartViewTest, ReadoutShowsEveryCurveAtThePointer) {
     EXPECT_TRUE(view_.readoutText().isEmpty());
 }
 
+TEST_F(ChartViewTest, OverAMarkerTheReadoutReadsTheMarkedPoint) {
+    // A coarse curve of 1/x, so that the line between samples is far from the marked value.
+    std::vector<double> inverse;
+    const std::vector<double> x = range(1.0, 10.0, 4);
+    for (const double value : x) {
+        inverse.push_back(1.0 / value);
+    }
+    ChartCurve marked = curveOf("1/x", x, inverse);
+    marked.markerX = 5.0;
+    marked.markerY = 0.2;
+    // Another curve without a marker is read at the marker's x.
+    view_.setCurves({marked, curveOf("x", x, x)});
+    ASSERT_TRUE(settled());
+
+    QWidget* plot = view_.plotWidget();
+    const QPointF marker = view_.positionOf(5.0, 0.2, 0);
+    for (const double offset : {0.0, 4.0, -4.0}) {
+        QTest::mouseMove(plot, QPoint(static_cast<int>(std::lround(marker.x() + offset)),
+                                      static_cast<int>(marker.y())));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view_.readout().active; }));
+        const ChartReadout readout = view_.readout();
+        EXPECT_EQ(readout.x, 5.0) << offset;
+        ASSERT_EQ(readout.y.size(), 2u);
+        EXPECT_EQ(readout.y[0], 0.2) << offset;
+        EXPECT_DOUBLE_EQ(readout.y[1], 5.0) << offset;
+    }
+    // Further away the curve is read as drawn again.
+    QTest::mouseMove(plot,
+                     QPoint(static_cast<int>(marker.x() + 30.0), static_cast<int>(marker.y())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view_.readout().x > 5.05; }));
+    EXPECT_NE(view_.readout().y[0], 0.2);
+}
+
+// Over less than a few decades Qt's labels at the powers of ten alone are too few to read a
+// value by; the chart adds round values between them, where Qt's own labels sit.
+TEST_F(ChartViewTest, ShortLogarithmicRangesGetLabelsBetweenTheDecades) {
+    view_.setXAxis(text("C, мкФ"), ChartScale::Logarithmic);
+    const auto labelsFor = [&](double from, double to) {
+        std::vector<double> x;
+        for (int i = 0; i < 50; ++i) {
+            x.push_back(from * std::pow(to / from, i / 49.0));
+        }
+        view_.setCurves({curveOf("y", x, x)});
+        std::vector<double> values;
+        for (const ChartView::XLabel& label : view_.addedXLabels()) {
+            values.push_back(label.value);
+        }
+        return values;
+    };
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(labelsFor(100.0, 5000.0), (std::vector<double>{200.0, 500.0, 2000.0, 5000.0}));
+    EXPECT_EQ(labelsFor(400.0, 6400.0), (std::vector<double>{500.0, 2000.0, 5000.0}));
+    // Within one decade every digit that has room.
+    const std::vector<double> within = labelsFor(2.0, 8.0);
+    EXPECT_EQ(within, (std::vector<double>{2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0}));
+    // Enough decades need no help.
+    EXPECT_TRUE(labelsFor(1.0, 1.0e4).empty());
+
+    // The added labels share the row of Qt's own, do not overlap, and are drawn.
+    labelsFor(100.0, 5000.0);
+    const std::vector<ChartView::XLabel> labels = view_.addedXLabels();
+    const QGraphicsTextItem* qtLabel = nullptr;
+    for (QGraphicsItem* item : chart()->scene()->items()) {
+        auto* textItem = dynamic_cast<QGraphicsTextItem*>(item);
+        if (textItem != nullptr && textItem->isVisible() &&
+            textItem->toPlainText() == QStringLiteral("1000") &&
+            textItem->sceneBoundingRect().top() > chart()->plotArea().bottom()) {
+            qtLabel = textItem;
+        }
+    }
+    ASSERT_NE(qtLabel, nullptr);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_NEAR(labels[i].rect.center().y(), qtLabel->sceneBoundingRect().center().y(), 1.0);
+        EXPECT_NEAR(labels[i].rect.center().x(), view_.positionOf(labels[i].value, 0.0, 0).x(),
+                    0.01);
+        EXPECT_FALSE(labels[i].rect.intersects(qtLabel->sceneBoundingRect()));
+        if (i > 0) {
+            EXPECT_FALSE(labels[i].rect.intersects(labels[i - 1].rect));
+        }
+    }
+    EXPECT_EQ(labels.front().text, text("200"));
+    const QImage image = view_.plotWidget()->grab().toImage();
+    const QRect first = labels.front().rect.toAlignedRect();
+    bool inked = false;
+    for (int y = first.top(); y <= first.bottom() && !inked; ++y) {
+        for (int x = first.left(); x <= first.right() && !inked; ++x) {
+            inked = image.pixelColor(x, y).lightness() < 160;
+        }
+    }
+    EXPECT_TRUE(inked);
+
+    // A linear axis labels itself.
+    view_.setXAxis(text("x"), ChartScale::Linear);
+    EXPECT_TRUE(view_.addedXLabels().empty());
+}
+
 TEST_F(ChartViewTest, ReadoutNumbersUseAFullStopInACommaLocale) {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
@@ -341,6 +440,56 @@ TEST_F(ChartViewTest, EachCurveHasOneLegendEntryAndItsMarker) {
     // Each curve has an axis of its own.
     EXPECT_EQ(chart()->axes(Qt::Vertical).size(), 2);
     EXPECT_EQ(chart()->axes(Qt::Vertical).value(1)->titleText(), text("Bmax, Тл"));
+}
+
+// A window that redraws on every keystroke hands over new values for the same curves; they are
+// drawn by the series and axes already there, and must look exactly as if built afresh.
+TEST_F(ChartViewTest, NewValuesForTheSameCurvesReplaceThePointsOnly) {
+    const auto pointsOf = [&](int series) {
+        return qobject_cast<QXYSeries*>(chart()->series().value(series))->points();
+    };
+    ChartCurve first = curveOf("Uo, В", {1, 2, 3}, {10, 20, 30});
+    first.markerX = 2.0;
+    first.markerY = 20.0;
+    view_.setCurves({first, curveOf("L, Гн", {1, 2, 3}, {1, 2, 3})});
+    ASSERT_TRUE(settled());
+    const QList<QAbstractAxis*> axes = chart()->axes();
+    const QList<QAbstractSeries*> series = chart()->series();
+
+    ChartCurve moved = curveOf("Uo, В", {1, 2, 3, 4}, {100, 200, 300, 400});
+    moved.markerX = 3.0;
+    moved.markerY = 300.0;
+    view_.setCurves({moved, curveOf("L, Гн", {1, 2, 3, 4}, {4, 3, 2, 1})});
+    EXPECT_EQ(chart()->axes(), axes);
+    EXPECT_EQ(chart()->series(), series);
+    EXPECT_EQ(pointsOf(0), (QList<QPointF>{{1, 100}, {2, 200}, {3, 300}, {4, 400}}));
+    // Each curve's marker follows its line.
+    EXPECT_EQ(pointsOf(2), (QList<QPointF>{{1, 4}, {2, 3}, {3, 2}, {4, 1}}));
+    const auto* marker = qobject_cast<QScatterSeries*>(chart()->series().value(1));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->at(0), QPointF(3.0, 300.0));
+    EXPECT_EQ(view_.xRange(), std::make_pair(1.0, 4.0));
+    EXPECT_LT(view_.yRange(0).first, 100.0);
+    EXPECT_GT(view_.yRange(0).second, 400.0);
+    EXPECT_DOUBLE_EQ(view_.valuesAt(2.5)[1], 2.5);
+
+    // A curve with nothing left to draw empties its series.
+    view_.setCurves({moved, curveOf("L, Гн", {1, 2}, {kNaN, kNaN})});
+    EXPECT_EQ(chart()->series(), series);
+    EXPECT_TRUE(pointsOf(2).isEmpty());
+    EXPECT_EQ(view_.segmentCount(1), 0);
+
+    // A curve broken in two needs another series, a new title another axis: built afresh.
+    view_.setCurves({moved, curveOf("L, Гн", {1, 2, 3, 4}, {1, kNaN, 3, 4})});
+    EXPECT_EQ(view_.segmentCount(1), 2);
+    EXPECT_EQ(chart()->series().size(), 4);
+    view_.setCurves({moved, curveOf("R, Ом", {1, 2}, {1, 2})});
+    EXPECT_EQ(chart()->axes(Qt::Vertical).value(1)->titleText(), text("R, Ом"));
+    // Without its marker the first curve is drawn afresh too.
+    view_.setCurves({curveOf("Uo, В", {1, 2}, {1, 2}), curveOf("R, Ом", {1, 2}, {1, 2})});
+    for (QAbstractSeries* each : chart()->series()) {
+        EXPECT_EQ(qobject_cast<QScatterSeries*>(each), nullptr);
+    }
 }
 
 TEST_F(ChartViewTest, ExportsPngAndSvg) {

@@ -295,7 +295,7 @@ TEST_F(ChokeWindowTest, EnterAndEscapeNeitherCloseTheWindowNorPressAButton) {
 TEST_F(ChokeWindowTest, TabVisitsTheInputsAndButtonsInTemplateOrder) {
     open();
     const int expected[] = {1005, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049,
-                            1055, 1056, 1058, 1059, 1066, 1068, 2,    1004};
+                            1055, 1056, 1058, 1059, 1066, 1068, 2,    1075, 1004};
     ASSERT_TRUE(window_->edit(1004)->hasFocus());
     for (const int id : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -174,7 +174,7 @@ TEST_P(DialogLayout, MainWindowIsBuiltFromItsTemplate) {
     CKivetDlg window(state);
     const DialogTemplate& layout = mainDialogTemplate();
     EXPECT_EQ(layout.id, 102);
-    EXPECT_EQ(layout.controls.size(), 51u);
+    EXPECT_EQ(layout.controls.size(), 52u);
     // The caption joins the translated title and version word around the version.
     const QString title = GetParam() == Language::Russian
                               ? QStringLiteral("Расчет выпрямителя с Г-фильтром")
@@ -205,7 +205,7 @@ TEST_P(DialogLayout, ChokeWindowIsBuiltFromItsTemplate) {
     Cchoke window(state);
     const DialogTemplate& layout = chokeDialogTemplate();
     EXPECT_EQ(layout.id, 136);
-    EXPECT_EQ(layout.controls.size(), 52u);
+    EXPECT_EQ(layout.controls.size(), 53u);
     EXPECT_EQ(window.windowTitle(), GetParam() == Language::Russian
                                         ? QStringLiteral("Конструктивный расчет")
                                         : QStringLiteral("Choke design"));
@@ -297,8 +297,8 @@ TEST(MainWindowLayout, TabVisitsTheTabStopsInTemplateOrder) {
     DesignState state;
     CKivetDlg window(state);
     ASSERT_TRUE(test::activate(&window));
-    const std::vector<int> expected = {1000, 1003, 1004, 1005, 1006, 1022, 1023,
-                                       1024, 1026, 1070, 1072, 1073, 1074, 1000};
+    const std::vector<int> expected = {1000, 1003, 1004, 1005, 1006, 1022, 1023, 1024,
+                                       1026, 1070, 1072, 1073, 1074, 1075, 1000};
     ASSERT_EQ(window.focusWidget(), window.edit(1000));
     std::vector<int> visited = {1000};
     for (std::size_t step = 1; step < expected.size(); ++step) {

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -45,6 +46,7 @@
 #include "simulation/simulation_texts.h"
 #include "state/design_state.h"
 #include "state/field_text.h"
+#include "sweep/design_curves_window_qt.h"
 #include "sweep/design_sweep.h"
 #include "ui/help_dialog_qt.h"
 #include "ui_test_support.h"
@@ -197,7 +199,7 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
     for (const QAction* action : main.windowMenu()->actions()) {
         menu << action->text();
     }
-    EXPECT_EQ(menu, (QStringList{"&Close", "", "&About kivet..."}));
+    EXPECT_EQ(menu, (QStringList{"&Close", "&Design curves", "", "&About kivet..."}));
 
     Cchoke choke(state);
     ASSERT_TRUE(test::activate(&choke));
@@ -211,6 +213,35 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
     graph.edit(kGraphFrequencyEdit)->setText(QStringLiteral("10"));
     expectNoRussian(graph);
     EXPECT_EQ(graph.windowTitle(), QStringLiteral("Output impedance |Z| of the power supply"));
+
+    for (const CurvesSubject subject : {CurvesSubject::Filter, CurvesSubject::Choke}) {
+        DesignCurvesWindow curves(state, subject, nullptr);
+        // A design with a cut-off over part of the range, so that there are bands to read.
+        state.harmonicAmplitude = toFloat32(0.3);
+        for (int result = 0; result < 7; ++result) {
+            curves.showResult(result, true);
+        }
+        curves.redraw();
+        expectNoRussian(curves);
+        for (int i = 0; i < curves.inputBox()->count(); ++i) {
+            EXPECT_FALSE(hasCyrillic(curves.inputBox()->itemText(i)))
+                << curves.inputBox()->itemText(i).toStdString();
+        }
+        ASSERT_FALSE(curves.curves().empty());
+        for (const ChartCurve& curve : curves.curves()) {
+            EXPECT_FALSE(hasCyrillic(curve.title)) << curve.title.toStdString();
+        }
+        for (const ChartBand& band : curves.bands()) {
+            EXPECT_FALSE(hasCyrillic(band.toolTip)) << band.toolTip.toStdString();
+        }
+        EXPECT_EQ(subject == CurvesSubject::Filter, !curves.bands().empty());
+        EXPECT_FALSE(hasCyrillic(QString::fromStdString(curves.csv())));
+        curves.fromEdit()->setText(QStringLiteral("-1"));
+        curves.redraw();
+        EXPECT_EQ(curves.rangeMessage(),
+                  QStringLiteral("On a logarithmic scale the limits must be above zero"));
+        state.harmonicAmplitude = DesignState{}.harmonicAmplitude;
+    }
 
     CAboutDlg about;
     expectNoRussian(about);

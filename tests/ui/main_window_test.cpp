@@ -323,9 +323,12 @@ TEST_F(MainWindowTest, ARightClickAndAltSpaceOpenTheWindowMenu) {
     QApplication::sendEvent(&window, &rightClick);
     EXPECT_EQ(shown, window.windowMenu());
 
+    // The shortcut answers only while the window is active; give it the activation back from
+    // the menu, which the headless platform does not always do.
+    ASSERT_TRUE(test::activate(&window));
     shown = nullptr;
     closeMenu();
-    QTest::keyClick(&window, Qt::Key_Space, Qt::AltModifier);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Space, Qt::AltModifier);
     EXPECT_EQ(shown, window.windowMenu());
 }
 

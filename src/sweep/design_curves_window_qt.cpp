@@ -410,7 +410,7 @@ void DesignCurvesWindow::plotFilter(const SweepRange& range, const SweepQuantity
             continue;
         }
         ChartCurve curve;
-        curve.title = title(kFilterSweepResults[result]);
+        curve.title = title(kFilterSweepResults[static_cast<std::size_t>(result)]);
         curve.color = QColor(kResultColors[static_cast<std::size_t>(result)]);
         curve.x.reserve(rows.size());
         curve.y.reserve(rows.size());

@@ -30,6 +30,7 @@ struct LanguageState {
     QPointer<QTranslator> qtRussian;  // Qt's own Russian texts, once loaded
     bool englishInstalled = false;
     bool qtRussianInstalled = false;
+    bool qtRussianMissing = false;  // not installed on this system: not looked for again
 };
 
 LanguageState& languageState() {
@@ -193,7 +194,8 @@ Language currentLanguage() {
 
 void useQtDialogTexts() {
     LanguageState& state = languageState();
-    if (state.language != Language::Russian || QCoreApplication::instance() == nullptr) {
+    if (state.language != Language::Russian || state.qtRussianMissing ||
+        QCoreApplication::instance() == nullptr) {
         return;
     }
     if (state.qtRussian.isNull()) {
@@ -203,6 +205,7 @@ void useQtDialogTexts() {
                               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             // Without the translations package Qt's own texts stay English.
             delete translator;
+            state.qtRussianMissing = true;
             return;
         }
         state.qtRussian = translator;

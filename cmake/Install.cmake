@@ -70,7 +70,7 @@ It analyses the filter on every keystroke (DC output voltage, choke induction,
 minimum inductance, transient character, ripple and a verdict on the inputs),
 designs the choke from its winding and core geometry, plots the output
 impedance of the supply from 1 to 100 Hz and saves designs to project files.
-Its interface is in Russian.]])
+Its interface is in Russian or English, following the system language.]])
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -80,7 +80,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # ngspice is loaded at run time, so dpkg-shlibdeps cannot see it; the simulation needs it, the
-# calculator does not. Qt's own dialogs read their Russian texts from the translations package.
+# calculator does not. Qt's own dialogs read their Russian texts from the translations package;
+# kivet's English is compiled in.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libngspice0, qt6-translations-l10n")
 
 include(CPack)

@@ -7,13 +7,15 @@
 #                          Uo and the ripple plotted, the pointer over the current design
 #   docs/choke_curves_window.png  the design curves from the choke window: the air gap swept, L
 #   docs/simulation_window.png  the simulation window after a run of the default design
-# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|simulation|all] [path to kivet]
+# in Russian, and the same windows in English as docs/*_window_en.png.
+# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|simulation|all] [ru|en|all] [path to kivet]
 # The virtual server runs no window manager, so each picture is the window's client area without
 # a frame or caption. Needs xvfb-run, xdotool, xwininfo (x11-utils) and ImageMagick's import.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 which=${1:-all}
-app=${2:-build/release/kivet}
+language=${2:-all}
+app=${3:-build/release/kivet}
 if [ ! -x "$app" ]; then
     echo "no $app: build the release preset first (cmake --preset release && cmake --build --preset release)" >&2
     exit 1
@@ -32,14 +34,14 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 mkdir -p docs
 
-capture() {  # window kind, output file
-    export APP="$app" KIND="$1" OUT="$(realpath -m "$2")"
+capture() {  # window kind, language, output file
+    export APP="$app" KIND="$1" LANGUAGE_CODE="$2" OUT="$(realpath -m "$3")"
     # The simulation window sizes itself to the screen; a wider one shows it as it is meant.
     local screen=1024x768x24
     if [ "$1" = simulation ]; then screen=1280x800x24; fi
     xvfb-run --auto-servernum --server-args="-screen 0 $screen -dpi 96" bash -c '
         set -euo pipefail
-        QT_QPA_PLATFORM=xcb "$APP" &
+        QT_QPA_PLATFORM=xcb "$APP" --language "$LANGUAGE_CODE" &
         pid=$!
         trap "kill $pid 2>/dev/null || true" EXIT
         wait_for() {  # prints the id of the first viewable window whose name matches $1
@@ -57,7 +59,20 @@ capture() {  # window kind, output file
             eval "$(xdotool getwindowgeometry --shell "$1")"
             import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$OUT"
         }
-        main=$(wait_for "Расчет выпрямителя с Г-фильтром.*")
+        if [ "$LANGUAGE_CODE" = en ]; then
+            main_name="Rectifier with a choke-input filter.*"
+            choke_name="Choke design"
+            graph_name="Output impedance .* of the power supply"
+            curves_name="Design curves"
+            simulation_name="Simulation"
+        else
+            main_name="Расчет выпрямителя с Г-фильтром.*"
+            choke_name="Конструктивный расчет"
+            graph_name="График модуля выходного сопротивления БП"
+            curves_name="Графики зависимостей"
+            simulation_name="Моделирование"
+        fi
+        main=$(wait_for "$main_name")
         case "$KIND" in
             main) shoot "$main" ;;
             choke)
@@ -66,13 +81,13 @@ capture() {  # window kind, output file
                 sleep 1
                 eval "$(xdotool getwindowgeometry --shell "$main")"
                 xdotool mousemove $((X + (29 + 45) * WIDTH / 437)) $((Y + (127 + 7) * HEIGHT / 267)) click 1
-                shoot "$(wait_for "Конструктивный расчет")" ;;
+                shoot "$(wait_for "$choke_name")" ;;
             graph)
                 # The focus starts in the first input; "Вых. сопротивление" is the tenth tab stop.
                 sleep 1
                 xdotool windowfocus --sync "$main"
                 xdotool key --delay 50 Tab Tab Tab Tab Tab Tab Tab Tab Tab space
-                graph=$(wait_for "График модуля выходного сопротивления БП")
+                graph=$(wait_for "$graph_name")
                 sleep 0.5
                 xdotool windowfocus --sync "$graph"
                 xdotool type --delay 50 10
@@ -82,7 +97,7 @@ capture() {  # window kind, output file
                 sleep 1
                 eval "$(xdotool getwindowgeometry --shell "$main")"
                 xdotool mousemove $((X + (163 + 40) * WIDTH / 437)) $((Y + (7 + 5) * HEIGHT / 267)) click 1
-                curves=$(wait_for "Графики зависимостей")
+                curves=$(wait_for "$curves_name")
                 sleep 0.5
                 xdotool windowfocus --sync "$curves"
                 # The focus starts in the input box; the two bounds follow it.
@@ -100,19 +115,19 @@ capture() {  # window kind, output file
                 sleep 1
                 eval "$(xdotool getwindowgeometry --shell "$main")"
                 xdotool mousemove $((X + (29 + 45) * WIDTH / 437)) $((Y + (127 + 7) * HEIGHT / 267)) click 1
-                choke=$(wait_for "Конструктивный расчет")
+                choke=$(wait_for "$choke_name")
                 sleep 1
                 # "Графики": 275, 316 and 38 x 15 in a form of 407 x 347 dialog units.
                 eval "$(xdotool getwindowgeometry --shell "$choke")"
                 xdotool mousemove $((X + (275 + 19) * WIDTH / 407)) $((Y + (316 + 7) * HEIGHT / 347)) click 1
-                shoot "$(wait_for "Графики зависимостей: .*")" ;;
+                shoot "$(wait_for "$curves_name: .*")" ;;
             simulation)
-                # "Моделирование" at 253, 7 and 62 x 11 dialog units; the new window opens with
-                # the focus in its frequency field, where Enter starts a run.
+                # The fourth button of the top row: 253, 7 and 62 x 11 dialog units; the new
+                # window opens with the focus in its frequency field, where Enter starts a run.
                 sleep 1
                 eval "$(xdotool getwindowgeometry --shell "$main")"
                 xdotool mousemove $((X + (253 + 31) * WIDTH / 437)) $((Y + (7 + 5) * HEIGHT / 267)) click 1
-                simulation=$(wait_for "Моделирование")
+                simulation=$(wait_for "$simulation_name")
                 sleep 0.5
                 xdotool windowfocus --sync "$simulation"
                 xdotool key Return
@@ -122,15 +137,27 @@ capture() {  # window kind, output file
                 shoot "$simulation" ;;
         esac
     '
-    echo "saved $2"
+    echo "saved $3"
 }
 
+usage() {
+    echo "usage: $0 [main|choke|graph|curves|choke_curves|simulation|all] [ru|en|all] [path to kivet]" >&2
+    exit 2
+}
 case "$which" in
-    main | choke | graph | curves | choke_curves | simulation)
-        capture "$which" "docs/${which}_window.png" ;;
-    all)
-        for kind in main choke graph curves choke_curves simulation; do
-            capture "$kind" "docs/${kind}_window.png"
-        done ;;
-    *) echo "usage: $0 [main|choke|graph|curves|choke_curves|simulation|all] [path to kivet]" >&2; exit 2 ;;
+    main | choke | graph | curves | choke_curves | simulation) kinds=("$which") ;;
+    all) kinds=(main choke graph curves choke_curves simulation) ;;
+    *) usage ;;
 esac
+case "$language" in
+    ru | en) languages=("$language") ;;
+    all) languages=(ru en) ;;
+    *) usage ;;
+esac
+for code in "${languages[@]}"; do
+    suffix=""
+    if [ "$code" = en ]; then suffix="_en"; fi
+    for kind in "${kinds[@]}"; do
+        capture "$kind" "$code" "docs/${kind}_window${suffix}.png"
+    done
+done

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QStringList>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "app/main_window_qt.h"
@@ -10,6 +12,7 @@
 #include "state/design_state.h"
 #include "ui/dialog_builder_qt.h"
 #include "ui/help_dialog_qt.h"
+#include "ui/language_qt.h"
 
 namespace kivet {
 
@@ -35,16 +38,64 @@ void CKivetApp::OnHelp() {
 
 namespace {
 
+// The translation context of the command line's texts.
+class CommandLine {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
+const QString kLanguageOption = QStringLiteral("language");
+
 void describeCommandLine(QCommandLineParser& parser) {
     QCoreApplication::setApplicationName(QStringLiteral("kivet"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KIVET_VERSION_STRING));
     parser.setApplicationDescription(
-        QStringLiteral("Расчет выпрямителя с Г-фильтром для лампового усилителя"));
+        CommandLine::tr("Расчет выпрямителя с Г-фильтром для лампового усилителя"));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(
+        kLanguageOption,
+        CommandLine::tr("Язык интерфейса: ru (русский) или en (английский); без этого "
+                        "параметра — язык системы."),
+        QStringLiteral("ru|en")));
     parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("Файл проекта (*.mrv), открываемый при запуске."),
+                                 CommandLine::tr("Файл проекта (*.mrv), открываемый при запуске."),
                                  QStringLiteral("[file]"));
+}
+
+// The language the command line asks for, looked for before the texts of --help are written;
+// the system's language when it asks for none or for one the calculator does not speak (the
+// parser refuses such a value afterwards).
+Language requestedLanguage(int argc, char** argv) {
+    const std::string_view option = "--language";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::string_view value;
+        if (arg == option && i + 1 < argc) {
+            value = argv[i + 1];
+        } else if (arg.starts_with(option) && arg.size() > option.size() &&
+                   arg[option.size()] == '=') {
+            value = arg.substr(option.size() + 1);
+        } else {
+            continue;
+        }
+        const QString name =
+            QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size()));
+        return languageNamed(name).value_or(systemLanguage());
+    }
+    return systemLanguage();
+}
+
+// Ends the process with the parser's usage error when the --language value names no language.
+void checkLanguageValue(const QCommandLineParser& parser) {
+    if (!parser.isSet(kLanguageOption) || languageNamed(parser.value(kLanguageOption))) {
+        return;
+    }
+    const QString message = CommandLine::tr("Неизвестный язык «%1»: укажите ru или en.")
+                                .arg(parser.value(kLanguageOption));
+    std::fputs(qPrintable(QCoreApplication::applicationName() + QStringLiteral(": ") + message +
+                          QLatin1Char('\n')),
+               stderr);
+    std::exit(2);
 }
 
 // --help and --version answer on the terminal and need no display.
@@ -64,6 +115,7 @@ bool asksOnlyForText(int argc, char** argv) {
 int runApplication(CKivetApp& app, int argc, char** argv) {
     if (asksOnlyForText(argc, argv)) {
         QCoreApplication terminal(argc, argv);
+        useLanguage(requestedLanguage(argc, argv));
         QCommandLineParser parser;
         describeCommandLine(parser);
         parser.process(terminal);  // prints and ends the process
@@ -72,9 +124,12 @@ int runApplication(CKivetApp& app, int argc, char** argv) {
 
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(KIVET_APPLICATION_ID));
+    // Before any window or text is made; under Russian this loads nothing.
+    useLanguage(requestedLanguage(argc, argv));
     QCommandLineParser parser;
     describeCommandLine(parser);
     parser.process(application);  // an unknown option is reported and ends the process
+    checkLanguageValue(parser);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         parser.showHelp(2);

@@ -37,8 +37,9 @@ private:
 extern CKivetApp theApp;
 
 // What the framework does with the application object: sets up the toolkit, reads the command
-// line (kivet [FILE], --help, --version), routes the Help command to it, calls InitInstance and
-// ends the process when InitInstance returns false.
+// line (kivet [--language ru|en] [FILE], --help, --version), picks the language (the system's
+// unless --language names one), routes the Help command to it, calls InitInstance and ends the
+// process when InitInstance returns false.
 int runApplication(CKivetApp& app, int argc, char** argv);
 
 }  // namespace kivet

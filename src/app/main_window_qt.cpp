@@ -18,6 +18,7 @@
 #include "filter/filter_analysis.h"
 #include "filter/main_inputs.h"
 #include "impedance/graph_window_qt.h"
+#include "kivet/version.h"
 #include "project/project_commands_qt.h"
 #include "resources/control_ids.h"
 #include "resources/string_table.h"
@@ -66,6 +67,14 @@ constexpr Handler kButtonHandlers[] = {
     {kSimulationButton, &CKivetDlg::OnSimulation},
 };
 
+// The template's caption is the title, 13 blanks and the version in one literal; in another
+// language the title and the word before the version are translated on their own.
+QString mainWindowCaption() {
+    return QCoreApplication::translate("MainDialog", "Расчет выпрямителя с Г-фильтром") +
+           QString(13, QLatin1Char(' ')) + QCoreApplication::translate("MainDialog", "Версия ") +
+           QStringLiteral(KIVET_VERSION_STRING);
+}
+
 // The handler of one input's change, or nullptr for a control no input table lists.
 auto changeHandlerFor(int controlId) -> void (CKivetDlg::*)() {
     for (const Handler& entry : kChangeHandlers) {
@@ -86,6 +95,7 @@ CKivetDlg::CKivetDlg(DesignState& state, QWidget* parent)
           [this](const InputField& field) { (this->*changeHandlerFor(field.controlId))(); })),
       keyboardFilter_(new KeyboardFilter(this)),
       projectDialogs_(&systemProjectDialogs()) {
+    setWindowTitle(mainWindowCaption());
     for (const Handler& entry : kButtonHandlers) {
         connect(button(entry.controlId), &QPushButton::clicked, this, entry.handler);
     }
@@ -99,7 +109,7 @@ void CKivetDlg::OnInitDialog() {
 #ifdef Q_OS_WIN
     HMENU systemMenu = ::GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
     if (systemMenu != nullptr) {
-        const std::wstring curves = QStringLiteral("&Графики зависимостей").toStdWString();
+        const std::wstring curves = tr("&Графики зависимостей").toStdWString();
         ::AppendMenuW(systemMenu, MF_STRING, ID_SYSMENU_DESIGN_CURVES, curves.c_str());
     }
     if (systemMenu != nullptr && !aboutItem.isEmpty()) {
@@ -111,13 +121,13 @@ void CKivetDlg::OnInitDialog() {
     // X11 and Wayland window managers draw their own window menu and offer no way to add to it.
     windowMenu_ = new QMenu(this);
     windowMenu_->setSeparatorsCollapsible(false);
-    QAction* closeAction = windowMenu_->addAction(QStringLiteral("&Закрыть"));
+    QAction* closeAction = windowMenu_->addAction(tr("&Закрыть"));
     closeAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     closeAction->setShortcutVisibleInContextMenu(true);
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     // Where no window manager takes Alt+F4 for itself, the window still closes on it.
     addAction(closeAction);
-    designCurvesAction_ = windowMenu_->addAction(QStringLiteral("&Графики зависимостей"));
+    designCurvesAction_ = windowMenu_->addAction(tr("&Графики зависимостей"));
     connect(designCurvesAction_, &QAction::triggered, this, &CKivetDlg::OnDesignCurves);
     QAction* simulationAction = windowMenu_->addAction(QStringLiteral("&Моделирование"));
     connect(simulationAction, &QAction::triggered, this, &CKivetDlg::OnSimulation);

@@ -4,6 +4,7 @@
 
 #include "state/control_text.h"
 #include "state/design_state.h"
+#include "state/translatable.h"
 
 namespace kivet {
 
@@ -21,13 +22,16 @@ enum FilterOutputId : int {
     kRippleRmsText = 1074,
 };
 
-inline constexpr const char* kTransientAperiodic = "апериодический (наилучший случай)";
-inline constexpr const char* kTransientNonResonant = "нерезонансный (хороший случай)";
-inline constexpr const char* kTransientResonant = "резонансный (наихудший случай)";
-inline constexpr const char* kVerdictOk = "Без ошибок";
-inline constexpr const char* kVerdictInputError = "Ошибка ввода";
-inline constexpr const char* kVerdictCutOff =
-    "Неудачные параметры (отсечка тока):   Уменьшите I1, увеличьте Io, C, R, L.";
+inline constexpr const char* kTransientAperiodic =
+    KIVET_TRANSLATE_NOOP("CoreText", "апериодический (наилучший случай)");
+inline constexpr const char* kTransientNonResonant =
+    KIVET_TRANSLATE_NOOP("CoreText", "нерезонансный (хороший случай)");
+inline constexpr const char* kTransientResonant =
+    KIVET_TRANSLATE_NOOP("CoreText", "резонансный (наихудший случай)");
+inline constexpr const char* kVerdictOk = KIVET_TRANSLATE_NOOP("CoreText", "Без ошибок");
+inline constexpr const char* kVerdictInputError = KIVET_TRANSLATE_NOOP("CoreText", "Ошибка ввода");
+inline constexpr const char* kVerdictCutOff = KIVET_TRANSLATE_NOOP(
+    "CoreText", "Неудачные параметры (отсечка тока):   Уменьшите I1, увеличьте Io, C, R, L.");
 
 using FilterTexts = std::array<ControlText, 10>;
 

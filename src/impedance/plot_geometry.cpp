@@ -79,7 +79,7 @@ void drawAxes(OpList& out, double lg100) {
         const std::int32_t k = toInt32(r);
         drawTick(out, r, lg100, k == 1 || k == 5, 73);
     }
-    out.text(270, 260, "f, Гц");
+    out.text(270, 260, kPlotFrequencyCaption);
 }
 
 // The sample frequencies: 1.0 and then repeated addition of 0.1 while below 100. The rounding

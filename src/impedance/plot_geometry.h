@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "state/translatable.h"
+
 namespace kivet {
 
 // One drawing operation of the output impedance plot, in client-area pixels: origin at the
@@ -21,6 +23,11 @@ struct PlotOp {
 
     friend bool operator==(const PlotOp&, const PlotOp&) = default;
 };
+
+// The words of the plot's texts, which the window shows translated: the caption of the frequency
+// axis, and the unit that ends the label at the top of the vertical axis.
+inline constexpr const char* kPlotFrequencyCaption = KIVET_TRANSLATE_NOOP("CoreText", "f, Гц");
+inline constexpr const char* kPlotImpedanceUnit = KIVET_TRANSLATE_NOOP("CoreText", "Ом");
 
 // The whole plot, recomputed from the three record values on every paint.
 struct ImpedancePlot {

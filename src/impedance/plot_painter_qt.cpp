@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
+
+#include "ui/language_qt.h"
 
 namespace kivet {
 
@@ -30,6 +33,22 @@ Wide ceilDiv(Wide numerator, Wide denominator) {
 Wide floorDiv(Wide numerator, Wide denominator) {
     const Wide quotient = numerator / denominator;
     return quotient * denominator > numerator ? quotient - 1 : quotient;
+}
+
+// A text of the plot as the window shows it: the caption of the frequency axis and the unit of the
+// scale label in the current language, every number as the core wrote it.
+QString shownText(const std::string& utf8) {
+    const std::string_view text = utf8;
+    if (text == kPlotFrequencyCaption) {
+        return coreText(kPlotFrequencyCaption);
+    }
+    const std::string_view unit = kPlotImpedanceUnit;
+    if (text.ends_with(unit)) {
+        const std::string_view number = text.substr(0, text.size() - unit.size());
+        return QString::fromUtf8(number.data(), static_cast<qsizetype>(number.size())) +
+               coreText(unit);
+    }
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 class OpPainter {
@@ -73,7 +92,7 @@ public:
         if (!onDevice(x, y)) {
             return;
         }
-        const QString shown = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        const QString shown = shownText(utf8);
         const QRect box(static_cast<int>(x), static_cast<int>(y), metrics_.horizontalAdvance(shown),
                         metrics_.height());
         if (!box.intersects(bounds_)) {

@@ -22,7 +22,8 @@ inline const QColor kPlotLineColor{0, 0, 0};
 QFont plotFont();
 
 // Paints the operations in order onto `painter`, in its device's pixels (the painter is expected
-// to have no transformation). A line covers its start pixel and not its end pixel; a text's box
+// to have no transformation), with the words of the texts in the current language
+// (ui/language_qt.h). A line covers its start pixel and not its end pixel; a text's box
 // is filled with the cream before its characters are drawn, so later texts cover earlier lines
 // and later lines cross earlier boxes. Whatever the coordinates, the cost is bounded by the
 // pixels that land on the device, never by the length of a line.

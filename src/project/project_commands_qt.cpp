@@ -3,26 +3,30 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "ui/dialog_builder_qt.h"
+#include "ui/language_qt.h"
 
 namespace kivet {
 
 QString SystemProjectDialogs::saveFileName(QWidget* owner) {
-    useRussianQtTexts();
+    useQtDialogTexts();
     // No default suffix and no options: the name is used as typed, and overwriting asks first.
     return QFileDialog::getSaveFileName(owner, QString(), QString(),
-                                        QString::fromUtf16(kProjectFileFilter));
+                                        projectCommandText(kProjectFileFilter));
 }
 
 QString SystemProjectDialogs::openFileName(QWidget* owner) {
-    useRussianQtTexts();
+    useQtDialogTexts();
     return QFileDialog::getOpenFileName(owner, QString(), QString(),
-                                        QString::fromUtf16(kProjectFileFilter));
+                                        projectCommandText(kProjectFileFilter));
 }
 
 void SystemProjectDialogs::showError(QWidget* owner, const QString& title, const QString& message) {
-    useRussianQtTexts();
+    useQtDialogTexts();
     QMessageBox::critical(owner, title, message);
+}
+
+QString projectCommandText(const char* russian) {
+    return QCoreApplication::translate("ProjectCommands", russian);
 }
 
 ProjectDialogs& systemProjectDialogs() {
@@ -37,7 +41,7 @@ bool runSaveProject(QWidget* owner, ProjectDialogs& dialogs, const DesignState& 
     }
     const ProjectResult result = saveProjectFile(path, state);
     if (!result.ok) {
-        dialogs.showError(owner, QString::fromUtf16(kSaveProjectTitle), result.message);
+        dialogs.showError(owner, projectCommandText(kSaveProjectTitle), result.message);
     }
     return result.ok;
 }
@@ -55,7 +59,7 @@ bool openProjectPath(QWidget* owner, ProjectDialogs& dialogs, const QString& pat
                      DesignState& state, const std::function<void()>& afterLoad) {
     const ProjectResult result = loadProjectFile(path, state);
     if (!result.ok) {
-        dialogs.showError(owner, QString::fromUtf16(kOpenProjectTitle), result.message);
+        dialogs.showError(owner, projectCommandText(kOpenProjectTitle), result.message);
         return false;
     }
     if (afterLoad) {

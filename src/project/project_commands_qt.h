@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -12,8 +13,10 @@ class QWidget;
 
 namespace kivet {
 
-// The one filter the file dialogs offer. The extension is only offered, never enforced.
-inline constexpr char16_t kProjectFileFilter[] = u"MORVA файлы (*.mrv)";
+// The one filter the file dialogs offer, translated where it is shown. The extension is only
+// offered, never enforced.
+inline constexpr const char* kProjectFileFilter =
+    QT_TRANSLATE_NOOP("ProjectCommands", "MORVA файлы (*.mrv)");
 
 // The modal parts of the two commands: the file dialogs and the error box. The commands take them
 // as an interface so that a test can answer the dialogs and read the error without a modal loop.
@@ -42,9 +45,15 @@ public:
 // The one instance of the real dialogs, for windows that are given no others.
 ProjectDialogs& systemProjectDialogs();
 
-// Captions of the error boxes, the same words as the buttons that run the commands.
-inline constexpr char16_t kSaveProjectTitle[] = u"Сохранить проект";
-inline constexpr char16_t kOpenProjectTitle[] = u"Открыть проект";
+// Captions of the error boxes, the same words as the buttons that run the commands; translated
+// where they are shown.
+inline constexpr const char* kSaveProjectTitle =
+    QT_TRANSLATE_NOOP("ProjectCommands", "Сохранить проект");
+inline constexpr const char* kOpenProjectTitle =
+    QT_TRANSLATE_NOOP("ProjectCommands", "Открыть проект");
+
+// A text of this file in the current language.
+QString projectCommandText(const char* russian);
 
 // The "Сохранить проект" command: asks for a file and saves `state` into it. A cancelled dialog
 // touches no file and shows nothing; a failure shows the error and leaves the window as it was.

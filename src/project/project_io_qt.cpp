@@ -1,5 +1,6 @@
 #include "project/project_io_qt.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,12 +15,24 @@ namespace {
 
 constexpr qint64 kImageSize = static_cast<qint64>(kProjectFileSize);
 
+// The translation context of the messages, which are written in Russian.
+class ProjectFile {
+    Q_DECLARE_TR_FUNCTIONS(ProjectFile)
+};
+
 QString displayPath(const QString& path) {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-// "1 байт", "2 байта", "5 байт", "21 байт", "152 байта".
+// "1 байт", "2 байта", "5 байт", "21 байт", "152 байта". A translation brings the plural forms
+// of its own language; without one the source comes back with the number in it, and the three
+// Russian forms are chosen here. The counts are at most the 152 bytes of a project.
 QString byteCount(qint64 count) {
+    const int n = static_cast<int>(count);
+    QString translated = ProjectFile::tr("%n байт", "a size in bytes", n);
+    if (translated != QStringLiteral("%1 байт").arg(n)) {
+        return translated;
+    }
     const qint64 lastTwo = count % 100;
     const qint64 last = count % 10;
     const bool teens = lastTwo >= 11 && lastTwo <= 14;
@@ -53,20 +66,20 @@ QString fileInPlaceOfFolder(const QString& path) {
 QString pathProblem(const QString& path, bool forSaving) {
     const QFileInfo info(path);
     if (info.isDir()) {
-        return QStringLiteral("это папка, а не файл");
+        return ProjectFile::tr("это папка, а не файл");
     }
     const QString blocking = fileInPlaceOfFolder(path);
     if (!blocking.isEmpty()) {
-        return QStringLiteral("«%1» — это файл, а не папка")
+        return ProjectFile::tr("«%1» — это файл, а не папка")
             .arg(QDir::toNativeSeparators(blocking));
     }
     const QFileInfo folder(info.absolutePath());
     if (!folder.exists()) {
-        return QStringLiteral("папка «%1» не существует")
+        return ProjectFile::tr("папка «%1» не существует")
             .arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
     }
     if (!forSaving && !info.exists()) {
-        return QStringLiteral("файл не найден");
+        return ProjectFile::tr("файл не найден");
     }
     return {};
 }
@@ -78,50 +91,50 @@ QString pathProblem(const QString& path, bool forSaving) {
 QString systemReason(int errorCode, const QString& systemText) {
     switch (errorCode) {
         case ENOENT:
-            return QStringLiteral("файл не найден");
+            return ProjectFile::tr("файл не найден");
         case EISDIR:
-            return QStringLiteral("это папка, а не файл");
+            return ProjectFile::tr("это папка, а не файл");
         case ENOTDIR:
-            return QStringLiteral("в пути к файлу вместо папки стоит файл");
+            return ProjectFile::tr("в пути к файлу вместо папки стоит файл");
         case EACCES:
         case EPERM:
-            return QStringLiteral("нет доступа");
+            return ProjectFile::tr("нет доступа");
         case EROFS:
-            return QStringLiteral("диск доступен только для чтения");
+            return ProjectFile::tr("диск доступен только для чтения");
         case ENOSPC:
         case EFBIG:
 #ifdef EDQUOT
         case EDQUOT:
 #endif
-            return QStringLiteral("нет места на диске или превышен допустимый размер файла");
+            return ProjectFile::tr("нет места на диске или превышен допустимый размер файла");
         case EIO:
-            return QStringLiteral("ошибка ввода-вывода");
+            return ProjectFile::tr("ошибка ввода-вывода");
         case ENAMETOOLONG:
-            return QStringLiteral("слишком длинное имя файла");
+            return ProjectFile::tr("слишком длинное имя файла");
         case EMFILE:
         case ENFILE:
-            return QStringLiteral("открыто слишком много файлов");
+            return ProjectFile::tr("открыто слишком много файлов");
         case EBUSY:
 #ifdef ETXTBSY
         case ETXTBSY:
 #endif
-            return QStringLiteral("файл занят другой программой");
+            return ProjectFile::tr("файл занят другой программой");
         default:
             break;
     }
     if (!systemText.isEmpty()) {
         return systemText;
     }
-    return QStringLiteral("неизвестная ошибка");
+    return ProjectFile::tr("неизвестная ошибка");
 }
 
 QString saveFailure(const QString& path, const QString& what) {
-    return QStringLiteral("Не удалось сохранить проект в файл «%1»: %2.")
+    return ProjectFile::tr("Не удалось сохранить проект в файл «%1»: %2.")
         .arg(displayPath(path), what);
 }
 
 QString loadFailure(const QString& path, const QString& what) {
-    return QStringLiteral("Не удалось открыть проект из файла «%1»: %2.")
+    return ProjectFile::tr("Не удалось открыть проект из файла «%1»: %2.")
         .arg(displayPath(path), what);
 }
 
@@ -150,12 +163,12 @@ bool writeAll(QSaveFile& file, const char* data, qint64 size, int& errorCode) {
 
 ProjectResult saveProjectFile(const QString& path, const DesignState& state) {
     if (path.isEmpty()) {
-        return failed(QStringLiteral("Не удалось сохранить проект: не указано имя файла."));
+        return failed(ProjectFile::tr("Не удалось сохранить проект: не указано имя файла."));
     }
     const bool existedBefore = QFileInfo::exists(path);
     const QString keptNote = existedBefore
-                                 ? QStringLiteral(" Прежнее содержимое файла не изменилось.")
-                                 : QStringLiteral(" Файл не создан.");
+                                 ? ProjectFile::tr(" Прежнее содержимое файла не изменилось.")
+                                 : ProjectFile::tr(" Файл не создан.");
 
     QSaveFile file(path);
     // Writing straight into the target would lose the previous project on a failure part way.
@@ -170,9 +183,10 @@ ProjectResult saveProjectFile(const QString& path, const DesignState& state) {
             return failed(saveFailure(path, problem));
         }
         const QString reason = existedBefore && !QFileInfo(path).isWritable()
-                                   ? QStringLiteral("нет доступа")
+                                   ? ProjectFile::tr("нет доступа")
                                    : systemReason(errorCode, file.errorString());
-        return failed(saveFailure(path, QStringLiteral("файл не удаётся создать — ") + reason));
+        return failed(
+            saveFailure(path, ProjectFile::tr("файл не удаётся создать — %1").arg(reason)));
     }
 
     const ProjectBytes image = encodeProject(state);
@@ -180,14 +194,15 @@ ProjectResult saveProjectFile(const QString& path, const DesignState& state) {
     if (!writeAll(file, reinterpret_cast<const char*>(image.data()), kImageSize, errorCode)) {
         const QString reason = systemReason(errorCode, file.errorString());
         file.cancelWriting();  // the destructor then removes the temporary file
-        return failed(saveFailure(path, QStringLiteral("ошибка записи — ") + reason) + keptNote);
+        return failed(saveFailure(path, ProjectFile::tr("ошибка записи — %1").arg(reason)) +
+                      keptNote);
     }
 
     errno = 0;
     if (!file.commit()) {
         const int commitError = errno;
-        return failed(saveFailure(path, QStringLiteral("не удаётся заменить файл — ") +
-                                            systemReason(commitError, file.errorString())) +
+        return failed(saveFailure(path, ProjectFile::tr("не удаётся заменить файл — %1")
+                                            .arg(systemReason(commitError, file.errorString()))) +
                       keptNote);
     }
     return {true, {}};
@@ -195,11 +210,11 @@ ProjectResult saveProjectFile(const QString& path, const DesignState& state) {
 
 ProjectResult loadProjectFile(const QString& path, DesignState& state) {
     if (path.isEmpty()) {
-        return failed(QStringLiteral("Не удалось открыть проект: не указано имя файла."));
+        return failed(ProjectFile::tr("Не удалось открыть проект: не указано имя файла."));
     }
     // A folder can be opened for reading on some systems; it is never a project.
     if (QFileInfo(path).isDir()) {
-        return failed(loadFailure(path, QStringLiteral("это папка, а не файл")));
+        return failed(loadFailure(path, ProjectFile::tr("это папка, а не файл")));
     }
 
     QFile file(path);
@@ -223,8 +238,8 @@ ProjectResult loadProjectFile(const QString& path, DesignState& state) {
             file.read(reinterpret_cast<char*>(image.data()) + done, kImageSize - done);
         if (got < 0) {
             const int errorCode = errno;
-            return failed(loadFailure(path, QStringLiteral("ошибка чтения — ") +
-                                                systemReason(errorCode, file.errorString())));
+            return failed(loadFailure(path, ProjectFile::tr("ошибка чтения — %1")
+                                                .arg(systemReason(errorCode, file.errorString()))));
         }
         if (got == 0) {
             break;
@@ -233,12 +248,12 @@ ProjectResult loadProjectFile(const QString& path, DesignState& state) {
     }
     if (done == 0) {
         return failed(loadFailure(
-            path, QStringLiteral("файл пуст, а проект занимает %1").arg(byteCount(kImageSize))));
+            path, ProjectFile::tr("файл пуст, а проект занимает %1").arg(byteCount(kImageSize))));
     }
     if (done < kImageSize) {
-        return failed(loadFailure(path, QStringLiteral("файл слишком короткий — в нём %1, а проект "
-                                                       "занимает %2")
-                                            .arg(byteCount(done), byteCount(kImageSize))));
+        return failed(loadFailure(
+            path, ProjectFile::tr("файл слишком короткий — в нём %1, а проект занимает %2")
+                      .arg(byteCount(done), byteCount(kImageSize))));
     }
 
     decodeProject(image, state);

@@ -7,7 +7,8 @@
 namespace kivet {
 
 // The outcome of one file transfer. On failure `message` is the whole text of the error box: it
-// names the file by its full path and says what failed, in Russian.
+// names the file by its full path and says what failed, in the language of the installed
+// translation (Russian, the language it is written in, without one).
 struct ProjectResult {
     bool ok = false;
     QString message;

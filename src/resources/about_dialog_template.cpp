@@ -16,7 +16,7 @@ constexpr std::array<ControlTemplate, 3> kAboutControls = {{
 // clang-format on
 
 constexpr DialogTemplate kAboutDialog = {
-    100, "About kivet", "MS Sans Serif", 8, 235, 55, kAboutControls,
+    100, "About kivet", "MS Sans Serif", 8, 235, 55, kAboutControls, "AboutDialog",
 };
 
 }  // namespace

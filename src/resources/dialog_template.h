@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "state/translatable.h"
+
 namespace kivet {
 
 // A window's layout as data, in dialog units, one row per control, so that a layout change is a
@@ -26,6 +28,9 @@ enum ControlStyle : unsigned {
     kTransparent = 1u << 4,  // extended style: painted after its siblings
     kAutoHScroll = 1u << 5,  // scrolls long text; Qt edits always do
     kGroup = 1u << 6,        // starts a group for arrow-key navigation
+    // A label drawn to end at the field it names: a translation, longer or shorter, ends where
+    // the source text ends rather than starting where it starts. The source text is unaffected.
+    kEndAligned = 1u << 7,
 };
 
 // Static controls the code never addresses.
@@ -34,7 +39,7 @@ inline constexpr int kNoControlId = -1;
 struct ControlTemplate {
     ControlKind kind;
     int id;
-    const char* text;  // UTF-8; empty for edits and pictures
+    const char* text;  // UTF-8, in Russian; empty for edits and pictures
     int x;
     int y;
     int width;
@@ -51,6 +56,9 @@ struct DialogTemplate {
     int width;
     int height;
     std::span<const ControlTemplate> controls;  // template order = creation order = tab order
+    // The translation context of the caption and the control texts, which are marked for lupdate
+    // with it where the template is written (state/translatable.h).
+    const char* translationContext;
 };
 
 // Resource numbers of the pictures and the icon.

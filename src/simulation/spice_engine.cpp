@@ -19,6 +19,8 @@
 #include <system_error>
 #include <utility>
 
+#include "simulation/simulation_texts.h"
+
 namespace kivet {
 
 const std::vector<double>* SpiceVectors::find(std::string_view name) const {
@@ -165,7 +167,7 @@ std::string SpiceEngine::Impl::resolvePath() {
 void* SpiceEngine::Impl::openPrivateCopy(std::string& error) {
     const std::string original = resolvePath();
     if (original.empty()) {
-        error = "Не найдена библиотека моделирования " + options.library;
+        error = fillTextForm(kSpiceLibraryNotFound, {options.library});
         return nullptr;
     }
     // A fresh file name makes the loader map a new instance with its own global state.
@@ -174,7 +176,7 @@ void* SpiceEngine::Impl::openPrivateCopy(std::string& error) {
     std::string copy = (directory / "kivet-ngspice-XXXXXX").string();
     const int fd = mkstemp(copy.data());
     if (fd < 0) {
-        error = "Не удалось создать копию библиотеки моделирования во временной папке";
+        error = kSpiceCopyNotCreated;
         return nullptr;
     }
     close(fd);
@@ -188,8 +190,7 @@ void* SpiceEngine::Impl::openPrivateCopy(std::string& error) {
     std::filesystem::remove(copy, failure);
     if (opened == nullptr) {
         const char* reason = dlerror();
-        error = "Не удалось загрузить копию библиотеки моделирования: " +
-                std::string(reason != nullptr ? reason : "не удалось скопировать файл");
+        error = fillTextForm(kSpiceCopyNotLoaded, {reason != nullptr ? reason : kSpiceCopyFailed});
     }
     return opened;
 }
@@ -203,8 +204,9 @@ std::string SpiceEngine::Impl::load() {
         opened = dlopen(options.library.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (opened == nullptr) {
             const char* reason = dlerror();
-            error = "Не удалось загрузить библиотеку моделирования " + options.library + ": " +
-                    (reason != nullptr ? reason : "неизвестная ошибка");
+            error =
+                fillTextForm(kSpiceLibraryNotLoaded,
+                             {options.library, reason != nullptr ? reason : kSpiceUnknownError});
         }
     }
     if (opened == nullptr) {
@@ -215,7 +217,7 @@ std::string SpiceEngine::Impl::load() {
     circuit = reinterpret_cast<CircuitFunction>(dlsym(opened, "ngSpice_Circ"));
     if (init == nullptr || command == nullptr || circuit == nullptr) {
         dlclose(opened);
-        return "Библиотека " + options.library + " не похожа на ngspice: в ней нет его функций";
+        return fillTextForm(kSpiceNotNgspice, {options.library});
     }
     handle = opened;
     resolvePath();
@@ -325,7 +327,7 @@ int SpiceEngine::Impl::onExit(int status, NG_BOOL, NG_BOOL quit, int, void* self
         std::lock_guard lock(impl->mutex);
         impl->fatal = true;
         if (!quit) {
-            impl->errors.push_back("выход с кодом " + std::to_string(status));
+            impl->errors.push_back(fillTextForm(kSpiceExitCode, {std::to_string(status)}));
         }
     }
     impl->changed.notify_all();
@@ -446,7 +448,7 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
     SpiceRunResult result;
     if (gBusy.exchange(true)) {
         result.status = SpiceRunStatus::Busy;
-        result.message = "Моделирование уже идёт: дождитесь его окончания или прервите его";
+        result.message = kSpiceBusy;
         return result;
     }
     struct BusyRelease {
@@ -466,7 +468,7 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
     impl.active = true;
     if (hooks.stopToken.stop_requested()) {
         result.status = SpiceRunStatus::Cancelled;
-        result.message = "Моделирование прервано";
+        result.message = kSpiceCancelled;
         return result;
     }
     if (impl.handle == nullptr) {
@@ -483,9 +485,10 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
         impl.unload();
         std::lock_guard lock(impl.mutex);
         result.status = SpiceRunStatus::Failed;
-        result.message = "Модель аварийно остановилась и будет загружена заново";
+        result.message = kSpiceCrashed;
         if (!impl.errors.empty()) {
-            result.message += ":\n" + joinLines(impl.errors);
+            result.message =
+                fillTextForm(kSpiceMessageWithLines, {result.message, joinLines(impl.errors)});
         }
         result.vectors = std::move(impl.vectors);
         return std::move(result);
@@ -517,7 +520,7 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
             }
             if (!impl.threadStarted &&
                 std::chrono::steady_clock::now() - started > std::chrono::seconds(10)) {
-                impl.errors.push_back("не удалось запустить поток моделирования");
+                impl.errors.push_back(kSpiceThreadNotStarted);
                 impl.fatal = true;
                 break;
             }
@@ -559,23 +562,26 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
     const bool reachedEnd = hooks.endTime <= 0.0 || impl.lastTime >= hooks.endTime * (1 - 1e-9);
     if (impl.cancelRequested) {
         result.status = SpiceRunStatus::Cancelled;
-        result.message = "Моделирование прервано";
+        result.message = kSpiceCancelled;
     } else if (impl.stopRequested) {
         result.status = SpiceRunStatus::Stopped;
     } else if (result.vectors.values.empty() || result.vectors.values.front().empty()) {
         result.status = SpiceRunStatus::Failed;
-        result.message = "Модель не приняла схему";
+        result.message = kSpiceCircuitRefused;
         if (!impl.errors.empty()) {
-            result.message += ":\n" + joinLines(impl.errors);
+            result.message =
+                fillTextForm(kSpiceMessageWithLines, {result.message, joinLines(impl.errors)});
         }
     } else if (!reachedEnd) {
         char time[32];
         const auto written = std::to_chars(time, time + sizeof time, impl.lastTime);
         result.status = SpiceRunStatus::Failed;
         result.message =
-            "Моделирование остановилось на t = " + std::string(time, written.ptr) + " с";
+            fillTextForm(kSpiceStoppedAt,
+                         {std::string_view(time, static_cast<std::size_t>(written.ptr - time))});
         if (!impl.errors.empty()) {
-            result.message += ":\n" + joinLines(impl.errors);
+            result.message =
+                fillTextForm(kSpiceMessageWithLines, {result.message, joinLines(impl.errors)});
         }
     } else {
         result.status = SpiceRunStatus::Finished;

@@ -1,4 +1,5 @@
 #include "simulation/spice_supply.h"
+#include "state/translatable.h"
 
 #include <utility>
 
@@ -93,7 +94,8 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
         } else if (!complete && (result.status == SpiceRunStatus::Finished ||
                                  result.status == SpiceRunStatus::Stopped)) {
             outcome.status = SpiceRunStatus::Failed;
-            outcome.message = "Модель не выдала всех нужных величин";
+            outcome.message =
+                KIVET_TRANSLATE_NOOP("CoreText", "Модель не выдала всех нужных величин");
         }
         outcome.time = std::move(traces.time);
         outcome.outputVoltage = std::move(traces.outputVoltage);

@@ -1,4 +1,5 @@
 #include "simulation/supply_netlist.h"
+#include "state/translatable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -40,33 +41,41 @@ std::string spiceNumber(double value) {
 
 std::string validateSimulationInputs(const DesignState& record, const SupplyRunRequest& request) {
     if (!positive(record.voltage)) {
-        return "Напряжение U должно быть конечным и положительным";
+        return KIVET_TRANSLATE_NOOP("CoreText",
+                                    "Напряжение U должно быть конечным и положительным");
     }
     if (!nonNegative(record.resistance)) {
-        return "Сопротивление R должно быть конечным и неотрицательным";
+        return KIVET_TRANSLATE_NOOP("CoreText",
+                                    "Сопротивление R должно быть конечным и неотрицательным");
     }
     if (!positive(record.inductance)) {
-        return "Индуктивность L должна быть конечной и положительной";
+        return KIVET_TRANSLATE_NOOP("CoreText",
+                                    "Индуктивность L должна быть конечной и положительной");
     }
     if (!positive(record.capacitance)) {
-        return "Ёмкость C должна быть конечной и положительной";
+        return KIVET_TRANSLATE_NOOP("CoreText", "Ёмкость C должна быть конечной и положительной");
     }
     if (!positive(record.mainsFrequency)) {
-        return "Частота сети должна быть конечной и положительной";
+        return KIVET_TRANSLATE_NOOP("CoreText",
+                                    "Частота сети должна быть конечной и положительной");
     }
     if (request.kind != SupplyRunKind::NoLoad && !nonNegative(record.quiescentCurrent)) {
-        return "Ток покоя Io должен быть конечным и неотрицательным";
+        return KIVET_TRANSLATE_NOOP("CoreText",
+                                    "Ток покоя Io должен быть конечным и неотрицательным");
     }
     if (request.kind == SupplyRunKind::Harmonic) {
         if (!nonNegative(record.harmonicAmplitude)) {
-            return "Амплитуда гармоники тока I1 должна быть конечной и неотрицательной";
+            return KIVET_TRANSLATE_NOOP(
+                "CoreText", "Амплитуда гармоники тока I1 должна быть конечной и неотрицательной");
         }
         if (!positive(request.harmonicFrequency)) {
-            return "Частота гармоники тока должна быть конечной и положительной";
+            return KIVET_TRANSLATE_NOOP(
+                "CoreText", "Частота гармоники тока должна быть конечной и положительной");
         }
     }
     if (!positive(request.stopTime)) {
-        return "Время моделирования должно быть конечным и положительным";
+        return KIVET_TRANSLATE_NOOP("CoreText",
+                                    "Время моделирования должно быть конечным и положительным");
     }
     // Memory grows with the run, so its length is bounded by the number of steps it takes.
     const double longest = kMaximumSteps * maximumStep(record, request);
@@ -74,8 +83,10 @@ std::string validateSimulationInputs(const DesignState& record, const SupplyRunR
         char text[32];
         const auto written =
             std::to_chars(text, text + sizeof text, longest, std::chars_format::general, 3);
-        return "Время моделирования слишком велико для этих частот: не более " +
-               std::string(text, written.ptr) + " с";
+        return fillTextForm(
+            KIVET_TRANSLATE_NOOP(
+                "CoreText", "Время моделирования слишком велико для этих частот: не более %1 с"),
+            {std::string_view(text, static_cast<std::size_t>(written.ptr - text))});
     }
     return {};
 }

@@ -25,6 +25,7 @@
 #include "filter/main_inputs.h"
 #include "state/input_field.h"
 #include "ui/dialog_builder_qt.h"
+#include "ui/language_qt.h"
 #include "ui/record_watch_qt.h"
 
 namespace kivet {
@@ -47,8 +48,18 @@ constexpr int kDefaultChokeInput = kAirGapEdit;
 constexpr std::array<int, 1> kDefaultChokeResults = {kSweepChokeInductance};
 constexpr int kDefaultPoints = 500;
 
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
+// A word of the sweep tables as the window shows it, in the current language.
+QString word(const char* russian) {
+    return coreText(russian);
+}
+
+// The sweep's words for its titles and the CSV, in the current language.
+std::string shownWord(const char* russian) {
+    return coreText(russian).toStdString();
+}
+
+QString title(const SweepQuantity& quantity) {
+    return QString::fromStdString(sweepQuantityTitle(quantity, shownWord));
 }
 
 // A bound as the user typed it: the whole text, blanks around it aside, must be one number in
@@ -93,7 +104,7 @@ double midway(double a, double b, bool logarithmic) {
 }
 
 QString defaultSavePath(QWidget* owner, const QString& caption, const QString& filter) {
-    useRussianQtTexts();
+    useQtDialogTexts();
     return QFileDialog::getSaveFileName(owner, caption, QString(), filter);
 }
 
@@ -117,24 +128,24 @@ DesignCurvesWindow::DesignCurvesWindow(const DesignState& record, CurvesSubject 
       fromEdit_(new QLineEdit(this)),
       toEdit_(new QLineEdit(this)),
       pointsEdit_(new QLineEdit(this)),
-      logarithmicBox_(new QCheckBox(QStringLiteral("логарифмическая шкала"), this)),
-      defaultRangeButton_(pushButton(QStringLiteral("Вокруг текущего значения"), this)),
-      resetViewButton_(pushButton(QStringLiteral("Весь график"), this)),
-      pngButton_(pushButton(QStringLiteral("Сохранить PNG..."), this)),
-      svgButton_(pushButton(QStringLiteral("Сохранить SVG..."), this)),
-      csvButton_(pushButton(QStringLiteral("Сохранить таблицу CSV..."), this)),
+      logarithmicBox_(new QCheckBox(tr("логарифмическая шкала"), this)),
+      defaultRangeButton_(pushButton(tr("Вокруг текущего значения"), this)),
+      resetViewButton_(pushButton(tr("Весь график"), this)),
+      pngButton_(pushButton(tr("Сохранить PNG..."), this)),
+      svgButton_(pushButton(tr("Сохранить SVG..."), this)),
+      csvButton_(pushButton(tr("Сохранить таблицу CSV..."), this)),
       messageLabel_(new QLabel(this)),
       chart_(new ChartView(this)),
       redrawTimer_(new QTimer(this)) {
     setModal(false);
     setWindowTitle(subject == CurvesSubject::Filter
-                       ? QStringLiteral("Графики зависимостей")
-                       : QStringLiteral("Графики зависимостей: конструктивный расчет дросселя"));
+                       ? tr("Графики зависимостей")
+                       : tr("Графики зависимостей: конструктивный расчет дросселя"));
 
     for (const SweepQuantity& input : inputs()) {
-        QString text = utf8(input.name);
+        QString text = word(input.name);
         if (input.unit[0] != '\0') {
-            text += QStringLiteral(", ") + utf8(input.unit);
+            text += QStringLiteral(", ") + word(input.unit);
         }
         inputBox_->addItem(text, input.id);
     }
@@ -144,32 +155,32 @@ DesignCurvesWindow::DesignCurvesWindow(const DesignState& record, CurvesSubject 
         bound->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     }
     defaultRangeButton_->setToolTip(
-        QStringLiteral("От четверти до учетверенного текущего значения, логарифмическая шкала"));
+        tr("От четверти до учетверенного текущего значения, логарифмическая шкала"));
     pointsEdit_->setText(boundText(kDefaultPoints));
 
     auto* rangeRow = new QHBoxLayout;
-    rangeRow->addWidget(new QLabel(QStringLiteral("от"), this));
+    rangeRow->addWidget(new QLabel(tr("от"), this));
     rangeRow->addWidget(fromEdit_);
-    rangeRow->addWidget(new QLabel(QStringLiteral("до"), this));
+    rangeRow->addWidget(new QLabel(tr("до"), this));
     rangeRow->addWidget(toEdit_);
     rangeRow->addSpacing(8);
-    rangeRow->addWidget(new QLabel(QStringLiteral("точек"), this));
+    rangeRow->addWidget(new QLabel(tr("точек"), this));
     rangeRow->addWidget(pointsEdit_);
     rangeRow->addSpacing(8);
     rangeRow->addWidget(logarithmicBox_);
     rangeRow->addWidget(defaultRangeButton_);
     rangeRow->addStretch();
 
-    auto* sweepBox = new QGroupBox(QStringLiteral("Изменяемая величина"), this);
+    auto* sweepBox = new QGroupBox(tr("Изменяемая величина"), this);
     auto* sweepLayout = new QVBoxLayout(sweepBox);
     sweepLayout->addWidget(inputBox_);
     sweepLayout->addLayout(rangeRow);
 
-    auto* resultsBox = new QGroupBox(QStringLiteral("Результаты"), this);
+    auto* resultsBox = new QGroupBox(tr("Результаты"), this);
     auto* resultsLayout = new QVBoxLayout(resultsBox);
     for (const SweepQuantity& result : results()) {
-        auto* box = new QCheckBox(utf8(sweepQuantityTitle(result).c_str()), resultsBox);
-        box->setToolTip(utf8(result.name));
+        auto* box = new QCheckBox(title(result), resultsBox);
+        box->setToolTip(word(result.name));
         resultsLayout->addWidget(box);
         resultBoxes_.push_back(box);
         connect(box, &QCheckBox::toggled, this, [this] { scheduleRedraw(); });
@@ -180,11 +191,11 @@ DesignCurvesWindow::DesignCurvesWindow(const DesignState& record, CurvesSubject 
     messageLabel_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     messageLabel_->hide();
 
-    auto* hint = new QLabel(
-        QStringLiteral("Указатель над графиком показывает значения; колесо мыши и рамка "
-                       "увеличивают, двойной щелчок или правая кнопка возвращают весь график. "
-                       "Точка на кривой — текущий расчет."),
-        this);
+    auto* hint =
+        new QLabel(tr("Указатель над графиком показывает значения; колесо мыши и рамка "
+                      "увеличивают, двойной щелчок или правая кнопка возвращают весь график. "
+                      "Точка на кривой — текущий расчет."),
+                   this);
     hint->setWordWrap(true);
     hint->setEnabled(false);
 
@@ -198,7 +209,7 @@ DesignCurvesWindow::DesignCurvesWindow(const DesignState& record, CurvesSubject 
     middle->addWidget(resultsBox);
     middle->addLayout(plotColumn, 1);
 
-    auto* closeButton = pushButton(QStringLiteral("Закрыть"), this);
+    auto* closeButton = pushButton(tr("Закрыть"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(resetViewButton_);
     buttons->addWidget(pngButton_);
@@ -231,15 +242,15 @@ DesignCurvesWindow::DesignCurvesWindow(const DesignState& record, CurvesSubject 
     connect(resetViewButton_, &QPushButton::clicked, chart_, &ChartView::resetView);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
     connect(pngButton_, &QPushButton::clicked, this, [this] {
-        exportWith(QStringLiteral("Сохранить графики"), QStringLiteral("PNG (*.png)"),
+        exportWith(tr("Сохранить графики"), QStringLiteral("PNG (*.png)"),
                    [this](const QString& path) { return exportPng(path); });
     });
     connect(svgButton_, &QPushButton::clicked, this, [this] {
-        exportWith(QStringLiteral("Сохранить графики"), QStringLiteral("SVG (*.svg)"),
+        exportWith(tr("Сохранить графики"), QStringLiteral("SVG (*.svg)"),
                    [this](const QString& path) { return exportSvg(path); });
     });
     connect(csvButton_, &QPushButton::clicked, this, [this] {
-        exportWith(QStringLiteral("Сохранить таблицу"), QStringLiteral("CSV (*.csv)"),
+        exportWith(tr("Сохранить таблицу"), QStringLiteral("CSV (*.csv)"),
                    [this](const QString& path) { return exportCsv(path); });
     });
 
@@ -329,7 +340,7 @@ SweepRange DesignCurvesWindow::typedRange() const {
 }
 
 QString DesignCurvesWindow::rangeMessage() const {
-    return utf8(sweepRangeErrorText(rangeError_));
+    return word(sweepRangeErrorText(rangeError_));
 }
 
 void DesignCurvesWindow::redraw() {
@@ -340,7 +351,7 @@ void DesignCurvesWindow::redraw() {
     const SweepQuantity& input = inputs()[static_cast<std::size_t>(inputBox_->currentIndex())];
     const SweepRange range = typedRange();
     rangeError_ = validateSweepRange(range);
-    const QString axis = utf8(sweepQuantityTitle(input).c_str());
+    const QString axis = title(input);
     const ChartScale scale =
         range.scale == SweepScale::Logarithmic ? ChartScale::Logarithmic : ChartScale::Linear;
 
@@ -399,8 +410,7 @@ void DesignCurvesWindow::plotFilter(const SweepRange& range, const SweepQuantity
             continue;
         }
         ChartCurve curve;
-        curve.title =
-            utf8(sweepQuantityTitle(kFilterSweepResults[static_cast<std::size_t>(result)]).c_str());
+        curve.title = title(kFilterSweepResults[static_cast<std::size_t>(result)]);
         curve.color = QColor(kResultColors[static_cast<std::size_t>(result)]);
         curve.x.reserve(rows.size());
         curve.y.reserve(rows.size());
@@ -430,7 +440,7 @@ void DesignCurvesWindow::plotFilter(const SweepRange& range, const SweepQuantity
             band.to = last + 1 == rows.size()
                           ? rows[last].applied
                           : midway(rows[last].applied, rows[last + 1].applied, logarithmic);
-            band.toolTip = utf8(filterVerdictText(verdict));
+            band.toolTip = word(filterVerdictText(verdict));
             if (verdict == FilterVerdict::InputError) {
                 band.color = kInputErrorBandColor;
             }
@@ -449,7 +459,7 @@ void DesignCurvesWindow::plotChoke(const SweepRange& range, const SweepQuantity&
         }
         const auto index = static_cast<std::size_t>(result);
         ChartCurve curve;
-        curve.title = utf8(sweepQuantityTitle(kChokeSweepResults[index]).c_str());
+        curve.title = title(kChokeSweepResults[index]);
         curve.color = QColor(kResultColors[index]);
         curve.x.reserve(chokeSweep_.rows.size());
         curve.y.reserve(chokeSweep_.rows.size());
@@ -469,7 +479,8 @@ std::string DesignCurvesWindow::csv() const {
     if (rangeError_ != SweepRangeError::None) {
         return {};
     }
-    return subject_ == CurvesSubject::Filter ? sweepCsv(filterSweep_) : sweepCsv(chokeSweep_);
+    return subject_ == CurvesSubject::Filter ? sweepCsv(filterSweep_, shownWord)
+                                             : sweepCsv(chokeSweep_, shownWord);
 }
 
 bool DesignCurvesWindow::exportCsv(const QString& path) const {
@@ -509,10 +520,9 @@ void DesignCurvesWindow::exportWith(const QString& caption, const QString& filte
         path += QLatin1Char('.') + suffix;
     }
     if (!write(path)) {
-        useRussianQtTexts();
+        useQtDialogTexts();
         QMessageBox::critical(
-            this, caption,
-            QStringLiteral("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
+            this, caption, tr("Не удалось записать файл %1.").arg(QDir::toNativeSeparators(path)));
     }
 }
 

@@ -11,70 +11,129 @@
 #include "filter/filter_analysis.h"
 #include "filter/main_inputs.h"
 #include "state/input_field.h"
+#include "state/translatable.h"
 
 namespace kivet {
 
 using Kind = SweepNumberKind;
 
 const std::array<SweepQuantity, 9> kFilterSweepInputs = {{
-    {kTurnsEdit, "N", "N - число витков в дросселе", "", Kind::Integer},
-    {kCoreAreaEdit, "S", "S - Сечение сердечника", "кв.см", Kind::Float32},
-    {kVoltageEdit, "U", "U - эфф. напряжение тр-ра", "В", Kind::Float32},
-    {kInductanceEdit, "L", "L - Индуктивность дросселя", "Гн", Kind::Float32},
-    {kResistanceEdit, "R", "R - сумма всех акт. сопрот.", "Ом", Kind::Float32},
+    {kTurnsEdit, "N", KIVET_TRANSLATE_NOOP("CoreText", "N - число витков в дросселе"), "",
+     Kind::Integer},
+    {kCoreAreaEdit, "S", KIVET_TRANSLATE_NOOP("CoreText", "S - Сечение сердечника"),
+     KIVET_TRANSLATE_NOOP("CoreText", "кв.см"), Kind::Float32},
+    {kVoltageEdit, "U", KIVET_TRANSLATE_NOOP("CoreText", "U - эфф. напряжение тр-ра"),
+     KIVET_TRANSLATE_NOOP("CoreText", "В"), Kind::Float32},
+    {kInductanceEdit, "L", KIVET_TRANSLATE_NOOP("CoreText", "L - Индуктивность дросселя"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Гн"), Kind::Float32},
+    {kResistanceEdit, "R", KIVET_TRANSLATE_NOOP("CoreText", "R - сумма всех акт. сопрот."),
+     KIVET_TRANSLATE_NOOP("CoreText", "Ом"), Kind::Float32},
     // The scaled fields read back as a float32 times a double scale, which is no float32.
-    {kCapacitanceEdit, "C", "C - емкость фильтра", "мкФ", Kind::Float64},
-    {kMainsFrequencyEdit, "f сети", "Частота сети", "Гц", Kind::Float32},
-    {kQuiescentCurrentEdit, "Io", "Io - Полный ток покоя", "мА", Kind::Float64},
-    {kHarmonicAmplitudeEdit, "I1", "I1 - Амплитуда гармоники", "мА", Kind::Float64},
+    {kCapacitanceEdit, "C", KIVET_TRANSLATE_NOOP("CoreText", "C - емкость фильтра"),
+     KIVET_TRANSLATE_NOOP("CoreText", "мкФ"), Kind::Float64},
+    {kMainsFrequencyEdit, KIVET_TRANSLATE_NOOP("CoreText", "f сети"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Частота сети"), KIVET_TRANSLATE_NOOP("CoreText", "Гц"),
+     Kind::Float32},
+    {kQuiescentCurrentEdit, "Io", KIVET_TRANSLATE_NOOP("CoreText", "Io - Полный ток покоя"),
+     KIVET_TRANSLATE_NOOP("CoreText", "мА"), Kind::Float64},
+    {kHarmonicAmplitudeEdit, "I1", KIVET_TRANSLATE_NOOP("CoreText", "I1 - Амплитуда гармоники"),
+     KIVET_TRANSLATE_NOOP("CoreText", "мА"), Kind::Float64},
 }};
 
 const std::array<SweepQuantity, 15> kChokeSweepInputs = {{
-    {kChokeCoreAreaEdit, "S", "S - Сечение сердечника дросселя", "кв.см", Kind::Float32},
-    {kPermeabilityEdit, "μ", "Магнитная проницаемость железа в рабочей точке", "", Kind::Float32},
-    {kPathLengthEdit, "Lc", "Lc - Длина магнитной линии в сердечнике дросселя", "см",
+    {kChokeCoreAreaEdit, "S", KIVET_TRANSLATE_NOOP("CoreText", "S - Сечение сердечника дросселя"),
+     KIVET_TRANSLATE_NOOP("CoreText", "кв.см"), Kind::Float32},
+    {kPermeabilityEdit, "μ",
+     KIVET_TRANSLATE_NOOP("CoreText", "Магнитная проницаемость железа в рабочей точке"), "",
      Kind::Float32},
-    {kAirGapEdit, "Xв", "Xв - Воздушный зазор в дросселе", "мм", Kind::Float32},
-    {kWireDiameterEdit, "d", "Диаметр провода в дросселе без изоляции", "мм", Kind::Float32},
-    {kWireDiameterInsulatedEdit, "dиз", "Диаметр провода в дросселе с изоляцией", "мм",
+    {kPathLengthEdit, "Lc",
+     KIVET_TRANSLATE_NOOP("CoreText", "Lc - Длина магнитной линии в сердечнике дросселя"),
+     KIVET_TRANSLATE_NOOP("CoreText", "см"), Kind::Float32},
+    {kAirGapEdit, KIVET_TRANSLATE_NOOP("CoreText", "Xв"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Xв - Воздушный зазор в дросселе"),
+     KIVET_TRANSLATE_NOOP("CoreText", "мм"), Kind::Float32},
+    {kWireDiameterEdit, "d",
+     KIVET_TRANSLATE_NOOP("CoreText", "Диаметр провода в дросселе без изоляции"),
+     KIVET_TRANSLATE_NOOP("CoreText", "мм"), Kind::Float32},
+    {kWireDiameterInsulatedEdit, KIVET_TRANSLATE_NOOP("CoreText", "dиз"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Диаметр провода в дросселе с изоляцией"),
+     KIVET_TRANSLATE_NOOP("CoreText", "мм"), Kind::Float32},
+    {kInterlayerInsulationEdit, KIVET_TRANSLATE_NOOP("CoreText", "Изоляция"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Толщина межслойной изоляции"),
+     KIVET_TRANSLATE_NOOP("CoreText", "мм"), Kind::Float32},
+    {kLayerWidthEdit, KIVET_TRANSLATE_NOOP("CoreText", "Ширина слоя"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Ширина слоя намотки"),
+     KIVET_TRANSLATE_NOOP("CoreText", "мм"), Kind::Float32},
+    {kLayerCountEdit, "m",
+     KIVET_TRANSLATE_NOOP("CoreText", "m - Число слоев провода в катушке дросселя"), "",
+     Kind::Integer},
+    {kMeanTurnLengthEdit, KIVET_TRANSLATE_NOOP("CoreText", "Lv"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Lv - Средняя длина витка в катушке дросселя"),
+     KIVET_TRANSLATE_NOOP("CoreText", "см"), Kind::Float32},
+    {kPrimaryResistanceEdit, KIVET_TRANSLATE_NOOP("CoreText", "Rперв"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Сопротивление первички трансформатора"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Ом"), Kind::Float32},
+    {kSecondaryResistanceEdit, KIVET_TRANSLATE_NOOP("CoreText", "Rвтор"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Сопротивление вторички трансформатора"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Ом"), Kind::Float32},
+    {kMainsVoltageEdit, KIVET_TRANSLATE_NOOP("CoreText", "Uсети"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Напряжение сети"), KIVET_TRANSLATE_NOOP("CoreText", "В"),
      Kind::Float32},
-    {kInterlayerInsulationEdit, "Изоляция", "Толщина межслойной изоляции", "мм", Kind::Float32},
-    {kLayerWidthEdit, "Ширина слоя", "Ширина слоя намотки", "мм", Kind::Float32},
-    {kLayerCountEdit, "m", "m - Число слоев провода в катушке дросселя", "", Kind::Integer},
-    {kMeanTurnLengthEdit, "Lv", "Lv - Средняя длина витка в катушке дросселя", "см", Kind::Float32},
-    {kPrimaryResistanceEdit, "Rперв", "Сопротивление первички трансформатора", "Ом", Kind::Float32},
-    {kSecondaryResistanceEdit, "Rвтор", "Сопротивление вторички трансформатора", "Ом",
-     Kind::Float32},
-    {kMainsVoltageEdit, "Uсети", "Напряжение сети", "В", Kind::Float32},
-    {kChokeVoltageEdit, "Uef", "Uef - Напряжение хол. хода вторички тр-ра", "В", Kind::Float32},
-    {kRectifierResistanceEdit, "R3", "R3 - Сопротивл. выпрямительного элемента (кенотрона)", "Ом",
-     Kind::Float32},
+    {kChokeVoltageEdit, "Uef",
+     KIVET_TRANSLATE_NOOP("CoreText", "Uef - Напряжение хол. хода вторички тр-ра"),
+     KIVET_TRANSLATE_NOOP("CoreText", "В"), Kind::Float32},
+    {kRectifierResistanceEdit, "R3",
+     KIVET_TRANSLATE_NOOP("CoreText", "R3 - Сопротивл. выпрямительного элемента (кенотрона)"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Ом"), Kind::Float32},
 }};
 
 const std::array<SweepQuantity, kFilterSweepResultCount> kFilterSweepResults = {{
-    {kSweepDcVoltage, "Uo", "Uo - Пост. составл. напряжения", "В", Kind::Float32},
-    {kSweepRipplePeakToPeak, "Пульсации",
-     "Амплитуда пульсаций выходного напряжения от пика до пика (при I1=0)", "мВ", Kind::Float32},
-    {kSweepRippleRms, "Пульсации эфф.", "Эффективное значение пульсаций (при I1=0)", "мВ",
-     Kind::Float64},
-    {kSweepDangerousFrequency, "f опасн.", "Наиболее опасная частота", "Гц", Kind::Float64},
-    {kSweepResonantFrequency, "f0", "Резонансная частота фильтра", "Гц", Kind::Float32},
-    {kSweepDcInduction, "Bo", "Bo - Индукция постоянного подмагничивания", "Тл", Kind::Float32},
-    {kSweepMaxInduction, "Bmax", "Bmax - Наибольшая индукция в дросселе", "Тл", Kind::Float32},
-    {kSweepMinInduction, "Bmin", "Bmin - Наименьшая индукция в дросселе", "Тл", Kind::Float32},
-    {kSweepMinInductance, "Lmin", "Критерий индуктивного характера нагрузки: L > Lmin", "Гн",
-     Kind::Float32},
+    {kSweepDcVoltage, "Uo", KIVET_TRANSLATE_NOOP("CoreText", "Uo - Пост. составл. напряжения"),
+     KIVET_TRANSLATE_NOOP("CoreText", "В"), Kind::Float32},
+    {kSweepRipplePeakToPeak, KIVET_TRANSLATE_NOOP("CoreText", "Пульсации"),
+     KIVET_TRANSLATE_NOOP("CoreText",
+                          "Амплитуда пульсаций выходного напряжения от пика до пика (при I1=0)"),
+     KIVET_TRANSLATE_NOOP("CoreText", "мВ"), Kind::Float32},
+    {kSweepRippleRms, KIVET_TRANSLATE_NOOP("CoreText", "Пульсации эфф."),
+     KIVET_TRANSLATE_NOOP("CoreText", "Эффективное значение пульсаций (при I1=0)"),
+     KIVET_TRANSLATE_NOOP("CoreText", "мВ"), Kind::Float64},
+    {kSweepDangerousFrequency, KIVET_TRANSLATE_NOOP("CoreText", "f опасн."),
+     KIVET_TRANSLATE_NOOP("CoreText", "Наиболее опасная частота"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Гц"), Kind::Float64},
+    {kSweepResonantFrequency, "f0", KIVET_TRANSLATE_NOOP("CoreText", "Резонансная частота фильтра"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Гц"), Kind::Float32},
+    {kSweepDcInduction, "Bo",
+     KIVET_TRANSLATE_NOOP("CoreText", "Bo - Индукция постоянного подмагничивания"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Тл"), Kind::Float32},
+    {kSweepMaxInduction, "Bmax",
+     KIVET_TRANSLATE_NOOP("CoreText", "Bmax - Наибольшая индукция в дросселе"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Тл"), Kind::Float32},
+    {kSweepMinInduction, "Bmin",
+     KIVET_TRANSLATE_NOOP("CoreText", "Bmin - Наименьшая индукция в дросселе"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Тл"), Kind::Float32},
+    {kSweepMinInductance, "Lmin",
+     KIVET_TRANSLATE_NOOP("CoreText", "Критерий индуктивного характера нагрузки: L > Lmin"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Гн"), Kind::Float32},
 }};
 
 const std::array<SweepQuantity, kChokeSweepResultCount> kChokeSweepResults = {{
-    {kSweepTurnsPerLayer, "n", "n - Число витков в одном слое", "", Kind::Integer},
-    {kSweepChokeTurns, "N", "N - Общее число витков в дросселе", "", Kind::Integer},
-    {kSweepWindingThickness, "Толщина намотки", "Общая толщина слоев намотки", "мм", Kind::Float32},
-    {kSweepTransformerResistance, "R1", "R1 - Сопротивление трансформатора", "Ом", Kind::Float32},
-    {kSweepChokeResistance, "R2", "R2 - Сопротивление дросселя", "Ом", Kind::Float32},
-    {kSweepChokeInductance, "L", "L - Индуктивность дросселя", "Гн", Kind::Float32},
-    {kSweepChokeTotalResistance, "R", "R = R1 + R2 + R3 - Суммарное актив. сопр.", "Ом",
-     Kind::Float32},
+    {kSweepTurnsPerLayer, "n", KIVET_TRANSLATE_NOOP("CoreText", "n - Число витков в одном слое"),
+     "", Kind::Integer},
+    {kSweepChokeTurns, "N", KIVET_TRANSLATE_NOOP("CoreText", "N - Общее число витков в дросселе"),
+     "", Kind::Integer},
+    {kSweepWindingThickness, KIVET_TRANSLATE_NOOP("CoreText", "Толщина намотки"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Общая толщина слоев намотки"),
+     KIVET_TRANSLATE_NOOP("CoreText", "мм"), Kind::Float32},
+    {kSweepTransformerResistance, "R1",
+     KIVET_TRANSLATE_NOOP("CoreText", "R1 - Сопротивление трансформатора"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Ом"), Kind::Float32},
+    {kSweepChokeResistance, "R2", KIVET_TRANSLATE_NOOP("CoreText", "R2 - Сопротивление дросселя"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Ом"), Kind::Float32},
+    {kSweepChokeInductance, "L", KIVET_TRANSLATE_NOOP("CoreText", "L - Индуктивность дросселя"),
+     KIVET_TRANSLATE_NOOP("CoreText", "Гн"), Kind::Float32},
+    {kSweepChokeTotalResistance, "R",
+     KIVET_TRANSLATE_NOOP("CoreText", "R = R1 + R2 + R3 - Суммарное актив. сопр."),
+     KIVET_TRANSLATE_NOOP("CoreText", "Ом"), Kind::Float32},
 }};
 
 SweepRangeError validateSweepRange(const SweepRange& range) {
@@ -98,13 +157,14 @@ const char* sweepRangeErrorText(SweepRangeError error) {
         case SweepRangeError::None:
             return "";
         case SweepRangeError::NonFiniteBound:
-            return "Границы диапазона должны быть числами";
+            return KIVET_TRANSLATE_NOOP("CoreText", "Границы диапазона должны быть числами");
         case SweepRangeError::PointCount:
-            return "Число точек должно быть от 2 до 10000";
+            return KIVET_TRANSLATE_NOOP("CoreText", "Число точек должно быть от 2 до 10000");
         case SweepRangeError::FromNotBelowTo:
-            return "Начало диапазона должно быть меньше конца";
+            return KIVET_TRANSLATE_NOOP("CoreText", "Начало диапазона должно быть меньше конца");
         case SweepRangeError::NonPositiveLogBound:
-            return "На логарифмической шкале границы должны быть больше нуля";
+            return KIVET_TRANSLATE_NOOP("CoreText",
+                                        "На логарифмической шкале границы должны быть больше нуля");
     }
     return "";
 }
@@ -131,11 +191,19 @@ std::vector<double> sweepValues(const SweepRange& range) {
     return values;
 }
 
-std::string sweepQuantityTitle(const SweepQuantity& quantity) {
-    std::string title = quantity.symbol;
+namespace {
+
+std::string wordOf(const char* russian, const SweepTextLookup& text) {
+    return text ? text(russian) : std::string(russian);
+}
+
+}  // namespace
+
+std::string sweepQuantityTitle(const SweepQuantity& quantity, const SweepTextLookup& text) {
+    std::string title = wordOf(quantity.symbol, text);
     if (quantity.unit[0] != '\0') {
         title += ", ";
-        title += quantity.unit;
+        title += wordOf(quantity.unit, text);
     }
     return title;
 }
@@ -310,13 +378,14 @@ const SweepQuantity* findQuantity(std::span<const SweepQuantity> quantities, int
 constexpr std::string_view kSeparator = ",";
 constexpr std::string_view kLineEnd = "\r\n";
 
-void appendInputHeader(std::string& out, const SweepQuantity* input) {
-    const std::string symbol = input != nullptr ? input->symbol : "";
-    const std::string unit =
-        input != nullptr && input->unit[0] != '\0' ? std::string(", ") + input->unit : "";
-    appendText(out, symbol + " (задано)" + unit);
+void appendInputHeader(std::string& out, const SweepQuantity* input, const SweepTextLookup& text) {
+    const std::string symbol = input != nullptr ? wordOf(input->symbol, text) : "";
+    const std::string unit = input != nullptr && input->unit[0] != '\0'
+                                 ? std::string(", ") + wordOf(input->unit, text)
+                                 : "";
+    appendText(out, symbol + wordOf(KIVET_TRANSLATE_NOOP("CoreText", " (задано)"), text) + unit);
     out += kSeparator;
-    appendText(out, symbol + " (принято)" + unit);
+    appendText(out, symbol + wordOf(KIVET_TRANSLATE_NOOP("CoreText", " (принято)"), text) + unit);
 }
 
 template <typename Row, std::size_t kCount>
@@ -333,33 +402,33 @@ void appendInputAndResults(std::string& out, const Row& row, const SweepQuantity
 
 }  // namespace
 
-std::string sweepCsv(const FilterSweep& sweep) {
+std::string sweepCsv(const FilterSweep& sweep, const SweepTextLookup& text) {
     const SweepQuantity* input = findQuantity(kFilterSweepInputs, sweep.inputControlId);
     std::string out;
-    appendInputHeader(out, input);
+    appendInputHeader(out, input, text);
     for (const SweepQuantity& result : kFilterSweepResults) {
         out += kSeparator;
-        appendText(out, sweepQuantityTitle(result));
+        appendText(out, sweepQuantityTitle(result, text));
     }
     out += kSeparator;
-    appendText(out, "Проверка исходных данных");
+    appendText(out, wordOf(KIVET_TRANSLATE_NOOP("CoreText", "Проверка исходных данных"), text));
     out += kLineEnd;
     for (const FilterSweepRow& row : sweep.rows) {
         appendInputAndResults(out, row, input, kFilterSweepResults);
         out += kSeparator;
-        appendText(out, filterVerdictText(row.verdict));
+        appendText(out, wordOf(filterVerdictText(row.verdict), text));
         out += kLineEnd;
     }
     return out;
 }
 
-std::string sweepCsv(const ChokeSweep& sweep) {
+std::string sweepCsv(const ChokeSweep& sweep, const SweepTextLookup& text) {
     const SweepQuantity* input = findQuantity(kChokeSweepInputs, sweep.inputControlId);
     std::string out;
-    appendInputHeader(out, input);
+    appendInputHeader(out, input, text);
     for (const SweepQuantity& result : kChokeSweepResults) {
         out += kSeparator;
-        appendText(out, sweepQuantityTitle(result));
+        appendText(out, sweepQuantityTitle(result, text));
     }
     out += kLineEnd;
     for (const ChokeSweepRow& row : sweep.rows) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -54,7 +55,8 @@ enum class SweepNumberKind {
 };
 
 // The description of a swept input or a result, in Russian, for combo boxes, axis titles and
-// the CSV header.
+// the CSV header. The Russian words are marked for translation; a window that shows them looks
+// each one up.
 struct SweepQuantity {
     int id;              // control id for inputs, index into the row's results for results
     const char* symbol;  // short, as on the axis: "Uo", "C", "Пульсации"
@@ -63,8 +65,13 @@ struct SweepQuantity {
     SweepNumberKind kind;
 };
 
+// Turns one of the Russian texts of this file (a symbol, a name, a unit, a verdict, a word of the
+// CSV header) into the words a window shows: the Qt layer passes its translation, and without one
+// the Russian stays.
+using SweepTextLookup = std::function<std::string(const char* russian)>;
+
 // "symbol, unit", or the symbol alone for a count: "Uo, В", "N".
-std::string sweepQuantityTitle(const SweepQuantity& quantity);
+std::string sweepQuantityTitle(const SweepQuantity& quantity, const SweepTextLookup& text = {});
 
 // The nine inputs of the main window and the fifteen of the choke window, in the order their
 // windows list them from top to bottom.
@@ -151,11 +158,12 @@ std::optional<ChokeSweepRow> chokeDesignRow(const DesignState& record, int input
 
 // CSV in UTF-8 (RFC 4180: comma separated, CRLF line ends, a cell with a comma or a quote in
 // double quotes). A header row of titles with units, then one row per step: requested value,
-// applied value, the results, and for the filter the verdict text. Numbers use a full stop and
+// applied value, the results, and for the filter the verdict text; the words go through `text`
+// when one is given. Numbers use a full stop and
 // std::to_chars, so the bytes are the same in every locale; each number is the shortest text
 // that reads back to the exact value (see SweepNumberKind). Infinities and NaN are written
 // "inf", "-inf" and "nan".
-std::string sweepCsv(const FilterSweep& sweep);
-std::string sweepCsv(const ChokeSweep& sweep);
+std::string sweepCsv(const FilterSweep& sweep, const SweepTextLookup& text = {});
+std::string sweepCsv(const ChokeSweep& sweep, const SweepTextLookup& text = {});
 
 }  // namespace kivet

@@ -8,15 +8,14 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
-#include <QTranslator>
+
+#include "ui/language_qt.h"
 
 // The pictures are compiled into the static UI library, where nothing else would keep their
 // registration code from being dropped at link time.
@@ -41,13 +40,17 @@ int mulDiv(int value, int numerator, int denominator) {
 QString resourcePath(int resourceId) {
     static const bool registered = (registerPictureResources(), true);
     Q_UNUSED(registered);
+    // The schematic and the first choke figure carry words and symbols of their own.
+    const bool english = currentLanguage() == Language::English;
     switch (resourceId) {
         case kApplicationIcon:
             return QStringLiteral(":/kivet/icon128.svg");
         case kSchematicBitmap:
-            return QStringLiteral(":/kivet/schematic135.svg");
+            return english ? QStringLiteral(":/kivet/schematic135_en.svg")
+                           : QStringLiteral(":/kivet/schematic135.svg");
         case kChokeFigure1Bitmap:
-            return QStringLiteral(":/kivet/choke_figure138.svg");
+            return english ? QStringLiteral(":/kivet/choke_figure138_en.svg")
+                           : QStringLiteral(":/kivet/choke_figure138.svg");
         case kChokeFigure2Bitmap:
             return QStringLiteral(":/kivet/choke_figure139.svg");
         default:
@@ -80,6 +83,25 @@ void fitLabel(QLabel* label, QRect& geometry) {
         return;
     }
     geometry.setHeight(qMax(geometry.height(), label->heightForWidth(width)));
+}
+
+// A translated label that names the field after it ends where its source text ended, so that
+// the translations of a column of such labels line up at the fields as the source texts do. A
+// translation longer than the source text keeps the start of the box and runs on towards the
+// field; one too long for the box has been fitted like any label and fills it.
+void alignToSourceEnd(QLabel* label, const QString& source, const QFont& sourceFont, int width) {
+    const auto lineWidth = [](const QFont& font, const QString& text) {
+        return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+    };
+    const int shown = lineWidth(label->font(), label->text());
+    if (shown > width) {
+        return;
+    }
+    // A source text a little too long for its box is set tighter and ends at the box's end.
+    const int sourceEnd = qMin(width, lineWidth(sourceFont, source));
+    label->setWordWrap(false);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->setContentsMargins(0, 0, width - qMax(sourceEnd, shown), 0);
 }
 
 }  // namespace
@@ -149,19 +171,6 @@ QPixmap resourcePixmap(int resourceId, qreal devicePixelRatio, QSize size) {
     return pixmap;
 }
 
-void useRussianQtTexts() {
-    static bool installed = false;
-    if (installed || qApp == nullptr) {
-        return;
-    }
-    installed = true;
-    auto* translator = new QTranslator(qApp);
-    if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
-    }
-}
-
 QIcon applicationIcon() {
     static const QIcon icon(resourcePath(kApplicationIcon));
     return icon;
@@ -173,7 +182,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
       template_(dialogTemplate),
       units_(templateFont(dialogTemplate.fontFamily, dialogTemplate.fontPointSize)) {
     setFont(templateFont(dialogTemplate.fontFamily, dialogTemplate.fontPointSize));
-    setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    setWindowTitle(translatedText(dialogTemplate.caption));
     setWindowIcon(applicationIcon());
     setFixedSize(units_.x(dialogTemplate.width), units_.y(dialogTemplate.height));
     setSizeGripEnabled(false);
@@ -196,8 +205,15 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     }
 }
 
+QString TemplateDialog::translatedText(const char* text) const {
+    if (text == nullptr || *text == '\0') {
+        return {};
+    }
+    return QCoreApplication::translate(template_.translationContext, text);
+}
+
 QWidget* TemplateDialog::createControl(const ControlTemplate& control) {
-    const QString text = QString::fromUtf8(control.text != nullptr ? control.text : "");
+    const QString text = translatedText(control.text);
     QWidget* widget = nullptr;
     switch (control.kind) {
         case ControlKind::Label: {
@@ -262,7 +278,11 @@ QWidget* TemplateDialog::createControl(const ControlTemplate& control) {
             geometry.setSize(pixmap.deviceIndependentSize().toSize());
         }
     } else if (control.kind == ControlKind::Label) {
-        fitLabel(static_cast<QLabel*>(widget), geometry);
+        auto* label = static_cast<QLabel*>(widget);
+        fitLabel(label, geometry);
+        if ((control.styles & kEndAligned) != 0 && text != QString::fromUtf8(control.text)) {
+            alignToSourceEnd(label, QString::fromUtf8(control.text), font(), geometry.width());
+        }
     }
     widget->setGeometry(geometry);
     if (control.id > 0) {

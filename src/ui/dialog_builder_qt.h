@@ -42,14 +42,10 @@ QFont templateFont(const char* family, int pointSize);
 QPixmap resourcePixmap(int resourceId, qreal devicePixelRatio, QSize size = QSize());
 QIcon applicationIcon();
 
-// Qt's own dialogs (file dialogs, message-box buttons) speak Russian like the rest of the
-// calculator, whatever the system's language. Installed on first use rather than at start-up,
-// where it would cost a sixth of the time to the first picture.
-void useRussianQtTexts();
-
 // A modal dialog built from a template: fixed size, caption, font, and the controls with absolute
-// geometry in template order, so that tab order follows the template. Windows reach their
-// controls by id.
+// geometry in template order, so that tab order follows the template. The caption and the texts
+// are translated into the current language (ui/language_qt.h) as the widgets are made; the layout
+// is the same in every language. Windows reach their controls by id.
 class TemplateDialog : public QDialog {
     Q_OBJECT
 public:
@@ -60,6 +56,9 @@ public:
     QPushButton* button(int id) const;
     const DialogUnits& units() const { return units_; }
     const DialogTemplate& dialogTemplate() const { return template_; }
+
+    // A text of the template in the current language.
+    QString translatedText(const char* text) const;
 
 private:
     QWidget* createControl(const ControlTemplate& control);

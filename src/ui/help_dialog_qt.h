@@ -8,8 +8,8 @@ class QTextBrowser;
 
 namespace kivet {
 
-// A short Russian help page: what each quantity of the main window means, its unit, and what the
-// verdict line asks of the user.
+// A short help page, in the current language: what each quantity of the main window means, its
+// unit, and what the verdict line asks of the user.
 class HelpDialog : public QDialog {
     Q_OBJECT
 public:

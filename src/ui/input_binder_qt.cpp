@@ -5,6 +5,7 @@
 #include "state/edit_cycle.h"
 #include "state/field_text.h"
 #include "ui/dialog_builder_qt.h"
+#include "ui/language_qt.h"
 
 namespace kivet {
 
@@ -65,7 +66,9 @@ void InputBinder::refreshInputs() {
 void InputBinder::writeOutputs(std::span<const ControlText> texts) const {
     for (const ControlText& output : texts) {
         if (QLineEdit* edit = dialog_->edit(output.controlId)) {
-            edit->setText(QString::fromStdString(output.text));
+            // The verdict and the character of the transients are words of the core; a number
+            // has no translation and stays as it is.
+            edit->setText(coreText(output.text));
             edit->setCursorPosition(0);
         }
     }

@@ -38,7 +38,8 @@ public:
     // each field.
     void refreshInputs();
 
-    // Writes calculated texts into their output fields, in the given order.
+    // Writes calculated texts into their output fields, in the given order, in the current
+    // language.
     void writeOutputs(std::span<const ControlText> texts) const;
 
     QLineEdit* editFor(const InputField& field) const;

@@ -405,6 +405,31 @@ TEST(SweepDescriptions, NameEveryInputOfBothWindowsOnce) {
     EXPECT_EQ(sweepQuantityTitle(kChokeSweepResults[kSweepChokeTurns]), "N");
 }
 
+// A window passes the translation of the words; every word of the header and every verdict goes
+// through it, and no number does.
+TEST(SweepCsv, TheWordsGoThroughTheGivenLookup) {
+    const SweepTextLookup marked = [](const char* word) { return "<" + std::string(word) + ">"; };
+    EXPECT_EQ(sweepQuantityTitle(kFilterSweepResults[kSweepDcVoltage], marked), "<Uo>, <В>");
+    EXPECT_EQ(sweepQuantityTitle(kChokeSweepResults[kSweepChokeTurns], marked), "<N>");
+
+    const ChokeSweep choke =
+        sweepChoke(DesignState{}, kRectifierResistanceEdit, {125.0, 225.0, 2, SweepScale::Linear});
+    EXPECT_EQ(sweepCsv(choke, marked),
+              "\"<R3>< (задано)>, <Ом>\",\"<R3>< (принято)>, <Ом>\",<n>,<N>,"
+              "\"<Толщина намотки>, <мм>\",\"<R1>, <Ом>\",\"<R2>, <Ом>\",\"<L>, <Гн>\","
+              "\"<R>, <Ом>\"\r\n"
+              "125,125,105,2625,26.25,31.528925,19.444445,8.149661,175.97337\r\n"
+              "225,225,105,2625,26.25,31.528925,19.444445,8.149661,275.97336\r\n");
+
+    const FilterSweep filter =
+        sweepFilter(DesignState{}, kCapacitanceEdit, {0.0, 1600.0, 2, SweepScale::Linear});
+    const std::string csv = sweepCsv(filter, marked);
+    EXPECT_TRUE(csv.find(",<Проверка исходных данных>\r\n") != std::string::npos) << csv;
+    EXPECT_TRUE(csv.find(",<" + std::string(kVerdictInputError) + ">\r\n") != std::string::npos)
+        << csv;
+    EXPECT_TRUE(csv.ends_with(",<" + std::string(kVerdictOk) + ">\r\n")) << csv;
+}
+
 // Switches the process to a comma-decimal locale for the life of the object.
 class CommaDecimalLocale {
 public:

@@ -1,25 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/about_dialog_qt.h"
 #include "app/main_window_qt.h"
 #include "choke/choke_window_qt.h"
+#include "impedance/graph_window_qt.h"
 #include "resources/dialog_template.h"
 #include "state/design_state.h"
+#include "ui/language_qt.h"
 #include "ui_test_support.h"
 
 namespace kivet {
 namespace {
 
+// A template's text as the windows show it in the current language.
+QString shownText(const DialogTemplate& layout, const char* text) {
+    return QCoreApplication::translate(layout.translationContext, text);
+}
+
 QLabel* labelWithText(const TemplateDialog& dialog, const char* text) {
+    const QString shown = shownText(dialog.dialogTemplate(), text);
     for (QLabel* label : dialog.findChildren<QLabel*>()) {
-        if (label->text() == QString::fromUtf8(text)) {
+        if (label->text() == shown) {
             return label;
         }
     }
@@ -27,11 +40,13 @@ QLabel* labelWithText(const TemplateDialog& dialog, const char* text) {
 }
 
 // Every control of the template exists as a widget of its kind, at its place and with its text
-// and styles, converted from dialog units.
-void expectBuiltAsTemplated(const TemplateDialog& dialog) {
+// (translated in the current language) and styles, converted from dialog units.
+void expectBuiltAsTemplated(const TemplateDialog& dialog, bool ownCaption = false) {
     const DialogTemplate& layout = dialog.dialogTemplate();
     const DialogUnits& units = dialog.units();
-    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(layout.caption));
+    if (!ownCaption) {
+        EXPECT_EQ(dialog.windowTitle(), shownText(layout, layout.caption));
+    }
     EXPECT_EQ(dialog.size(), QSize(units.x(layout.width), units.y(layout.height)));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 
@@ -54,7 +69,7 @@ void expectBuiltAsTemplated(const TemplateDialog& dialog) {
                 const QPushButton* button = dialog.button(control.id);
                 ASSERT_NE(button, nullptr);
                 EXPECT_EQ(button->geometry(), expected);
-                EXPECT_EQ(button->text(), QString::fromUtf8(control.text));
+                EXPECT_EQ(button->text(), shownText(layout, control.text));
                 EXPECT_EQ(button->isDefault(), control.kind == ControlKind::DefaultButton);
                 break;
             }
@@ -70,7 +85,7 @@ void expectBuiltAsTemplated(const TemplateDialog& dialog) {
                 bool found = false;
                 for (const QGroupBox* box : dialog.findChildren<QGroupBox*>()) {
                     found = found || (box->geometry() == expected &&
-                                      box->title() == QString::fromUtf8(control.text));
+                                      box->title() == shownText(layout, control.text));
                 }
                 EXPECT_TRUE(found);
                 break;
@@ -120,7 +135,9 @@ void expectReadableAndUnobstructed(const TemplateDialog& dialog) {
             EXPECT_LE(label->heightForWidth(label->width()), label->height())
                 << label->text().toStdString();
         } else {
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            // Within the margins a label keeps to end where its source text ends.
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
+                      label->contentsRect().width())
                 << label->text().toStdString();
             EXPECT_LE(label->fontMetrics().height(), label->height())
                 << label->text().toStdString();
@@ -137,17 +154,130 @@ void expectReadableAndUnobstructed(const TemplateDialog& dialog) {
     }
 }
 
-TEST(MainWindowLayout, IsBuiltFromItsTemplate) {
+// The layouts in both languages: the same places and sizes, every text whole and clear of its
+// neighbours.
+class DialogLayout : public ::testing::TestWithParam<Language> {
+protected:
+    void SetUp() override { useLanguage(GetParam()); }
+    void TearDown() override { useLanguage(Language::Russian); }
+};
+
+std::string languageName(const ::testing::TestParamInfo<Language>& param) {
+    return param.param == Language::Russian ? "Russian" : "English";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogLayout,
+                         ::testing::Values(Language::Russian, Language::English), languageName);
+
+TEST_P(DialogLayout, MainWindowIsBuiltFromItsTemplate) {
     DesignState state;
     CKivetDlg window(state);
     const DialogTemplate& layout = mainDialogTemplate();
     EXPECT_EQ(layout.id, 102);
     EXPECT_EQ(layout.controls.size(), 53u);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Расчет выпрямителя с Г-фильтром") +
-                                        QString(13, QLatin1Char(' ')) +
-                                        QStringLiteral("Версия 2.0.0.2"));
+    // The caption joins the translated title and version word around the version.
+    const QString title = GetParam() == Language::Russian
+                              ? QStringLiteral("Расчет выпрямителя с Г-фильтром")
+                              : QStringLiteral("Rectifier with a choke-input filter");
+    const QString version = GetParam() == Language::Russian ? QStringLiteral("Версия 2.0.0.2")
+                                                            : QStringLiteral("Version 2.0.0.2");
+    EXPECT_EQ(window.windowTitle(), title + QString(13, QLatin1Char(' ')) + version);
+    if (GetParam() == Language::Russian) {
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(layout.caption));
+    }
+    expectBuiltAsTemplated(window, true);
+    expectReadableAndUnobstructed(window);
+}
+
+TEST_P(DialogLayout, AboutBoxIsBuiltFromItsTemplate) {
+    CAboutDlg about;
+    EXPECT_EQ(aboutDialogTemplate().id, 100);
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About kivet"));
+    expectBuiltAsTemplated(about);
+    expectReadableAndUnobstructed(about);
+    ASSERT_NE(labelWithText(about, "kivet Version 1.0"), nullptr);
+    EXPECT_TRUE(about.button(1)->isDefault());
+    EXPECT_EQ(about.button(1)->text(), QStringLiteral("OK"));
+}
+
+TEST_P(DialogLayout, ChokeWindowIsBuiltFromItsTemplate) {
+    DesignState state;
+    Cchoke window(state);
+    const DialogTemplate& layout = chokeDialogTemplate();
+    EXPECT_EQ(layout.id, 136);
+    EXPECT_EQ(layout.controls.size(), 53u);
+    EXPECT_EQ(window.windowTitle(), GetParam() == Language::Russian
+                                        ? QStringLiteral("Конструктивный расчет")
+                                        : QStringLiteral("Choke design"));
     expectBuiltAsTemplated(window);
     expectReadableAndUnobstructed(window);
+}
+
+TEST_P(DialogLayout, OutputImpedanceWindowIsBuiltFromItsTemplate) {
+    DesignState state;
+    CGraph window(state);
+    EXPECT_EQ(graphDialogTemplate().id, 140);
+    expectBuiltAsTemplated(window);
+    expectReadableAndUnobstructed(window);
+}
+
+// Where a label that names a field ends, and how wide its text is.
+struct LabelEnd {
+    int end;
+    int width;
+};
+
+// The labels that name a field, as drawn: left-aligned at their box, or right-aligned within
+// their margins.
+std::vector<LabelEnd> fieldLabelEnds(const TemplateDialog& dialog) {
+    std::vector<LabelEnd> ends;
+    for (const ControlTemplate& control : dialog.dialogTemplate().controls) {
+        if ((control.styles & kEndAligned) == 0) {
+            continue;
+        }
+        const QLabel* label = labelWithText(dialog, control.text);
+        if (label == nullptr) {
+            ADD_FAILURE() << control.text;
+            continue;
+        }
+        const int width = label->fontMetrics().horizontalAdvance(label->text());
+        const int end = (label->alignment() & Qt::AlignRight) != 0
+                            ? label->x() + label->contentsRect().right() + 1
+                            : label->x() + width;
+        ends.push_back({end, width});
+    }
+    return ends;
+}
+
+// A translated label that names a field ends where its Russian text ends, so that the labels of a
+// column line up at their fields in both languages instead of starting where the Russian texts
+// started; a translation longer than the Russian text starts at its box and ends further on.
+TEST(DialogLayoutEnglish, LabelsThatNameAFieldEndWhereTheRussianTextEnds) {
+    DesignState state;
+    const std::function<std::unique_ptr<TemplateDialog>()> windows[] = {
+        [&state] { return std::make_unique<CKivetDlg>(state); },
+        [&state] { return std::make_unique<Cchoke>(state); },
+        [&state] { return std::make_unique<CGraph>(state); },
+    };
+    for (const auto& make : windows) {
+        const std::vector<LabelEnd> russian = fieldLabelEnds(*make());
+        useLanguage(Language::English);
+        const std::unique_ptr<TemplateDialog> window = make();
+        const std::vector<LabelEnd> english = fieldLabelEnds(*window);
+        useLanguage(Language::Russian);
+        SCOPED_TRACE(window->metaObject()->className());
+        ASSERT_EQ(english.size(), russian.size());
+        ASSERT_FALSE(english.empty());
+        for (std::size_t i = 0; i < english.size(); ++i) {
+            SCOPED_TRACE(i);
+            // Two pixels for the rounding of fractional advances.
+            if (english[i].width <= russian[i].width) {
+                EXPECT_NEAR(english[i].end, russian[i].end, 2);
+            } else {
+                EXPECT_GT(english[i].end, russian[i].end - 2);
+            }
+        }
+    }
 }
 
 TEST(MainWindowLayout, ShowsTheSchematicAtItsNaturalSize) {
@@ -182,28 +312,6 @@ TEST(MainWindowLayout, TabVisitsTheTabStopsInTemplateOrder) {
         visited.push_back(id);
     }
     EXPECT_EQ(visited, expected);
-}
-
-TEST(AboutBoxLayout, IsBuiltFromItsTemplate) {
-    CAboutDlg about;
-    EXPECT_EQ(aboutDialogTemplate().id, 100);
-    EXPECT_EQ(about.windowTitle(), QStringLiteral("About kivet"));
-    expectBuiltAsTemplated(about);
-    expectReadableAndUnobstructed(about);
-    ASSERT_NE(labelWithText(about, "kivet Version 1.0"), nullptr);
-    EXPECT_TRUE(about.button(1)->isDefault());
-    EXPECT_EQ(about.button(1)->text(), QStringLiteral("OK"));
-}
-
-TEST(ChokeWindowLayout, IsBuiltFromItsTemplate) {
-    DesignState state;
-    Cchoke window(state);
-    const DialogTemplate& layout = chokeDialogTemplate();
-    EXPECT_EQ(layout.id, 136);
-    EXPECT_EQ(layout.controls.size(), 53u);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Конструктивный расчет"));
-    expectBuiltAsTemplated(window);
-    expectReadableAndUnobstructed(window);
 }
 
 }  // namespace

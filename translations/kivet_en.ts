@@ -1,0 +1,946 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru_RU">
+<context>
+    <name>ChokeDialog</name>
+    <message>
+        <source>N - Общее число витков  в дросселе </source>
+        <translation>N - total turns of the choke</translation>
+    </message>
+    <message>
+        <source>S - Сечение сердечника дросселя, кв.см.</source>
+        <translation>S - choke core cross-section, cm²</translation>
+    </message>
+    <message>
+        <source>Магнитная проницаемость железа в рабочей точке</source>
+        <translation>Iron permeability at the operating point</translation>
+    </message>
+    <message>
+        <source>Сопротивление первички трасформатора, Ом</source>
+        <translation>Transformer primary resistance, Ω</translation>
+    </message>
+    <message>
+        <source>Сопротивление вторички трансформатора, Ом</source>
+        <translation>Transformer secondary resistance, Ω</translation>
+    </message>
+    <message>
+        <source>Lc -  Длина магнитной линии в сердечнике дросселя, см</source>
+        <translation>Lc - mean magnetic path length of the core, cm</translation>
+    </message>
+    <message>
+        <source>Xв - Воздушный зазор в дросселе, мм</source>
+        <translation>Xg - air gap of the choke, mm</translation>
+    </message>
+    <message>
+        <source>Диаметр провода в дросселе без изоляции, мм</source>
+        <translation>Bare wire diameter, mm</translation>
+    </message>
+    <message>
+        <source>Lv - Средняя длина витка в катушке дросселя, см</source>
+        <translation>Lt - mean turn length of the coil, cm</translation>
+    </message>
+    <message>
+        <source> R3 - Сопротивл. выпрямительного элемента  (кенотрона), Ом</source>
+        <translation> R3 - rectifier (valve) resistance, Ω</translation>
+    </message>
+    <message>
+        <source>Входные данные</source>
+        <translation>Input data</translation>
+    </message>
+    <message>
+        <source>Результат</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>R1 - Сопротивление трансформатора, ом</source>
+        <translation>R1 - transformer resistance, Ω</translation>
+    </message>
+    <message>
+        <source> R2 - Сопротивление дросселя, Ом</source>
+        <translation> R2 - choke resistance, Ω</translation>
+    </message>
+    <message>
+        <source>R=R1+R2+R3 - Суммарное актив. сопр. , ом</source>
+        <translation>R=R1+R2+R3 - total resistance, Ω</translation>
+    </message>
+    <message>
+        <source>L - Индуктивность дросселя, Гн</source>
+        <translation>L - choke inductance, H</translation>
+    </message>
+    <message>
+        <source>Перенести результат в гл. меню</source>
+        <translation>Transfer results to main window</translation>
+    </message>
+    <message>
+        <source>Uef - Напряжение хол. хода вторички тр-ра, В</source>
+        <translation>Uef - secondary open-circuit voltage, V</translation>
+    </message>
+    <message>
+        <source>Рис. 1 Средние длины силовой линии, витка, и величина водушного зазора  </source>
+        <translation>Fig. 1 Mean magnetic path, mean turn length and air gap</translation>
+    </message>
+    <message>
+        <source>Диаметр провода в дросселе с изоляцией, мм</source>
+        <translation>Insulated wire diameter, mm</translation>
+    </message>
+    <message>
+        <source>Толщина межслойной изоляции, мм</source>
+        <translation>Interlayer insulation thickness, mm</translation>
+    </message>
+    <message>
+        <source>Напряжение сети, В</source>
+        <translation>Mains voltage, V</translation>
+    </message>
+    <message>
+        <source>Ширина слоя намотки (на рис. по горизонтали), мм</source>
+        <translation>Layer width (horizontal in Fig. 2), mm</translation>
+    </message>
+    <message>
+        <source>Общая толшина слоев намотки, мм</source>
+        <translation>Total winding thickness, mm</translation>
+    </message>
+    <message>
+        <source>n- Число витков в одном слое</source>
+        <translation>n - turns per layer</translation>
+    </message>
+    <message>
+        <source>m - Число слоев провода в катушке дросселя</source>
+        <translation>m - number of layers in the coil</translation>
+    </message>
+    <message>
+        <source>Рис.2 Послойная намотка катушки дросселя</source>
+        <translation>Fig. 2 Layer winding of the choke coil</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Конструктивный расчет</source>
+        <translation>Choke design</translation>
+    </message>
+    <message>
+        <source>Графики</source>
+        <translation>Curves</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Расчет выпрямителя с Г-фильтром для лампового усилителя</source>
+        <translation>Calculator of the rectifier and choke-input filter of a valve amplifier</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса: ru (русский) или en (английский); без этого параметра — язык системы.</source>
+        <translation>Interface language: ru (Russian) or en (English); without this option, the system language.</translation>
+    </message>
+    <message>
+        <source>Файл проекта (*.mrv), открываемый при запуске.</source>
+        <translation>Project file (*.mrv) to open at start-up.</translation>
+    </message>
+    <message>
+        <source>Неизвестный язык «%1»: укажите ru или en.</source>
+        <translation>Unknown language &quot;%1&quot;: give ru or en.</translation>
+    </message>
+</context>
+<context>
+    <name>CoreText</name>
+    <message>
+        <source>апериодический (наилучший случай)</source>
+        <translation>overdamped (best case)</translation>
+    </message>
+    <message>
+        <source>нерезонансный (хороший случай)</source>
+        <translation>no resonant peak (good case)</translation>
+    </message>
+    <message>
+        <source>резонансный (наихудший случай)</source>
+        <translation>resonant peak (worst case)</translation>
+    </message>
+    <message>
+        <source>Без ошибок</source>
+        <translation>No errors</translation>
+    </message>
+    <message>
+        <source>Ошибка ввода</source>
+        <translation>Input error</translation>
+    </message>
+    <message>
+        <source>Неудачные параметры (отсечка тока):   Уменьшите I1, увеличьте Io, C, R, L.</source>
+        <translation>Poor design (current cut-off):   Reduce I1, increase Io, C, R, L.</translation>
+    </message>
+    <message>
+        <source>f, Гц</source>
+        <translation>f, Hz</translation>
+    </message>
+    <message>
+        <source>Ом</source>
+        <translation>Ω</translation>
+    </message>
+    <message>
+        <source>Не найдена библиотека моделирования %1</source>
+        <translation>Simulation library %1 not found</translation>
+    </message>
+    <message>
+        <source>Не удалось создать копию библиотеки моделирования во временной папке</source>
+        <translation>Could not copy the simulation library to the temporary folder</translation>
+    </message>
+    <message>
+        <source>Не удалось загрузить копию библиотеки моделирования: %1</source>
+        <translation>Could not load the copy of the simulation library: %1</translation>
+    </message>
+    <message>
+        <source>не удалось скопировать файл</source>
+        <translation>the file could not be copied</translation>
+    </message>
+    <message>
+        <source>Не удалось загрузить библиотеку моделирования %1: %2</source>
+        <translation>Could not load the simulation library %1: %2</translation>
+    </message>
+    <message>
+        <source>неизвестная ошибка</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>Библиотека %1 не похожа на ngspice: в ней нет его функций</source>
+        <translation>The library %1 is not ngspice: its functions are missing</translation>
+    </message>
+    <message>
+        <source>выход с кодом %1</source>
+        <translation>exit code %1</translation>
+    </message>
+    <message>
+        <source>не удалось запустить поток моделирования</source>
+        <translation>the simulation thread did not start</translation>
+    </message>
+    <message>
+        <source>Моделирование уже идёт: дождитесь его окончания или прервите его</source>
+        <translation>A simulation is already running: wait for it to end or cancel it</translation>
+    </message>
+    <message>
+        <source>Моделирование прервано</source>
+        <translation>Simulation cancelled</translation>
+    </message>
+    <message>
+        <source>Модель аварийно остановилась и будет загружена заново</source>
+        <translation>The simulator crashed and will be loaded again</translation>
+    </message>
+    <message>
+        <source>Модель не приняла схему</source>
+        <translation>The simulator rejected the circuit</translation>
+    </message>
+    <message>
+        <source>Моделирование остановилось на t = %1 с</source>
+        <translation>The simulation stopped at t = %1 s</translation>
+    </message>
+    <message>
+        <source>Модель не выдала всех нужных величин</source>
+        <translation>The simulator did not return all the quantities needed</translation>
+    </message>
+    <message>
+        <source>Напряжение U должно быть конечным и положительным</source>
+        <translation>The voltage U must be finite and positive</translation>
+    </message>
+    <message>
+        <source>Сопротивление R должно быть конечным и неотрицательным</source>
+        <translation>The resistance R must be finite and not negative</translation>
+    </message>
+    <message>
+        <source>Индуктивность L должна быть конечной и положительной</source>
+        <translation>The inductance L must be finite and positive</translation>
+    </message>
+    <message>
+        <source>Ёмкость C должна быть конечной и положительной</source>
+        <translation>The capacitance C must be finite and positive</translation>
+    </message>
+    <message>
+        <source>Частота сети должна быть конечной и положительной</source>
+        <translation>The mains frequency must be finite and positive</translation>
+    </message>
+    <message>
+        <source>Ток покоя Io должен быть конечным и неотрицательным</source>
+        <translation>The quiescent current Io must be finite and not negative</translation>
+    </message>
+    <message>
+        <source>Амплитуда гармоники тока I1 должна быть конечной и неотрицательной</source>
+        <translation>The harmonic amplitude I1 must be finite and not negative</translation>
+    </message>
+    <message>
+        <source>Частота гармоники тока должна быть конечной и положительной</source>
+        <translation>The harmonic frequency must be finite and positive</translation>
+    </message>
+    <message>
+        <source>Время моделирования должно быть конечным и положительным</source>
+        <translation>The simulated time must be finite and positive</translation>
+    </message>
+    <message>
+        <source>Время моделирования слишком велико для этих частот</source>
+        <translation>The simulated time is too long for these frequencies</translation>
+    </message>
+    <message>
+        <source>N - число витков в дросселе</source>
+        <translation>N - turns of the choke</translation>
+    </message>
+    <message>
+        <source>S - Сечение сердечника</source>
+        <translation>S - core cross-section</translation>
+    </message>
+    <message>
+        <source>кв.см</source>
+        <translation>cm²</translation>
+    </message>
+    <message>
+        <source>U - эфф. напряжение тр-ра</source>
+        <translation>U - transformer RMS voltage</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>L - Индуктивность дросселя</source>
+        <translation>L - choke inductance</translation>
+    </message>
+    <message>
+        <source>Гн</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>R - сумма всех акт. сопрот.</source>
+        <translation>R - total series resistance</translation>
+    </message>
+    <message>
+        <source>C - емкость фильтра</source>
+        <translation>C - filter capacitance</translation>
+    </message>
+    <message>
+        <source>мкФ</source>
+        <translation>µF</translation>
+    </message>
+    <message>
+        <source>f сети</source>
+        <translation>f mains</translation>
+    </message>
+    <message>
+        <source>Частота сети</source>
+        <translation>Mains frequency</translation>
+    </message>
+    <message>
+        <source>Гц</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Io - Полный ток покоя</source>
+        <translation>Io - quiescent current</translation>
+    </message>
+    <message>
+        <source>мА</source>
+        <translation>mA</translation>
+    </message>
+    <message>
+        <source>I1 - Амплитуда гармоники</source>
+        <translation>I1 - harmonic amplitude</translation>
+    </message>
+    <message>
+        <source>S - Сечение сердечника дросселя</source>
+        <translation>S - choke core cross-section</translation>
+    </message>
+    <message>
+        <source>Магнитная проницаемость железа в рабочей точке</source>
+        <translation>Iron permeability at the operating point</translation>
+    </message>
+    <message>
+        <source>Lc - Длина магнитной линии в сердечнике дросселя</source>
+        <translation>Lc - mean magnetic path length of the core</translation>
+    </message>
+    <message>
+        <source>см</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>Xв</source>
+        <translation>Xg</translation>
+    </message>
+    <message>
+        <source>Xв - Воздушный зазор в дросселе</source>
+        <translation>Xg - air gap of the choke</translation>
+    </message>
+    <message>
+        <source>мм</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>Диаметр провода в дросселе без изоляции</source>
+        <translation>Bare wire diameter</translation>
+    </message>
+    <message>
+        <source>dиз</source>
+        <translation>d ins</translation>
+    </message>
+    <message>
+        <source>Диаметр провода в дросселе с изоляцией</source>
+        <translation>Insulated wire diameter</translation>
+    </message>
+    <message>
+        <source>Изоляция</source>
+        <translation>Insulation</translation>
+    </message>
+    <message>
+        <source>Толщина межслойной изоляции</source>
+        <translation>Interlayer insulation thickness</translation>
+    </message>
+    <message>
+        <source>Ширина слоя</source>
+        <translation>Layer width</translation>
+    </message>
+    <message>
+        <source>Ширина слоя намотки</source>
+        <translation>Winding layer width</translation>
+    </message>
+    <message>
+        <source>m - Число слоев провода в катушке дросселя</source>
+        <translation>m - number of layers in the coil</translation>
+    </message>
+    <message>
+        <source>Lv</source>
+        <translation>Lt</translation>
+    </message>
+    <message>
+        <source>Lv - Средняя длина витка в катушке дросселя</source>
+        <translation>Lt - mean turn length of the coil</translation>
+    </message>
+    <message>
+        <source>Rперв</source>
+        <translation>Rprim</translation>
+    </message>
+    <message>
+        <source>Сопротивление первички трансформатора</source>
+        <translation>Transformer primary resistance</translation>
+    </message>
+    <message>
+        <source>Rвтор</source>
+        <translation>Rsec</translation>
+    </message>
+    <message>
+        <source>Сопротивление вторички трансформатора</source>
+        <translation>Transformer secondary resistance</translation>
+    </message>
+    <message>
+        <source>Uсети</source>
+        <translation>Umains</translation>
+    </message>
+    <message>
+        <source>Напряжение сети</source>
+        <translation>Mains voltage</translation>
+    </message>
+    <message>
+        <source>Uef - Напряжение хол. хода вторички тр-ра</source>
+        <translation>Uef - secondary open-circuit voltage</translation>
+    </message>
+    <message>
+        <source>R3 - Сопротивл. выпрямительного элемента (кенотрона)</source>
+        <translation>R3 - rectifier (valve) resistance</translation>
+    </message>
+    <message>
+        <source>Uo - Пост. составл. напряжения</source>
+        <translation>Uo - DC output voltage</translation>
+    </message>
+    <message>
+        <source>Пульсации</source>
+        <translation>Ripple</translation>
+    </message>
+    <message>
+        <source>Амплитуда пульсаций выходного напряжения от пика до пика (при I1=0)</source>
+        <translation>Peak-to-peak ripple of the output voltage (at I1 = 0)</translation>
+    </message>
+    <message>
+        <source>мВ</source>
+        <translation>mV</translation>
+    </message>
+    <message>
+        <source>Пульсации эфф.</source>
+        <translation>Ripple RMS</translation>
+    </message>
+    <message>
+        <source>Эффективное значение пульсаций (при I1=0)</source>
+        <translation>RMS ripple of the output voltage (at I1 = 0)</translation>
+    </message>
+    <message>
+        <source>f опасн.</source>
+        <translation>f worst</translation>
+    </message>
+    <message>
+        <source>Наиболее опасная частота</source>
+        <translation>Worst-case load frequency</translation>
+    </message>
+    <message>
+        <source>Резонансная частота фильтра</source>
+        <translation>Filter resonant frequency</translation>
+    </message>
+    <message>
+        <source>Bo - Индукция постоянного подмагничивания</source>
+        <translation>Bo - DC bias flux density</translation>
+    </message>
+    <message>
+        <source>Тл</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>Bmax - Наибольшая индукция в дросселе</source>
+        <translation>Bmax - peak flux density in the choke</translation>
+    </message>
+    <message>
+        <source>Bmin - Наименьшая индукция в дросселе</source>
+        <translation>Bmin - minimum flux density in the choke</translation>
+    </message>
+    <message>
+        <source>Критерий индуктивного характера нагрузки: L &gt; Lmin</source>
+        <translation>Critical inductance criterion: L &gt; Lmin</translation>
+    </message>
+    <message>
+        <source>n - Число витков в одном слое</source>
+        <translation>n - turns per layer</translation>
+    </message>
+    <message>
+        <source>N - Общее число витков в дросселе</source>
+        <translation>N - total turns of the choke</translation>
+    </message>
+    <message>
+        <source>Толщина намотки</source>
+        <translation>Winding thickness</translation>
+    </message>
+    <message>
+        <source>Общая толщина слоев намотки</source>
+        <translation>Total winding thickness</translation>
+    </message>
+    <message>
+        <source>R1 - Сопротивление трансформатора</source>
+        <translation>R1 - transformer resistance</translation>
+    </message>
+    <message>
+        <source>R2 - Сопротивление дросселя</source>
+        <translation>R2 - choke resistance</translation>
+    </message>
+    <message>
+        <source>R = R1 + R2 + R3 - Суммарное актив. сопр.</source>
+        <translation>R = R1 + R2 + R3 - total resistance</translation>
+    </message>
+    <message>
+        <source>Границы диапазона должны быть числами</source>
+        <translation>The range limits must be numbers</translation>
+    </message>
+    <message>
+        <source>Число точек должно быть от 2 до 10000</source>
+        <translation>The number of points must be from 2 to 10000</translation>
+    </message>
+    <message>
+        <source>Начало диапазона должно быть меньше конца</source>
+        <translation>The range must start below its end</translation>
+    </message>
+    <message>
+        <source>На логарифмической шкале границы должны быть больше нуля</source>
+        <translation>On a logarithmic scale the limits must be above zero</translation>
+    </message>
+    <message>
+        <source> (задано)</source>
+        <translation> (requested)</translation>
+    </message>
+    <message>
+        <source> (принято)</source>
+        <translation> (applied)</translation>
+    </message>
+    <message>
+        <source>Проверка исходных данных</source>
+        <translation>Input check</translation>
+    </message>
+</context>
+<context>
+    <name>GraphDialog</name>
+    <message>
+        <source>Частота тока через УМЗЧ, Гц:</source>
+        <translation>Load current frequency, Hz:</translation>
+    </message>
+    <message>
+        <source>Модуль сопротивления, Ом: </source>
+        <translation>Impedance |Z|, Ω: </translation>
+    </message>
+    <message>
+        <source>График модуля выходного сопротивления БП</source>
+        <translation>Output impedance |Z| of the power supply</translation>
+    </message>
+</context>
+<context>
+    <name>MainDialog</name>
+    <message>
+        <source>Расчет выпрямителя с Г-фильтром</source>
+        <translation>Rectifier with a choke-input filter</translation>
+    </message>
+    <message>
+        <source>Версия </source>
+        <translation>Version </translation>
+    </message>
+    <message>
+        <source>N - число витков в дросселе</source>
+        <translation>N - turns of the choke</translation>
+    </message>
+    <message>
+        <source>R-  сумма всех акт. сопрот. Ом</source>
+        <translation>R - total series resistance, Ω</translation>
+    </message>
+    <message>
+        <source>S - Сечение сердечника кв.см.</source>
+        <translation>S - core cross-section, cm²</translation>
+    </message>
+    <message>
+        <source>U -эфф. напряжение тр-ра, В </source>
+        <translation>U - transformer RMS voltage, V</translation>
+    </message>
+    <message>
+        <source>C, мкф</source>
+        <translation>C, µF</translation>
+    </message>
+    <message>
+        <source>I1 -  Амплитуда гармоники, mA</source>
+        <translation>I1 - harmonic amplitude, mA</translation>
+    </message>
+    <message>
+        <source>Гц</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Io - Полный ток покоя, mA</source>
+        <translation>Io - quiescent current, mA</translation>
+    </message>
+    <message>
+        <source>Входные данные</source>
+        <translation>Input data</translation>
+    </message>
+    <message>
+        <source>Электромагнитные параметры</source>
+        <translation>Electromagnetic parameters</translation>
+    </message>
+    <message>
+        <source> L, Гн</source>
+        <translation> L, H</translation>
+    </message>
+    <message>
+        <source>Bmax, Тл=</source>
+        <translation>Bmax, T =</translation>
+    </message>
+    <message>
+        <source>Bmin, Тл=</source>
+        <translation>Bmin, T =</translation>
+    </message>
+    <message>
+        <source>Частота сети, Гц</source>
+        <translation>Mains frequency, Hz</translation>
+    </message>
+    <message>
+        <source>Критерий индуктивного характера нагрузки:     L&gt; Lmin =</source>
+        <translation>Critical inductance criterion:     L &gt; Lmin =</translation>
+    </message>
+    <message>
+        <source>Bo - Индукция постоянного подмагничивания , Тл =</source>
+        <translation>Bo - DC bias flux density, T =</translation>
+    </message>
+    <message>
+        <source>Переменное потребление тока в УМЗЧ</source>
+        <translation>Varying current drawn by the amplifier</translation>
+    </message>
+    <message>
+        <source>Наиболее опасная частота  f =</source>
+        <translation>Worst-case load frequency  f =</translation>
+    </message>
+    <message>
+        <source>Индукция в дросселе на наиболее опасной частоте:</source>
+        <translation>Choke flux density at the worst-case frequency:</translation>
+    </message>
+    <message>
+        <source>Характер переходных процессов</source>
+        <translation>Transient response</translation>
+    </message>
+    <message>
+        <source>Гн</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source> Uo - Пост. составл. напряжения, В</source>
+        <translation> Uo - DC output voltage, V</translation>
+    </message>
+    <message>
+        <source>f - частота гармоники тока</source>
+        <translation>f - frequency of the current harmonic</translation>
+    </message>
+    <message>
+        <source>Конструктивный расчет</source>
+        <translation>Choke design</translation>
+    </message>
+    <message>
+        <source>Проверка исходных данных:</source>
+        <translation>Input check:</translation>
+    </message>
+    <message>
+        <source>Амплитуда пульсаций выходного напряжения от пика до пика (при I1=0), мВ:</source>
+        <translation>Peak-to-peak ripple of the output voltage (at I1 = 0), mV:</translation>
+    </message>
+    <message>
+        <source>Вых. сопротивление</source>
+        <translation>Output impedance</translation>
+    </message>
+    <message>
+        <source>Сохранить проект</source>
+        <translation>Save project</translation>
+    </message>
+    <message>
+        <source>Открыть проект</source>
+        <translation>Open project</translation>
+    </message>
+    <message>
+        <source>Эффект. мВ:</source>
+        <translation>RMS, mV:</translation>
+    </message>
+    <message>
+        <source>Графики зависимостей</source>
+        <translation>Design curves</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectCommands</name>
+    <message>
+        <source>MORVA файлы (*.mrv)</source>
+        <translation>MORVA files (*.mrv)</translation>
+    </message>
+    <message>
+        <source>Сохранить проект</source>
+        <translation>Save project</translation>
+    </message>
+    <message>
+        <source>Открыть проект</source>
+        <translation>Open project</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectFile</name>
+    <message numerus="yes">
+        <source>%n байт</source>
+        <comment>a size in bytes</comment>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>это папка, а не файл</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>«%1» — это файл, а не папка</source>
+        <translation>“%1” is a file, not a folder</translation>
+    </message>
+    <message>
+        <source>папка «%1» не существует</source>
+        <translation>the folder “%1” does not exist</translation>
+    </message>
+    <message>
+        <source>файл не найден</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <source>в пути к файлу вместо папки стоит файл</source>
+        <translation>a file stands where the path needs a folder</translation>
+    </message>
+    <message>
+        <source>нет доступа</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>диск доступен только для чтения</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>нет места на диске или превышен допустимый размер файла</source>
+        <translation>no space left on the disk, or the file size limit is reached</translation>
+    </message>
+    <message>
+        <source>ошибка ввода-вывода</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>слишком длинное имя файла</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>открыто слишком много файлов</source>
+        <translation>too many files are open</translation>
+    </message>
+    <message>
+        <source>файл занят другой программой</source>
+        <translation>the file is in use by another program</translation>
+    </message>
+    <message>
+        <source>неизвестная ошибка</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить проект в файл «%1»: %2.</source>
+        <translation>Could not save the project to the file “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть проект из файла «%1»: %2.</source>
+        <translation>Could not open the project from the file “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить проект: не указано имя файла.</source>
+        <translation>Could not save the project: no file name was given.</translation>
+    </message>
+    <message>
+        <source> Прежнее содержимое файла не изменилось.</source>
+        <translation> The file’s previous content is unchanged.</translation>
+    </message>
+    <message>
+        <source> Файл не создан.</source>
+        <translation> No file was created.</translation>
+    </message>
+    <message>
+        <source>файл не удаётся создать — %1</source>
+        <translation>the file cannot be created — %1</translation>
+    </message>
+    <message>
+        <source>ошибка записи — %1</source>
+        <translation>write error — %1</translation>
+    </message>
+    <message>
+        <source>не удаётся заменить файл — %1</source>
+        <translation>the file cannot be replaced — %1</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть проект: не указано имя файла.</source>
+        <translation>Could not open the project: no file name was given.</translation>
+    </message>
+    <message>
+        <source>ошибка чтения — %1</source>
+        <translation>read error — %1</translation>
+    </message>
+    <message>
+        <source>файл пуст, а проект занимает %1</source>
+        <translation>the file is empty, and a project takes %1</translation>
+    </message>
+    <message>
+        <source>файл слишком короткий — в нём %1, а проект занимает %2</source>
+        <translation>the file is too short — it holds %1, and a project takes %2</translation>
+    </message>
+</context>
+<context>
+    <name>kivet::CKivetDlg</name>
+    <message>
+        <source>&amp;Закрыть</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Графики зависимостей</source>
+        <translation>&amp;Design curves</translation>
+    </message>
+</context>
+<context>
+    <name>kivet::DesignCurvesWindow</name>
+    <message>
+        <source>логарифмическая шкала</source>
+        <translation>logarithmic scale</translation>
+    </message>
+    <message>
+        <source>Вокруг текущего значения</source>
+        <translation>Around the current value</translation>
+    </message>
+    <message>
+        <source>Весь график</source>
+        <translation>Whole plot</translation>
+    </message>
+    <message>
+        <source>Сохранить PNG...</source>
+        <translation>Save PNG...</translation>
+    </message>
+    <message>
+        <source>Сохранить SVG...</source>
+        <translation>Save SVG...</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу CSV...</source>
+        <translation>Save CSV table...</translation>
+    </message>
+    <message>
+        <source>Графики зависимостей</source>
+        <translation>Design curves</translation>
+    </message>
+    <message>
+        <source>Графики зависимостей: конструктивный расчет дросселя</source>
+        <translation>Design curves: choke design</translation>
+    </message>
+    <message>
+        <source>От четверти до учетверенного текущего значения, логарифмическая шкала</source>
+        <translation>From a quarter to four times the current value, logarithmic scale</translation>
+    </message>
+    <message>
+        <source>от</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>до</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>точек</source>
+        <translation>points</translation>
+    </message>
+    <message>
+        <source>Изменяемая величина</source>
+        <translation>Swept quantity</translation>
+    </message>
+    <message>
+        <source>Результаты</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Указатель над графиком показывает значения; колесо мыши и рамка увеличивают, двойной щелчок или правая кнопка возвращают весь график. Точка на кривой — текущий расчет.</source>
+        <translation>Hover over the plot to read the values; the mouse wheel or a dragged frame zooms in, a double click or the right button shows the whole plot again. The dot on a curve is the current design.</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Сохранить графики</source>
+        <translation>Save curves</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1.</source>
+        <translation>Could not write the file %1.</translation>
+    </message>
+</context>
+<context>
+    <name>kivet::HelpDialog</name>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>в системном меню окна</source>
+        <translation>in the window’s system menu</translation>
+    </message>
+    <message>
+        <source>в меню окна, которое открывается правой кнопкой мыши или Alt+Пробел</source>
+        <translation>in the window menu, which opens with the right mouse button or Alt+Space</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Расчет выпрямителя с Г-фильтром&lt;/h3&gt;&lt;p&gt;Программа рассчитывает блок питания лампового усилителя: сетевой трансформатор со средней точкой вторичной обмотки, двухполупериодный выпрямитель (кенотрон) и Г-фильтр из дросселя L и конденсатора C, нагруженный на УМЗЧ. Все результаты пересчитываются при каждом изменении любого входного поля.&lt;/p&gt;&lt;h4&gt;Входные данные&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;N&lt;/b&gt; — число витков обмотки дросселя, целое число.&lt;/li&gt;&lt;li&gt;&lt;b&gt;S&lt;/b&gt; — сечение сердечника дросселя, кв.см.&lt;/li&gt;&lt;li&gt;&lt;b&gt;U&lt;/b&gt; — эффективное напряжение половины вторичной обмотки трансформатора, В.&lt;/li&gt;&lt;li&gt;&lt;b&gt;L&lt;/b&gt; — индуктивность дросселя, Гн.&lt;/li&gt;&lt;li&gt;&lt;b&gt;R&lt;/b&gt; — сумма всех активных сопротивлений в цепи тока (трансформатор, дроссель, кенотрон), Ом.&lt;/li&gt;&lt;li&gt;&lt;b&gt;C&lt;/b&gt; — емкость конденсатора фильтра, мкФ.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Частота сети&lt;/b&gt;, Гц.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Io&lt;/b&gt; — полный ток покоя УМЗЧ, мА.&lt;/li&gt;&lt;li&gt;&lt;b&gt;I1&lt;/b&gt; — амплитуда гармонической составляющей тока УМЗЧ, мА. Ток нагрузки I = Io + I1·cos(2πft), где f — частота гармоники тока.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Десятичный разделитель — точка; запятая и все, что за ней, не читаются. Поле без числа означает 0. При переходе в другое окно и обратно поля ввода округляются до того, что в них показано: до двух знаков после точки, N — до целого.&lt;/p&gt;&lt;h4&gt;Результаты&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Uo&lt;/b&gt; — постоянная составляющая выходного напряжения, В.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bo&lt;/b&gt; — индукция постоянного подмагничивания сердечника, Тл.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bmax&lt;/b&gt;, &lt;b&gt;Bmin&lt;/b&gt; — наибольшая и наименьшая индукция в сердечнике, когда гармоника тока приходится на наиболее опасную частоту, Тл.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Наиболее опасная частота f&lt;/b&gt; — частота гармоники тока нагрузки, сильнее всего раскачивающая фильтр, Гц; 0 — резонансного подъема нет.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Характер переходных процессов&lt;/b&gt;: апериодический (наилучший случай), нерезонансный (хороший случай) или резонансный (наихудший случай).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Lmin&lt;/b&gt; — наименьшая индуктивность, при которой ток дросселя не прерывается; нагрузка имеет индуктивный характер при L &amp;gt; Lmin, Гн.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Амплитуда пульсаций&lt;/b&gt; выходного напряжения от пика до пика при I1 = 0 и ее эффективное значение, мВ.&lt;/li&gt;&lt;/ul&gt;&lt;h4&gt;Проверка исходных данных&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;«Без ошибок»&lt;/b&gt; — исходные данные допустимы.&lt;/li&gt;&lt;li&gt;&lt;b&gt;«Ошибка ввода»&lt;/b&gt; — одно из значений S, R, N, U, L, C, частота сети или Io равно нулю или отрицательно: исправьте его. I1 может быть любым.&lt;/li&gt;&lt;li&gt;&lt;b&gt;«Неудачные параметры (отсечка тока)»&lt;/b&gt; — ток дросселя прерывается: уменьшите I1 или увеличьте Io, C, R, L.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Клавиши Enter и Esc в главном окне ничего не делают; окно закрывается кнопкой в его заголовке или Alt+F4. Сведения о программе — %1.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Rectifier with a choke-input filter&lt;/h3&gt;&lt;p&gt;The program calculates the power supply of a valve amplifier: a mains transformer with a centre-tapped secondary, a full-wave rectifier (a rectifier valve) and a choke-input L-C filter of choke L and capacitor C, loaded by the amplifier. Every result is recalculated whenever any input field changes.&lt;/p&gt;&lt;h4&gt;Input data&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;N&lt;/b&gt; — turns of the choke winding, a whole number.&lt;/li&gt;&lt;li&gt;&lt;b&gt;S&lt;/b&gt; — cross-section of the choke core, cm².&lt;/li&gt;&lt;li&gt;&lt;b&gt;U&lt;/b&gt; — RMS voltage of one half of the transformer secondary, V.&lt;/li&gt;&lt;li&gt;&lt;b&gt;L&lt;/b&gt; — choke inductance, H.&lt;/li&gt;&lt;li&gt;&lt;b&gt;R&lt;/b&gt; — total of all resistances in the current path (transformer, choke, rectifier valve), Ω.&lt;/li&gt;&lt;li&gt;&lt;b&gt;C&lt;/b&gt; — capacitance of the filter capacitor, µF.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Mains frequency&lt;/b&gt;, Hz.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Io&lt;/b&gt; — total quiescent current of the amplifier, mA.&lt;/li&gt;&lt;li&gt;&lt;b&gt;I1&lt;/b&gt; — amplitude of the harmonic part of the amplifier current, mA. The load current is I = Io + I1·cos(2πft), where f is the frequency of the current harmonic.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;The decimal separator is the full stop; a comma and everything after it are not read. A field with no number means 0. When you switch to another window and back, the input fields are rounded to what they show: to two decimals, N to a whole number.&lt;/p&gt;&lt;h4&gt;Results&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Uo&lt;/b&gt; — DC component of the output voltage, V.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bo&lt;/b&gt; — DC bias flux density in the core, T.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bmax&lt;/b&gt;, &lt;b&gt;Bmin&lt;/b&gt; — highest and lowest flux density in the core when the current harmonic falls on the worst-case frequency, T.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Worst-case load frequency f&lt;/b&gt; — the frequency of the load current harmonic that excites the filter most, Hz; 0 means there is no resonant rise.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Transient response&lt;/b&gt;: overdamped (best case), no resonant peak (good case) or resonant peak (worst case).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Lmin&lt;/b&gt; — critical inductance, the least inductance at which the choke current does not cut off; the filter works as a choke-input filter when L &amp;gt; Lmin, H.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Output ripple&lt;/b&gt;, peak to peak at I1 = 0, and its RMS value, mV.&lt;/li&gt;&lt;/ul&gt;&lt;h4&gt;Input check&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;“No errors”&lt;/b&gt; — the inputs are valid.&lt;/li&gt;&lt;li&gt;&lt;b&gt;“Input error”&lt;/b&gt; — one of S, R, N, U, L, C, the mains frequency or Io is zero or negative: correct it. I1 may be anything.&lt;/li&gt;&lt;li&gt;&lt;b&gt;“Poor design (current cut-off)”&lt;/b&gt; — the choke current is cut off: reduce I1 or increase Io, C, R, L.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Enter and Esc do nothing in the main window; it closes with the button in its title bar or with Alt+F4. The About box is %1.&lt;/p&gt;</translation>
+    </message>
+</context>
+</TS>

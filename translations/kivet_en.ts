@@ -274,10 +274,6 @@
         <translation>The simulated time must be finite and positive</translation>
     </message>
     <message>
-        <source>Время моделирования слишком велико для этих частот</source>
-        <translation>The simulated time is too long for these frequencies</translation>
-    </message>
-    <message>
         <source>N - число витков в дросселе</source>
         <translation>N - turns of the choke</translation>
     </message>
@@ -553,6 +549,190 @@
         <source>Проверка исходных данных</source>
         <translation>Input check</translation>
     </message>
+    <message>
+        <source>Время моделирования слишком велико для этих частот: не более %1 с</source>
+        <translation>The simulated time is too long for these frequencies: at most %1 s</translation>
+    </message>
+    <message>
+        <source>расчёт неприменим</source>
+        <translation>the calculation does not apply</translation>
+    </message>
+    <message>
+        <source>Uo, В</source>
+        <translation>Uo, V</translation>
+    </message>
+    <message>
+        <source>Пульсации от пика до пика при I1 = 0, мВ</source>
+        <translation>Peak-to-peak ripple at I1 = 0, mV</translation>
+    </message>
+    <message>
+        <source>Пульсации, эффективное значение, мВ</source>
+        <translation>Ripple, RMS value, mV</translation>
+    </message>
+    <message>
+        <source>Bo, Тл</source>
+        <translation>Bo, T</translation>
+    </message>
+    <message>
+        <source>Bmax, Тл</source>
+        <translation>Bmax, T</translation>
+    </message>
+    <message>
+        <source>Bmin, Тл</source>
+        <translation>Bmin, T</translation>
+    </message>
+    <message>
+        <source>Амплитуда Uo на f = %1 Гц, В</source>
+        <translation>Uo amplitude at f = %1 Hz, V</translation>
+    </message>
+    <message>
+        <source>Отсечка тока дросселя</source>
+        <translation>Choke current cut-off</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>да: %1</source>
+        <translation>yes: %1</translation>
+    </message>
+    <message>
+        <source>да: %1, %2</source>
+        <translation>yes: %1, %2</translation>
+    </message>
+    <message>
+        <source>при токе покоя</source>
+        <translation>at the quiescent current</translation>
+    </message>
+    <message>
+        <source>с гармоникой</source>
+        <translation>with the harmonic</translation>
+    </message>
+    <message>
+        <source>совпадает</source>
+        <translation>agrees</translation>
+    </message>
+    <message>
+        <source>расходится</source>
+        <translation>disagrees</translation>
+    </message>
+    <message>
+        <source>Переходный процесс при включении</source>
+        <translation>Switch-on transient</translation>
+    </message>
+    <message>
+        <source>апериодический</source>
+        <translation>overdamped</translation>
+    </message>
+    <message>
+        <source>нерезонансный</source>
+        <translation>no resonant peak</translation>
+    </message>
+    <message>
+        <source>резонансный</source>
+        <translation>resonant peak</translation>
+    </message>
+    <message>
+        <source>выброс Uo на %1 %</source>
+        <translation>Uo overshoots by %1 %</translation>
+    </message>
+    <message>
+        <source>без выброса</source>
+        <translation>no overshoot</translation>
+    </message>
+    <message>
+        <source>Наибольшее Uo после включения, В</source>
+        <translation>Highest Uo after switch-on, V</translation>
+    </message>
+    <message>
+        <source>%1 при t = %2 с</source>
+        <translation>%1 at t = %2 s</translation>
+    </message>
+    <message>
+        <source>Бросок тока вентиля при включении, мА</source>
+        <translation>Valve switch-on surge, mA</translation>
+    </message>
+    <message>
+        <source>Ток вентиля пиковый, мА</source>
+        <translation>Valve current, peak, mA</translation>
+    </message>
+    <message>
+        <source>Ток вентиля действующий, мА</source>
+        <translation>Valve current, RMS, mA</translation>
+    </message>
+    <message>
+        <source>Наименьший ток дросселя (ток покоя), мА</source>
+        <translation>Lowest choke current (quiescent), mA</translation>
+    </message>
+    <message>
+        <source>Наименьший ток дросселя (с гармоникой), мА</source>
+        <translation>Lowest choke current (with the harmonic), mA</translation>
+    </message>
+    <message>
+        <source>%1 (выброс при t = %2 с)</source>
+        <translation>%1 (overshoot at t = %2 s)</translation>
+    </message>
+    <message>
+        <source>%1 (амплитуда U√2)</source>
+        <translation>%1 (peak U√2)</translation>
+    </message>
+    <message>
+        <source>%1 к рабочему Uo</source>
+        <translation>%1 of the working Uo</translation>
+    </message>
+    <message>
+        <source>Напряжение конденсатора без нагрузки, В</source>
+        <translation>Capacitor voltage at no load, V</translation>
+    </message>
+    <message>
+        <source>Без нагрузки конденсатор заряжается до %1 В, намного выше рабочего Uo: его номинальное напряжение должно быть не ниже этого.</source>
+        <translation>At no load the capacitor charges to %1 V, well above the working Uo: its voltage rating must be at least that.</translation>
+    </message>
+    <message>
+        <source>Установление (ток покоя)</source>
+        <translation>Settling (quiescent)</translation>
+    </message>
+    <message>
+        <source>Установление (с гармоникой)</source>
+        <translation>Settling (with the harmonic)</translation>
+    </message>
+    <message>
+        <source>Установление (без нагрузки)</source>
+        <translation>Settling (no load)</translation>
+    </message>
+    <message>
+        <source>за %1 с</source>
+        <translation>in %1 s</translation>
+    </message>
+    <message>
+        <source>не установился за %1 с</source>
+        <translation>not settled in %1 s</translation>
+    </message>
+    <message>
+        <source>Ток дросселя прерывается: расчётные значения здесь неприменимы, верны значения моделирования.</source>
+        <translation>The choke current is cut off: the calculated values do not apply here, the simulated ones hold.</translation>
+    </message>
+    <message>
+        <source>%1 Uo выше расчётного на %2 %.</source>
+        <translation>%1 Uo is %2 % above the calculated value.</translation>
+    </message>
+    <message>
+        <source>Bmax и Bmin расчёта относятся к гармонике на наиболее опасной частоте (%1 Гц), моделирования — к гармонике на f = %2 Гц.</source>
+        <translation>The calculated Bmax and Bmin are for the harmonic at the most dangerous frequency (%1 Hz), the simulated ones for the harmonic at f = %2 Hz.</translation>
+    </message>
+    <message>
+        <source>Прогон не установился за отведённое время: значения моделирования взяты по его последним периодам и ещё могут измениться.</source>
+        <translation>The run did not settle within its time limit: the simulated values are taken from its last periods and may still change.</translation>
+    </message>
+    <message>
+        <source>U = %1 В, R = %2 Ом, L = %3 Гн, C = %4 мкФ, сеть %5 Гц, Io = %6 мА, I1 = %7 мА на f = %8 Гц</source>
+        <translation>U = %1 V, R = %2 Ω, L = %3 H, C = %4 µF, mains %5 Hz, Io = %6 mA, I1 = %7 mA at f = %8 Hz</translation>
+    </message>
 </context>
 <context>
     <name>GraphDialog</name>
@@ -703,6 +883,10 @@
         <source>Графики зависимостей</source>
         <translation>Design curves</translation>
     </message>
+    <message>
+        <source>Моделирование</source>
+        <translation>Simulation</translation>
+    </message>
 </context>
 <context>
     <name>ProjectCommands</name>
@@ -840,6 +1024,10 @@
         <source>&amp;Графики зависимостей</source>
         <translation>&amp;Design curves</translation>
     </message>
+    <message>
+        <source>&amp;Моделирование</source>
+        <translation>&amp;Simulation</translation>
+    </message>
 </context>
 <context>
     <name>kivet::DesignCurvesWindow</name>
@@ -941,6 +1129,162 @@
     <message>
         <source>&lt;h3&gt;Расчет выпрямителя с Г-фильтром&lt;/h3&gt;&lt;p&gt;Программа рассчитывает блок питания лампового усилителя: сетевой трансформатор со средней точкой вторичной обмотки, двухполупериодный выпрямитель (кенотрон) и Г-фильтр из дросселя L и конденсатора C, нагруженный на УМЗЧ. Все результаты пересчитываются при каждом изменении любого входного поля.&lt;/p&gt;&lt;h4&gt;Входные данные&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;N&lt;/b&gt; — число витков обмотки дросселя, целое число.&lt;/li&gt;&lt;li&gt;&lt;b&gt;S&lt;/b&gt; — сечение сердечника дросселя, кв.см.&lt;/li&gt;&lt;li&gt;&lt;b&gt;U&lt;/b&gt; — эффективное напряжение половины вторичной обмотки трансформатора, В.&lt;/li&gt;&lt;li&gt;&lt;b&gt;L&lt;/b&gt; — индуктивность дросселя, Гн.&lt;/li&gt;&lt;li&gt;&lt;b&gt;R&lt;/b&gt; — сумма всех активных сопротивлений в цепи тока (трансформатор, дроссель, кенотрон), Ом.&lt;/li&gt;&lt;li&gt;&lt;b&gt;C&lt;/b&gt; — емкость конденсатора фильтра, мкФ.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Частота сети&lt;/b&gt;, Гц.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Io&lt;/b&gt; — полный ток покоя УМЗЧ, мА.&lt;/li&gt;&lt;li&gt;&lt;b&gt;I1&lt;/b&gt; — амплитуда гармонической составляющей тока УМЗЧ, мА. Ток нагрузки I = Io + I1·cos(2πft), где f — частота гармоники тока.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Десятичный разделитель — точка; запятая и все, что за ней, не читаются. Поле без числа означает 0. При переходе в другое окно и обратно поля ввода округляются до того, что в них показано: до двух знаков после точки, N — до целого.&lt;/p&gt;&lt;h4&gt;Результаты&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Uo&lt;/b&gt; — постоянная составляющая выходного напряжения, В.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bo&lt;/b&gt; — индукция постоянного подмагничивания сердечника, Тл.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bmax&lt;/b&gt;, &lt;b&gt;Bmin&lt;/b&gt; — наибольшая и наименьшая индукция в сердечнике, когда гармоника тока приходится на наиболее опасную частоту, Тл.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Наиболее опасная частота f&lt;/b&gt; — частота гармоники тока нагрузки, сильнее всего раскачивающая фильтр, Гц; 0 — резонансного подъема нет.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Характер переходных процессов&lt;/b&gt;: апериодический (наилучший случай), нерезонансный (хороший случай) или резонансный (наихудший случай).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Lmin&lt;/b&gt; — наименьшая индуктивность, при которой ток дросселя не прерывается; нагрузка имеет индуктивный характер при L &amp;gt; Lmin, Гн.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Амплитуда пульсаций&lt;/b&gt; выходного напряжения от пика до пика при I1 = 0 и ее эффективное значение, мВ.&lt;/li&gt;&lt;/ul&gt;&lt;h4&gt;Проверка исходных данных&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;«Без ошибок»&lt;/b&gt; — исходные данные допустимы.&lt;/li&gt;&lt;li&gt;&lt;b&gt;«Ошибка ввода»&lt;/b&gt; — одно из значений S, R, N, U, L, C, частота сети или Io равно нулю или отрицательно: исправьте его. I1 может быть любым.&lt;/li&gt;&lt;li&gt;&lt;b&gt;«Неудачные параметры (отсечка тока)»&lt;/b&gt; — ток дросселя прерывается: уменьшите I1 или увеличьте Io, C, R, L.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Клавиши Enter и Esc в главном окне ничего не делают; окно закрывается кнопкой в его заголовке или Alt+F4. Сведения о программе — %1.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Rectifier with a choke-input filter&lt;/h3&gt;&lt;p&gt;The program calculates the power supply of a valve amplifier: a mains transformer with a centre-tapped secondary, a full-wave rectifier (a rectifier valve) and a choke-input L-C filter of choke L and capacitor C, loaded by the amplifier. Every result is recalculated whenever any input field changes.&lt;/p&gt;&lt;h4&gt;Input data&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;N&lt;/b&gt; — turns of the choke winding, a whole number.&lt;/li&gt;&lt;li&gt;&lt;b&gt;S&lt;/b&gt; — cross-section of the choke core, cm².&lt;/li&gt;&lt;li&gt;&lt;b&gt;U&lt;/b&gt; — RMS voltage of one half of the transformer secondary, V.&lt;/li&gt;&lt;li&gt;&lt;b&gt;L&lt;/b&gt; — choke inductance, H.&lt;/li&gt;&lt;li&gt;&lt;b&gt;R&lt;/b&gt; — total of all resistances in the current path (transformer, choke, rectifier valve), Ω.&lt;/li&gt;&lt;li&gt;&lt;b&gt;C&lt;/b&gt; — capacitance of the filter capacitor, µF.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Mains frequency&lt;/b&gt;, Hz.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Io&lt;/b&gt; — total quiescent current of the amplifier, mA.&lt;/li&gt;&lt;li&gt;&lt;b&gt;I1&lt;/b&gt; — amplitude of the harmonic part of the amplifier current, mA. The load current is I = Io + I1·cos(2πft), where f is the frequency of the current harmonic.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;The decimal separator is the full stop; a comma and everything after it are not read. A field with no number means 0. When you switch to another window and back, the input fields are rounded to what they show: to two decimals, N to a whole number.&lt;/p&gt;&lt;h4&gt;Results&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Uo&lt;/b&gt; — DC component of the output voltage, V.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bo&lt;/b&gt; — DC bias flux density in the core, T.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bmax&lt;/b&gt;, &lt;b&gt;Bmin&lt;/b&gt; — highest and lowest flux density in the core when the current harmonic falls on the worst-case frequency, T.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Worst-case load frequency f&lt;/b&gt; — the frequency of the load current harmonic that excites the filter most, Hz; 0 means there is no resonant rise.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Transient response&lt;/b&gt;: overdamped (best case), no resonant peak (good case) or resonant peak (worst case).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Lmin&lt;/b&gt; — critical inductance, the least inductance at which the choke current does not cut off; the filter works as a choke-input filter when L &amp;gt; Lmin, H.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Output ripple&lt;/b&gt;, peak to peak at I1 = 0, and its RMS value, mV.&lt;/li&gt;&lt;/ul&gt;&lt;h4&gt;Input check&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;“No errors”&lt;/b&gt; — the inputs are valid.&lt;/li&gt;&lt;li&gt;&lt;b&gt;“Input error”&lt;/b&gt; — one of S, R, N, U, L, C, the mains frequency or Io is zero or negative: correct it. I1 may be anything.&lt;/li&gt;&lt;li&gt;&lt;b&gt;“Poor design (current cut-off)”&lt;/b&gt; — the choke current is cut off: reduce I1 or increase Io, C, R, L.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Enter and Esc do nothing in the main window; it closes with the button in its title bar or with Alt+F4. The About box is %1.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>kivet::SimulationWindow</name>
+    <message>
+        <source>при токе покоя</source>
+        <translation>at the quiescent current</translation>
+    </message>
+    <message>
+        <source>с гармоникой %1 Гц</source>
+        <translation>with the harmonic at %1 Hz</translation>
+    </message>
+    <message>
+        <source>без нагрузки</source>
+        <translation>at no load</translation>
+    </message>
+    <message>
+        <source>Моделирование</source>
+        <translation>Simulation</translation>
+    </message>
+    <message>
+        <source>«Запустить» моделирует схему от момента включения и сравнивает результат с расчётом.</source>
+        <translation>“Run” simulates the circuit from the moment it is switched on and compares the result with the calculation.</translation>
+    </message>
+    <message>
+        <source>наиболее опасная по расчёту</source>
+        <translation>the most dangerous by the calculation</translation>
+    </message>
+    <message>
+        <source>прогон без нагрузки (напряжение конденсатора)</source>
+        <translation>run at no load (capacitor voltage)</translation>
+    </message>
+    <message>
+        <source>Частота гармоники тока f, Гц:</source>
+        <translation>Current harmonic frequency f, Hz:</translation>
+    </message>
+    <message>
+        <source>Предел времени каждого прогона, с:</source>
+        <translation>Time limit of each run, s:</translation>
+    </message>
+    <message>
+        <source>Запустить</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Данные изменились после запуска: таблица и графики относятся к данным прогона. Нажмите «Запустить», чтобы смоделировать новые.</source>
+        <translation>The data changed after the run: the table and the plots belong to the data of the run. Press “Run” to simulate the new data.</translation>
+    </message>
+    <message>
+        <source>t, с</source>
+        <translation>t, s</translation>
+    </message>
+    <message>
+        <source>Uo и ток дросселя от включения</source>
+        <translation>Uo and choke current from switch-on</translation>
+    </message>
+    <message>
+        <source>От включения, прогон:</source>
+        <translation>From switch-on, run:</translation>
+    </message>
+    <message>
+        <source>Величина</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Расчёт</source>
+        <translation>Calculated</translation>
+    </message>
+    <message>
+        <source>Моделирование</source>
+        <comment>table column</comment>
+        <translation>Simulated</translation>
+    </message>
+    <message>
+        <source>Разница</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Вывод ngspice</source>
+        <translation>ngspice output</translation>
+    </message>
+    <message>
+        <source>по расчёту %1 Гц</source>
+        <translation>calculated: %1 Hz</translation>
+    </message>
+    <message>
+        <source>по расчёту резонансного подъёма нет: частота задаётся здесь</source>
+        <translation>the calculation finds no resonant peak: set the frequency here</translation>
+    </message>
+    <message>
+        <source>Моделирование невозможно: %1</source>
+        <translation>The simulation is not possible: %1</translation>
+    </message>
+    <message>
+        <source>Данные прогона: %1.</source>
+        <translation>Data of the run: %1.</translation>
+    </message>
+    <message>
+        <source>Прогон ещё не выполнен</source>
+        <translation>The run has not been made yet</translation>
+    </message>
+    <message>
+        <source>Идёт моделирование…</source>
+        <translation>Simulating…</translation>
+    </message>
+    <message>
+        <source>Прерывание…</source>
+        <translation>Stopping…</translation>
+    </message>
+    <message>
+        <source>прогон %1 из %2, %3: t = %4 с из %5 с</source>
+        <translation>run %1 of %2, %3: t = %4 s of %5 s</translation>
+    </message>
+    <message>
+        <source>Моделирование прервано.</source>
+        <translation>The simulation was stopped.</translation>
+    </message>
+    <message>
+        <source>Ошибка моделирования (%1): %2</source>
+        <translation>Simulation error (%1): %2</translation>
+    </message>
+    <message>
+        <source>Моделирование закончено за %1 с.</source>
+        <translation>The simulation finished in %1 s.</translation>
+    </message>
+    <message>
+        <source>Только моделирование</source>
+        <translation>Simulation only</translation>
+    </message>
+    <message>
+        <source>Ток дросселя прерывается: расчёт здесь неприменим</source>
+        <translation>The choke current is cut off: the calculation does not apply here</translation>
+    </message>
+    <message>
+        <source>Прогон не установился за отведённое время: значение ещё может измениться</source>
+        <translation>The run did not settle within its time limit: the value may still change</translation>
+    </message>
+    <message>
+        <source>Прогон не дал данных</source>
+        <translation>The run gave no data</translation>
+    </message>
+    <message>
+        <source>Uo и ток дросселя от включения, %1</source>
+        <translation>Uo and choke current from switch-on, %1</translation>
+    </message>
+    <message>
+        <source>Uo, В</source>
+        <translation>Uo, V</translation>
+    </message>
+    <message>
+        <source>Ток дросселя, мА</source>
+        <translation>Choke current, mA</translation>
     </message>
 </context>
 </TS>

@@ -129,7 +129,7 @@ void CKivetDlg::OnInitDialog() {
     addAction(closeAction);
     designCurvesAction_ = windowMenu_->addAction(tr("&Графики зависимостей"));
     connect(designCurvesAction_, &QAction::triggered, this, &CKivetDlg::OnDesignCurves);
-    QAction* simulationAction = windowMenu_->addAction(QStringLiteral("&Моделирование"));
+    QAction* simulationAction = windowMenu_->addAction(tr("&Моделирование"));
     connect(simulationAction, &QAction::triggered, this, &CKivetDlg::OnSimulation);
     if (!aboutItem.isEmpty()) {
         windowMenu_->addSeparator();

@@ -6,13 +6,14 @@
 
 #include "filter/filter_analysis.h"
 #include "impedance/output_impedance.h"
+#include "simulation/simulation_texts.h"
 #include "state/field_text.h"
+#include "state/translatable.h"
 
 namespace kivet {
 namespace {
 
 constexpr const char* kNotMeasured = "—";
-constexpr const char* kNotApplicable = "расчёт неприменим";
 // Per cent of Uo above the settled ripple's top from which the switch-on counts as overshooting.
 constexpr double kVisibleOvershoot = 0.1;
 
@@ -51,7 +52,7 @@ public:
         } else {
             row.simulated = fixed(simulated, decimals);
             if (failsOnCutOff && run->chokeCurrentStops) {
-                row.difference = kNotApplicable;
+                row.difference = kReportNotApplicable;
                 row.mark = ReportMark::NotApplicable;
             } else {
                 row.difference = relativeDifference(calculated, simulated, decimals);
@@ -82,9 +83,25 @@ private:
 
 std::string settlingText(const SupplyMeasurements& run) {
     if (run.settled) {
-        return "за " + secondsText(run.tailStart) + " с";
+        return fillTextForm(kReportSettledIn, {secondsText(run.tailStart)});
     }
-    return "не установился за " + secondsText(run.simulatedTime) + " с";
+    return fillTextForm(kReportNotSettledIn, {secondsText(run.simulatedTime)});
+}
+
+// The analysis's character of the transient without its remark in brackets.
+std::string transientCharacter(std::string_view transient) {
+    const struct {
+        const char* full;
+        const char* character;
+    } characters[] = {{kTransientAperiodic, kReportAperiodic},
+                      {kTransientNonResonant, kReportNonResonant},
+                      {kTransientResonant, kReportResonant}};
+    for (const auto& known : characters) {
+        if (transient == known.full) {
+            return known.character;
+        }
+    }
+    return std::string(transient.substr(0, transient.find(" (")));
 }
 
 }  // namespace
@@ -108,13 +125,12 @@ std::string relativeDifference(double calculated, double simulated, int decimals
 
 std::string describeSimulatedInputs(const DesignState& record, double harmonicFrequency) {
     const auto value = [](double v) { return fixed(v, 2); };
-    return "U = " + value(record.voltage) + " В, R = " + value(record.resistance) +
-           " Ом, L = " + value(record.inductance) +
-           " Гн, C = " + value(static_cast<double>(record.capacitance) * 1000000.0) +
-           " мкФ, сеть " + value(record.mainsFrequency) +
-           " Гц, Io = " + value(static_cast<double>(record.quiescentCurrent) * 1000.0) +
-           " мА, I1 = " + value(static_cast<double>(record.harmonicAmplitude) * 1000.0) +
-           " мА на f = " + value(harmonicFrequency) + " Гц";
+    return fillTextForm(
+        kReportInputs,
+        {value(record.voltage), value(record.resistance), value(record.inductance),
+         value(static_cast<double>(record.capacitance) * 1000000.0), value(record.mainsFrequency),
+         value(static_cast<double>(record.quiescentCurrent) * 1000.0),
+         value(static_cast<double>(record.harmonicAmplitude) * 1000.0), value(harmonicFrequency)});
 }
 
 SimulationReport buildSimulationReport(const SimulationReportInput& input) {
@@ -127,51 +143,54 @@ SimulationReport buildSimulationReport(const SimulationReportInput& input) {
     const SupplyMeasurements* harmonic = input.harmonic;
     const SupplyMeasurements* noLoad = input.noLoad;
     const double f = input.harmonicFrequency;
-    const std::string atF = " на f = " + fixed(f, 2) + " Гц";
 
     RowsBuilder rows(report.rows);
-    rows.compared("Uo, В", record.dcVoltage, quiescent,
+    rows.compared(kReportOutputVoltage, record.dcVoltage, quiescent,
                   quiescent != nullptr ? quiescent->outputVoltage : 0.0, 2, true);
-    rows.compared("Пульсации от пика до пика при I1 = 0, мВ", quantities.ripplePeakToPeak,
-                  quiescent, quiescent != nullptr ? quiescent->peakToPeak * 1000.0 : 0.0, 3, true);
-    rows.compared("Пульсации, эффективное значение, мВ", quantities.rippleRms, quiescent,
+    rows.compared(kReportRipplePeakToPeak, quantities.ripplePeakToPeak, quiescent,
+                  quiescent != nullptr ? quiescent->peakToPeak * 1000.0 : 0.0, 3, true);
+    rows.compared(kReportRippleRms, quantities.rippleRms, quiescent,
                   quiescent != nullptr ? quiescent->rippleRms * 1000.0 : 0.0, 3, true);
     // The mean choke current is Io whether or not the current stops, so Bo holds either way.
-    rows.compared("Bo, Тл", record.dcInduction, quiescent,
+    rows.compared(kReportDcInduction, record.dcInduction, quiescent,
                   quiescent != nullptr ? induction(record, quiescent->meanChokeCurrent) : 0.0, 3,
                   false);
-    rows.compared("Bmax, Тл", record.maxInduction, harmonic,
+    rows.compared(kReportMaxInduction, record.maxInduction, harmonic,
                   harmonic != nullptr ? induction(record, harmonic->highestChokeCurrent) : 0.0, 3,
                   true);
-    rows.compared("Bmin, Тл", record.minInduction, harmonic,
+    rows.compared(kReportMinInduction, record.minInduction, harmonic,
                   harmonic != nullptr ? induction(record, harmonic->lowestChokeCurrent) : 0.0, 3,
                   true);
     const double swing =
         static_cast<double>(record.harmonicAmplitude) *
         outputImpedance(f, record.resistance, record.inductance, record.capacitance);
-    rows.compared("Амплитуда Uo" + atF + ", В", swing, harmonic,
+    rows.compared(fillTextForm(kReportSwing, {fixed(f, 2)}), swing, harmonic,
                   harmonic != nullptr ? harmonic->swingAmplitude : 0.0, 3, true);
 
     // Whether the choke current stops: the verdict against each loaded run.
     {
         ReportRow row;
-        row.quantity = "Отсечка тока дросселя";
-        row.calculated = calculatedCutOff ? "да" : "нет";
+        row.quantity = kReportCutOff;
+        row.calculated = calculatedCutOff ? kReportYes : kReportNo;
         if (quiescent == nullptr && harmonic == nullptr) {
             row.simulated = kNotMeasured;
         } else {
-            std::string simulated;
-            const auto add = [&simulated](const SupplyMeasurements* run, const char* where) {
-                if (run != nullptr && run->chokeCurrentStops) {
-                    simulated += simulated.empty() ? "да: " : ", ";
-                    simulated += where;
-                }
-            };
-            add(quiescent, "при токе покоя");
-            add(harmonic, "с гармоникой");
-            const bool simulatedCutOff = !simulated.empty();
-            row.simulated = simulatedCutOff ? simulated : "нет";
-            row.difference = simulatedCutOff == calculatedCutOff ? "совпадает" : "расходится";
+            std::vector<std::string_view> where;
+            if (quiescent != nullptr && quiescent->chokeCurrentStops) {
+                where.emplace_back(kReportAtQuiescent);
+            }
+            if (harmonic != nullptr && harmonic->chokeCurrentStops) {
+                where.emplace_back(kReportWithHarmonic);
+            }
+            const bool simulatedCutOff = !where.empty();
+            if (where.size() == 2) {
+                row.simulated = fillTextForm(kReportYesInBoth, {where[0], where[1]});
+            } else if (where.size() == 1) {
+                row.simulated = fillTextForm(kReportYesIn, {where[0]});
+            } else {
+                row.simulated = kReportNo;
+            }
+            row.difference = simulatedCutOff == calculatedCutOff ? kReportAgrees : kReportDisagrees;
         }
         report.rows.push_back(std::move(row));
     }
@@ -180,9 +199,8 @@ SimulationReport buildSimulationReport(const SimulationReportInput& input) {
     // simulated output overshoots the top of its settled ripple.
     {
         ReportRow row;
-        row.quantity = "Переходный процесс при включении";
-        const std::string_view character = texts[2].text;
-        row.calculated = std::string(character.substr(0, character.find(" (")));
+        row.quantity = kReportTransient;
+        row.calculated = transientCharacter(texts[2].text);
         if (quiescent == nullptr) {
             row.simulated = kNotMeasured;
         } else {
@@ -190,32 +208,33 @@ SimulationReport buildSimulationReport(const SimulationReportInput& input) {
             const double overshoot =
                 100.0 * (quiescent->highestOutputVoltage - settledTop) / quiescent->outputVoltage;
             row.simulated = overshoot >= kVisibleOvershoot
-                                ? "выброс Uo на " + fixed(overshoot, 1) + " %"
-                                : std::string("без выброса");
+                                ? fillTextForm(kReportOvershoot, {fixed(overshoot, 1)})
+                                : std::string(kReportNoOvershoot);
         }
         report.rows.push_back(std::move(row));
     }
 
     const auto milliamperes = [](double amperes) { return fixed(amperes * 1000.0, 1); };
-    rows.own("Наибольшее Uo после включения, В", quiescent,
-             quiescent != nullptr ? fixed(quiescent->highestOutputVoltage, 2) + " при t = " +
-                                        secondsText(quiescent->highestOutputVoltageTime) + " с"
+    rows.own(kReportHighestVoltage, quiescent,
+             quiescent != nullptr ? fillTextForm(kReportValueAtTime,
+                                                 {fixed(quiescent->highestOutputVoltage, 2),
+                                                  secondsText(quiescent->highestOutputVoltageTime)})
                                   : std::string());
-    rows.own("Бросок тока вентиля при включении, мА", quiescent,
+    rows.own(kReportSwitchOnSurge, quiescent,
              quiescent != nullptr ? milliamperes(quiescent->switchOnSurge) : std::string());
     if (quiescent != nullptr) {
         const double peak = std::max(quiescent->valves[0].peak, quiescent->valves[1].peak);
         const double rms = std::max(quiescent->valves[0].rms, quiescent->valves[1].rms);
-        rows.own("Ток вентиля пиковый, мА", quiescent, milliamperes(peak));
-        rows.own("Ток вентиля действующий, мА", quiescent, milliamperes(rms));
-        rows.own("Наименьший ток дросселя (ток покоя), мА", quiescent,
+        rows.own(kReportValvePeak, quiescent, milliamperes(peak));
+        rows.own(kReportValveRms, quiescent, milliamperes(rms));
+        rows.own(kReportLowestChokeQuiescent, quiescent,
                  milliamperes(quiescent->lowestChokeCurrent));
     } else {
-        rows.own("Ток вентиля пиковый, мА", nullptr, {});
-        rows.own("Ток вентиля действующий, мА", nullptr, {});
-        rows.own("Наименьший ток дросселя (ток покоя), мА", nullptr, {});
+        rows.own(kReportValvePeak, nullptr, {});
+        rows.own(kReportValveRms, nullptr, {});
+        rows.own(kReportLowestChokeQuiescent, nullptr, {});
     }
-    rows.own("Наименьший ток дросселя (с гармоникой), мА", harmonic,
+    rows.own(kReportLowestChokeHarmonic, harmonic,
              harmonic != nullptr ? milliamperes(harmonic->lowestChokeCurrent) : std::string());
 
     // The working voltage the rating is held against: the simulated one where the choke current
@@ -223,32 +242,32 @@ SimulationReport buildSimulationReport(const SimulationReportInput& input) {
     const bool workingSimulated = quiescent != nullptr;
     const double working = workingSimulated ? quiescent->outputVoltage : record.dcVoltage;
     if (noLoad != nullptr) {
-        const std::string basis =
+        const std::string rating = fixed(noLoad->capacitorRating, 2);
+        const std::string shown =
             noLoad->ratingBasis == CapacitorRatingBasis::Overshoot
-                ? " (выброс при t = " + secondsText(noLoad->highestOutputVoltageTime) + " с)"
-                : " (амплитуда U√2)";
+                ? fillTextForm(kReportRatingOvershoot,
+                               {rating, secondsText(noLoad->highestOutputVoltageTime)})
+                : fillTextForm(kReportRatingPeak, {rating});
         const double ratio = noLoad->capacitorRating / working;
         const bool warn = std::isfinite(ratio) && working > 0.0 && ratio > kCapacitorRatingMargin;
-        rows.own("Напряжение конденсатора без нагрузки, В", noLoad,
-                 fixed(noLoad->capacitorRating, 2) + basis,
-                 relativeDifference(working, noLoad->capacitorRating, 2) + " к рабочему Uo",
+        rows.own(kReportCapacitorVoltage, noLoad, shown,
+                 fillTextForm(kReportToWorking,
+                              {relativeDifference(working, noLoad->capacitorRating, 2)}),
                  warn ? ReportMark::Warning : ReportMark::None);
         if (warn) {
-            report.notes.push_back("Без нагрузки конденсатор заряжается до " +
-                                   fixed(noLoad->capacitorRating, 0) +
-                                   " В, намного выше рабочего Uo: его номинальное напряжение "
-                                   "должно быть не ниже этого.");
+            report.notes.push_back(
+                fillTextForm(kReportCapacitorNote, {fixed(noLoad->capacitorRating, 0)}));
         }
     } else {
-        rows.own("Напряжение конденсатора без нагрузки, В", nullptr, {});
+        rows.own(kReportCapacitorVoltage, nullptr, {});
     }
 
     const struct {
         const char* name;
         const SupplyMeasurements* run;
-    } runs[] = {{"Установление (ток покоя)", quiescent},
-                {"Установление (с гармоникой)", harmonic},
-                {"Установление (без нагрузки)", noLoad}};
+    } runs[] = {{kReportSettlingQuiescent, quiescent},
+                {kReportSettlingHarmonic, harmonic},
+                {kReportSettlingNoLoad, noLoad}};
     for (const auto& run : runs) {
         rows.own(run.name, run.run, run.run != nullptr ? settlingText(*run.run) : std::string(), {},
                  run.run != nullptr && !run.run->settled && run.run != noLoad
@@ -259,30 +278,25 @@ SimulationReport buildSimulationReport(const SimulationReportInput& input) {
     report.chokeCurrentStops = (quiescent != nullptr && quiescent->chokeCurrentStops) ||
                                (harmonic != nullptr && harmonic->chokeCurrentStops);
     if (report.chokeCurrentStops) {
-        report.chokeCurrentNotice =
-            "Ток дросселя прерывается: расчётные значения здесь неприменимы, верны значения "
-            "моделирования.";
+        report.chokeCurrentNotice = kReportChokeCurrentStops;
         const double calculatedUo = record.dcVoltage;
         if (quiescent != nullptr && quiescent->chokeCurrentStops && calculatedUo > 0.0 &&
             quiescent->outputVoltage > calculatedUo) {
-            report.chokeCurrentNotice +=
-                " Uo выше расчётного на " +
-                fixed(100.0 * (quiescent->outputVoltage / calculatedUo - 1.0), 0) + " %.";
+            report.chokeCurrentNotice =
+                fillTextForm(kReportVoltageAbove,
+                             {report.chokeCurrentNotice,
+                              fixed(100.0 * (quiescent->outputVoltage / calculatedUo - 1.0), 0)});
         }
     }
     const double dangerous = quantities.dangerousFrequency;
     if (harmonic != nullptr && std::fabs(dangerous - f) > 0.005) {
         report.notes.push_back(
-            "Bmax и Bmin расчёта относятся к гармонике на наиболее опасной частоте (" +
-            fixed(dangerous, 2) + " Гц), моделирования — к гармонике на f = " + fixed(f, 2) +
-            " Гц.");
+            fillTextForm(kReportDangerousNote, {fixed(dangerous, 2), fixed(f, 2)}));
     }
     const bool unsettled = (quiescent != nullptr && !quiescent->settled) ||
                            (harmonic != nullptr && !harmonic->settled);
     if (unsettled) {
-        report.notes.push_back(
-            "Прогон не установился за отведённое время: значения моделирования взяты по его "
-            "последним периодам и ещё могут измениться.");
+        report.notes.push_back(kReportUnsettledNote);
     }
     return report;
 }

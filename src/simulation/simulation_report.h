@@ -10,7 +10,9 @@ namespace kivet {
 
 // The simulation window's table: the analysis of one copy of the record beside what the
 // simulation of that same copy measured, and what only the simulation can tell. Texts are for
-// the user, in Russian, with numbers written the way the main window writes them.
+// the user, in Russian, with numbers written the way the main window writes them; the words are
+// the texts of simulation/simulation_texts.h, filled in with the numbers, which the window shows
+// translated.
 
 // A capacitor rated less than this much above the working output voltage has little margin for
 // the no-load voltage; the row is marked as a warning.

@@ -33,13 +33,106 @@ inline constexpr const char* kSpiceCircuitRefused =
     KIVET_TRANSLATE_NOOP("CoreText", "Модель не приняла схему");
 inline constexpr const char* kSpiceStoppedAt =
     KIVET_TRANSLATE_NOOP("CoreText", "Моделирование остановилось на t = %1 с");
+inline constexpr const char* kSimulationTooLong = KIVET_TRANSLATE_NOOP(
+    "CoreText", "Время моделирования слишком велико для этих частот: не более %1 с");
 // A message followed by the lines the library wrote about it; nothing here to translate.
 inline constexpr const char* kSpiceMessageWithLines = "%1:\n%2";
 
+// The simulation window's table (simulation/simulation_report.h): the names of its rows, the
+// words of its cells and the remarks under it. Numbers fill the places.
+inline constexpr const char* kReportNotApplicable =
+    KIVET_TRANSLATE_NOOP("CoreText", "расчёт неприменим");
+inline constexpr const char* kReportOutputVoltage = KIVET_TRANSLATE_NOOP("CoreText", "Uo, В");
+inline constexpr const char* kReportRipplePeakToPeak =
+    KIVET_TRANSLATE_NOOP("CoreText", "Пульсации от пика до пика при I1 = 0, мВ");
+inline constexpr const char* kReportRippleRms =
+    KIVET_TRANSLATE_NOOP("CoreText", "Пульсации, эффективное значение, мВ");
+inline constexpr const char* kReportDcInduction = KIVET_TRANSLATE_NOOP("CoreText", "Bo, Тл");
+inline constexpr const char* kReportMaxInduction = KIVET_TRANSLATE_NOOP("CoreText", "Bmax, Тл");
+inline constexpr const char* kReportMinInduction = KIVET_TRANSLATE_NOOP("CoreText", "Bmin, Тл");
+inline constexpr const char* kReportSwing =
+    KIVET_TRANSLATE_NOOP("CoreText", "Амплитуда Uo на f = %1 Гц, В");
+inline constexpr const char* kReportCutOff =
+    KIVET_TRANSLATE_NOOP("CoreText", "Отсечка тока дросселя");
+inline constexpr const char* kReportYes = KIVET_TRANSLATE_NOOP("CoreText", "да");
+inline constexpr const char* kReportNo = KIVET_TRANSLATE_NOOP("CoreText", "нет");
+inline constexpr const char* kReportYesIn = KIVET_TRANSLATE_NOOP("CoreText", "да: %1");
+inline constexpr const char* kReportYesInBoth = KIVET_TRANSLATE_NOOP("CoreText", "да: %1, %2");
+inline constexpr const char* kReportAtQuiescent =
+    KIVET_TRANSLATE_NOOP("CoreText", "при токе покоя");
+inline constexpr const char* kReportWithHarmonic = KIVET_TRANSLATE_NOOP("CoreText", "с гармоникой");
+inline constexpr const char* kReportAgrees = KIVET_TRANSLATE_NOOP("CoreText", "совпадает");
+inline constexpr const char* kReportDisagrees = KIVET_TRANSLATE_NOOP("CoreText", "расходится");
+inline constexpr const char* kReportTransient =
+    KIVET_TRANSLATE_NOOP("CoreText", "Переходный процесс при включении");
+// The analysis's characters of the transient without their remark in brackets.
+inline constexpr const char* kReportAperiodic = KIVET_TRANSLATE_NOOP("CoreText", "апериодический");
+inline constexpr const char* kReportNonResonant = KIVET_TRANSLATE_NOOP("CoreText", "нерезонансный");
+inline constexpr const char* kReportResonant = KIVET_TRANSLATE_NOOP("CoreText", "резонансный");
+inline constexpr const char* kReportOvershoot =
+    KIVET_TRANSLATE_NOOP("CoreText", "выброс Uo на %1 %");
+inline constexpr const char* kReportNoOvershoot = KIVET_TRANSLATE_NOOP("CoreText", "без выброса");
+inline constexpr const char* kReportHighestVoltage =
+    KIVET_TRANSLATE_NOOP("CoreText", "Наибольшее Uo после включения, В");
+inline constexpr const char* kReportValueAtTime =
+    KIVET_TRANSLATE_NOOP("CoreText", "%1 при t = %2 с");
+inline constexpr const char* kReportSwitchOnSurge =
+    KIVET_TRANSLATE_NOOP("CoreText", "Бросок тока вентиля при включении, мА");
+inline constexpr const char* kReportValvePeak =
+    KIVET_TRANSLATE_NOOP("CoreText", "Ток вентиля пиковый, мА");
+inline constexpr const char* kReportValveRms =
+    KIVET_TRANSLATE_NOOP("CoreText", "Ток вентиля действующий, мА");
+inline constexpr const char* kReportLowestChokeQuiescent =
+    KIVET_TRANSLATE_NOOP("CoreText", "Наименьший ток дросселя (ток покоя), мА");
+inline constexpr const char* kReportLowestChokeHarmonic =
+    KIVET_TRANSLATE_NOOP("CoreText", "Наименьший ток дросселя (с гармоникой), мА");
+inline constexpr const char* kReportRatingOvershoot =
+    KIVET_TRANSLATE_NOOP("CoreText", "%1 (выброс при t = %2 с)");
+inline constexpr const char* kReportRatingPeak =
+    KIVET_TRANSLATE_NOOP("CoreText", "%1 (амплитуда U√2)");
+inline constexpr const char* kReportToWorking =
+    KIVET_TRANSLATE_NOOP("CoreText", "%1 к рабочему Uo");
+inline constexpr const char* kReportCapacitorVoltage =
+    KIVET_TRANSLATE_NOOP("CoreText", "Напряжение конденсатора без нагрузки, В");
+inline constexpr const char* kReportCapacitorNote = KIVET_TRANSLATE_NOOP(
+    "CoreText",
+    "Без нагрузки конденсатор заряжается до %1 В, намного выше рабочего Uo: его номинальное "
+    "напряжение должно быть не ниже этого.");
+inline constexpr const char* kReportSettlingQuiescent =
+    KIVET_TRANSLATE_NOOP("CoreText", "Установление (ток покоя)");
+inline constexpr const char* kReportSettlingHarmonic =
+    KIVET_TRANSLATE_NOOP("CoreText", "Установление (с гармоникой)");
+inline constexpr const char* kReportSettlingNoLoad =
+    KIVET_TRANSLATE_NOOP("CoreText", "Установление (без нагрузки)");
+inline constexpr const char* kReportSettledIn = KIVET_TRANSLATE_NOOP("CoreText", "за %1 с");
+inline constexpr const char* kReportNotSettledIn =
+    KIVET_TRANSLATE_NOOP("CoreText", "не установился за %1 с");
+inline constexpr const char* kReportChokeCurrentStops = KIVET_TRANSLATE_NOOP(
+    "CoreText",
+    "Ток дросселя прерывается: расчётные значения здесь неприменимы, верны значения "
+    "моделирования.");
+inline constexpr const char* kReportVoltageAbove =
+    KIVET_TRANSLATE_NOOP("CoreText", "%1 Uo выше расчётного на %2 %.");
+inline constexpr const char* kReportDangerousNote = KIVET_TRANSLATE_NOOP(
+    "CoreText",
+    "Bmax и Bmin расчёта относятся к гармонике на наиболее опасной частоте (%1 Гц), "
+    "моделирования — к гармонике на f = %2 Гц.");
+inline constexpr const char* kReportUnsettledNote = KIVET_TRANSLATE_NOOP(
+    "CoreText",
+    "Прогон не установился за отведённое время: значения моделирования взяты по его "
+    "последним периодам и ещё могут измениться.");
+inline constexpr const char* kReportInputs = KIVET_TRANSLATE_NOOP(
+    "CoreText",
+    "U = %1 В, R = %2 Ом, L = %3 Гн, C = %4 мкФ, сеть %5 Гц, Io = %6 мА, I1 = %7 мА на f = %8 Гц");
+
 // Every form with places, for recognising a filled one.
 inline constexpr const char* kSimulationTextForms[] = {
-    kSpiceLibraryNotFound, kSpiceCopyNotLoaded, kSpiceLibraryNotLoaded, kSpiceNotNgspice,
-    kSpiceExitCode,        kSpiceStoppedAt,     kSpiceMessageWithLines,
+    kSpiceLibraryNotFound, kSpiceCopyNotLoaded,    kSpiceLibraryNotLoaded, kSpiceNotNgspice,
+    kSpiceExitCode,        kSpiceStoppedAt,        kSimulationTooLong,     kSpiceMessageWithLines,
+    kReportSwing,          kReportYesIn,           kReportYesInBoth,       kReportOvershoot,
+    kReportValueAtTime,    kReportRatingOvershoot, kReportRatingPeak,      kReportToWorking,
+    kReportCapacitorNote,  kReportSettledIn,       kReportNotSettledIn,    kReportVoltageAbove,
+    kReportDangerousNote,  kReportInputs,
 };
 
 }  // namespace kivet

@@ -35,6 +35,7 @@
 #include "state/field_text.h"
 #include "ui/chart_view_qt.h"
 #include "ui/dialog_builder_qt.h"
+#include "ui/language_qt.h"
 
 namespace kivet {
 
@@ -85,6 +86,11 @@ QString text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// A text of the core in the current language.
+QString shown(const std::string& russian) {
+    return coreText(russian);
+}
+
 QString fixedText(double value, int decimals) {
     return text(formatNumber("%." + std::to_string(decimals) + "f", value));
 }
@@ -96,13 +102,13 @@ std::size_t indexOf(SupplyRunKind kind) {
 QString runName(SupplyRunKind kind, double frequency) {
     switch (kind) {
         case SupplyRunKind::Quiescent:
-            return QStringLiteral("при токе покоя");
+            return SimulationWindow::tr("при токе покоя");
         case SupplyRunKind::Harmonic:
-            return QStringLiteral("с гармоникой %1 Гц").arg(fixedText(frequency, 2));
+            return SimulationWindow::tr("с гармоникой %1 Гц").arg(fixedText(frequency, 2));
         case SupplyRunKind::NoLoad:
             break;
     }
-    return QStringLiteral("без нагрузки");
+    return SimulationWindow::tr("без нагрузки");
 }
 
 // The nine inputs the runs and the analysis depend on, compared bit for bit so that a NaN
@@ -142,14 +148,14 @@ QLabel* noticeLabel(QWidget* parent, const QColor& background, const QColor& for
 
 SimulationWindow::SimulationWindow(DesignState& record, QWidget* owner)
     : QWidget(owner, Qt::Window), record_(record), runRecord_(record) {
-    setWindowTitle(QStringLiteral("Моделирование"));
+    setWindowTitle(tr("Моделирование"));
     const DialogTemplate& mainTemplate = mainDialogTemplate();
     setFont(templateFont(mainTemplate.fontFamily, mainTemplate.fontPointSize));
     buildLayout();
     updateFrequency();
     updateTable();
-    setStatus(QStringLiteral("«Запустить» моделирует схему от момента включения и сравнивает "
-                             "результат с расчётом."),
+    setStatus(tr("«Запустить» моделирует схему от момента включения и сравнивает результат с "
+                 "расчётом."),
               false);
     // Wide enough for the plot and the whole table side by side, on screens that have room.
     const QRect screenArea = screen()->availableGeometry();
@@ -168,29 +174,27 @@ void SimulationWindow::buildLayout() {
     frequencyEdit_->setText(QStringLiteral("10"));
     frequencyEdit_->setMaximumWidth(90);
     userFrequency_ = frequencyEdit_->text();
-    dangerousBox_ = new QCheckBox(QStringLiteral("наиболее опасная по расчёту"), this);
+    dangerousBox_ = new QCheckBox(tr("наиболее опасная по расчёту"), this);
     dangerousBox_->setChecked(true);
     frequencyHint_ = new QLabel(this);
     limitEdit_ = new QLineEdit(QStringLiteral("20"), this);
     limitEdit_->setMaximumWidth(90);
-    noLoadBox_ =
-        new QCheckBox(QStringLiteral("прогон без нагрузки (напряжение конденсатора)"), this);
+    noLoadBox_ = new QCheckBox(tr("прогон без нагрузки (напряжение конденсатора)"), this);
     noLoadBox_->setChecked(true);
 
     auto* settings = new QGridLayout;
-    settings->addWidget(new QLabel(QStringLiteral("Частота гармоники тока f, Гц:"), this), 0, 0);
+    settings->addWidget(new QLabel(tr("Частота гармоники тока f, Гц:"), this), 0, 0);
     settings->addWidget(frequencyEdit_, 0, 1);
     settings->addWidget(dangerousBox_, 0, 2);
     settings->addWidget(frequencyHint_, 0, 3);
-    settings->addWidget(new QLabel(QStringLiteral("Предел времени каждого прогона, с:"), this), 1,
-                        0);
+    settings->addWidget(new QLabel(tr("Предел времени каждого прогона, с:"), this), 1, 0);
     settings->addWidget(limitEdit_, 1, 1);
     settings->addWidget(noLoadBox_, 1, 2, 1, 2);
     settings->setColumnStretch(3, 1);
 
-    runButton_ = new QPushButton(QStringLiteral("Запустить"), this);
+    runButton_ = new QPushButton(tr("Запустить"), this);
     runButton_->setDefault(true);
-    cancelButton_ = new QPushButton(QStringLiteral("Прервать"), this);
+    cancelButton_ = new QPushButton(tr("Прервать"), this);
     cancelButton_->setEnabled(false);
     progress_ = new QProgressBar(this);
     progress_->setRange(0, kProgressSteps);
@@ -209,9 +213,8 @@ void SimulationWindow::buildLayout() {
     inputs_->hide();
     stale_ = noticeLabel(this, kNotApplicableBackground, QColor(Qt::black));
     stale_->setText(
-        QStringLiteral("Данные изменились после запуска: таблица и графики "
-                       "относятся к данным прогона. Нажмите «Запустить», чтобы "
-                       "смоделировать новые."));
+        tr("Данные изменились после запуска: таблица и графики относятся к данным прогона. "
+           "Нажмите «Запустить», чтобы смоделировать новые."));
 
     traceChoice_ = new QComboBox(this);
     traceChoice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -219,15 +222,15 @@ void SimulationWindow::buildLayout() {
     for (const SupplyRunKind kind :
          {SupplyRunKind::Quiescent, SupplyRunKind::Harmonic, SupplyRunKind::NoLoad}) {
         auto* chart = new ChartView(plots_);
-        chart->setXAxis(QStringLiteral("t, с"), ChartScale::Linear);
-        chart->setTitle(QStringLiteral("Uo и ток дросселя от включения"));
+        chart->setXAxis(tr("t, с"), ChartScale::Linear);
+        chart->setTitle(tr("Uo и ток дросселя от включения"));
         chart->setMinimumSize(280, 260);
         plots_->addWidget(chart);
         charts_[indexOf(kind)] = chart;
         traceChoice_->addItem(runName(kind, chosenFrequency(record_)), static_cast<int>(kind));
     }
     auto* traceRow = new QHBoxLayout;
-    traceRow->addWidget(new QLabel(QStringLiteral("От включения, прогон:"), this));
+    traceRow->addWidget(new QLabel(tr("От включения, прогон:"), this));
     traceRow->addWidget(traceChoice_);
     traceRow->addStretch(1);
     auto* plotPane = new QWidget(this);
@@ -238,8 +241,8 @@ void SimulationWindow::buildLayout() {
 
     cutOff_ = noticeLabel(this, kWarningBackground, kWarningText);
     table_ = new QTableWidget(0, 4, this);
-    table_->setHorizontalHeaderLabels({QStringLiteral("Величина"), QStringLiteral("Расчёт"),
-                                       QStringLiteral("Моделирование"), QStringLiteral("Разница")});
+    table_->setHorizontalHeaderLabels(
+        {tr("Величина"), tr("Расчёт"), tr("Моделирование", "table column"), tr("Разница")});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -267,7 +270,7 @@ void SimulationWindow::buildLayout() {
     splitter->setChildrenCollapsible(false);
 
     logToggle_ = new QToolButton(this);
-    logToggle_->setText(QStringLiteral("Вывод ngspice"));
+    logToggle_->setText(tr("Вывод ngspice"));
     logToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     logToggle_->setArrowType(Qt::RightArrow);
     logToggle_->setCheckable(true);
@@ -330,9 +333,9 @@ void SimulationWindow::updateFrequency() {
     frequencyEdit_->setReadOnly(automatic);
     frequencyEdit_->setText(automatic ? fixedText(dangerous, 2) : userFrequency_);
     frequencyHint_->setText(dangerous > 0.0
-                                ? QStringLiteral("по расчёту %1 Гц").arg(fixedText(dangerous, 2))
-                                : QStringLiteral("по расчёту резонансного подъёма нет: частота "
-                                                 "задаётся здесь"));
+                                ? tr("по расчёту %1 Гц").arg(fixedText(dangerous, 2))
+                                : tr("по расчёту резонансного подъёма нет: частота задаётся "
+                                     "здесь"));
 }
 
 void SimulationWindow::recordChanged() {
@@ -367,7 +370,7 @@ void SimulationWindow::run() {
         const std::string problem =
             validateSimulationInputs(copy, SupplyRunRequest{kind, frequency, limit});
         if (!problem.empty()) {
-            setStatus(QStringLiteral("Моделирование невозможно: ") + text(problem), true);
+            setStatus(tr("Моделирование невозможно: %1").arg(shown(problem)), true);
             return;
         }
     }
@@ -384,8 +387,8 @@ void SimulationWindow::run() {
     endPending_ = false;
     channel_ = std::make_shared<Channel>();
     log_->clear();
-    inputs_->setText(QStringLiteral("Данные прогона: ") +
-                     text(describeSimulatedInputs(copy, frequency)) + QStringLiteral("."));
+    inputs_->setText(
+        tr("Данные прогона: %1.").arg(shown(describeSimulatedInputs(copy, frequency))));
     inputs_->show();
     updateStale();
     {
@@ -398,7 +401,7 @@ void SimulationWindow::run() {
         traceChoice_->setCurrentIndex(std::min(shown, traceChoice_->count() - 1));
     }
     for (ChartView* chart : charts_) {
-        chart->setTitle(QStringLiteral("Прогон ещё не выполнен"));
+        chart->setTitle(tr("Прогон ещё не выполнен"));
         chart->setCurves({});
     }
     showChosenPlot();
@@ -408,7 +411,7 @@ void SimulationWindow::run() {
     progress_->setTextVisible(true);
     runButton_->setEnabled(false);
     cancelButton_->setEnabled(true);
-    setStatus(QStringLiteral("Идёт моделирование…"), false);
+    setStatus(tr("Идёт моделирование…"), false);
     clock_.start();
     poll_->start();
 
@@ -486,7 +489,7 @@ void SimulationWindow::cancel() {
     }
     worker_.request_stop();
     cancelButton_->setEnabled(false);
-    setStatus(QStringLiteral("Прерывание…"), false);
+    setStatus(tr("Прерывание…"), false);
 }
 
 void SimulationWindow::closeEvent(QCloseEvent* event) {
@@ -528,10 +531,10 @@ void SimulationWindow::drainChannel() {
         progress_->setValue(static_cast<int>(whole * kProgressSteps));
         // Written on the bar itself: a new text there repaints the bar alone, where a label that
         // may wrap would lay the whole window out again.
-        progress_->setFormat(QStringLiteral("прогон %1 из %2, %3: t = %4 с из %5 с")
-                                 .arg(runIndex + 1)
-                                 .arg(runKinds_.size())
-                                 .arg(runName(runKinds_[runIndex], runFrequency_),
+        progress_->setFormat(tr("прогон %1 из %2, %3: t = %4 с из %5 с")
+                                 .arg(QString::number(runIndex + 1),
+                                      QString::number(runKinds_.size()),
+                                      runName(runKinds_[runIndex], runFrequency_),
                                       fixedText(simulatedTime, 2), fixedText(runLimit_, 2)));
     }
     for (const std::shared_ptr<RunResult>& result : results) {
@@ -562,10 +565,10 @@ void SimulationWindow::showRun(const std::shared_ptr<RunResult>& result) {
     if (!result->measured()) {
         failed_ = true;
         if (result->status == SpiceRunStatus::Cancelled) {
-            setStatus(QStringLiteral("Моделирование прервано."), false);
+            setStatus(tr("Моделирование прервано."), false);
         } else {
-            setStatus(QStringLiteral("Ошибка моделирования (%1): %2")
-                          .arg(runName(result->kind, runFrequency_), text(result->message)),
+            setStatus(tr("Ошибка моделирования (%1): %2")
+                          .arg(runName(result->kind, runFrequency_), shown(result->message)),
                       true);
         }
     }
@@ -580,7 +583,7 @@ void SimulationWindow::finishRun() {
     cancelButton_->setEnabled(false);
     if (!failed_) {
         progress_->setValue(kProgressSteps);
-        setStatus(QStringLiteral("Моделирование закончено за %1 с.")
+        setStatus(tr("Моделирование закончено за %1 с.")
                       .arg(fixedText(static_cast<double>(clock_.elapsed()) / 1000.0, 1)),
                   false);
     }
@@ -609,7 +612,7 @@ void SimulationWindow::updateTable() {
             ownSection = true;
             const int at = table_->rowCount();
             table_->insertRow(at);
-            auto* section = new QTableWidgetItem(QStringLiteral("Только моделирование"));
+            auto* section = new QTableWidgetItem(tr("Только моделирование"));
             QFont bold = section->font();
             bold.setBold(true);
             section->setFont(bold);
@@ -619,8 +622,8 @@ void SimulationWindow::updateTable() {
         }
         const int at = table_->rowCount();
         table_->insertRow(at);
-        const QString cells[] = {text(row.quantity), text(row.calculated), text(row.simulated),
-                                 text(row.difference)};
+        const QString cells[] = {shown(row.quantity), shown(row.calculated), shown(row.simulated),
+                                 shown(row.difference)};
         for (int column = 0; column < 4; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             if (column > 0) {
@@ -630,8 +633,7 @@ void SimulationWindow::updateTable() {
                 case ReportMark::NotApplicable:
                     if (column == 1 || column == 3) {
                         item->setBackground(kNotApplicableBackground);
-                        item->setToolTip(
-                            QStringLiteral("Ток дросселя прерывается: расчёт здесь неприменим"));
+                        item->setToolTip(tr("Ток дросселя прерывается: расчёт здесь неприменим"));
                     }
                     break;
                 case ReportMark::Warning:
@@ -645,9 +647,9 @@ void SimulationWindow::updateTable() {
                         QFont italic = item->font();
                         italic.setItalic(true);
                         item->setFont(italic);
-                        item->setToolTip(QStringLiteral(
-                            "Прогон не установился за отведённое время: значение ещё может "
-                            "измениться"));
+                        item->setToolTip(
+                            tr("Прогон не установился за отведённое время: значение ещё может "
+                               "измениться"));
                     }
                     break;
                 case ReportMark::None:
@@ -665,11 +667,11 @@ void SimulationWindow::updateTable() {
     table_->setMinimumWidth(width);
     table_->setUpdatesEnabled(true);
 
-    cutOff_->setText(text(report.chokeCurrentNotice));
+    cutOff_->setText(shown(report.chokeCurrentNotice));
     cutOff_->setVisible(!report.chokeCurrentNotice.empty());
     QStringList notes;
     for (const std::string& note : report.notes) {
-        notes.append(text(note));
+        notes.append(shown(note));
     }
     notes_->setText(notes.join(QLatin1Char('\n')));
     notes_->setVisible(!notes.isEmpty());
@@ -689,18 +691,18 @@ void SimulationWindow::showChosenPlot() {
 void SimulationWindow::plotRun(RunResult& result) {
     ChartView* chart = charts_[indexOf(result.kind)];
     if (result.voltageTime.size() < 2) {
-        chart->setTitle(QStringLiteral("Прогон не дал данных"));
+        chart->setTitle(tr("Прогон не дал данных"));
         return;
     }
-    chart->setTitle(QStringLiteral("Uo и ток дросселя от включения, ") +
-                    runName(result.kind, runFrequency_));
+    chart->setTitle(
+        tr("Uo и ток дросселя от включения, %1").arg(runName(result.kind, runFrequency_)));
     // The widget keeps the full traces and thins them per pixel column for each view, so that
     // zooming in shows every solver point; the readout reads the full traces too.
     std::vector<ChartCurve> curves(2);
-    curves[0].title = QStringLiteral("Uo, В");
+    curves[0].title = tr("Uo, В");
     curves[0].x = std::move(result.voltageTime);
     curves[0].y = std::move(result.outputVoltage);
-    curves[1].title = QStringLiteral("Ток дросселя, мА");
+    curves[1].title = tr("Ток дросселя, мА");
     curves[1].x = std::move(result.currentTime);
     curves[1].y = std::move(result.chokeMilliamperes);
     chart->setCurves(std::move(curves));

@@ -1,4 +1,6 @@
 #include "simulation/supply_netlist.h"
+
+#include "simulation/simulation_texts.h"
 #include "state/translatable.h"
 
 #include <algorithm>
@@ -83,10 +85,8 @@ std::string validateSimulationInputs(const DesignState& record, const SupplyRunR
         char text[32];
         const auto written =
             std::to_chars(text, text + sizeof text, longest, std::chars_format::general, 3);
-        return fillTextForm(
-            KIVET_TRANSLATE_NOOP(
-                "CoreText", "Время моделирования слишком велико для этих частот: не более %1 с"),
-            {std::string_view(text, static_cast<std::size_t>(written.ptr - text))});
+        return fillTextForm(kSimulationTooLong,
+                            {std::string_view(text, static_cast<std::size_t>(written.ptr - text))});
     }
     return {};
 }

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs kivet as a desktop application (menu entry, icons, the project file type, software
 # centre metadata, manual page) and packages it as a .deb with CPack.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bit pattern a record field or a calculation can hold, through every format the windows use.
 #include <bit>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes typed or pasted into an edit field.
 #include <cmath>
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A project file's 152 bytes, whatever they are, loaded and run through every calculation.
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ source is not formatted as the repository's .clang-format says.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks kivet as a desktop application, the way a distribution would take it:
 #   1. installs the build into a scratch DESTDIR under /usr;
 #   2. validates what was installed: the desktop entry, the software centre metadata, the MIME

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs everything kivet needs to build, test and run on Debian or Ubuntu.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang clang-tidy clang-format libclang-rt-dev googletest libbenchmark-dev qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libngspice0-dev

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the dependencies, builds the optimised preset and starts kivet.
 set -euo pipefail
 cd "$(dirname "$0")/.."

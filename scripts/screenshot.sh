@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders kivet's windows on a virtual X server and saves what the screen shows:
 #   docs/main_window.png   the main window with the default design
 #   docs/choke_window.png  the choke design window, opened with "Конструктивный расчет"

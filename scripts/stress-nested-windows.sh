@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opens, types into, transfers from and closes the choke window a few hundred times on a virtual
 # X server with no window manager, while two other processes keep both cores busy, saving the
 # project after each closing; every saved file must be the refreshed record.

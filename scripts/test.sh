@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the dependencies, then runs every gate; any failure fails the run:
 #   1. clang-format over the sources;
 #   2. the GCC build of everything (warnings as errors) and all its tests, the Qt ones headless;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy (the repository's .clang-tidy, warnings as errors) over every source of kivet
 # itself in a build's compile database; generated files (moc, rcc) are not ours to judge.
 # Usage: scripts/tidy.sh [build dir]

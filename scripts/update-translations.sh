@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The English texts of kivet live in translations/kivet_en.ts; the sources hold the Russian ones.
 #
 #   scripts/update-translations.sh          reads every text marked for translation under src/

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recalculation costs of the choke design window: the activation refresh and one keystroke.
 
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the design curves window costs per interaction, each to be weighed against one 60 Hz frame
 // (16.7 ms): a redraw (the sweep of every result and the curves handed to the chart), a repaint
 // of the whole window, and a keystroke in the main window while the curves are open, with the

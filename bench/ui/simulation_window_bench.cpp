@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulation window at work on the default design: wall time of its runs, the longest the
 // GUI thread went without answering while they went on, what showing a long trace costs, and the
 // memory a run to the 20 s limit holds.

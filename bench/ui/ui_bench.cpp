@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and refresh costs of the main window.
 //
 // StartUpToFirstPaint spawns this binary again, alternately as kivet (the application's own

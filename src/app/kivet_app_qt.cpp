@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/kivet_app_qt.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/nested_modal_qt.h"
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and closing the choke window many times over, each time typing, transferring and saving
 // right after the window has closed. Meant to run on a real X server with no window manager while
 // other processes keep the CPU busy (scripts/stress-nested-windows.sh), where activations arrive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kivet started with a project file, a project dropped on the main window, and the options
 // that answer on the terminal.
 

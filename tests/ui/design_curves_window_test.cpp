@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sweep/design_curves_window_qt.h"
 
 #include <gtest/gtest.h>

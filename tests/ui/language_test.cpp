@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator in English and in Russian: the choice of the language, every window's texts, the
 // texts of the core as the windows show them, the error boxes and Qt's own dialogs, the plot.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "simulation/simulation_window_qt.h"
 
 #include <gtest/gtest.h>

@@ -278,10 +278,14 @@ ChokeSweepRow chokeRow(DesignState& design, const InputField& field, double requ
 
 }  // namespace
 
-FilterSweep sweepFilter(const DesignState& record, int inputControlId, const SweepRange& range) {
-    FilterSweep sweep;
+namespace {
+
+// Every point on its own copy of the record, the swept value stored as typing it would store it.
+template <class Sweep, class MakeRow>
+Sweep sweepInput(const DesignState& record, int inputControlId, const InputField* field,
+                 const SweepRange& range, MakeRow makeRow) {
+    Sweep sweep;
     sweep.inputControlId = inputControlId;
-    const InputField* field = findMainInput(inputControlId);
     if (field == nullptr) {
         return sweep;
     }
@@ -290,26 +294,21 @@ FilterSweep sweepFilter(const DesignState& record, int inputControlId, const Swe
     for (const double value : values) {
         DesignState design = record;
         storeInputValue(design, *field, value);
-        sweep.rows.push_back(filterRow(design, *field, value));
+        sweep.rows.push_back(makeRow(design, *field, value));
     }
     return sweep;
 }
 
+}  // namespace
+
+FilterSweep sweepFilter(const DesignState& record, int inputControlId, const SweepRange& range) {
+    return sweepInput<FilterSweep>(record, inputControlId, findMainInput(inputControlId), range,
+                                   filterRow);
+}
+
 ChokeSweep sweepChoke(const DesignState& record, int inputControlId, const SweepRange& range) {
-    ChokeSweep sweep;
-    sweep.inputControlId = inputControlId;
-    const InputField* field = findChokeInput(inputControlId);
-    if (field == nullptr) {
-        return sweep;
-    }
-    const std::vector<double> values = sweepValues(range);
-    sweep.rows.reserve(values.size());
-    for (const double value : values) {
-        DesignState design = record;
-        storeInputValue(design, *field, value);
-        sweep.rows.push_back(chokeRow(design, *field, value));
-    }
-    return sweep;
+    return sweepInput<ChokeSweep>(record, inputControlId, findChokeInput(inputControlId), range,
+                                  chokeRow);
 }
 
 std::optional<FilterSweepRow> filterDesignRow(const DesignState& record, int inputControlId) {

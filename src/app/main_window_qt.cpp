@@ -150,9 +150,6 @@ void CKivetDlg::OnInitDialog() {
 void CKivetDlg::recompute() {
     binder_->writeOutputs(analyseFilter(state_));
     RecordWatch::announce(state_);
-    if (simulationWindow_ != nullptr) {
-        simulationWindow_->recordChanged();
-    }
 }
 
 void CKivetDlg::changeInput(int controlId) {

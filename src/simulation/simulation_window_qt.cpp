@@ -37,6 +37,7 @@
 #include "ui/chart_view_qt.h"
 #include "ui/dialog_builder_qt.h"
 #include "ui/language_qt.h"
+#include "ui/record_watch_qt.h"
 
 namespace kivet {
 
@@ -155,6 +156,12 @@ SimulationWindow::SimulationWindow(DesignState& record, QWidget* owner)
     buildLayout();
     updateFrequency();
     updateTable();
+    connect(&RecordWatch::instance(), &RecordWatch::changed, this,
+            [this](const DesignState* changed) {
+                if (changed == &record_) {
+                    recordChanged();
+                }
+            });
     setStatus(tr("«Запустить» моделирует схему от момента включения и сравнивает результат с "
                  "расчётом."),
               false);

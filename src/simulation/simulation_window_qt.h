@@ -52,7 +52,7 @@ public:
     void cancel();
     bool running() const { return running_; }
 
-    // The record has changed (the main window calls this after each recalculation): the default
+    // The record has changed (announced through RecordWatch after each recalculation): the default
     // frequency follows the analysis, and a shown result is marked as made of older data.
     void recordChanged();
 

@@ -5,9 +5,10 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang clang-tidy clang-format libclang-rt-dev googletest libbenchmark-dev qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libngspice0-dev
           qt6-translations-l10n
           qt6-tools-dev qt6-l10n-tools
-          xvfb xauth fonts-liberation2 fonts-dejavu-core locales)
+          xvfb xauth xdotool fonts-liberation2 fonts-dejavu-core locales)
 # qt6-tools-dev: CMake's Qt6LinguistTools (qt_add_translations); qt6-l10n-tools: lupdate and
 # lrelease, for translations/kivet_en.ts.
+# xdotool: scripts/check-documented-commands.sh finds the window that scripts/run.sh started.
 # scripts/check-install.sh: the validators of the installed files and of the .deb.
 packages+=(desktop-file-utils appstream shared-mime-info libxml2-utils file lintian dpkg-dev)
 sudo=""

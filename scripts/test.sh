@@ -8,7 +8,9 @@
 #      all its tests again, the Qt ones included;
 #   5. the libFuzzer targets, a minute each, under the same sanitizers;
 #   6. the nested-window stress run on a busy virtual X server;
-#   7. the installed files' validators, the .deb and lintian, and the installed program started.
+#   7. the installed files' validators, the .deb and lintian, and the installed program started;
+#   8. the documented commands: ./scripts/run.sh starts the main window (right after the build),
+#      every path README.md and CONTRIBUTING.md name exists, and the .deb installs as they say.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -23,6 +25,9 @@ step "GCC build and tests"
 cmake --preset release
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
+
+step "the README's run command"
+scripts/check-documented-commands.sh run
 
 step "clang-tidy"
 scripts/tidy.sh build/release
@@ -40,5 +45,8 @@ scripts/stress-nested-windows.sh build/release 300
 
 step "install, validators, package"
 scripts/check-install.sh build/release
+
+step "documented paths and the .deb as the README installs it"
+scripts/check-documented-commands.sh paths deb
 
 step "all gates passed"

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Proves that what README.md and CONTRIBUTING.md tell a newcomer to run still works:
+#   run    starts ./scripts/run.sh as a user would, on a virtual X server: it must pass its
+#          arguments on (--version answers), and its main window must come up and still be open
+#          when the timeout ends the program;
+#   paths  every path the two documents name (scripts, build outputs, pictures, sources) exists,
+#          and every script they name is executable. Run it after every build the documents
+#          name (the release and asan presets, the .deb), as the test command does;
+#   deb    installs the .deb the way the README says (apt install ./build/release/kivet_*.deb),
+#          starts the installed program, and removes the package again (root only).
+# Usage: scripts/check-documented-commands.sh run|paths|deb ...
+set -euo pipefail
+cd "$(dirname "$0")/.."
+fail() {
+    echo "check-documented-commands: $*" >&2
+    exit 1
+}
+
+check_run() {
+    local out
+    out=$(QT_QPA_PLATFORM=offscreen timeout 600 scripts/run.sh --version 2>&1) ||
+        fail "scripts/run.sh --version failed: $out"
+    grep -q '^kivet ' <<<"$(tail -n 1 <<<"$out")" ||
+        fail "scripts/run.sh --version did not print kivet's version: $(tail -n 3 <<<"$out")"
+
+    local scratch display xvfb app status=0 window=""
+    scratch=$(mktemp -d)
+    # shellcheck disable=SC2064
+    trap "rm -rf '$scratch'" RETURN
+    display=$(($$ % 400 + 100))
+    while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [ -e "/tmp/.X11-unix/X$display" ] && break
+        sleep 0.1
+    done
+    DISPLAY=":$display" QT_QPA_PLATFORM=xcb scripts/run.sh >"$scratch/run.log" 2>&1 &
+    app=$!
+    # The build is already done, so the window is up within seconds; a minute covers a busy machine.
+    for _ in $(seq 600); do
+        kill -0 "$app" 2>/dev/null || break
+        window=$(DISPLAY=":$display" xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) || true
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    local title=""
+    if [ -n "$window" ]; then
+        title=$(DISPLAY=":$display" xdotool getwindowname "$window" 2>/dev/null || true)
+        # Open for a little longer: a crash right after the first paint fails too.
+        sleep 2
+    fi
+    if kill -0 "$app" 2>/dev/null; then
+        kill "$app"
+        wait "$app" 2>/dev/null || true
+    else
+        wait "$app" || status=$?
+    fi
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    [ -n "$window" ] || fail "scripts/run.sh showed no window (exit $status): $(tail -n 5 "$scratch/run.log")"
+    [ "$status" -eq 0 ] || fail "kivet ended by itself after its window came up (exit $status)"
+    echo "scripts/run.sh: the main window came up (\"$title\") and stayed open"
+}
+
+check_paths() {
+    local missing=0 path
+    # A path is a word that starts at one of the project's top folders; placeholders (<target>,
+    # ...) name no file.
+    while read -r path; do
+        case "$path" in *'<'* | *'…'* | *'...'*) continue ;; esac
+        path=${path#./}
+        # shellcheck disable=SC2086
+        if ! compgen -G "$path" >/dev/null; then
+            echo "missing: $path" >&2
+            missing=1
+        elif [[ "$path" == scripts/*.sh ]] && [ ! -x "$path" ]; then
+            echo "not executable: $path" >&2
+            missing=1
+        fi
+    done < <(grep -ohE '(\./)?(scripts|build|docs|translations|src|tests|fuzz|bench|packaging|cmake|\.ci)/[][A-Za-z0-9_.*<>…/-]*[A-Za-z0-9_*>/]' \
+        README.md CONTRIBUTING.md | sort -u)
+    # A source named from inside src/ (`ui/chart_view_qt.h`) is looked for there.
+    while read -r path; do
+        if [ ! -e "src/$path" ]; then
+            echo "missing: src/$path" >&2
+            missing=1
+        fi
+    done < <(grep -ohE '`[a-z]+/[a-z0-9_]+\.(h|cpp)`' README.md CONTRIBUTING.md | tr -d '`' |
+        grep -vE '^(scripts|build|docs|translations|src|tests|fuzz|bench|packaging|cmake)/' | sort -u)
+    [ "$missing" -eq 0 ] || fail "README.md or CONTRIBUTING.md names files that are not there"
+    echo "every path README.md and CONTRIBUTING.md name is there"
+}
+
+check_deb() {
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "deb: not root, so the package is not installed here (check-install.sh still checks it)"
+        return
+    fi
+    local debs=(build/release/kivet_*.deb)
+    [ -f "${debs[0]}" ] || fail "no build/release/kivet_*.deb: run scripts/check-install.sh first"
+    if dpkg-query -W -f='${Status}' kivet 2>/dev/null | grep -q "install ok installed"; then
+        fail "a kivet package is installed already; this check will not replace it"
+    fi
+    DEBIAN_FRONTEND=noninteractive apt-get install -y "./${debs[0]}" >/tmp/kivet-deb-install.log 2>&1 ||
+        fail "apt install ./${debs[0]} failed: $(tail -n 5 /tmp/kivet-deb-install.log)"
+    local status=0 project
+    project=$(mktemp --suffix=.mrv)
+    head -c 152 /dev/zero >"$project"
+    /usr/bin/kivet --version || status=1
+    QT_QPA_PLATFORM=offscreen timeout 5 /usr/bin/kivet "$project" || [ $? -eq 124 ] || status=1
+    rm -f "$project"
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y kivet >/dev/null 2>&1 || status=1
+    [ "$status" -eq 0 ] || fail "the installed package did not start as the README says"
+    echo "the .deb installs with apt, starts, opens a project and is removed again"
+}
+
+[ "$#" -gt 0 ] || set -- run paths
+for step in "$@"; do
+    case "$step" in
+        run) check_run ;;
+        paths) check_paths ;;
+        deb) check_deb ;;
+        *) fail "unknown step $step (run, paths, deb)" ;;
+    esac
+done

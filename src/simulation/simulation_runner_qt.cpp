@@ -2,6 +2,9 @@
 #include "simulation/simulation_runner_qt.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <string>
 #include <utility>
@@ -162,6 +165,11 @@ SimulationMessage SimulationRunner::start(const DesignState& record,
             post();
         };
         sequence(std::move(record), options);
+#ifdef __GLIBC__
+        // A run's vectors, the library's and ours, run to a hundred megabytes and more, freed in
+        // pieces of every size; without a trim the allocator keeps most of that resident.
+        malloc_trim(0);
+#endif
         const std::lock_guard lock(channel->mutex);
         channel->ended = true;
         post();

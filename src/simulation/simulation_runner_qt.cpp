@@ -90,7 +90,7 @@ std::shared_ptr<const SimulationRun> shownRun(SupplyRunOutcome& outcome) {
 
 SimulationRunner::SimulationRunner(QObject* parent)
     : QObject(parent), sequence_([](DesignState record, const SupplySimulationOptions& options) {
-          return simulateSupply(std::move(record), options);
+          return simulateSupply(record, options);
       }) {}
 
 SimulationRunner::~SimulationRunner() {
@@ -164,7 +164,7 @@ SimulationMessage SimulationRunner::start(const DesignState& record,
             channel->engineStarted = false;
             post();
         };
-        sequence(std::move(record), options);
+        sequence(record, options);
 #ifdef __GLIBC__
         // A run's vectors, the library's and ours, run to a hundred megabytes and more, freed in
         // pieces of every size; without a trim the allocator keeps most of that resident.

@@ -154,8 +154,8 @@ void SimulationWindowDefaultDesign(benchmark::State& state) {
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 
     if (state.range(0) != 0) {
-        // The no-load run's plot got its whole 20 s trace when the run ended; choosing it only
-        // brings it forward, and the first paint thins it for the screen.
+        // The no-load run's plot got its 20 s trace, reduced to a few thousand columns, when the
+        // run ended; choosing it only brings it forward and paints it.
         QElapsedTimer clock;
         clock.start();
         window->traceChoice()->setCurrentIndex(2);

@@ -722,16 +722,32 @@
         <translation>%1 Uo is %2 % above the calculated value.</translation>
     </message>
     <message>
-        <source>Bmax и Bmin расчёта относятся к гармонике на наиболее опасной частоте (%1 Гц), моделирования — к гармонике на f = %2 Гц.</source>
-        <translation>The calculated Bmax and Bmin are for the harmonic at the most dangerous frequency (%1 Hz), the simulated ones for the harmonic at f = %2 Hz.</translation>
-    </message>
-    <message>
         <source>Прогон не установился за отведённое время: значения моделирования взяты по его последним периодам и ещё могут измениться.</source>
         <translation>The run did not settle within its time limit: the simulated values are taken from its last periods and may still change.</translation>
     </message>
     <message>
         <source>U = %1 В, R = %2 Ом, L = %3 Гн, C = %4 мкФ, сеть %5 Гц, Io = %6 мА, I1 = %7 мА на f = %8 Гц</source>
         <translation>U = %1 V, R = %2 Ω, L = %3 H, C = %4 µF, mains %5 Hz, Io = %6 mA, I1 = %7 mA at f = %8 Hz</translation>
+    </message>
+    <message>
+        <source>Сопротивление R слишком мало: с R меньше %1 Ом решатель не может сделать шаг. Задайте сопротивление обмотки, вентиля и дросселя</source>
+        <translation>R is too small: with R below %1 Ω the solver cannot take a step. Enter the resistance of the winding, the valve and the choke</translation>
+    </message>
+    <message>
+        <source>Предел времени слишком мал: не менее %1 с, пяти периодов сети</source>
+        <translation>The time limit is too short: at least %1 s, five mains periods</translation>
+    </message>
+    <message>
+        <source>Библиотека моделирования ngspice недоступна: вероятно, она не установлена (пакет libngspice0). Подробности — в выводе ngspice</source>
+        <translation>The ngspice simulation library is not available: it is probably not installed (package libngspice0). Details are in the ngspice output</translation>
+    </message>
+    <message>
+        <source>ngspice аварийно остановился и будет загружен заново; вероятная причина — крайние значения данных. Подробности — в выводе ngspice</source>
+        <translation>ngspice crashed and will be loaded again; the likely cause is extreme input values. Details are in the ngspice output</translation>
+    </message>
+    <message>
+        <source>ngspice остановил прогон на t = %1 с: решатель не смог сделать следующий шаг. Вероятная причина — крайние значения данных (очень малое R, очень большие U или Io, очень малые L или C). Подробности — в выводе ngspice</source>
+        <translation>ngspice stopped the run at t = %1 s: the solver could not take its next step. The likely cause is extreme input values (a very small R, a very large U or Io, a very small L or C). Details are in the ngspice output</translation>
     </message>
 </context>
 <context>
@@ -1132,6 +1148,38 @@
     </message>
 </context>
 <context>
+    <name>kivet::SimulationReportModel</name>
+    <message>
+        <source>Только моделирование</source>
+        <translation>Simulation only</translation>
+    </message>
+    <message>
+        <source>Ток дросселя прерывается: расчёт здесь неприменим</source>
+        <translation>The choke current is cut off: the calculation does not apply here</translation>
+    </message>
+    <message>
+        <source>Прогон не установился за отведённое время: значение ещё может измениться</source>
+        <translation>The run did not settle within its time limit: the value may still change</translation>
+    </message>
+    <message>
+        <source>Величина</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Расчёт</source>
+        <translation>Calculated</translation>
+    </message>
+    <message>
+        <source>Моделирование</source>
+        <comment>table column</comment>
+        <translation>Simulated</translation>
+    </message>
+    <message>
+        <source>Разница</source>
+        <translation>Difference</translation>
+    </message>
+</context>
+<context>
     <name>kivet::SimulationWindow</name>
     <message>
         <source>при токе покоя</source>
@@ -1194,23 +1242,6 @@
         <translation>From switch-on, run:</translation>
     </message>
     <message>
-        <source>Величина</source>
-        <translation>Quantity</translation>
-    </message>
-    <message>
-        <source>Расчёт</source>
-        <translation>Calculated</translation>
-    </message>
-    <message>
-        <source>Моделирование</source>
-        <comment>table column</comment>
-        <translation>Simulated</translation>
-    </message>
-    <message>
-        <source>Разница</source>
-        <translation>Difference</translation>
-    </message>
-    <message>
         <source>Вывод ngspice</source>
         <translation>ngspice output</translation>
     </message>
@@ -1259,18 +1290,6 @@
         <translation>The simulation finished in %1 s.</translation>
     </message>
     <message>
-        <source>Только моделирование</source>
-        <translation>Simulation only</translation>
-    </message>
-    <message>
-        <source>Ток дросселя прерывается: расчёт здесь неприменим</source>
-        <translation>The choke current is cut off: the calculation does not apply here</translation>
-    </message>
-    <message>
-        <source>Прогон не установился за отведённое время: значение ещё может измениться</source>
-        <translation>The run did not settle within its time limit: the value may still change</translation>
-    </message>
-    <message>
         <source>Прогон не дал данных</source>
         <translation>The run gave no data</translation>
     </message>
@@ -1285,6 +1304,10 @@
     <message>
         <source>Ток дросселя, мА</source>
         <translation>Choke current, mA</translation>
+    </message>
+    <message>
+        <source>при C или L, равных нулю, расчёт частоты не даёт: частота задаётся здесь</source>
+        <translation>with C or L at zero the calculation gives no frequency: set the frequency here</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulation window at work on the default design: wall time of its runs, the longest the
-// GUI thread went without answering while they went on, what showing a long trace costs, and the
-// memory a run to the 20 s limit holds.
+// GUI thread went without answering while they went on, what showing a long trace costs, the
+// memory the runs hold and leave behind, and how soon «Прервать» frees the window.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -13,9 +13,12 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProgressBar>
 #include <QTimer>
 #include <algorithm>
 #include <fstream>
+#include <memory>
+#include <string>
 
 #include "app/main_window_qt.h"
 #include "simulation/simulation_window_qt.h"
@@ -151,8 +154,8 @@ void SimulationWindowDefaultDesign(benchmark::State& state) {
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 
     if (state.range(0) != 0) {
-        // The no-load run's plot got its whole 20 s trace when the run ended; choosing it only
-        // brings it forward, and the first paint thins it for the screen.
+        // The no-load run's plot got its 20 s trace, reduced to a few thousand columns, when the
+        // run ended; choosing it only brings it forward and paints it.
         QElapsedTimer clock;
         clock.start();
         window->traceChoice()->setCurrentIndex(2);
@@ -164,6 +167,76 @@ BENCHMARK(SimulationWindowDefaultDesign)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The resident memory of the process with the window open, and after each of three default
+// sequences (quiescent, harmonic, no load) one after the other: what the runs leave behind.
+void SimulationWindowMemory(benchmark::State& state) {
+    kivet::DesignState design;
+    kivet::CKivetDlg main(design);
+    kivet::SimulationWindow* window = openWindow(main);
+    if (window == nullptr) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    window->noLoadBox()->setChecked(true);
+    state.counters["rss_open_MB"] = residentMegabytes();
+    for (auto _ : state) {
+        for (int run = 1; run <= 3; ++run) {
+            state.SetIterationTime(runToEnd(*window));
+            QApplication::processEvents();
+            state.counters["rss_after_" + std::to_string(run) + "_MB"] = residentMegabytes();
+        }
+    }
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(SimulationWindowMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// How long after «Прервать» the window is ready again while a run goes on, and how long the
+// main window takes to go, its simulation window with it, in the middle of a run: the engine
+// lets go within tens of milliseconds.
+void SimulationWindowCancelLatency(benchmark::State& state) {
+    const auto waitForProgress = [](kivet::SimulationWindow& window) {
+        QElapsedTimer waited;
+        waited.start();
+        while (window.progressBar()->value() == 0 && waited.elapsed() < 60000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    };
+    double cancelWorst = 0.0;
+    double destroyWorst = 0.0;
+    for (auto _ : state) {
+        kivet::DesignState design;
+        auto main = std::make_unique<kivet::CKivetDlg>(design);
+        kivet::SimulationWindow* window = openWindow(*main);
+        if (window == nullptr) {
+            state.SkipWithError("the window did not open");
+            return;
+        }
+        window->run();
+        waitForProgress(*window);
+        QElapsedTimer clock;
+        clock.start();
+        window->cancel();
+        while (window->running()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        const double cancel = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        cancelWorst = std::max(cancelWorst, cancel);
+
+        window->run();
+        waitForProgress(*window);
+        clock.restart();
+        main.reset();
+        destroyWorst = std::max(destroyWorst, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(cancel / 1e3);
+    }
+    state.counters["cancel_worst_ms"] = cancelWorst;
+    state.counters["destroy_during_run_worst_ms"] = destroyWorst;
+}
+BENCHMARK(SimulationWindowCancelLatency)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -7,14 +7,13 @@
 
 #include "filter/filter_analysis.h"
 #include "impedance/output_impedance.h"
-#include "simulation/simulation_texts.h"
 #include "state/field_text.h"
-#include "state/translatable.h"
 
 namespace kivet {
 namespace {
 
 constexpr const char* kNotMeasured = "—";
+using Text = SimulationText;
 // Per cent of Uo above the settled ripple's top from which the switch-on counts as overshooting.
 constexpr double kVisibleOvershoot = 0.1;
 
@@ -38,38 +37,46 @@ std::string secondsText(double seconds) {
     return fixed(seconds, seconds < 10.0 ? 3 : 2);
 }
 
+SimulationMessage word(Text form) {
+    return simulationMessage(form);
+}
+
+SimulationMessage number(double value, int decimals) {
+    return verbatim(fixed(value, decimals));
+}
+
 class RowsBuilder {
 public:
     explicit RowsBuilder(std::vector<ReportRow>& rows) : rows_(rows) {}
 
     // A quantity both give; `run` is the run that measures it, null until it is measured.
-    void compared(std::string quantity, double calculated, const SupplyMeasurements* run,
+    void compared(SimulationMessage quantity, double calculated, const SupplyMeasurements* run,
                   double simulated, int decimals, bool failsOnCutOff) {
         ReportRow row;
         row.quantity = std::move(quantity);
-        row.calculated = fixed(calculated, decimals);
+        row.calculated = number(calculated, decimals);
         if (run == nullptr) {
-            row.simulated = kNotMeasured;
+            row.simulated = verbatim(kNotMeasured);
         } else {
-            row.simulated = fixed(simulated, decimals);
+            row.simulated = number(simulated, decimals);
             if (failsOnCutOff && run->chokeCurrentStops) {
-                row.difference = kReportNotApplicable;
+                row.difference = word(Text::NotApplicable);
                 row.mark = ReportMark::NotApplicable;
             } else {
-                row.difference = relativeDifference(calculated, simulated, decimals);
+                row.difference = verbatim(relativeDifference(calculated, simulated, decimals));
                 row.mark = run->settled ? ReportMark::None : ReportMark::NotSettled;
             }
         }
         rows_.push_back(std::move(row));
     }
 
-    void own(std::string quantity, const SupplyMeasurements* run, std::string simulated,
-             std::string remark = {}, ReportMark mark = ReportMark::None) {
+    void own(Text quantity, const SupplyMeasurements* run, SimulationMessage simulated,
+             SimulationMessage remark = {}, ReportMark mark = ReportMark::None) {
         ReportRow row;
-        row.quantity = std::move(quantity);
+        row.quantity = word(quantity);
         row.simulationOnly = true;
         if (run == nullptr) {
-            row.simulated = kNotMeasured;
+            row.simulated = verbatim(kNotMeasured);
         } else {
             row.simulated = std::move(simulated);
             row.difference = std::move(remark);
@@ -82,27 +89,27 @@ private:
     std::vector<ReportRow>& rows_;
 };
 
-std::string settlingText(const SupplyMeasurements& run) {
+SimulationMessage settlingText(const SupplyMeasurements& run) {
     if (run.settled) {
-        return fillTextForm(kReportSettledIn, {secondsText(run.tailStart)});
+        return simulationMessage(Text::SettledIn, {secondsText(run.tailStart)});
     }
-    return fillTextForm(kReportNotSettledIn, {secondsText(run.simulatedTime)});
+    return simulationMessage(Text::NotSettledIn, {secondsText(run.simulatedTime)});
 }
 
 // The analysis's character of the transient without its remark in brackets.
-std::string transientCharacter(std::string_view transient) {
+SimulationMessage transientCharacter(std::string_view transient) {
     const struct {
         const char* full;
-        const char* character;
-    } characters[] = {{kTransientAperiodic, kReportAperiodic},
-                      {kTransientNonResonant, kReportNonResonant},
-                      {kTransientResonant, kReportResonant}};
+        Text character;
+    } characters[] = {{kTransientAperiodic, Text::Aperiodic},
+                      {kTransientNonResonant, Text::NonResonant},
+                      {kTransientResonant, Text::Resonant}};
     for (const auto& known : characters) {
         if (transient == known.full) {
-            return known.character;
+            return word(known.character);
         }
     }
-    return std::string(transient.substr(0, transient.find(" (")));
+    return verbatim(std::string(transient.substr(0, transient.find(" ("))));
 }
 
 }  // namespace
@@ -124,10 +131,47 @@ std::string relativeDifference(double calculated, double simulated, int decimals
     return text;
 }
 
-std::string describeSimulatedInputs(const DesignState& record, double harmonicFrequency) {
+InductionExtremes inductionExtremesAt(const DesignState& analysed,
+                                      const FilterQuantities& quantities, double frequency) {
+    // The analysis's own steps, with its float32 roundings, for the harmonic at `frequency`.
+    const double coreTurns =
+        (static_cast<double>(analysed.coreArea) * 0.0001) * static_cast<double>(analysed.turns);
+    const double pi = analysed.piValue;
+    const double omega0 = quantities.naturalAngularFrequency;
+    const double omega0Squared = omega0 * omega0;
+    const double alpha = quantities.damping;
+    const double fourAlphaSquared = alpha * (4.0 * alpha);
+    const double omega2 = static_cast<double>(quantities.mainsAngularFrequency) +
+                          static_cast<double>(quantities.mainsAngularFrequency);
+    const float gain2f = toFloat32(omega2 / static_cast<double>(quantities.rippleModulus));
+    const double rippleAmplitude = static_cast<double>(analysed.voltage) * 0.6;
+    const float rippleInduction =
+        toFloat32((rippleAmplitude * static_cast<double>(gain2f)) / coreTurns);
+    // At the most dangerous frequency the analysis's own angular frequency, so that the figures
+    // are the main window's.
+    const double omegaR = frequency == quantities.dangerousFrequency
+                              ? static_cast<double>(quantities.dangerousAngularFrequency)
+                              : (pi + pi) * frequency;
+    const float d2 = toFloat32(omega0Squared - omegaR * omegaR);
+    const float qSquared = toFloat32(omegaR * (omegaR * fourAlphaSquared) +
+                                     static_cast<double>(d2) * static_cast<double>(d2));
+    const float q = toFloat32(std::sqrt(static_cast<double>(qSquared)));
+    const float harmonicGain = toFloat32(omega0Squared / static_cast<double>(q));
+    const float harmonicInduction = toFloat32(((static_cast<double>(analysed.harmonicAmplitude) *
+                                                static_cast<double>(analysed.inductance)) /
+                                               coreTurns) *
+                                              static_cast<double>(harmonicGain));
+    const double bo = analysed.dcInduction;
+    return {toFloat32((bo + static_cast<double>(rippleInduction)) +
+                      static_cast<double>(harmonicInduction)),
+            toFloat32((bo - static_cast<double>(rippleInduction)) -
+                      static_cast<double>(harmonicInduction))};
+}
+
+SimulationMessage describeSimulatedInputs(const DesignState& record, double harmonicFrequency) {
     const auto value = [](double v) { return fixed(v, 2); };
-    return fillTextForm(
-        kReportInputs,
+    return simulationMessage(
+        Text::Inputs,
         {value(record.voltage), value(record.resistance), value(record.inductance),
          value(static_cast<double>(record.capacitance) * 1000000.0), value(record.mainsFrequency),
          value(static_cast<double>(record.quiescentCurrent) * 1000.0),
@@ -146,52 +190,55 @@ SimulationReport buildSimulationReport(const SimulationReportInput& input) {
     const double f = input.harmonicFrequency;
 
     RowsBuilder rows(report.rows);
-    rows.compared(kReportOutputVoltage, record.dcVoltage, quiescent,
+    rows.compared(word(Text::OutputVoltage), record.dcVoltage, quiescent,
                   quiescent != nullptr ? quiescent->outputVoltage : 0.0, 2, true);
-    rows.compared(kReportRipplePeakToPeak, quantities.ripplePeakToPeak, quiescent,
+    rows.compared(word(Text::RipplePeakToPeak), quantities.ripplePeakToPeak, quiescent,
                   quiescent != nullptr ? quiescent->peakToPeak * 1000.0 : 0.0, 3, true);
-    rows.compared(kReportRippleRms, quantities.rippleRms, quiescent,
+    rows.compared(word(Text::RippleRms), quantities.rippleRms, quiescent,
                   quiescent != nullptr ? quiescent->rippleRms * 1000.0 : 0.0, 3, true);
     // The mean choke current is Io whether or not the current stops, so Bo holds either way.
-    rows.compared(kReportDcInduction, record.dcInduction, quiescent,
+    rows.compared(word(Text::DcInduction), record.dcInduction, quiescent,
                   quiescent != nullptr ? induction(record, quiescent->meanChokeCurrent) : 0.0, 3,
                   false);
-    rows.compared(kReportMaxInduction, record.maxInduction, harmonic,
+    // Bmax and Bmin at the run's own frequency: the main window's are at the most dangerous one.
+    const InductionExtremes atRun = inductionExtremesAt(record, quantities, f);
+    rows.compared(word(Text::MaxInduction), atRun.highest, harmonic,
                   harmonic != nullptr ? induction(record, harmonic->highestChokeCurrent) : 0.0, 3,
                   true);
-    rows.compared(kReportMinInduction, record.minInduction, harmonic,
+    rows.compared(word(Text::MinInduction), atRun.lowest, harmonic,
                   harmonic != nullptr ? induction(record, harmonic->lowestChokeCurrent) : 0.0, 3,
                   true);
     const double swing =
         static_cast<double>(record.harmonicAmplitude) *
         outputImpedance(f, record.resistance, record.inductance, record.capacitance);
-    rows.compared(fillTextForm(kReportSwing, {fixed(f, 2)}), swing, harmonic,
+    rows.compared(simulationMessage(Text::Swing, {fixed(f, 2)}), swing, harmonic,
                   harmonic != nullptr ? harmonic->swingAmplitude : 0.0, 3, true);
 
     // Whether the choke current stops: the verdict against each loaded run.
     {
         ReportRow row;
-        row.quantity = kReportCutOff;
-        row.calculated = calculatedCutOff ? kReportYes : kReportNo;
+        row.quantity = word(Text::CutOff);
+        row.calculated = word(calculatedCutOff ? Text::Yes : Text::No);
         if (quiescent == nullptr && harmonic == nullptr) {
-            row.simulated = kNotMeasured;
+            row.simulated = verbatim(kNotMeasured);
         } else {
-            std::vector<std::string_view> where;
+            std::vector<SimulationArgument> where;
             if (quiescent != nullptr && quiescent->chokeCurrentStops) {
-                where.emplace_back(kReportAtQuiescent);
+                where.push_back({Text::AtQuiescent, {}});
             }
             if (harmonic != nullptr && harmonic->chokeCurrentStops) {
-                where.emplace_back(kReportWithHarmonic);
+                where.push_back({Text::WithHarmonic, {}});
             }
             const bool simulatedCutOff = !where.empty();
             if (where.size() == 2) {
-                row.simulated = fillTextForm(kReportYesInBoth, {where[0], where[1]});
+                row.simulated = {Text::YesInBoth, std::move(where)};
             } else if (where.size() == 1) {
-                row.simulated = fillTextForm(kReportYesIn, {where[0]});
+                row.simulated = {Text::YesIn, std::move(where)};
             } else {
-                row.simulated = kReportNo;
+                row.simulated = word(Text::No);
             }
-            row.difference = simulatedCutOff == calculatedCutOff ? kReportAgrees : kReportDisagrees;
+            row.difference =
+                word(simulatedCutOff == calculatedCutOff ? Text::Agrees : Text::Disagrees);
         }
         report.rows.push_back(std::move(row));
     }
@@ -200,77 +247,80 @@ SimulationReport buildSimulationReport(const SimulationReportInput& input) {
     // simulated output overshoots the top of its settled ripple.
     {
         ReportRow row;
-        row.quantity = kReportTransient;
+        row.quantity = word(Text::Transient);
         row.calculated = transientCharacter(texts[2].text);
         if (quiescent == nullptr) {
-            row.simulated = kNotMeasured;
+            row.simulated = verbatim(kNotMeasured);
         } else {
             const double settledTop = quiescent->outputVoltage + 0.5 * quiescent->peakToPeak;
             const double overshoot =
                 100.0 * (quiescent->highestOutputVoltage - settledTop) / quiescent->outputVoltage;
             row.simulated = overshoot >= kVisibleOvershoot
-                                ? fillTextForm(kReportOvershoot, {fixed(overshoot, 1)})
-                                : std::string(kReportNoOvershoot);
+                                ? simulationMessage(Text::Overshoot, {fixed(overshoot, 1)})
+                                : word(Text::NoOvershoot);
         }
         report.rows.push_back(std::move(row));
     }
 
-    const auto milliamperes = [](double amperes) { return fixed(amperes * 1000.0, 1); };
-    rows.own(kReportHighestVoltage, quiescent,
-             quiescent != nullptr ? fillTextForm(kReportValueAtTime,
-                                                 {fixed(quiescent->highestOutputVoltage, 2),
-                                                  secondsText(quiescent->highestOutputVoltageTime)})
-                                  : std::string());
-    rows.own(kReportSwitchOnSurge, quiescent,
-             quiescent != nullptr ? milliamperes(quiescent->switchOnSurge) : std::string());
+    const auto milliamperes = [](double amperes) { return number(amperes * 1000.0, 1); };
+    rows.own(Text::HighestVoltage, quiescent,
+             quiescent != nullptr
+                 ? simulationMessage(Text::ValueAtTime,
+                                     {fixed(quiescent->highestOutputVoltage, 2),
+                                      secondsText(quiescent->highestOutputVoltageTime)})
+                 : SimulationMessage{});
+    rows.own(Text::SwitchOnSurge, quiescent,
+             quiescent != nullptr ? milliamperes(quiescent->switchOnSurge) : SimulationMessage{});
     if (quiescent != nullptr) {
         const double peak = std::max(quiescent->valves[0].peak, quiescent->valves[1].peak);
         const double rms = std::max(quiescent->valves[0].rms, quiescent->valves[1].rms);
-        rows.own(kReportValvePeak, quiescent, milliamperes(peak));
-        rows.own(kReportValveRms, quiescent, milliamperes(rms));
-        rows.own(kReportLowestChokeQuiescent, quiescent,
+        rows.own(Text::ValvePeak, quiescent, milliamperes(peak));
+        rows.own(Text::ValveRms, quiescent, milliamperes(rms));
+        rows.own(Text::LowestChokeQuiescent, quiescent,
                  milliamperes(quiescent->lowestChokeCurrent));
     } else {
-        rows.own(kReportValvePeak, nullptr, {});
-        rows.own(kReportValveRms, nullptr, {});
-        rows.own(kReportLowestChokeQuiescent, nullptr, {});
+        rows.own(Text::ValvePeak, nullptr, {});
+        rows.own(Text::ValveRms, nullptr, {});
+        rows.own(Text::LowestChokeQuiescent, nullptr, {});
     }
-    rows.own(kReportLowestChokeHarmonic, harmonic,
-             harmonic != nullptr ? milliamperes(harmonic->lowestChokeCurrent) : std::string());
+    rows.own(
+        Text::LowestChokeHarmonic, harmonic,
+        harmonic != nullptr ? milliamperes(harmonic->lowestChokeCurrent) : SimulationMessage{});
 
     // The working voltage the rating is held against: the simulated one where the choke current
     // stops, since the calculated one does not hold there.
     const bool workingSimulated = quiescent != nullptr;
     const double working = workingSimulated ? quiescent->outputVoltage : record.dcVoltage;
     if (noLoad != nullptr) {
-        const std::string rating = fixed(noLoad->capacitorRating, 2);
-        const std::string shown =
+        std::string rating = fixed(noLoad->capacitorRating, 2);
+        SimulationMessage shown =
             noLoad->ratingBasis == CapacitorRatingBasis::Overshoot
-                ? fillTextForm(kReportRatingOvershoot,
-                               {rating, secondsText(noLoad->highestOutputVoltageTime)})
-                : fillTextForm(kReportRatingPeak, {rating});
+                ? simulationMessage(Text::RatingOvershoot,
+                                    {rating, secondsText(noLoad->highestOutputVoltageTime)})
+                : simulationMessage(Text::RatingPeak, {rating});
         const double ratio = noLoad->capacitorRating / working;
         const bool warn = std::isfinite(ratio) && working > 0.0 && ratio > kCapacitorRatingMargin;
-        rows.own(kReportCapacitorVoltage, noLoad, shown,
-                 fillTextForm(kReportToWorking,
-                              {relativeDifference(working, noLoad->capacitorRating, 2)}),
+        rows.own(Text::CapacitorVoltage, noLoad, std::move(shown),
+                 simulationMessage(Text::ToWorking,
+                                   {relativeDifference(working, noLoad->capacitorRating, 2)}),
                  warn ? ReportMark::Warning : ReportMark::None);
         if (warn) {
             report.notes.push_back(
-                fillTextForm(kReportCapacitorNote, {fixed(noLoad->capacitorRating, 0)}));
+                simulationMessage(Text::CapacitorNote, {fixed(noLoad->capacitorRating, 0)}));
         }
     } else {
-        rows.own(kReportCapacitorVoltage, nullptr, {});
+        rows.own(Text::CapacitorVoltage, nullptr, {});
     }
 
     const struct {
-        const char* name;
+        Text name;
         const SupplyMeasurements* run;
-    } runs[] = {{kReportSettlingQuiescent, quiescent},
-                {kReportSettlingHarmonic, harmonic},
-                {kReportSettlingNoLoad, noLoad}};
+    } runs[] = {{Text::SettlingQuiescent, quiescent},
+                {Text::SettlingHarmonic, harmonic},
+                {Text::SettlingNoLoad, noLoad}};
     for (const auto& run : runs) {
-        rows.own(run.name, run.run, run.run != nullptr ? settlingText(*run.run) : std::string(), {},
+        rows.own(run.name, run.run,
+                 run.run != nullptr ? settlingText(*run.run) : SimulationMessage{}, {},
                  run.run != nullptr && !run.run->settled && run.run != noLoad
                      ? ReportMark::NotSettled
                      : ReportMark::None);
@@ -279,25 +329,20 @@ SimulationReport buildSimulationReport(const SimulationReportInput& input) {
     report.chokeCurrentStops = (quiescent != nullptr && quiescent->chokeCurrentStops) ||
                                (harmonic != nullptr && harmonic->chokeCurrentStops);
     if (report.chokeCurrentStops) {
-        report.chokeCurrentNotice = kReportChokeCurrentStops;
+        report.chokeCurrentNotice = word(Text::ChokeCurrentStops);
         const double calculatedUo = record.dcVoltage;
         if (quiescent != nullptr && quiescent->chokeCurrentStops && calculatedUo > 0.0 &&
             quiescent->outputVoltage > calculatedUo) {
-            report.chokeCurrentNotice =
-                fillTextForm(kReportVoltageAbove,
-                             {report.chokeCurrentNotice,
-                              fixed(100.0 * (quiescent->outputVoltage / calculatedUo - 1.0), 0)});
+            report.chokeCurrentNotice = {
+                Text::VoltageAbove,
+                {{Text::ChokeCurrentStops, {}},
+                 {Text::None, fixed(100.0 * (quiescent->outputVoltage / calculatedUo - 1.0), 0)}}};
         }
-    }
-    const double dangerous = quantities.dangerousFrequency;
-    if (harmonic != nullptr && std::fabs(dangerous - f) > 0.005) {
-        report.notes.push_back(
-            fillTextForm(kReportDangerousNote, {fixed(dangerous, 2), fixed(f, 2)}));
     }
     const bool unsettled = (quiescent != nullptr && !quiescent->settled) ||
                            (harmonic != nullptr && !harmonic->settled);
     if (unsettled) {
-        report.notes.push_back(kReportUnsettledNote);
+        report.notes.push_back(word(Text::UnsettledNote));
     }
     return report;
 }

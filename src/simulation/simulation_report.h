@@ -4,16 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "filter/filter_analysis.h"
+#include "simulation/simulation_texts.h"
 #include "simulation/supply_measurements.h"
 #include "state/design_state.h"
 
 namespace kivet {
 
 // The simulation window's table: the analysis of one copy of the record beside what the
-// simulation of that same copy measured, and what only the simulation can tell. Texts are for
-// the user, in Russian, with numbers written the way the main window writes them; the words are
-// the texts of simulation/simulation_texts.h, filled in with the numbers, which the window shows
-// translated.
+// simulation of that same copy measured, and what only the simulation can tell. Every cell is a
+// message (simulation/simulation_texts.h): a form with its numbers, written the way the main
+// window writes them, which the window translates and fills.
 
 // A capacitor rated less than this much above the working output voltage has little margin for
 // the no-load voltage; the row is marked as a warning.
@@ -36,10 +37,10 @@ enum class ReportMark {
 };
 
 struct ReportRow {
-    std::string quantity;
-    std::string calculated;  // empty for the simulation's own quantities
-    std::string simulated;   // "—" while the run that measures it has not been measured
-    std::string difference;  // relative, or what the comparison shows
+    SimulationMessage quantity;
+    SimulationMessage calculated;  // empty for the simulation's own quantities
+    SimulationMessage simulated;   // "—" while the run that measures it has not been measured
+    SimulationMessage difference;  // relative, or what the comparison shows
     ReportMark mark = ReportMark::None;
     bool simulationOnly = false;
 };
@@ -48,14 +49,24 @@ struct SimulationReport {
     std::vector<ReportRow> rows;  // the compared quantities first, then the simulation's own
     // The choke current stops in a loaded run, so the analysis's formulas do not apply.
     bool chokeCurrentStops = false;
-    std::string chokeCurrentNotice;  // what the window says about it; empty when it does not stop
-    std::vector<std::string> notes;  // further remarks under the table
+    SimulationMessage chokeCurrentNotice;  // what the window says of it; empty when it does not
+    std::vector<SimulationMessage> notes;  // further remarks under the table
 };
 
 SimulationReport buildSimulationReport(const SimulationReportInput& input);
 
+// The calculated Bmax and Bmin, T, of the harmonic at `frequency` rather than at the most
+// dangerous frequency: what a run at that frequency is compared with. At the most dangerous
+// frequency they are the main window's figures, bit for bit.
+struct InductionExtremes {
+    double highest = 0.0;
+    double lowest = 0.0;
+};
+InductionExtremes inductionExtremesAt(const DesignState& analysed,
+                                      const FilterQuantities& quantities, double frequency);
+
 // The inputs a run was made of, on one line: "U = 400.00 В, R = 150.00 Ом, ...".
-std::string describeSimulatedInputs(const DesignState& record, double harmonicFrequency);
+SimulationMessage describeSimulatedInputs(const DesignState& record, double harmonicFrequency);
 
 // The relative difference of `simulated` from `calculated` in per cent with its sign and two
 // decimals ("+0.04 %"); the absolute difference with `decimals` decimals where the calculated

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "state/translatable.h"
 
 namespace kivet {
 
-// The simulation engine's messages for the user. Those with places are filled with
-// fillTextForm: %1 and %2 stand for a library name, a time or the library's own words.
+// The simulation engine's messages (simulation/spice_engine.cpp fills them with the library's
+// name, a time or the library's own words).
 inline constexpr const char* kSpiceLibraryNotFound =
     KIVET_TRANSLATE_NOOP("CoreText", "Не найдена библиотека моделирования %1");
 inline constexpr const char* kSpiceCopyNotCreated = KIVET_TRANSLATE_NOOP(
@@ -114,10 +117,6 @@ inline constexpr const char* kReportChokeCurrentStops = KIVET_TRANSLATE_NOOP(
     "моделирования.");
 inline constexpr const char* kReportVoltageAbove =
     KIVET_TRANSLATE_NOOP("CoreText", "%1 Uo выше расчётного на %2 %.");
-inline constexpr const char* kReportDangerousNote = KIVET_TRANSLATE_NOOP(
-    "CoreText",
-    "Bmax и Bmin расчёта относятся к гармонике на наиболее опасной частоте (%1 Гц), "
-    "моделирования — к гармонике на f = %2 Гц.");
 inline constexpr const char* kReportUnsettledNote = KIVET_TRANSLATE_NOOP(
     "CoreText",
     "Прогон не установился за отведённое время: значения моделирования взяты по его "
@@ -126,14 +125,142 @@ inline constexpr const char* kReportInputs = KIVET_TRANSLATE_NOOP(
     "CoreText",
     "U = %1 В, R = %2 Ом, L = %3 Гн, C = %4 мкФ, сеть %5 Гц, Io = %6 мА, I1 = %7 мА на f = %8 Гц");
 
-// Every form with places, for recognising a filled one.
-inline constexpr const char* kSimulationTextForms[] = {
-    kSpiceLibraryNotFound, kSpiceCopyNotLoaded,    kSpiceLibraryNotLoaded, kSpiceNotNgspice,
-    kSpiceExitCode,        kSpiceStoppedAt,        kSimulationTooLong,     kSpiceMessageWithLines,
-    kReportSwing,          kReportYesIn,           kReportYesInBoth,       kReportOvershoot,
-    kReportValueAtTime,    kReportRatingOvershoot, kReportRatingPeak,      kReportToWorking,
-    kReportCapacitorNote,  kReportSettledIn,       kReportNotSettledIn,    kReportVoltageAbove,
-    kReportDangerousNote,  kReportInputs,
+// What the checks of the inputs say (simulation/spice_supply.h checks them before any run).
+inline constexpr const char* kInputVoltage =
+    KIVET_TRANSLATE_NOOP("CoreText", "Напряжение U должно быть конечным и положительным");
+inline constexpr const char* kInputResistance =
+    KIVET_TRANSLATE_NOOP("CoreText", "Сопротивление R должно быть конечным и неотрицательным");
+inline constexpr const char* kInputResistanceTooSmall = KIVET_TRANSLATE_NOOP(
+    "CoreText",
+    "Сопротивление R слишком мало: с R меньше %1 Ом решатель не может сделать шаг. Задайте "
+    "сопротивление обмотки, вентиля и дросселя");
+inline constexpr const char* kInputInductance =
+    KIVET_TRANSLATE_NOOP("CoreText", "Индуктивность L должна быть конечной и положительной");
+inline constexpr const char* kInputCapacitance =
+    KIVET_TRANSLATE_NOOP("CoreText", "Ёмкость C должна быть конечной и положительной");
+inline constexpr const char* kInputMains =
+    KIVET_TRANSLATE_NOOP("CoreText", "Частота сети должна быть конечной и положительной");
+inline constexpr const char* kInputQuiescent =
+    KIVET_TRANSLATE_NOOP("CoreText", "Ток покоя Io должен быть конечным и неотрицательным");
+inline constexpr const char* kInputHarmonicAmplitude = KIVET_TRANSLATE_NOOP(
+    "CoreText", "Амплитуда гармоники тока I1 должна быть конечной и неотрицательной");
+inline constexpr const char* kInputHarmonicFrequency =
+    KIVET_TRANSLATE_NOOP("CoreText", "Частота гармоники тока должна быть конечной и положительной");
+inline constexpr const char* kInputStopTime =
+    KIVET_TRANSLATE_NOOP("CoreText", "Время моделирования должно быть конечным и положительным");
+inline constexpr const char* kInputStopTimeTooShort = KIVET_TRANSLATE_NOOP(
+    "CoreText", "Предел времени слишком мал: не менее %1 с, пяти периодов сети");
+
+// Why a run ended without its result, said in the user's words; the library's own lines stay
+// in its log.
+inline constexpr const char* kRunLibraryUnavailable = KIVET_TRANSLATE_NOOP(
+    "CoreText",
+    "Библиотека моделирования ngspice недоступна: вероятно, она не установлена (пакет "
+    "libngspice0). Подробности — в выводе ngspice");
+inline constexpr const char* kRunEngineCrashed = KIVET_TRANSLATE_NOOP(
+    "CoreText",
+    "ngspice аварийно остановился и будет загружен заново; вероятная причина — крайние значения "
+    "данных. Подробности — в выводе ngspice");
+inline constexpr const char* kRunSolverStopped = KIVET_TRANSLATE_NOOP(
+    "CoreText",
+    "ngspice остановил прогон на t = %1 с: решатель не смог сделать следующий шаг. Вероятная "
+    "причина — крайние значения данных (очень малое R, очень большие U или Io, очень малые L "
+    "или C). Подробности — в выводе ngspice");
+inline constexpr const char* kRunMissingVectors =
+    KIVET_TRANSLATE_NOOP("CoreText", "Модель не выдала всех нужных величин");
+
+// A message of the simulation: what it means, as a form of the texts above with its arguments.
+// The window translates the form and puts the arguments into its places %1, %2, ...; an argument
+// is either a text of its own (a number formatted by the core's rules, never translated) or
+// another form without places (a word that is translated).
+enum class SimulationText : unsigned char {
+    None,
+    Verbatim,  // the first argument as it is: a number, or "—"
+    InputVoltage,
+    InputResistance,
+    InputResistanceTooSmall,
+    InputInductance,
+    InputCapacitance,
+    InputMains,
+    InputQuiescent,
+    InputHarmonicAmplitude,
+    InputHarmonicFrequency,
+    InputStopTime,
+    InputStopTimeTooShort,
+    InputStopTimeTooLong,
+    RunBusy,
+    RunCancelled,
+    RunLibraryUnavailable,
+    RunEngineCrashed,
+    RunSolverStopped,
+    RunMissingVectors,
+    NotApplicable,
+    OutputVoltage,
+    RipplePeakToPeak,
+    RippleRms,
+    DcInduction,
+    MaxInduction,
+    MinInduction,
+    Swing,
+    CutOff,
+    Yes,
+    No,
+    YesIn,
+    YesInBoth,
+    AtQuiescent,
+    WithHarmonic,
+    Agrees,
+    Disagrees,
+    Transient,
+    Aperiodic,
+    NonResonant,
+    Resonant,
+    Overshoot,
+    NoOvershoot,
+    HighestVoltage,
+    ValueAtTime,
+    SwitchOnSurge,
+    ValvePeak,
+    ValveRms,
+    LowestChokeQuiescent,
+    LowestChokeHarmonic,
+    RatingOvershoot,
+    RatingPeak,
+    ToWorking,
+    CapacitorVoltage,
+    CapacitorNote,
+    SettlingQuiescent,
+    SettlingHarmonic,
+    SettlingNoLoad,
+    SettledIn,
+    NotSettledIn,
+    ChokeCurrentStops,
+    VoltageAbove,
+    UnsettledNote,
+    Inputs,
 };
+
+// The Russian text of a form, the source its translation is looked up by (context "CoreText").
+// Null for None and Verbatim.
+const char* simulationSourceText(SimulationText form);
+
+struct SimulationArgument {
+    SimulationText word = SimulationText::None;  // a form without places, or None
+    std::string text;                            // used when word is None
+    friend bool operator==(const SimulationArgument&, const SimulationArgument&) = default;
+};
+
+struct SimulationMessage {
+    SimulationText form = SimulationText::None;
+    std::vector<SimulationArgument> arguments;
+
+    bool empty() const { return form == SimulationText::None; }
+    friend bool operator==(const SimulationMessage&, const SimulationMessage&) = default;
+};
+
+// A message with arguments that are texts of their own.
+SimulationMessage simulationMessage(SimulationText form, std::vector<std::string> texts = {});
+// A number, or another text that is shown as it is.
+SimulationMessage verbatim(std::string text);
 
 }  // namespace kivet

@@ -17,14 +17,14 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -32,69 +32,27 @@
 #include "filter/filter_analysis.h"
 #include "resources/dialog_template.h"
 #include "simulation/simulation_report.h"
-#include "simulation/supply_netlist.h"
+#include "simulation/simulation_report_model_qt.h"
+#include "simulation/simulation_runner_qt.h"
+#include "simulation/simulation_texts_qt.h"
 #include "state/field_text.h"
 #include "ui/chart_view_qt.h"
 #include "ui/dialog_builder_qt.h"
-#include "ui/language_qt.h"
 #include "ui/record_watch_qt.h"
 
 namespace kivet {
 
-// What the worker leaves for the window. The engine calls back on its own threads, up to a
-// hundred times a run and once per line it prints; the window looks at the progress and the log
-// at most every kPollInterval, so that a busy engine cannot flood the event loop. A measured run
-// and the end of the worker are announced at once with a queued signal.
-struct SimulationWindow::Channel {
-    std::mutex mutex;
-    std::size_t runIndex = 0;  // of the run the progress belongs to
-    double percent = 0.0;
-    double simulatedTime = 0.0;
-    bool progressChanged = false;
-    std::string log;
-    std::vector<std::shared_ptr<RunResult>> results;  // not yet shown, in the order of the runs
-    bool ended = false;                               // the worker has nothing more to hand over
-};
-
-// One run as the worker hands it over. The traces are the full vectors in the units shown, each
-// curve with its own copy of the time axis, made on the worker: the plot takes them over as they
-// are, without a copy on the GUI thread.
-struct SimulationWindow::RunResult {
-    SupplyRunKind kind = SupplyRunKind::Quiescent;
-    SpiceRunStatus status = SpiceRunStatus::Failed;
-    std::string message;
-    SupplyMeasurements measurements;
-    std::vector<double> voltageTime;        // s
-    std::vector<double> outputVoltage;      // V
-    std::vector<double> currentTime;        // s
-    std::vector<double> chokeMilliamperes;  // mA
-
-    bool measured() const {
-        return status == SpiceRunStatus::Finished || status == SpiceRunStatus::Stopped;
-    }
-};
-
 namespace {
 
-constexpr int kPollInterval = 33;     // ms: the progress is redrawn at most 30 times a second
-constexpr int kProgressSteps = 1000;  // of the whole sequence of runs
+constexpr int kProgressInterval = 33;  // ms: the progress is redrawn at most 30 times a second
+constexpr int kProgressSteps = 1000;   // of the whole sequence of runs
 
 const QColor kWarningBackground(255, 211, 200);
 const QColor kWarningText(150, 0, 0);
 const QColor kNotApplicableBackground(255, 236, 196);
-const QColor kSectionBackground(234, 234, 234);
-
-QString text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
-// A text of the core in the current language.
-QString shown(const std::string& russian) {
-    return coreText(russian);
-}
 
 QString fixedText(double value, int decimals) {
-    return text(formatNumber("%." + std::to_string(decimals) + "f", value));
+    return QString::fromStdString(formatNumber("%." + std::to_string(decimals) + "f", value));
 }
 
 std::size_t indexOf(SupplyRunKind kind) {
@@ -127,10 +85,21 @@ bool sameInputs(const DesignState& a, const DesignState& b) {
            same(a.mainsFrequency, b.mainsFrequency);
 }
 
+// The analysis's most dangerous frequency of the harmonic, or 0 when it names none that a run
+// could use: no resonant rise, or no finite frequency at all (C or L zero puts the filter's
+// resonance at infinity).
 double dangerousFrequencyOf(DesignState record) {
     FilterQuantities quantities;
     analyseFilter(record, quantities);
-    return quantities.dangerousFrequency;
+    const double dangerous = quantities.dangerousFrequency;
+    return std::isfinite(dangerous) && dangerous > 0.0 ? dangerous : 0.0;
+}
+
+// Why the analysis names no frequency.
+bool resonanceUndefined(DesignState record) {
+    FilterQuantities quantities;
+    analyseFilter(record, quantities);
+    return !std::isfinite(quantities.dangerousFrequency);
 }
 
 QLabel* noticeLabel(QWidget* parent, const QColor& background, const QColor& foreground) {
@@ -149,7 +118,10 @@ QLabel* noticeLabel(QWidget* parent, const QColor& background, const QColor& for
 }  // namespace
 
 SimulationWindow::SimulationWindow(DesignState& record, QWidget* owner)
-    : QWidget(owner, Qt::Window), record_(record), runRecord_(record) {
+    : QWidget(owner, Qt::Window),
+      record_(record),
+      runRecord_(record),
+      runner_(new SimulationRunner(this)) {
     setWindowTitle(tr("Моделирование"));
     const DialogTemplate& mainTemplate = mainDialogTemplate();
     setFont(templateFont(mainTemplate.fontFamily, mainTemplate.fontPointSize));
@@ -170,12 +142,8 @@ SimulationWindow::SimulationWindow(DesignState& record, QWidget* owner)
     resize(std::min(1180, screenArea.width() - 40), std::min(720, screenArea.height() - 40));
 }
 
-SimulationWindow::~SimulationWindow() {
-    if (worker_.joinable()) {
-        worker_.request_stop();
-        worker_.join();
-    }
-}
+// The runner, a child, stops the runs and waits for its threads.
+SimulationWindow::~SimulationWindow() = default;
 
 void SimulationWindow::buildLayout() {
     frequencyEdit_ = new QLineEdit(this);
@@ -247,31 +215,9 @@ void SimulationWindow::buildLayout() {
     plotLayout->addLayout(traceRow);
     plotLayout->addWidget(plots_, 1);
 
-    cutOff_ = noticeLabel(this, kWarningBackground, kWarningText);
-    table_ = new QTableWidget(0, 4, this);
-    table_->setHorizontalHeaderLabels(
-        {tr("Величина"), tr("Расчёт"), tr("Моделирование", "table column"), tr("Разница")});
-    table_->verticalHeader()->hide();
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setFocusPolicy(Qt::NoFocus);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 4);
-    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    notes_ = new QLabel(this);
-    notes_->setWordWrap(true);
-    auto* tablePane = new QWidget(this);
-    auto* tableLayout = new QVBoxLayout(tablePane);
-    tableLayout->setContentsMargins(0, 0, 0, 0);
-    tableLayout->addWidget(cutOff_);
-    tableLayout->addWidget(table_, 1);
-    tableLayout->addWidget(notes_);
-
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(plotPane);
-    splitter->addWidget(tablePane);
+    splitter->addWidget(buildTablePane());
     // The table keeps the width its texts need; the plot takes the rest.
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
@@ -301,8 +247,6 @@ void SimulationWindow::buildLayout() {
     layout->addWidget(logToggle_, 0, Qt::AlignLeft);
     layout->addWidget(log_);
 
-    poll_ = new QTimer(this);
-    poll_->setInterval(kPollInterval);
     plotTimer_ = new QTimer(this);
     plotTimer_->setSingleShot(true);
     plotTimer_->setInterval(0);
@@ -319,10 +263,44 @@ void SimulationWindow::buildLayout() {
         log_->setVisible(open);
         logToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     });
-    connect(poll_, &QTimer::timeout, this, &SimulationWindow::drainChannel);
     connect(plotTimer_, &QTimer::timeout, this, &SimulationWindow::plotPending);
-    connect(this, &SimulationWindow::workerDelivered, this, &SimulationWindow::drainChannel,
-            Qt::QueuedConnection);
+    connect(runner_, &SimulationRunner::progressed, this, &SimulationWindow::showProgress);
+    connect(runner_, &SimulationRunner::logged, log_, &QPlainTextEdit::appendPlainText);
+    connect(runner_, &SimulationRunner::runEnded, this, [this](const auto& run) {
+        showRun(run);
+        pendingPlots_.push_back(run);
+        plotTimer_->start();
+    });
+    connect(runner_, &SimulationRunner::finished, this, [this](bool cancelled) {
+        endPending_ = true;
+        endCancelled_ = cancelled;
+        plotTimer_->start();
+    });
+}
+
+QWidget* SimulationWindow::buildTablePane() {
+    cutOff_ = noticeLabel(this, kWarningBackground, kWarningText);
+    model_ = new SimulationReportModel(this);
+    table_ = new QTableView(this);
+    table_->setModel(model_);
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setFocusPolicy(Qt::NoFocus);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 4);
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notes_ = new QLabel(this);
+    notes_->setWordWrap(true);
+    auto* tablePane = new QWidget(this);
+    auto* tableLayout = new QVBoxLayout(tablePane);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->addWidget(cutOff_);
+    tableLayout->addWidget(table_, 1);
+    tableLayout->addWidget(notes_);
+    return tablePane;
 }
 
 double SimulationWindow::chosenFrequency(const DesignState& record) const {
@@ -340,10 +318,14 @@ void SimulationWindow::updateFrequency() {
     const bool automatic = dangerousBox_->isChecked() && dangerous > 0.0;
     frequencyEdit_->setReadOnly(automatic);
     frequencyEdit_->setText(automatic ? fixedText(dangerous, 2) : userFrequency_);
-    frequencyHint_->setText(dangerous > 0.0
-                                ? tr("по расчёту %1 Гц").arg(fixedText(dangerous, 2))
-                                : tr("по расчёту резонансного подъёма нет: частота задаётся "
-                                     "здесь"));
+    if (dangerous > 0.0) {
+        frequencyHint_->setText(tr("по расчёту %1 Гц").arg(fixedText(dangerous, 2)));
+    } else if (resonanceUndefined(record_)) {
+        frequencyHint_->setText(
+            tr("при C или L, равных нулю, расчёт частоты не даёт: частота задаётся здесь"));
+    } else {
+        frequencyHint_->setText(tr("по расчёту резонансного подъёма нет: частота задаётся здесь"));
+    }
 }
 
 void SimulationWindow::recordChanged() {
@@ -370,40 +352,39 @@ void SimulationWindow::run() {
     const DesignState copy = record_;
     const double frequency = chosenFrequency(copy);
     const double limit = parseFieldNumber(limitEdit_->text().left(kFieldReadLimit).toStdString());
-    std::vector<SupplyRunKind> kinds = {SupplyRunKind::Quiescent, SupplyRunKind::Harmonic};
-    if (noLoadBox_->isChecked()) {
-        kinds.push_back(SupplyRunKind::NoLoad);
-    }
-    for (const SupplyRunKind kind : kinds) {
-        const std::string problem =
-            validateSimulationInputs(copy, SupplyRunRequest{kind, frequency, limit});
-        if (!problem.empty()) {
-            setStatus(tr("Моделирование невозможно: %1").arg(shown(problem)), true);
-            return;
-        }
+    SupplySimulationOptions options;
+    options.noLoad = noLoadBox_->isChecked();
+    options.harmonicFrequency = frequency;
+    options.stopTime = limit;
+    const std::vector<SupplyRunRequest> requests = chosenRuns(options);
+    if (const SimulationMessage refused = runner_->start(copy, options); !refused.empty()) {
+        setStatus(tr("Моделирование невозможно: %1").arg(simulationText(refused)), true);
+        return;
     }
 
     runRecord_ = copy;
     runFrequency_ = frequency;
     runLimit_ = limit;
-    runKinds_ = kinds;
+    runKinds_.clear();
+    for (const SupplyRunRequest& request : requests) {
+        runKinds_.push_back(request.kind);
+    }
     hasRun_ = true;
     running_ = true;
     failed_ = false;
     results_ = {};
     pendingPlots_.clear();
     endPending_ = false;
-    channel_ = std::make_shared<Channel>();
     log_->clear();
     inputs_->setText(
-        tr("Данные прогона: %1.").arg(shown(describeSimulatedInputs(copy, frequency))));
+        tr("Данные прогона: %1.").arg(simulationText(describeSimulatedInputs(copy, frequency))));
     inputs_->show();
     updateStale();
     {
         const QSignalBlocker quiet(traceChoice_);
         const int shown = std::max(traceChoice_->currentIndex(), 0);
         traceChoice_->clear();
-        for (const SupplyRunKind kind : kinds) {
+        for (const SupplyRunKind kind : runKinds_) {
             traceChoice_->addItem(runName(kind, frequency), static_cast<int>(kind));
         }
         traceChoice_->setCurrentIndex(std::min(shown, traceChoice_->count() - 1));
@@ -421,83 +402,16 @@ void SimulationWindow::run() {
     cancelButton_->setEnabled(true);
     setStatus(tr("Идёт моделирование…"), false);
     clock_.start();
-    poll_->start();
-
-    // The worker owns copies of everything it reads; it reaches the window only through the
-    // channel and a queued signal, which the window's destructor makes safe by joining the worker
-    // first.
-    worker_ = std::jthread(
-        [this, channel = channel_, copy, kinds, frequency, limit](const std::stop_token& stop) {
-            for (std::size_t i = 0; i < kinds.size(); ++i) {
-                SupplySimulationOptions options;
-                options.quiescent = kinds[i] == SupplyRunKind::Quiescent;
-                options.harmonic = kinds[i] == SupplyRunKind::Harmonic;
-                options.noLoad = kinds[i] == SupplyRunKind::NoLoad;
-                options.harmonicFrequency = frequency;
-                options.stopTime = limit;
-                options.stopToken = stop;
-                options.progress = [&channel, i](SupplyRunKind, const SpiceProgress& progress) {
-                    const std::lock_guard lock(channel->mutex);
-                    channel->runIndex = i;
-                    channel->percent = progress.percent;
-                    channel->simulatedTime = progress.simulatedTime;
-                    channel->progressChanged = true;
-                };
-                options.log = [&channel](std::string_view line) {
-                    // The engine marks which of its streams a line came from; the ordinary one
-                    // needs no mark.
-                    constexpr std::string_view kOrdinary = "stdout ";
-                    if (line.starts_with(kOrdinary)) {
-                        line.remove_prefix(kOrdinary.size());
-                    }
-                    const std::lock_guard lock(channel->mutex);
-                    channel->log.append(line);
-                    channel->log.push_back('\n');
-                };
-                SupplySimulation simulation = simulateSupply(copy, options);
-
-                auto result = std::make_shared<RunResult>();
-                result->kind = kinds[i];
-                if (simulation.runs.empty()) {
-                    result->message = std::move(simulation.message);
-                } else {
-                    SupplyRunOutcome& outcome = simulation.runs.front();
-                    result->status = outcome.status;
-                    result->message = std::move(outcome.message);
-                    result->measurements = outcome.measurements;
-                    result->voltageTime = outcome.time;
-                    result->currentTime = std::move(outcome.time);
-                    result->outputVoltage = std::move(outcome.outputVoltage);
-                    result->chokeMilliamperes = std::move(outcome.chokeCurrent);
-                    for (double& current : result->chokeMilliamperes) {
-                        current *= 1000.0;
-                    }
-                }
-                const bool goOn = result->measured();
-                {
-                    const std::lock_guard lock(channel->mutex);
-                    channel->results.push_back(std::move(result));
-                }
-                emit workerDelivered();
-                if (!goOn) {
-                    break;
-                }
-            }
-            {
-                const std::lock_guard lock(channel->mutex);
-                channel->ended = true;
-            }
-            emit workerDelivered();
-        });
+    progressClock_.invalidate();
 }
 
 void SimulationWindow::cancel() {
     if (!running_) {
         return;
     }
-    worker_.request_stop();
     cancelButton_->setEnabled(false);
     setStatus(tr("Прерывание…"), false);
+    runner_->cancel();
 }
 
 void SimulationWindow::closeEvent(QCloseEvent* event) {
@@ -505,87 +419,59 @@ void SimulationWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void SimulationWindow::drainChannel() {
-    if (!channel_) {
+void SimulationWindow::showProgress(int index, double percent, double simulatedTime) {
+    const auto at = static_cast<std::size_t>(index);
+    if (!running_ || at >= runKinds_.size() ||
+        (progressClock_.isValid() && progressClock_.elapsed() < kProgressInterval)) {
         return;
     }
-    std::string lines;
-    std::size_t runIndex = 0;
-    double percent = 0.0;
-    double simulatedTime = 0.0;
-    bool progressChanged = false;
-    std::vector<std::shared_ptr<RunResult>> results;
-    bool ended = false;
-    {
-        const std::lock_guard lock(channel_->mutex);
-        lines.swap(channel_->log);
-        runIndex = channel_->runIndex;
-        percent = channel_->percent;
-        simulatedTime = channel_->simulatedTime;
-        progressChanged = std::exchange(channel_->progressChanged, false);
-        results.swap(channel_->results);
-        ended = std::exchange(channel_->ended, false);
-    }
-    if (!lines.empty()) {
-        QString shown = text(lines);
-        if (shown.endsWith(QLatin1Char('\n'))) {
-            shown.chop(1);
-        }
-        log_->appendPlainText(shown);
-    }
-    if (progressChanged && running_ && runIndex < runKinds_.size()) {
-        const double whole = (static_cast<double>(runIndex) + percent / 100.0) /
-                             static_cast<double>(runKinds_.size());
-        progress_->setValue(static_cast<int>(whole * kProgressSteps));
-        // Written on the bar itself: a new text there repaints the bar alone, where a label that
-        // may wrap would lay the whole window out again.
-        progress_->setFormat(tr("прогон %1 из %2, %3: t = %4 с из %5 с")
-                                 .arg(QString::number(runIndex + 1),
-                                      QString::number(runKinds_.size()),
-                                      runName(runKinds_[runIndex], runFrequency_),
-                                      fixedText(simulatedTime, 2), fixedText(runLimit_, 2)));
-    }
-    for (const std::shared_ptr<RunResult>& result : results) {
-        showRun(result);
-        pendingPlots_.push_back(result);
-    }
-    endPending_ = endPending_ || ended;
-    if (!pendingPlots_.empty() || endPending_) {
-        plotTimer_->start();
-    }
+    progressClock_.start();
+    const double whole =
+        (static_cast<double>(at) + percent / 100.0) / static_cast<double>(runKinds_.size());
+    progress_->setValue(static_cast<int>(whole * kProgressSteps));
+    // Written on the bar itself: a new text there repaints the bar alone, where a label that
+    // may wrap would lay the whole window out again.
+    progress_->setFormat(tr("прогон %1 из %2, %3: t = %4 с из %5 с")
+                             .arg(QString::number(index + 1), QString::number(runKinds_.size()),
+                                  runName(runKinds_[at], runFrequency_),
+                                  fixedText(simulatedTime, 2), fixedText(runLimit_, 2)));
 }
 
 void SimulationWindow::plotPending() {
     if (!pendingPlots_.empty()) {
-        const std::shared_ptr<RunResult> result = pendingPlots_.front();
+        const std::shared_ptr<const SimulationRun> run = pendingPlots_.front();
         pendingPlots_.erase(pendingPlots_.begin());
-        plotRun(*result);
+        plotRun(*run);
     }
     if (!pendingPlots_.empty()) {
         plotTimer_->start();
     } else if (std::exchange(endPending_, false)) {
-        finishRun();
+        finishRun(endCancelled_);
     }
 }
 
-void SimulationWindow::showRun(const std::shared_ptr<RunResult>& result) {
-    results_[indexOf(result->kind)] = result;
-    if (!result->measured()) {
+void SimulationWindow::showRun(const std::shared_ptr<const SimulationRun>& run) {
+    results_[indexOf(run->kind)] = run;
+    if (!run->measured()) {
         failed_ = true;
-        if (result->status == SpiceRunStatus::Cancelled) {
+        if (run->status == SpiceRunStatus::Cancelled) {
             setStatus(tr("Моделирование прервано."), false);
         } else {
             setStatus(tr("Ошибка моделирования (%1): %2")
-                          .arg(runName(result->kind, runFrequency_), shown(result->message)),
+                          .arg(runName(run->kind, runFrequency_), simulationText(run->message)),
                       true);
         }
     }
     updateTable();
 }
 
-void SimulationWindow::finishRun() {
-    poll_->stop();
+void SimulationWindow::finishRun(bool cancelled) {
     running_ = false;
+    if (cancelled && !failed_) {
+        // Ended before the run going on had anything to hand back.
+        failed_ = true;
+        setStatus(tr("Моделирование прервано."), false);
+    }
     progress_->setTextVisible(false);
     runButton_->setEnabled(true);
     cancelButton_->setEnabled(false);
@@ -600,8 +486,8 @@ void SimulationWindow::finishRun() {
 
 void SimulationWindow::updateTable() {
     const auto measured = [this](SupplyRunKind kind) -> const SupplyMeasurements* {
-        const std::shared_ptr<RunResult>& result = results_[indexOf(kind)];
-        return result && result->measured() ? &result->measurements : nullptr;
+        const std::shared_ptr<const SimulationRun>& run = results_[indexOf(kind)];
+        return run && run->measured() ? &run->measurements : nullptr;
     };
     SimulationReportInput input;
     input.record = runRecord_;
@@ -609,77 +495,28 @@ void SimulationWindow::updateTable() {
     input.quiescent = measured(SupplyRunKind::Quiescent);
     input.harmonic = measured(SupplyRunKind::Harmonic);
     input.noLoad = measured(SupplyRunKind::NoLoad);
-    const SimulationReport report = buildSimulationReport(input);
+    SimulationReport report = buildSimulationReport(input);
 
     table_->setUpdatesEnabled(false);
     table_->clearSpans();
-    table_->setRowCount(0);
-    bool ownSection = false;
-    for (const ReportRow& row : report.rows) {
-        if (row.simulationOnly && !ownSection) {
-            ownSection = true;
-            const int at = table_->rowCount();
-            table_->insertRow(at);
-            auto* section = new QTableWidgetItem(tr("Только моделирование"));
-            QFont bold = section->font();
-            bold.setBold(true);
-            section->setFont(bold);
-            section->setBackground(kSectionBackground);
-            table_->setItem(at, 0, section);
-            table_->setSpan(at, 0, 1, 4);
-        }
-        const int at = table_->rowCount();
-        table_->insertRow(at);
-        const QString cells[] = {shown(row.quantity), shown(row.calculated), shown(row.simulated),
-                                 shown(row.difference)};
-        for (int column = 0; column < 4; ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
-            if (column > 0) {
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            switch (row.mark) {
-                case ReportMark::NotApplicable:
-                    if (column == 1 || column == 3) {
-                        item->setBackground(kNotApplicableBackground);
-                        item->setToolTip(tr("Ток дросселя прерывается: расчёт здесь неприменим"));
-                    }
-                    break;
-                case ReportMark::Warning:
-                    if (column >= 2) {
-                        item->setBackground(kWarningBackground);
-                        item->setForeground(kWarningText);
-                    }
-                    break;
-                case ReportMark::NotSettled:
-                    if (column >= 2) {
-                        QFont italic = item->font();
-                        italic.setItalic(true);
-                        item->setFont(italic);
-                        item->setToolTip(
-                            tr("Прогон не установился за отведённое время: значение ещё может "
-                               "измениться"));
-                    }
-                    break;
-                case ReportMark::None:
-                    break;
-            }
-            table_->setItem(at, column, item);
-        }
+    model_->setRows(std::move(report.rows));
+    if (model_->sectionRow() >= 0) {
+        table_->setSpan(model_->sectionRow(), 0, 1, SimulationReportModel::kColumnCount);
     }
     // The whole table stays in view: its columns fit their texts and the pane is kept as wide.
     table_->resizeColumnsToContents();
     int width = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
-    for (int column = 0; column < table_->columnCount(); ++column) {
+    for (int column = 0; column < model_->columnCount(); ++column) {
         width += table_->horizontalHeader()->sectionSize(column);
     }
     table_->setMinimumWidth(width);
     table_->setUpdatesEnabled(true);
 
-    cutOff_->setText(shown(report.chokeCurrentNotice));
+    cutOff_->setText(simulationText(report.chokeCurrentNotice));
     cutOff_->setVisible(!report.chokeCurrentNotice.empty());
     QStringList notes;
-    for (const std::string& note : report.notes) {
-        notes.append(shown(note));
+    for (const SimulationMessage& note : report.notes) {
+        notes.append(simulationText(note));
     }
     notes_->setText(notes.join(QLatin1Char('\n')));
     notes_->setVisible(!notes.isEmpty());
@@ -696,23 +533,22 @@ void SimulationWindow::showChosenPlot() {
     }
 }
 
-void SimulationWindow::plotRun(RunResult& result) {
-    ChartView* chart = charts_[indexOf(result.kind)];
-    if (result.voltageTime.size() < 2) {
+void SimulationWindow::plotRun(const SimulationRun& run) {
+    ChartView* chart = charts_[indexOf(run.kind)];
+    if (run.voltageTime.size() < 2) {
         chart->setTitle(tr("Прогон не дал данных"));
         return;
     }
-    chart->setTitle(
-        tr("Uo и ток дросселя от включения, %1").arg(runName(result.kind, runFrequency_)));
-    // The widget keeps the full traces and thins them per pixel column for each view, so that
-    // zooming in shows every solver point; the readout reads the full traces too.
+    chart->setTitle(tr("Uo и ток дросселя от включения, %1").arg(runName(run.kind, runFrequency_)));
+    // The runner reduced the traces to the lowest and highest value of each of a few thousand
+    // columns: every ripple shows as its band at any width a screen has.
     std::vector<ChartCurve> curves(2);
     curves[0].title = tr("Uo, В");
-    curves[0].x = std::move(result.voltageTime);
-    curves[0].y = std::move(result.outputVoltage);
+    curves[0].x = run.voltageTime;
+    curves[0].y = run.outputVoltage;
     curves[1].title = tr("Ток дросселя, мА");
-    curves[1].x = std::move(result.currentTime);
-    curves[1].y = std::move(result.chokeMilliamperes);
+    curves[1].x = run.currentTime;
+    curves[1].y = run.chokeMilliamperes;
     chart->setCurves(std::move(curves));
 }
 

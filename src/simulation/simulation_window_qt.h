@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <array>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "simulation/spice_supply.h"
@@ -19,38 +18,40 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
-class QTableWidget;
+class QTableView;
 class QTimer;
 class QToolButton;
 
 namespace kivet {
 
 class ChartView;
+class SimulationReportModel;
+class SimulationRunner;
+struct SimulationRun;
 
 // The «Моделирование» window: a circuit simulation of the supply from switch-on, set beside the
 // analysis the main window shows. It stays open beside the main window, which keeps working.
 //
 // A run simulates a copy of the record taken when it starts, and its table sets the analysis of
 // that same copy beside the measurements, so the comparison stays fair when the record changes
-// during or after the run; the window then says so, and a new run takes the new record. Three
-// runs go one after the other on a worker thread, each shown as soon as it is measured: the
-// quiescent load (Uo, ripple, valve currents), the load with its harmonic (swing, inductions), and,
-// when chosen, no load (the capacitor's voltage).
+// during or after the run; the window then says so, and a new run takes the new record. The runs
+// (simulateSupply decides which, in which order, and what ends them) go on the runner's thread,
+// each shown as soon as it is measured: the quiescent load (Uo, ripple, valve currents), the load
+// with its harmonic (swing, inductions), and, when chosen, no load (the capacitor's voltage).
 class SimulationWindow : public QWidget {
     Q_OBJECT
 public:
     explicit SimulationWindow(DesignState& record, QWidget* owner = nullptr);
-    // Cancels a run going on and waits for its worker, which the engine lets go within tens of
-    // milliseconds.
     ~SimulationWindow() override;
 
     // Starts simulating a copy of the record. Inputs that cannot be simulated are reported in the
     // status line instead, and nothing runs. Does nothing while a run goes on.
     void run();
     // Asks the run going on to end and returns at once; the window is ready again once the
-    // worker has handed back what it computed.
+    // runner has handed back what was computed (at once while the engine is still starting).
     void cancel();
     bool running() const { return running_; }
+    SimulationRunner* runner() const { return runner_; }
 
     // The record has changed (announced through RecordWatch after each recalculation): the default
     // frequency follows the analysis, and a shown result is marked as made of older data.
@@ -66,7 +67,7 @@ public:
     QLabel* statusLabel() const { return status_; }
     QLabel* staleLabel() const { return stale_; }
     QLabel* chokeCurrentLabel() const { return cutOff_; }
-    QTableWidget* table() const { return table_; }
+    QTableView* table() const { return table_; }
     QComboBox* traceChoice() const { return traceChoice_; }
     // The plot of the run chosen in traceChoice(), and that of each run.
     ChartView* chart() const;
@@ -75,26 +76,21 @@ public:
     QPlainTextEdit* log() const { return log_; }
 
 signals:
-    // The worker has ended and everything it found is shown.
+    // The runs have ended and everything they found is shown.
     void simulationEnded();
-    // Raised on the worker's thread when it has left a measured run or its end in the channel;
-    // connected queued, so that the window takes them on its own thread at once.
-    void workerDelivered();
 
 protected:
     // Closing the window cancels a run going on.
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Channel;
-    struct RunResult;
-
     void buildLayout();
-    void showRun(const std::shared_ptr<RunResult>& result);
-    void finishRun();
-    void drainChannel();
+    QWidget* buildTablePane();
+    void showRun(const std::shared_ptr<const SimulationRun>& run);
+    void showProgress(int index, double percent, double simulatedTime);
+    void finishRun(bool cancelled);
     void updateTable();
-    void plotRun(RunResult& result);
+    void plotRun(const SimulationRun& run);
     void plotPending();
     void showChosenPlot();
     void updateFrequency();
@@ -110,10 +106,10 @@ private:
     bool running_ = false;
     bool failed_ = false;
     std::vector<SupplyRunKind> runKinds_;
-    std::array<std::shared_ptr<RunResult>, 3> results_;  // by SupplyRunKind
-    std::shared_ptr<Channel> channel_;
-    std::jthread worker_;
+    std::array<std::shared_ptr<const SimulationRun>, 3> results_;  // by SupplyRunKind
+    SimulationRunner* runner_ = nullptr;
     QElapsedTimer clock_;
+    QElapsedTimer progressClock_;
     QString userFrequency_;
 
     QLineEdit* frequencyEdit_ = nullptr;
@@ -129,7 +125,8 @@ private:
     QLabel* stale_ = nullptr;
     QLabel* cutOff_ = nullptr;
     QLabel* notes_ = nullptr;
-    QTableWidget* table_ = nullptr;
+    QTableView* table_ = nullptr;
+    SimulationReportModel* model_ = nullptr;
     QComboBox* traceChoice_ = nullptr;
     // One plot per run, each given its traces once: choosing another run only brings its plot
     // forward, so the long no-load trace is never copied or thinned anew on the GUI thread.
@@ -137,12 +134,12 @@ private:
     std::array<ChartView*, 3> charts_{};
     QToolButton* logToggle_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
-    QTimer* poll_ = nullptr;
     // Plotting a run costs about as much as painting the table it arrives with; each gets its own
     // turn of the event loop, so that neither waits for the other.
     QTimer* plotTimer_ = nullptr;
-    std::vector<std::shared_ptr<RunResult>> pendingPlots_;
-    bool endPending_ = false;  // the worker has ended; finish once the plots are done
+    std::vector<std::shared_ptr<const SimulationRun>> pendingPlots_;
+    bool endPending_ = false;  // the runs have ended; finish once the plots are done
+    bool endCancelled_ = false;
 };
 
 }  // namespace kivet

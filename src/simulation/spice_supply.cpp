@@ -1,23 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "simulation/spice_supply.h"
-#include "state/translatable.h"
 
+#include <charconv>
 #include <utility>
 
 namespace kivet {
 namespace {
 
-std::vector<SupplyRunRequest> chosenRuns(const SupplySimulationOptions& options) {
-    std::vector<SupplyRunRequest> requests;
-    const auto add = [&](bool wanted, SupplyRunKind kind) {
-        if (wanted) {
-            requests.push_back(SupplyRunRequest{kind, options.harmonicFrequency, options.stopTime});
-        }
-    };
-    add(options.quiescent, SupplyRunKind::Quiescent);
-    add(options.harmonic, SupplyRunKind::Harmonic);
-    add(options.noLoad, SupplyRunKind::NoLoad);
-    return requests;
+std::string timeText(double seconds) {
+    char text[32];
+    const auto written =
+        std::to_chars(text, text + sizeof text, seconds, std::chars_format::general, 6);
+    return std::string(text, static_cast<std::size_t>(written.ptr - text));
+}
+
+// Why a run ended without its result, from what is known of it rather than from the engine's
+// words, which go to the log as they are.
+SimulationMessage failureOf(const SpiceRunResult& result, const SpiceEngine& engine,
+                            int loadsBefore) {
+    switch (result.status) {
+        case SpiceRunStatus::Finished:
+        case SpiceRunStatus::Stopped:
+            return {};
+        case SpiceRunStatus::Cancelled:
+            return simulationMessage(SimulationText::RunCancelled);
+        case SpiceRunStatus::Busy:
+            return simulationMessage(SimulationText::RunBusy);
+        case SpiceRunStatus::Failed:
+            break;
+    }
+    if (!engine.loaded()) {
+        // Unloaded after a fatal error, or never loaded at all.
+        return simulationMessage(engine.loadCount() > loadsBefore || loadsBefore > 0
+                                     ? SimulationText::RunEngineCrashed
+                                     : SimulationText::RunLibraryUnavailable);
+    }
+    const std::vector<double>* time = result.vectors.find(kTimeVector);
+    const double reached = time != nullptr && !time->empty() ? time->back() : 0.0;
+    return simulationMessage(SimulationText::RunSolverStopped, {timeText(reached)});
 }
 
 // Moves the named vectors out of the engine's result; false when one is missing.
@@ -49,16 +69,38 @@ bool takeTraces(SpiceVectors& vectors, SupplyTraces& traces) {
 
 }  // namespace
 
+std::vector<SupplyRunRequest> chosenRuns(const SupplySimulationOptions& options) {
+    std::vector<SupplyRunRequest> requests;
+    const auto add = [&](bool wanted, SupplyRunKind kind) {
+        if (wanted) {
+            requests.push_back(SupplyRunRequest{kind, options.harmonicFrequency, options.stopTime});
+        }
+    };
+    add(options.quiescent, SupplyRunKind::Quiescent);
+    add(options.harmonic, SupplyRunKind::Harmonic);
+    add(options.noLoad, SupplyRunKind::NoLoad);
+    return requests;
+}
+
+SimulationMessage checkSupplySimulation(const DesignState& record,
+                                        const SupplySimulationOptions& options) {
+    for (const SupplyRunRequest& request : chosenRuns(options)) {
+        if (SimulationMessage problem = validateSimulationInputs(record, request);
+            !problem.empty()) {
+            return problem;
+        }
+    }
+    return {};
+}
+
 SupplySimulation simulateSupply(DesignState record, const SupplySimulationOptions& options,
                                 SpiceEngine& engine) {
     SupplySimulation simulation;
-    const std::vector<SupplyRunRequest> requests = chosenRuns(options);
-    for (const SupplyRunRequest& request : requests) {
-        if (std::string problem = validateSimulationInputs(record, request); !problem.empty()) {
-            simulation.message = std::move(problem);
-            return simulation;
-        }
+    simulation.message = checkSupplySimulation(record, options);
+    if (!simulation.message.empty()) {
+        return simulation;
     }
+    const std::vector<SupplyRunRequest> requests = chosenRuns(options);
 
     for (const SupplyRunRequest& request : requests) {
         SupplyRunOutcome& outcome = simulation.runs.emplace_back();
@@ -84,9 +126,11 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
             };
         }
 
+        const int loadsBefore = engine.loadCount();
         SpiceRunResult result = engine.run(buildSupplyNetlist(record, request), hooks);
         outcome.status = result.status;
-        outcome.message = std::move(result.message);
+        outcome.message = failureOf(result, engine, loadsBefore);
+        outcome.engineMessage = std::move(result.message);
         SupplyTraces traces;
         const bool complete = takeTraces(result.vectors, traces);
         if (complete && (result.status == SpiceRunStatus::Finished ||
@@ -95,14 +139,21 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
         } else if (!complete && (result.status == SpiceRunStatus::Finished ||
                                  result.status == SpiceRunStatus::Stopped)) {
             outcome.status = SpiceRunStatus::Failed;
-            outcome.message =
-                KIVET_TRANSLATE_NOOP("CoreText", "Модель не выдала всех нужных величин");
+            outcome.message = simulationMessage(SimulationText::RunMissingVectors);
         }
+        // The engine's vectors and the valve currents are measured: let them go before the next
+        // run allocates its own.
+        result.vectors = {};
         outcome.time = std::move(traces.time);
         outcome.outputVoltage = std::move(traces.outputVoltage);
         outcome.chokeCurrent = std::move(traces.chokeCurrent);
-        if (outcome.status != SpiceRunStatus::Finished &&
-            outcome.status != SpiceRunStatus::Stopped) {
+        traces = {};
+        const bool goOn =
+            outcome.status == SpiceRunStatus::Finished || outcome.status == SpiceRunStatus::Stopped;
+        if (options.runEnded) {
+            options.runEnded(outcome);
+        }
+        if (!goOn) {
             break;
         }
     }

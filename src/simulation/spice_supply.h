@@ -14,6 +14,8 @@
 
 namespace kivet {
 
+struct SupplyRunOutcome;
+
 struct SupplySimulationOptions {
     // Which runs, in this order.
     bool quiescent = true;
@@ -27,6 +29,10 @@ struct SupplySimulationOptions {
 
     // Called on the worker or the engine's thread; see SpiceRunHooks.
     std::function<void(SupplyRunKind, const SpiceProgress&)> progress;
+    // Called on the calling thread as soon as a run has ended, measured or not, in the order of
+    // the runs. It may take what it needs of the outcome (the traces, above all): the outcome
+    // that simulateSupply returns keeps what it leaves.
+    std::function<void(SupplyRunOutcome& outcome)> runEnded;
     std::function<void(std::string_view line)> log;
     std::stop_token stopToken;  // cancels the run going on and the ones after it
 };
@@ -34,28 +40,36 @@ struct SupplySimulationOptions {
 struct SupplyRunOutcome {
     SupplyRunRequest request;
     SpiceRunStatus status = SpiceRunStatus::Failed;
-    std::string message;              // when the run failed or was cancelled
+    SimulationMessage message;        // why the run failed or was cancelled
+    std::string engineMessage;        // the engine's own report of it, for its log
     SupplyMeasurements measurements;  // when status is Finished or Stopped
-    // The full traces from switch-on, at the solver's time points; thin them for display with
-    // thinForDisplay.
+    // The full traces from switch-on, at the solver's time points.
     std::vector<double> time;
     std::vector<double> outputVoltage;
     std::vector<double> chokeCurrent;
 };
 
 struct SupplySimulation {
-    std::string message;  // an input the runs cannot take: then nothing ran
+    SimulationMessage message;  // an input the runs cannot take: then nothing ran
     std::vector<SupplyRunOutcome> runs;
 };
 
+// The runs the options choose, in the order they run.
+std::vector<SupplyRunRequest> chosenRuns(const SupplySimulationOptions& options);
+
+// Checks every input of every chosen run; empty when all can be simulated. simulateSupply runs
+// nothing when this speaks, so a window may ask it first to refuse at once.
+SimulationMessage checkSupplySimulation(const DesignState& record,
+                                        const SupplySimulationOptions& options);
+
 // Simulates the supply of the record: each chosen run from switch-on, one after the other, each
 // measured from its full vectors. Every input is checked first and nothing runs if one fails. A
-// cancelled or failed run ends the sequence.
+// cancelled or failed run ends the sequence. This is the one place that decides which runs run,
+// in which order, and what ends them.
 //
 // Blocks for seconds. A window copies the record on the GUI thread (it is taken by value for
-// that reason), starts a std::jthread that calls this with the jthread's stop token in the
-// options, forwards progress and log lines to the GUI thread with queued calls, and hands the
-// result over the same way when the call returns. Closing the window requests a stop and joins.
+// that reason) and calls this on a thread of its own with that thread's stop token in the
+// options (simulation/simulation_runner_qt.h).
 SupplySimulation simulateSupply(DesignState record, const SupplySimulationOptions& options,
                                 SpiceEngine& engine = SpiceEngine::instance());
 

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "simulation/supply_netlist.h"
 
-#include "simulation/simulation_texts.h"
-#include "state/translatable.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 namespace kivet {
 namespace {
@@ -42,52 +40,63 @@ std::string spiceNumber(double value) {
     return std::string(buffer, end);
 }
 
-std::string validateSimulationInputs(const DesignState& record, const SupplyRunRequest& request) {
+namespace {
+
+std::string shortNumber(double value) {
+    char text[32];
+    const auto written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 3);
+    return std::string(text, static_cast<std::size_t>(written.ptr - text));
+}
+
+}  // namespace
+
+SimulationMessage validateSimulationInputs(const DesignState& record,
+                                           const SupplyRunRequest& request) {
+    const auto refuse = [](SimulationText form, std::vector<std::string> arguments = {}) {
+        return simulationMessage(form, std::move(arguments));
+    };
     if (!positive(record.voltage)) {
-        return KIVET_TRANSLATE_NOOP("CoreText",
-                                    "Напряжение U должно быть конечным и положительным");
+        return refuse(SimulationText::InputVoltage);
     }
     if (!nonNegative(record.resistance)) {
-        return KIVET_TRANSLATE_NOOP("CoreText",
-                                    "Сопротивление R должно быть конечным и неотрицательным");
+        return refuse(SimulationText::InputResistance);
+    }
+    if (record.resistance < kSmallestResistance) {
+        return refuse(SimulationText::InputResistanceTooSmall, {shortNumber(kSmallestResistance)});
     }
     if (!positive(record.inductance)) {
-        return KIVET_TRANSLATE_NOOP("CoreText",
-                                    "Индуктивность L должна быть конечной и положительной");
+        return refuse(SimulationText::InputInductance);
     }
     if (!positive(record.capacitance)) {
-        return KIVET_TRANSLATE_NOOP("CoreText", "Ёмкость C должна быть конечной и положительной");
+        return refuse(SimulationText::InputCapacitance);
     }
     if (!positive(record.mainsFrequency)) {
-        return KIVET_TRANSLATE_NOOP("CoreText",
-                                    "Частота сети должна быть конечной и положительной");
+        return refuse(SimulationText::InputMains);
     }
     if (request.kind != SupplyRunKind::NoLoad && !nonNegative(record.quiescentCurrent)) {
-        return KIVET_TRANSLATE_NOOP("CoreText",
-                                    "Ток покоя Io должен быть конечным и неотрицательным");
+        return refuse(SimulationText::InputQuiescent);
     }
     if (request.kind == SupplyRunKind::Harmonic) {
         if (!nonNegative(record.harmonicAmplitude)) {
-            return KIVET_TRANSLATE_NOOP(
-                "CoreText", "Амплитуда гармоники тока I1 должна быть конечной и неотрицательной");
+            return refuse(SimulationText::InputHarmonicAmplitude);
         }
         if (!positive(request.harmonicFrequency)) {
-            return KIVET_TRANSLATE_NOOP(
-                "CoreText", "Частота гармоники тока должна быть конечной и положительной");
+            return refuse(SimulationText::InputHarmonicFrequency);
         }
     }
     if (!positive(request.stopTime)) {
-        return KIVET_TRANSLATE_NOOP("CoreText",
-                                    "Время моделирования должно быть конечным и положительным");
+        return refuse(SimulationText::InputStopTime);
+    }
+    // Fewer periods than the settling rule compares hold nothing to measure.
+    const double shortest = kShortestRunPeriods / static_cast<double>(record.mainsFrequency);
+    if (request.stopTime < shortest) {
+        return refuse(SimulationText::InputStopTimeTooShort, {shortNumber(shortest)});
     }
     // Memory grows with the run, so its length is bounded by the number of steps it takes.
     const double longest = kMaximumSteps * maximumStep(record, request);
     if (request.stopTime > longest) {
-        char text[32];
-        const auto written =
-            std::to_chars(text, text + sizeof text, longest, std::chars_format::general, 3);
-        return fillTextForm(kSimulationTooLong,
-                            {std::string_view(text, static_cast<std::size_t>(written.ptr - text))});
+        return refuse(SimulationText::InputStopTimeTooLong, {shortNumber(longest)});
     }
     return {};
 }

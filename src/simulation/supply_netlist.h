@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "simulation/simulation_texts.h"
 #include "state/design_state.h"
 
 namespace kivet {
@@ -45,9 +46,21 @@ inline constexpr int kStepsPerPeriod = 400;
 // is 50 s of simulated time at 50 Hz mains, where a run of the default design settles in 3 s.
 inline constexpr double kMaximumSteps = 1e6;
 
-// Checks the inputs a run of this kind depends on. Returns an empty string when they can be
+// The smallest R a run accepts, ohm. With too small an R ngspice cannot take its first step
+// ("Timestep too small" at t = 0). Where that happens depends on the design, as tried with the
+// engine: the default design (U = 400 V, L = 7 H, C = 1600 uF) fails at 1e-4 ohm and runs at
+// 2e-4; at 400 V with 0.1 H and 10 uF the failure reaches 1e-3 ohm, at 2 kV 0.1 ohm, at 5 kV with
+// 10 mH and 1 uF 10 ohm. No formula found fits all of them, so the bound is one no real supply
+// comes near (a winding, a valve and a choke always add up to more); a run that still fails at
+// its first step is reported with too small an R as its likely cause.
+inline constexpr double kSmallestResistance = 1e-3;
+// A run shorter than this many mains periods holds too few for the settling rule to judge it.
+inline constexpr double kShortestRunPeriods = 5.0;
+
+// Checks the inputs a run of this kind depends on. Returns an empty message when they can be
 // simulated, otherwise the message to show, and then no run may start.
-std::string validateSimulationInputs(const DesignState& record, const SupplyRunRequest& request);
+SimulationMessage validateSimulationInputs(const DesignState& record,
+                                           const SupplyRunRequest& request);
 
 // The netlist of the supply, one card a line, title first and ".end" last. The record must have
 // passed validateSimulationInputs. Numbers are written so that reading them back gives the same

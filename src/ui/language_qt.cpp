@@ -9,9 +9,8 @@
 #include <QStringList>
 #include <QTranslator>
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
-
-#include "simulation/simulation_texts.h"
 
 // The compiled translation is a resource of this static library; without a reference from the
 // code its registration could be left out at link time.
@@ -79,7 +78,8 @@ const std::vector<TextForm>& textForms() {
     static const std::vector<TextForm> forms = [] {
         std::vector<TextForm> list;
         static const QRegularExpression place(QStringLiteral("%[1-9]"));
-        for (const char* form : kSimulationTextForms) {
+        // The simulation translates its own typed messages; no form is recognised here any more.
+        for (const char* form : std::initializer_list<const char*>{}) {
             const QString text = QString::fromUtf8(form);
             QString pattern = QStringLiteral("^");
             qsizetype literal = 0;

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 
 #include "filter/filter_analysis.h"
+#include "simulation_text_support.h"
 
 namespace kivet {
 namespace {
@@ -15,11 +18,11 @@ namespace {
 
 const ReportRow& row(const SimulationReport& report, const std::string& quantityStart) {
     for (const ReportRow& r : report.rows) {
-        if (r.quantity.starts_with(quantityStart)) {
+        if (russian(r.quantity).starts_with(quantityStart)) {
             return r;
         }
     }
-    static const ReportRow none{"(no such row)", "", "", "", ReportMark::None, false};
+    static const ReportRow none;
     ADD_FAILURE() << "no row " << quantityStart;
     return none;
 }
@@ -51,8 +54,11 @@ TEST(SimulationReport, BeforeAnyRunShowsTheAnalysisAlone) {
     EXPECT_EQ(row(report, "Пульсации от пика").calculated, "108.520");
     EXPECT_EQ(row(report, "Пульсации, эффективное").calculated, "38.368");
     EXPECT_EQ(row(report, "Bo").calculated, "0.233");
-    EXPECT_EQ(row(report, "Bmax").calculated, "0.414");
-    EXPECT_EQ(row(report, "Bmin").calculated, "0.053");
+    // Bmax and Bmin of the harmonic at the run's 10 Hz, where the filter passes 2 % of it to the
+    // choke, not the main window's 0.414 and 0.053 at its most dangerous frequency (0 Hz here):
+    // Bo ± (ripple + I1 L / (N S) · ω0² / |ω0² − ω² + j 2αω|).
+    EXPECT_EQ(row(report, "Bmax").calculated, "0.300");
+    EXPECT_EQ(row(report, "Bmin").calculated, "0.167");
     // I1 |Z(10 Hz)| = 0.1 A * 10.15 ohm.
     EXPECT_EQ(row(report, "Амплитуда Uo на f = 10.00 Гц").calculated, "1.015");
     EXPECT_EQ(row(report, "Отсечка тока").calculated, "нет");
@@ -106,11 +112,46 @@ TEST(SimulationReport, SetsEachMeasuredValueBesideItsCalculatedOne) {
     EXPECT_EQ(row(report, "Напряжение конденсатора").simulated, "—");
     EXPECT_EQ(row(report, "Установление (без нагрузки)").simulated, "—");
 
-    // The default design has no dangerous frequency: the calculated Bmax and Bmin are not those
-    // of the simulated 10 Hz.
-    ASSERT_EQ(report.notes.size(), 1u);
-    EXPECT_NE(report.notes[0].find("(0.00 Гц)"), std::string::npos) << report.notes[0];
-    EXPECT_NE(report.notes[0].find("f = 10.00 Гц"), std::string::npos) << report.notes[0];
+    // Like is compared with like: Bmax and Bmin at the simulated 10 Hz.
+    EXPECT_EQ(row(report, "Bmax").difference, "-0.28 %");
+    EXPECT_EQ(row(report, "Bmin").difference, "+0.13 %");
+    EXPECT_TRUE(report.notes.empty());
+}
+
+// The calculated inductions of a harmonic at any frequency: at the most dangerous one they are
+// the main window's, bit for bit; elsewhere they follow the filter's current transfer.
+TEST(SimulationReport, InductionsAtAnyFrequencyAgreeWithTheAnalysis) {
+    DesignState record;
+    record.inductance = 10.0f;
+    record.capacitance = 100e-6f;
+    record.resistance = 100.0f;
+    FilterQuantities quantities;
+    analyseFilter(record, quantities);
+    ASSERT_GT(quantities.dangerousFrequency, 0.0);
+    const InductionExtremes dangerous =
+        inductionExtremesAt(record, quantities, quantities.dangerousFrequency);
+    EXPECT_EQ(dangerous.highest, static_cast<double>(record.maxInduction));
+    EXPECT_EQ(dangerous.lowest, static_cast<double>(record.minInduction));
+
+    const double coreTurns = static_cast<double>(record.coreArea) * 1e-4 * record.turns;
+    const double perAmpere = static_cast<double>(record.inductance) / coreTurns;
+    const double bo = static_cast<double>(record.quiescentCurrent) * perAmpere;
+    const double ripple = 0.5 * (dangerous.highest - dangerous.lowest) -
+                          static_cast<double>(record.harmonicAmplitude) * perAmpere *
+                              static_cast<double>(quantities.harmonicGain);
+    const double omega0 = 1.0 / std::sqrt(static_cast<double>(record.inductance) *
+                                          static_cast<double>(record.capacitance));
+    const double alpha = static_cast<double>(record.resistance) / (2.0 * record.inductance);
+    for (const double f : {0.5, 3.0, 10.0, 100.0}) {
+        SCOPED_TRACE(f);
+        const double omega = 2.0 * std::numbers::pi * f;
+        const double gain =
+            omega0 * omega0 / std::hypot(omega0 * omega0 - omega * omega, 2.0 * alpha * omega);
+        const double harmonic = static_cast<double>(record.harmonicAmplitude) * perAmpere * gain;
+        const InductionExtremes at = inductionExtremesAt(record, quantities, f);
+        EXPECT_NEAR(at.highest, bo + ripple + harmonic, 1e-6);
+        EXPECT_NEAR(at.lowest, bo - ripple - harmonic, 1e-6);
+    }
 }
 
 TEST(SimulationReport, WhereTheChokeCurrentStopsTheCalculatedValuesDoNotApply) {
@@ -146,7 +187,7 @@ TEST(SimulationReport, WhereTheChokeCurrentStopsTheCalculatedValuesDoNotApply) {
               "Ток дросселя прерывается: расчётные значения здесь неприменимы, верны значения "
               "моделирования. Uo выше расчётного на 26 %.");
     ASSERT_EQ(report.notes.size(), 1u);
-    EXPECT_NE(report.notes[0].find("не установился"), std::string::npos);
+    EXPECT_NE(russian(report.notes[0]).find("не установился"), std::string::npos);
 }
 
 TEST(SimulationReport, AResonantFilterOvershootsAtSwitchOn) {

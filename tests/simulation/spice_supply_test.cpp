@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "filter/filter_analysis.h"
 #include "impedance/output_impedance.h"
 #include "simulation/spice_engine.h"
+#include "simulation_text_support.h"
 
 namespace kivet {
 namespace {
@@ -61,7 +64,7 @@ TEST(SimulateSupply, AgreesWithTheAnalysisWhileTheChokeConducts) {
         options.harmonicFrequency = frequency;
         options.stopTime = 6.0;
         const SupplySimulation simulation = simulateSupply(record, options);
-        ASSERT_EQ(simulation.message, "");
+        ASSERT_TRUE(simulation.message.empty()) << simulation.message;
         ASSERT_EQ(simulation.runs.size(), 2u);
 
         const SupplyRunOutcome& quiescent = simulation.runs[0];
@@ -198,6 +201,57 @@ TEST(SimulateSupply, CancelEndsTheSequence) {
     EXPECT_EQ(simulation.runs[0].message, "Моделирование прервано");
     // What was computed up to the cancel is kept for display.
     EXPECT_FALSE(simulation.runs[0].time.empty());
+}
+
+// Each run is handed over as soon as it has ended, in the order of the runs, and what the
+// callback takes is not kept twice.
+TEST(SimulateSupply, HandsOverEachRunAsItEnds) {
+    SupplySimulationOptions options;
+    options.stopTime = 0.2;
+    std::vector<SupplyRunKind> ended;
+    std::vector<std::size_t> points;
+    options.runEnded = [&](SupplyRunOutcome& outcome) {
+        ended.push_back(outcome.request.kind);
+        points.push_back(outcome.time.size());
+        outcome.time = {};
+    };
+    const SupplySimulation simulation = simulateSupply(DesignState{}, options);
+    EXPECT_EQ(ended, (std::vector{SupplyRunKind::Quiescent, SupplyRunKind::Harmonic,
+                                  SupplyRunKind::NoLoad}));
+    ASSERT_EQ(simulation.runs.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GT(points[i], 100u);
+        EXPECT_TRUE(simulation.runs[i].time.empty());
+        EXPECT_FALSE(simulation.runs[i].outputVoltage.empty());
+    }
+}
+
+// A run ngspice gives up on says where, with the likely cause, in the program's words; the
+// library's own lines come with the engine's message, for the log.
+TEST(SimulateSupply, ARunTheSolverGivesUpOnSaysWhereAndWhy) {
+    DesignState record;
+    record.voltage = 2000.0f;
+    record.inductance = 0.1f;
+    record.capacitance = 1e-5f;
+    record.resistance = 0.01f;  // accepted, yet too small for ngspice at 2 kV
+    std::vector<SupplyRunKind> ended;
+    SupplySimulationOptions options = only(SupplyRunKind::Quiescent, 0.2);
+    options.harmonic = true;
+    options.runEnded = [&](SupplyRunOutcome& outcome) { ended.push_back(outcome.request.kind); };
+    const SupplySimulation simulation = simulateSupply(record, options);
+    ASSERT_EQ(simulation.runs.size(), 1u);  // the failure ends the sequence
+    EXPECT_EQ(ended, std::vector{SupplyRunKind::Quiescent});
+    const SupplyRunOutcome& run = simulation.runs[0];
+    EXPECT_EQ(run.status, SpiceRunStatus::Failed);
+    EXPECT_EQ(run.message.form, SimulationText::RunSolverStopped);
+    ASSERT_EQ(run.message.arguments.size(), 1u);
+    const std::string& at = run.message.arguments[0].text;  // where it stopped, s
+    double stoppedAt = -1.0;
+    std::from_chars(at.data(), at.data() + at.size(), stoppedAt);
+    EXPECT_GE(stoppedAt, 0.0);
+    EXPECT_LT(stoppedAt, 0.2);
+    EXPECT_NE(russian(run.message).find("очень малое R"), std::string::npos) << run.message;
+    EXPECT_NE(run.engineMessage.find("Timestep too small"), std::string::npos) << run.engineMessage;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "simulation_text_support.h"
+
 namespace kivet {
 namespace {
 
@@ -152,13 +154,20 @@ TEST(SupplyNetlist, ChecksTheInputsEachRunDependsOn) {
     const std::string i1 = "Амплитуда гармоники тока I1 должна быть конечной и неотрицательной";
     const std::string fh = "Частота гармоники тока должна быть конечной и положительной";
     const std::string t = "Время моделирования должно быть конечным и положительным";
+    const std::string tinyR =
+        "Сопротивление R слишком мало: с R меньше 0.001 Ом решатель не может сделать шаг. "
+        "Задайте сопротивление обмотки, вентиля и дросселя";
     const InputCase cases[] = {
         {"defaults", DesignState{}, quiescent, ""},
         {"U = 0", changed([](DesignState& s) { s.voltage = 0.0f; }), quiescent, u},
         {"U < 0", changed([](DesignState& s) { s.voltage = -400.0f; }), noLoad, u},
         {"U NaN", changed([](DesignState& s) { s.voltage = kNaN; }), harmonic, u},
         {"U inf", changed([](DesignState& s) { s.voltage = kInf; }), quiescent, u},
-        {"R = 0 is a short", changed([](DesignState& s) { s.resistance = 0.0f; }), quiescent, ""},
+        // ngspice cannot take a first step with no resistance in the current's path.
+        {"R = 0", changed([](DesignState& s) { s.resistance = 0.0f; }), quiescent, tinyR},
+        {"R below a milliohm", changed([](DesignState& s) { s.resistance = 0.0009f; }), noLoad,
+         tinyR},
+        {"R of a milliohm", changed([](DesignState& s) { s.resistance = 0.001f; }), quiescent, ""},
         {"R < 0", changed([](DesignState& s) { s.resistance = -10.0f; }), quiescent, r},
         {"R inf", changed([](DesignState& s) { s.resistance = kInf; }), noLoad, r},
         {"L = 0", changed([](DesignState& s) { s.inductance = 0.0f; }), quiescent, l},
@@ -183,6 +192,20 @@ TEST(SupplyNetlist, ChecksTheInputsEachRunDependsOn) {
          {SupplyRunKind::Quiescent, -1, 20},
          ""},
         {"no time", DesignState{}, {SupplyRunKind::Quiescent, 10.0, 0.0}, t},
+        // Five mains periods at least, whatever the run.
+        {"a nanosecond",
+         DesignState{},
+         {SupplyRunKind::Quiescent, 10.0, 1e-9},
+         "Предел времени слишком мал: не менее 0.1 с, пяти периодов сети"},
+        {"just under five periods",
+         DesignState{},
+         {SupplyRunKind::NoLoad, 10.0, 0.0999},
+         "Предел времени слишком мал: не менее 0.1 с, пяти периодов сети"},
+        {"five periods", DesignState{}, {SupplyRunKind::Harmonic, 10.0, 0.1}, ""},
+        {"five periods of 60 Hz mains",
+         changed([](DesignState& s) { s.mainsFrequency = 60.0f; }),
+         {SupplyRunKind::Quiescent, 10.0, 0.08},
+         "Предел времени слишком мал: не менее 0.0833 с, пяти периодов сети"},
         {"infinite time", DesignState{}, {SupplyRunKind::NoLoad, 10.0, HUGE_VAL}, t},
         // A million largest steps: 50 s at 50 Hz mains, less with a faster harmonic.
         {"as long as memory allows", DesignState{}, {SupplyRunKind::Quiescent, 10.0, 50.0}, ""},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,7 +23,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -47,7 +48,7 @@
 #include "project/project_commands_qt.h"
 #include "resources/control_ids.h"
 #include "simulation/simulation_report.h"
-#include "simulation/simulation_texts.h"
+#include "simulation/simulation_texts_qt.h"
 #include "simulation/simulation_window_qt.h"
 #include "state/design_state.h"
 #include "state/field_text.h"
@@ -92,15 +93,14 @@ QStringList shownTexts(const QWidget& window) {
 // cell, and the runs to choose from.
 QStringList tableTexts(const SimulationWindow& window) {
     QStringList texts;
-    const QTableWidget& table = *window.table();
+    const QAbstractItemModel& table = *window.table()->model();
     for (int column = 0; column < table.columnCount(); ++column) {
-        texts << table.horizontalHeaderItem(column)->text();
+        texts << table.headerData(column, Qt::Horizontal).toString();
     }
     for (int r = 0; r < table.rowCount(); ++r) {
         for (int column = 0; column < table.columnCount(); ++column) {
-            if (const QTableWidgetItem* item = table.item(r, column)) {
-                texts << item->text() << item->toolTip();
-            }
+            const QModelIndex cell = table.index(r, column);
+            texts << cell.data().toString() << cell.data(Qt::ToolTipRole).toString();
         }
     }
     for (int i = 0; i < window.traceChoice()->count(); ++i) {
@@ -281,8 +281,9 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
     for (const QString& text : table) {
         EXPECT_FALSE(hasCyrillic(text)) << text.toStdString();
     }
-    EXPECT_EQ(simulation.table()->horizontalHeaderItem(2)->text(), QStringLiteral("Simulated"));
-    EXPECT_EQ(simulation.table()->item(0, 0)->text(), QStringLiteral("Uo, V"));
+    const QAbstractItemModel& model = *simulation.table()->model();
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Simulated"));
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("Uo, V"));
 
     CAboutDlg about;
     expectNoRussian(about);
@@ -335,17 +336,17 @@ TEST_F(LanguageTest, BackInRussianEveryWindowIsAsWritten) {
     EXPECT_EQ(simulation.windowTitle(), QStringLiteral("Моделирование"));
     EXPECT_EQ(simulation.runButton()->text(), QStringLiteral("Запустить"));
     EXPECT_EQ(simulation.logToggle()->text(), QStringLiteral("Вывод ngspice"));
-    const QTableWidget& table = *simulation.table();
-    EXPECT_EQ(table.horizontalHeaderItem(2)->text(), QStringLiteral("Моделирование"));
+    const QAbstractItemModel& table = *simulation.table()->model();
+    EXPECT_EQ(table.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Моделирование"));
     const SimulationReport report = buildSimulationReport(
         {state, parseFieldNumber(simulation.frequencyEdit()->text().toStdString())});
     QStringList written;
     for (const ReportRow& r : report.rows) {
-        written << QString::fromStdString(r.quantity);
+        written << simulationText(r.quantity);
     }
     QStringList shownRows;
     for (int r = 0; r < table.rowCount(); ++r) {
-        shownRows << table.item(r, 0)->text();
+        shownRows << table.index(r, 0).data().toString();
     }
     shownRows.removeAll(QStringLiteral("Только моделирование"));
     EXPECT_EQ(shownRows, written);
@@ -469,7 +470,6 @@ TEST_F(LanguageTest, ThePlotTranslatesItsWordsAndKeepsItsNumbers) {
 // --- Texts of the core ---------------------------------------------------------------------
 
 TEST_F(LanguageTest, TextsOfTheCoreAreShownInTheCurrentLanguage) {
-    const std::string stopped = fillTextForm(kSpiceStoppedAt, {"0.25"});
     const struct {
         std::string russian;
         const char* english;
@@ -480,36 +480,6 @@ TEST_F(LanguageTest, TextsOfTheCoreAreShownInTheCurrentLanguage) {
         {" 330.00  ", " 330.00  "},
         {"nan", "nan"},
         {"", ""},
-        {fillTextForm(kSpiceLibraryNotFound, {"libngspice.so.0"}),
-         "Simulation library libngspice.so.0 not found"},
-        {fillTextForm(kSpiceLibraryNotLoaded, {"/opt/lib/ngspice.so", kSpiceUnknownError}),
-         "Could not load the simulation library /opt/lib/ngspice.so: unknown error"},
-        // The library's own words stay as they are, the program's are translated, line by line.
-        {fillTextForm(kSpiceMessageWithLines,
-                      {stopped, std::string(fillTextForm(kSpiceExitCode, {"1"})) +
-                                    "\nError: no such vector v(out)"}),
-         "The simulation stopped at t = 0.25 s:\nexit code 1\nError: no such vector v(out)"},
-        {fillTextForm(kSpiceMessageWithLines, {kSpiceCrashed, kSpiceThreadNotStarted}),
-         "The simulator crashed and will be loaded again:\nthe simulation thread did not start"},
-        // A form whose place holds a text of its own form.
-        {fillTextForm(kSpiceCopyNotLoaded, {kSpiceCopyFailed}),
-         "Could not load the copy of the simulation library: the file could not be copied"},
-        {fillTextForm(kSimulationTooLong, {"250"}),
-         "The simulated time is too long for these frequencies: at most 250 s"},
-        // The table of the simulation window: its words translate, its numbers stay.
-        {fillTextForm(kReportSwing, {"4.90"}), "Uo amplitude at f = 4.90 Hz, V"},
-        {fillTextForm(kReportYesIn, {kReportWithHarmonic}), "yes: with the harmonic"},
-        {fillTextForm(kReportYesInBoth, {kReportAtQuiescent, kReportWithHarmonic}),
-         "yes: at the quiescent current, with the harmonic"},
-        {fillTextForm(kReportRatingOvershoot, {"571.90", "0.108"}),
-         "571.90 (overshoot at t = 0.108 s)"},
-        {fillTextForm(kReportToWorking, {"+71.36 %"}), "+71.36 % of the working Uo"},
-        {fillTextForm(kReportVoltageAbove, {kReportChokeCurrentStops, "26"}),
-         "The choke current is cut off: the calculated values do not apply here, the simulated "
-         "ones hold. Uo is 26 % above the calculated value."},
-        {describeSimulatedInputs(DesignState{}, 4.9),
-         "U = 400.00 V, R = 150.00 Ω, L = 7.00 H, C = 1600.00 µF, mains 50.00 Hz, Io = 200.00 mA, "
-         "I1 = 100.00 mA at f = 4.90 Hz"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(coreText(c.russian), QString::fromStdString(c.russian)) << c.russian;
@@ -517,69 +487,6 @@ TEST_F(LanguageTest, TextsOfTheCoreAreShownInTheCurrentLanguage) {
     useLanguage(Language::English);
     for (const auto& c : cases) {
         EXPECT_EQ(coreText(c.russian), QString::fromUtf8(c.english)) << c.russian;
-    }
-}
-
-// Every text the simulation table can show, from runs that give each of its remarks, has its
-// English, and under Russian is shown exactly as the core wrote it.
-TEST_F(LanguageTest, EveryTextOfTheSimulationTableIsTranslated) {
-    SupplyMeasurements settled;
-    settled.settled = true;
-    settled.simulatedTime = 2.8;
-    settled.tailStart = 2.72;
-    settled.outputVoltage = 330.12;
-    settled.peakToPeak = 0.11;
-    settled.rippleRms = 0.038;
-    settled.meanChokeCurrent = 0.2;
-    settled.lowestChokeCurrent = 0.146;
-    settled.highestChokeCurrent = 0.254;
-    settled.highestOutputVoltage = 330.18;
-    settled.highestOutputVoltageTime = 2.8;
-    SupplyMeasurements cutOff = settled;
-    cutOff.settled = false;
-    cutOff.chokeCurrentStops = true;
-    cutOff.outputVoltage = 414.42;
-    cutOff.lowestChokeCurrent = 0.0;
-    SupplyMeasurements overshooting = settled;
-    overshooting.highestOutputVoltage = 549.4;
-    SupplyMeasurements crest;
-    crest.capacitorRating = 565.69;
-    crest.ratingBasis = CapacitorRatingBasis::Crest;
-    crest.simulatedTime = 20.0;
-    SupplyMeasurements overshootRating = crest;
-    overshootRating.ratingBasis = CapacitorRatingBasis::Overshoot;
-    overshootRating.highestOutputVoltageTime = 0.108;
-    DesignState resonant;
-    resonantDesign(resonant);
-    DesignState choked;
-    choked.inductance = 0.5f;
-
-    const struct {
-        const char* name;
-        SimulationReportInput input;
-    } runs[] = {
-        {"nothing measured", {DesignState{}, 10.0}},
-        {"settled, crest rating", {DesignState{}, 10.0, &settled, &settled, &crest}},
-        {"cut off in both runs", {choked, 10.0, &cutOff, &cutOff, &overshootRating}},
-        {"resonant, overshooting", {resonant, 4.9, &overshooting, &cutOff, nullptr}},
-    };
-    for (const auto& run : runs) {
-        SCOPED_TRACE(run.name);
-        const SimulationReport report = buildSimulationReport(run.input);
-        std::vector<std::string> texts = report.notes;
-        texts.push_back(report.chokeCurrentNotice);
-        texts.push_back(describeSimulatedInputs(run.input.record, run.input.harmonicFrequency));
-        for (const ReportRow& r : report.rows) {
-            texts.insert(texts.end(), {r.quantity, r.calculated, r.simulated, r.difference});
-        }
-        useLanguage(Language::Russian);
-        for (const std::string& text : texts) {
-            EXPECT_EQ(coreText(text), QString::fromStdString(text));
-        }
-        useLanguage(Language::English);
-        for (const std::string& text : texts) {
-            EXPECT_FALSE(hasCyrillic(coreText(text))) << text;
-        }
     }
 }
 

@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "simulation/simulation_runner_qt.h"
+
+#include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace kivet {
+
+// What the worker leaves for the runner's thread, and whether a call to take it is on its way.
+struct SimulationRunner::Channel {
+    std::mutex mutex;
+    int index = 0;
+    double percent = 0.0;
+    double simulatedTime = 0.0;
+    bool progressChanged = false;
+    bool engineStarted = false;  // the run going on has been heard from
+    std::string log;
+    std::vector<std::shared_ptr<const SimulationRun>> runs;
+    bool ended = false;
+    bool notified = false;
+};
+
+namespace {
+
+// The trace in `columns` equal slices of its time span, each kept as its lowest and its highest
+// sample in the order they came, the values times `scale`.
+void thinForPlot(const std::vector<double>& time, const std::vector<double>& values, double scale,
+                 std::vector<double>& shownTime, std::vector<double>& shownValues) {
+    const std::size_t count = std::min(time.size(), values.size());
+    shownTime.clear();
+    shownValues.clear();
+    const auto keep = [&](std::size_t i) {
+        shownTime.push_back(time[i]);
+        shownValues.push_back(values[i] * scale);
+    };
+    if (count <= 2 * kDisplayColumns) {
+        for (std::size_t i = 0; i < count; ++i) {
+            keep(i);
+        }
+        return;
+    }
+    shownTime.reserve(2 * kDisplayColumns);
+    shownValues.reserve(2 * kDisplayColumns);
+    const double start = time.front();
+    const double span = time[count - 1] - start;
+    std::size_t i = 0;
+    for (std::size_t column = 1; column <= kDisplayColumns; ++column) {
+        const double end =
+            start + span * static_cast<double>(column) / static_cast<double>(kDisplayColumns);
+        const std::size_t first = i;
+        std::size_t lowest = i;
+        std::size_t highest = i;
+        while (i < count && (time[i] <= end || column == kDisplayColumns)) {
+            lowest = values[i] < values[lowest] ? i : lowest;
+            highest = values[i] > values[highest] ? i : highest;
+            ++i;
+        }
+        if (i == first) {
+            continue;
+        }
+        keep(std::min(lowest, highest));
+        if (lowest != highest) {
+            keep(std::max(lowest, highest));
+        }
+    }
+}
+
+std::shared_ptr<const SimulationRun> shownRun(SupplyRunOutcome& outcome) {
+    auto run = std::make_shared<SimulationRun>();
+    run->kind = outcome.request.kind;
+    run->status = outcome.status;
+    run->message = std::move(outcome.message);
+    run->measurements = outcome.measurements;
+    thinForPlot(outcome.time, outcome.outputVoltage, 1.0, run->voltageTime, run->outputVoltage);
+    thinForPlot(outcome.time, outcome.chokeCurrent, 1000.0, run->currentTime,
+                run->chokeMilliamperes);
+    // The full traces are measured: nothing needs them any more.
+    outcome.time = {};
+    outcome.outputVoltage = {};
+    outcome.chokeCurrent = {};
+    return run;
+}
+
+}  // namespace
+
+SimulationRunner::SimulationRunner(QObject* parent)
+    : QObject(parent), sequence_([](DesignState record, const SupplySimulationOptions& options) {
+          return simulateSupply(record, options);
+      }) {}
+
+SimulationRunner::~SimulationRunner() {
+    worker_.request_stop();
+    for (std::jthread& worker : abandoned_) {
+        worker.request_stop();
+    }
+    // The jthreads join as they go; the worker calls back into this object until then.
+    worker_ = {};
+    abandoned_.clear();
+}
+
+SimulationMessage SimulationRunner::start(const DesignState& record,
+                                          SupplySimulationOptions options) {
+    if (running_) {
+        return simulationMessage(SimulationText::RunBusy);
+    }
+    if (SimulationMessage refused = checkSupplySimulation(record, options); !refused.empty()) {
+        return refused;
+    }
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    running_ = true;
+    cancelled_ = false;
+    channel_ = std::make_shared<Channel>();
+    // The worker owns copies of everything it reads and reaches this object only through the
+    // channel and a queued call, which the destructor keeps safe by joining it first.
+    worker_ = std::jthread([this, channel = channel_, record, options = std::move(options),
+                            sequence = sequence_](const std::stop_token& stop) mutable {
+        const auto post = [this, &channel] {
+            if (!std::exchange(channel->notified, true)) {
+                QMetaObject::invokeMethod(this, &SimulationRunner::drain, Qt::QueuedConnection);
+            }
+        };
+        const std::vector<SupplyRunRequest> runs = chosenRuns(options);
+        options.stopToken = stop;
+        options.progress = [&](SupplyRunKind kind, const SpiceProgress& progress) {
+            const auto at = std::find_if(runs.begin(), runs.end(),
+                                         [kind](const auto& run) { return run.kind == kind; });
+            const std::lock_guard lock(channel->mutex);
+            channel->index = static_cast<int>(at - runs.begin());
+            channel->percent = progress.percent;
+            channel->simulatedTime = progress.simulatedTime;
+            channel->progressChanged = true;
+            channel->engineStarted = true;
+            post();
+        };
+        options.log = [&](std::string_view line) {
+            // The engine marks which of its streams a line came from; the ordinary one needs
+            // no mark.
+            constexpr std::string_view kOrdinary = "stdout ";
+            if (line.starts_with(kOrdinary)) {
+                line.remove_prefix(kOrdinary.size());
+            }
+            const std::lock_guard lock(channel->mutex);
+            channel->log.append(line);
+            channel->log.push_back('\n');
+            post();
+        };
+        options.runEnded = [&](SupplyRunOutcome& outcome) {
+            std::string report = std::move(outcome.engineMessage);
+            std::shared_ptr<const SimulationRun> run = shownRun(outcome);
+            const std::lock_guard lock(channel->mutex);
+            if (!report.empty() && run->status != SpiceRunStatus::Cancelled) {
+                // The engine's own account, with the library's lines, stays in the log.
+                channel->log.append(report);
+                channel->log.push_back('\n');
+            }
+            channel->runs.push_back(std::move(run));
+            channel->engineStarted = false;
+            post();
+        };
+        sequence(record, options);
+#ifdef __GLIBC__
+        // A run's vectors, the library's and ours, run to a hundred megabytes and more, freed in
+        // pieces of every size; without a trim the allocator keeps most of that resident.
+        malloc_trim(0);
+#endif
+        const std::lock_guard lock(channel->mutex);
+        channel->ended = true;
+        post();
+    });
+    return {};
+}
+
+void SimulationRunner::cancel() {
+    if (!running_) {
+        return;
+    }
+    cancelled_ = true;
+    worker_.request_stop();
+    drain();
+    if (!running_) {
+        return;
+    }
+    bool started = false;
+    {
+        const std::lock_guard lock(channel_->mutex);
+        started = channel_->engineStarted;
+    }
+    // An engine whose thread has started lets go within tens of milliseconds; one that is still
+    // starting it may hold on for seconds, and nothing of its run is there to wait for.
+    if (!started) {
+        abandon();
+    }
+}
+
+void SimulationRunner::abandon() {
+    abandoned_.push_back(std::move(worker_));
+    channel_.reset();
+    running_ = false;
+    emit finished(true);
+}
+
+void SimulationRunner::drain() {
+    if (!channel_) {
+        return;
+    }
+    std::string lines;
+    int index = 0;
+    double percent = 0.0;
+    double simulatedTime = 0.0;
+    bool progressChanged = false;
+    std::vector<std::shared_ptr<const SimulationRun>> runs;
+    bool ended = false;
+    {
+        const std::lock_guard lock(channel_->mutex);
+        channel_->notified = false;
+        lines.swap(channel_->log);
+        index = channel_->index;
+        percent = channel_->percent;
+        simulatedTime = channel_->simulatedTime;
+        progressChanged = std::exchange(channel_->progressChanged, false);
+        runs.swap(channel_->runs);
+        ended = std::exchange(channel_->ended, false);
+    }
+    if (!lines.empty()) {
+        if (lines.ends_with('\n')) {
+            lines.pop_back();
+        }
+        emit logged(QString::fromStdString(lines));
+    }
+    if (progressChanged) {
+        emit progressed(index, percent, simulatedTime);
+    }
+    for (const std::shared_ptr<const SimulationRun>& run : runs) {
+        emit runEnded(run);
+    }
+    if (ended && running_) {
+        worker_.join();
+        channel_.reset();
+        running_ = false;
+        emit finished(cancelled_);
+    }
+}
+
+}  // namespace kivet

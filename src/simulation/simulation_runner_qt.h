@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "simulation/spice_supply.h"
+
+namespace kivet {
+
+// One run as a window shows it: what it measured, and its traces reduced to what a plot can
+// show (the full traces are measured on the worker and dropped there).
+struct SimulationRun {
+    SupplyRunKind kind = SupplyRunKind::Quiescent;
+    SpiceRunStatus status = SpiceRunStatus::Failed;
+    SimulationMessage message;  // why it ended without its result
+    SupplyMeasurements measurements;
+    std::vector<double> voltageTime;        // s
+    std::vector<double> outputVoltage;      // V
+    std::vector<double> currentTime;        // s
+    std::vector<double> chokeMilliamperes;  // mA
+
+    bool measured() const {
+        return status == SpiceRunStatus::Finished || status == SpiceRunStatus::Stopped;
+    }
+};
+
+// The columns a trace is reduced to: each keeps its lowest and its highest sample, so a ripple
+// of millivolts over seconds stays the band it is. More than any plot is wide.
+inline constexpr std::size_t kDisplayColumns = 2048;
+
+// Runs simulateSupply on a thread of its own and hands what it hears to the thread the runner
+// lives on (the GUI's) with queued calls: the progress and the engine's lines, coalesced so that
+// a busy engine cannot flood the event loop, each run as soon as it has ended, then the end.
+class SimulationRunner : public QObject {
+    Q_OBJECT
+public:
+    // What runs the sequence; simulateSupply on the shared engine unless a test says otherwise.
+    using Sequence = std::function<SupplySimulation(DesignState, const SupplySimulationOptions&)>;
+
+    explicit SimulationRunner(QObject* parent = nullptr);
+    // Stops the runs and waits for their threads, a stuck engine's included.
+    ~SimulationRunner() override;
+
+    void setSequence(Sequence sequence) { sequence_ = std::move(sequence); }
+
+    // Starts the runs the options choose on a copy of the record, unless an input is refused:
+    // then nothing starts and the refusal is returned. The options' callbacks and stop token are
+    // the runner's own. Refused while a sequence runs (RunBusy).
+    SimulationMessage start(const DesignState& record, SupplySimulationOptions options);
+    // Ends the runs. A run that is under way hands back what it computed within tens of
+    // milliseconds; an engine that has not yet started its thread is not waited for: its worker
+    // is left to end on its own, and the runner is free at once.
+    void cancel();
+    bool running() const { return running_; }
+
+signals:
+    // Run `index` of the sequence has simulated `simulatedTime` s, `percent` of its limit.
+    void progressed(int index, double percent, double simulatedTime);
+    void logged(const QString& lines);
+    void runEnded(const std::shared_ptr<const SimulationRun>& run);
+    // Nothing more comes of this sequence.
+    void finished(bool cancelled);
+
+private:
+    struct Channel;
+
+    void drain();
+    void abandon();
+
+    Sequence sequence_;
+    std::shared_ptr<Channel> channel_;
+    std::jthread worker_;
+    std::vector<std::jthread> abandoned_;  // workers left to end on their own; joined last
+    bool running_ = false;
+    bool cancelled_ = false;
+};
+
+}  // namespace kivet

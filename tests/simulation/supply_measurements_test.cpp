@@ -52,20 +52,53 @@ TEST(WindowStatistics, IntegratesUnevenSamplesWithInterpolatedEnds) {
 }
 
 TEST(WindowStatistics, PicksTheTrackedComponentOutOfMeanAndRipple) {
-    // 330 V, a 1 V swing at 7 Hz, and 100 Hz ripple that does not fit the window a whole number
-    // of times (two periods of 7 Hz hold 28.6 of its cycles).
-    const double f = 7.0;
-    const auto u = [&](double t) {
-        return 330.0 + 1.0 * std::cos(kTwoPi * f * t + 0.3) + 0.055 * std::cos(kTwoPi * 100 * t);
+    // 330 V, a 1 V swing and 100 Hz ripple with its second harmonic, over windows that hold
+    // whole cycles of neither (two periods of 7 Hz hold 28.6 ripple cycles) or of one only, and
+    // a swing close to the ripple frequency.
+    struct Case {
+        double f;
+        double start;
+        double length;
     };
-    const std::vector<double> time = unevenTimes(1.0, 2e-5);
-    const std::vector<double> values = sample(time, u);
-    const double start = 0.3;
-    const double end = start + 2.0 / f;
-    const WindowStatistics stats = windowStatistics(time, values, start, end, f);
-    EXPECT_NEAR(stats.amplitude, 1.0, 1e-5);
-    EXPECT_NEAR(stats.mean, 330.0, 1e-5);
-    EXPECT_NEAR(stats.peakToPeak, 2.0 + 2 * 0.055, 0.02);
+    for (const Case& c : {Case{7.0, 0.3, 2.0 / 7.0}, Case{7.0, 0.3137, 0.25},
+                          Case{59.26, 0.41, 0.123}, Case{93.0, 0.05, 0.4}}) {
+        const auto u = [&](double t) {
+            return 330.0 + 1.0 * std::cos(kTwoPi * c.f * t + 0.3) +
+                   0.55 * std::cos(kTwoPi * 100 * t - 1.0) + 0.02 * std::sin(kTwoPi * 200 * t);
+        };
+        const std::vector<double> time = unevenTimes(1.0, 2e-5);
+        const std::vector<double> values = sample(time, u);
+        const double end = c.start + c.length;
+        const WindowStatistics stats = windowStatistics(time, values, c.start, end, c.f, 100.0);
+        EXPECT_NEAR(stats.amplitude, 1.0, 2e-6) << c.f;
+        EXPECT_NEAR(stats.mean, 330.0, 2e-6) << c.f;
+        // The phase is that of the swing from t = 0, whatever the window.
+        EXPECT_NEAR(stats.inPhase, std::cos(0.3), 2e-6) << c.f;
+        EXPECT_NEAR(stats.quadrature, -std::sin(0.3), 2e-6) << c.f;
+        EXPECT_GT(stats.peakToPeak, 2.0);
+        EXPECT_LT(stats.peakToPeak, 2.0 + 2 * 0.57);
+    }
+}
+
+TEST(SettlingRuleFor, WindowsTellTheHarmonicFromTheRipple) {
+    DesignState record;  // 50 Hz mains: 100 Hz ripple
+    struct Case {
+        double f;
+        double window;  // s, whole ripple periods
+    };
+    for (const Case& c : {Case{10.0, 0.2}, Case{59.26, 0.05}, Case{95.0, 0.4},
+                          Case{100.2, kLongestSettlingWindow}, Case{500.0, 0.02}}) {
+        const SettlingRule rule = settlingRuleFor(record, {SupplyRunKind::Harmonic, c.f, 5.0});
+        EXPECT_NEAR(rule.window, c.window, 1e-12) << c.f;
+        EXPECT_EQ(rule.rippleFrequency, 100.0);
+    }
+    // The filter's slowest mode: 2L/R when it rings, the slow real pole when it does not.
+    record.resistance = 10.0f;
+    EXPECT_DOUBLE_EQ(filterTimeConstant(record), 2.0 * 7.0 / 10.0);
+    record.resistance = 1000.0f;
+    const double c = static_cast<double>(record.capacitance);
+    const double slowPole = (1000.0 - std::sqrt(1000.0 * 1000.0 - 4.0 * 7.0 / c)) / (2.0 * 7.0);
+    EXPECT_NEAR(filterTimeConstant(record), 1.0 / slowPole, 1e-9 / slowPole);
 }
 
 // 330 V settling from switch-on with time constant tau, and 100 mV of 100 Hz ripple.
@@ -75,7 +108,7 @@ double settlingOutput(double t, double tau) {
 
 TEST(SettledSince, WaitsUntilTheDriftIsSmallBesideTheRipple) {
     const double tau = 0.2;
-    const SettlingRule rule{0.02, 0.0, 3, 1e-4};
+    const SettlingRule rule{.window = 0.02, .comparedWindows = 3, .tolerance = 1e-4};
     // The mean drifts by 330 exp(-t/tau) (1 - exp(-0.02/tau)) a period, which falls below
     // 1e-4 of the 0.1 V ripple after t = tau ln(330 * 0.095 / 1e-5) = 3.0 s.
     const std::vector<double> time = unevenTimes(4.0, 5e-5);

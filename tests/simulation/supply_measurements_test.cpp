@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -232,6 +233,45 @@ TEST(MeasureSupplyRun, NoLoadRatingTakesTheHigherOfPeakAndCrest) {
         EXPECT_NEAR(m.capacitorRating, c.rating, 0.01) << c.peak;
         EXPECT_NEAR(m.highestOutputVoltageTime, 0.5, 1e-3);
         EXPECT_FALSE(m.settled);
+    }
+}
+
+TEST(NoLoadRatingKnown, OnlyOnceNothingCanLiftTheOutputAboveTheRating) {
+    // U = 400 V: crest 565.69 V; sqrt(L/C) = 66.1 ohm, so 150 ohm is past critical damping and
+    // 10 ohm rings.
+    const double crest = 400.0 * std::sqrt(2.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        float resistance;
+        double highest;
+        double output;
+        double current;
+        bool known;
+    };
+    const Case cases[] = {
+        // Damped: from below the crest with no current it can never pass the crest, even at
+        // switch-on; a current can still carry it over by sqrt(L/C) i.
+        {150.0f, 0.0, 0.0, 0.0, true},
+        {150.0f, 400.0, 400.0, -3e-9, true},
+        {150.0f, 400.0, 400.0, 1.0, false},
+        {150.0f, 565.0, 565.0, 1e-5, true},
+        // Ringing: the energy bound leaves room until the output stands at or above the crest.
+        {10.0f, 0.0, 0.0, 0.0, false},
+        {10.0f, 560.0, 560.0, 0.0, false},
+        {10.0f, crest, crest, 0.0, true},
+        {10.0f, 600.0, 600.0, 0.0, true},
+        {10.0f, 600.0, 600.0, 0.5, false},
+        // Above the crest the valves never conduct again; what was reached decides.
+        {150.0f, 620.0, 600.0, 0.0, true},
+        {150.0f, nan, 400.0, 0.0, false},
+        {150.0f, 400.0, 400.0, nan, false},
+    };
+    for (const Case& c : cases) {
+        DesignState record;
+        record.resistance = c.resistance;
+        EXPECT_EQ(noLoadRatingKnown(c.highest, c.output, c.current, record, 1e-5), c.known)
+            << c.resistance << " ohm, " << c.highest << " V, " << c.output << " V, " << c.current
+            << " A";
     }
 }
 

@@ -149,6 +149,43 @@ TEST(SettledSince, TracksTheAmplitudeOfAHarmonic) {
     EXPECT_NEAR(settledSince(time, output(0.1), rule), 21 * 0.2, 1e-12);
 }
 
+TEST(SettledSince, WaitsForTheFiltersOwnTransientToBeGone) {
+    // A 1 V swing at 3.87 Hz and the filter ringing at 3.93 Hz from switch-on with 100 V,
+    // dying away with tau = 2 s: over windows of two periods it changes by only a quarter of
+    // what is left of it each time, so a rule that takes each change as all there is to come
+    // settles while the swing is still 4e-5 off.
+    const double f = 3.87;
+    const double tau = 2.0;
+    const auto u = [&](double t) {
+        return 330.0 + std::cos(kTwoPi * f * t) +
+               100.0 * std::exp(-t / tau) * std::cos(kTwoPi * 3.93 * t);
+    };
+    const std::vector<double> time = unevenTimes(40.0, 1e-3);
+    const std::vector<double> values = sample(time, u);
+    const auto firstSettled = [&](const SettlingRule& rule) {
+        std::vector<double> t;
+        std::vector<double> y;
+        std::size_t i = 0;
+        for (double end = rule.window; end <= 40.0; end += rule.window) {
+            for (; i < time.size() && time[i] <= end + 1e-9; ++i) {
+                t.push_back(time[i]);
+                y.push_back(values[i]);
+            }
+            const double since = settledSince(t, y, rule);
+            if (since >= 0.0) {
+                return windowStatistics(t, y, since, t.back(), f, 0.0).amplitude;
+            }
+        }
+        return std::numeric_limits<double>::quiet_NaN();
+    };
+    SettlingRule rule{.window = 2.0 / f, .trackedFrequency = f, .tolerance = 1e-5};
+    const double hasty = firstSettled(rule);
+    EXPECT_GT(std::abs(hasty - 1.0), 1e-5);
+    rule.transientTimeConstant = tau;
+    const double patient = firstSettled(rule);
+    EXPECT_NEAR(patient, 1.0, 1e-5);
+}
+
 // The choke current of a full-wave rectifier: each valve carries it for the half period its
 // winding is positive.
 SupplyTraces rectifierTraces(const std::function<double(double)>& choke,

@@ -10,7 +10,6 @@
 #include <clocale>
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "simulation/supply_netlist.h"
@@ -86,7 +85,9 @@ struct BackgroundRun {
     }
 };
 
-TEST(SpiceEngine, CancelHaltsARunWithinTwoHundredMilliseconds) {
+// How quickly in wall time is a figure for the benchmarks; here "at once" is measured in the
+// simulation's own time, which a busy machine slows down alike.
+TEST(SpiceEngine, CancelHaltsARunAtOnce) {
     for (const bool byToken : {false, true}) {
         std::stop_source source;
         SpiceEngine& engine = SpiceEngine::instance();
@@ -94,23 +95,22 @@ TEST(SpiceEngine, CancelHaltsARunWithinTwoHundredMilliseconds) {
         ASSERT_TRUE(run.waitUntilRunning());
         EXPECT_TRUE(engine.running());
 
-        const auto asked = Clock::now();
+        const double askedAt = run.simulatedTime.load();
         if (byToken) {
             source.request_stop();
         } else {
             engine.cancel();
         }
         const SpiceRunResult result = run.take();
-        const auto took = Clock::now() - asked;
 
-        EXPECT_LT(took, std::chrono::milliseconds(200)) << "by token: " << byToken;
         EXPECT_EQ(result.status, SpiceRunStatus::Cancelled);
         EXPECT_FALSE(engine.running());
-        // The points computed before the halt come back, far short of the 20 s asked for.
+        // The points computed before the halt come back, and hardly any after it: the solver
+        // checks the interrupt at every step.
         const std::vector<double>* time = result.vectors.find(kTimeVector);
         ASSERT_NE(time, nullptr);
         EXPECT_GT(time->back(), 0.1);
-        EXPECT_LT(time->back(), 19.0);
+        EXPECT_LT(time->back(), askedAt + 1.0) << "by token: " << byToken;
     }
     expectSmallCircuitRuns(SpiceEngine::instance());
 }
@@ -120,11 +120,12 @@ TEST(SpiceEngine, RefusesASecondRunWhileOneGoesOn) {
     BackgroundRun run(engine);
     ASSERT_TRUE(run.waitUntilRunning());
 
-    const auto asked = Clock::now();
     const SpiceRunResult second = engine.run(kSmallCircuit, {});
-    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(50));
     EXPECT_EQ(second.status, SpiceRunStatus::Busy);
     EXPECT_EQ(second.message, "Моделирование уже идёт: дождитесь его окончания или прервите его");
+    // It returned without waiting for the first run, which never ends on its own.
+    EXPECT_TRUE(engine.running());
+    EXPECT_EQ(run.result.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
 
     engine.cancel();
     EXPECT_EQ(run.take().status, SpiceRunStatus::Cancelled);

@@ -35,8 +35,10 @@ struct WindowStatistics {
 };
 
 // How many harmonics of the ripple frequency a harmonic run's fit takes out of the output. The
-// filter passes the n-th harmonic of the rectified mains about n^4 times weaker than the first, so
-// the ninth and above are below a millionth of the ripple.
+// rectified mains holds the n-th about n^2 times weaker than the first, and the filter passes it
+// about n^2 times less again: the ninth is some 6500 times below the ripple, and what is left
+// outside the fit leaks into the swing further weakened by the many cycles of their difference
+// in frequency that a window holds.
 inline constexpr int kRippleHarmonics = 8;
 
 // When tracking a frequency, the mean and the component at it come from a least-squares fit of a
@@ -91,11 +93,12 @@ double settledSince(const std::vector<double>& time, const std::vector<double>& 
 
 // Whether a no-load run's capacitor rating, the higher of the highest output and the crest, is
 // known to within tolerance times the crest from the state the run has reached: the highest output
-// so far, the output and the choke current now. With nothing to discharge it and a source that
-// never exceeds the crest, the energy C (u - crest)^2 / 2 + L i^2 / 2 can only fall while the
-// choke conducts, which bounds every later output by crest + sqrt((u - crest)^2 + (L/C) i^2). A
-// filter damped at least critically (R >= 2 sqrt(L/C)) cannot ring, so from an output below the
-// crest it can rise above it by no more than sqrt(L/C) i.
+// so far, the output v and the choke current i now. With nothing to discharge the capacitor and a
+// rectified source that never exceeds the crest, C (v - crest)^2 / 2 + L i^2 / 2 can only fall
+// while the choke conducts, which bounds every later output by crest + sqrt((v - crest)^2 +
+// (L/C) i^2). A filter damped at least critically (R >= 2 sqrt(L/C)) is a linear R-L-C while it
+// conducts, driven below the crest, and its response does not overshoot: from an output below the
+// crest it can rise above it by no more than the sqrt(L/C) i that the current's energy gives.
 bool noLoadRatingKnown(double highestOutput, double output, double chokeCurrent,
                        const DesignState& record, double tolerance);
 

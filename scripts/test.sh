@@ -6,10 +6,12 @@
 #   3. clang-tidy over that build's compile database;
 #   4. the Clang build of everything under AddressSanitizer and UndefinedBehaviorSanitizer, and
 #      all its tests again, the Qt ones included;
-#   5. the libFuzzer targets, a minute each, under the same sanitizers;
-#   6. the nested-window stress run on a busy virtual X server;
-#   7. the installed files' validators, the .deb and lintian, and the installed program started;
-#   8. the documented commands: ./scripts/run.sh starts the main window (right after the build),
+#   5. the Clang build of the simulation tests under ThreadSanitizer, and the tests that drive the
+#      engine's threads;
+#   6. the libFuzzer targets, a minute each, under the same sanitizers as step 4;
+#   7. the nested-window stress run on a busy virtual X server;
+#   8. the installed files' validators, the .deb and lintian, and the installed program started;
+#   9. the documented commands: ./scripts/run.sh starts the main window (right after the build),
 #      every path README.md and CONTRIBUTING.md name exists, and the .deb installs as they say.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,6 +38,11 @@ step "Clang build under the sanitizers, and tests"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+step "Clang build of the simulation tests under ThreadSanitizer, and their threaded tests"
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan
 
 step "fuzzing"
 scripts/fuzz.sh build/asan "${KIVET_FUZZ_SECONDS:-60}"

@@ -1,8 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "simulation/spice_supply.h"
 #include "simulation/trace_display.h"
@@ -27,6 +37,14 @@ std::size_t points(const SupplySimulation& simulation) {
         count += run.time.size();
     }
     return count;
+}
+
+// CPU seconds of every thread of this process so far: the engine's own included.
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
 double peakResidentMegabytes() {
@@ -57,8 +75,37 @@ void BM_DefaultDesignLoadedRuns(benchmark::State& state) {
 }
 BENCHMARK(BM_DefaultDesignLoadedRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The no-load run never settles (the output creeps towards the crest), so it runs to the 20 s
-// limit: the longest run there is, and the most memory.
+// Everything the simulation window runs by default, one run after the other: the quiescent, the
+// 10 Hz harmonic and the no-load run, each ended as soon as its answer is known. Wall time on an
+// idle machine, and the CPU time of the whole process (the engine's thread included), which a
+// busy machine does not inflate.
+void BM_DefaultDesignWholeSimulation(benchmark::State& state) {
+    const SupplySimulationOptions options = runs(true, true, true);
+    double cpu = 0.0;
+    double simulated = 0.0;
+    for (auto _ : state) {
+        const double before = processCpuSeconds();
+        const SupplySimulation simulation = simulateSupply(DesignState{}, options);
+        cpu += processCpuSeconds() - before;
+        if (simulation.runs.size() != 3) {
+            state.SkipWithError("a run did not complete");
+            return;
+        }
+        simulated = 0.0;
+        for (const SupplyRunOutcome& run : simulation.runs) {
+            simulated += run.measurements.simulatedTime;
+        }
+        benchmark::DoNotOptimize(simulation.runs[2].measurements.capacitorRating);
+    }
+    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+    state.counters["simulated_s"] = simulated;
+}
+BENCHMARK(BM_DefaultDesignWholeSimulation)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The no-load run, on its own: it ends as soon as its capacitor rating is known.
 void BM_DefaultDesignNoLoadRun(benchmark::State& state) {
     const SupplySimulationOptions options = runs(false, false, true);
     std::size_t samples = 0;
@@ -79,6 +126,90 @@ void BM_DefaultDesignNoLoadRun(benchmark::State& state) {
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_DefaultDesignNoLoadRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// CPU seconds of `ngspice -b -r /dev/null` on the netlist file, or a negative value when it cannot
+// be run.
+double batchNgspiceCpuSeconds(const std::string& ngspice, const std::string& netlist) {
+    // Batch mode runs an analysis only when it has somewhere to put the result.
+    const char* const argv[] = {ngspice.c_str(), "-b", "-r", "/dev/null", netlist.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, ngspice.c_str(), &actions, nullptr,
+                                   const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        return -1.0;
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1.0;
+    }
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+std::string findProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string directories = path != nullptr ? path : "/usr/bin";
+    std::size_t begin = 0;
+    while (begin <= directories.size()) {
+        const std::size_t end = std::min(directories.find(':', begin), directories.size());
+        const std::filesystem::path candidate =
+            std::filesystem::path(directories.substr(begin, end - begin)) / name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate.string();
+        }
+        begin = end + 1;
+    }
+    return {};
+}
+
+// The engine against the ngspice program in batch mode on the same netlist (the default design's
+// quiescent run over 4 s, not stopped early), CPU time against CPU time, paired run by run. The
+// `ngspice` program is only an anchor for this comparison: the benchmark is skipped without it.
+void BM_EngineCpuAgainstBatchNgspice(benchmark::State& state) {
+    const std::string ngspice = findProgram("ngspice");
+    if (ngspice.empty()) {
+        state.SkipWithError("the ngspice program is not installed; nothing to compare with");
+        return;
+    }
+    const SupplyRunRequest request{SupplyRunKind::Quiescent, 10.0, 4.0};
+    const std::vector<std::string> netlist = buildSupplyNetlist(DesignState{}, request);
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "kivet-bench-netlist.cir";
+    {
+        std::ofstream out(file);
+        for (const std::string& line : netlist) {
+            out << line << '\n';
+        }
+    }
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double before = processCpuSeconds();
+        const SpiceRunResult result = SpiceEngine::instance().run(netlist, SpiceRunHooks{});
+        const double engine = processCpuSeconds() - before;
+        const double batch = batchNgspiceCpuSeconds(ngspice, file.string());
+        if (result.status != SpiceRunStatus::Finished || !(batch > 0.0)) {
+            state.SkipWithError("a run failed");
+            break;
+        }
+        ratios.push_back(engine / batch);
+    }
+    std::filesystem::remove(file);
+    if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        state.counters["cpu_ratio_median"] = ratios[ratios.size() / 2];
+    }
+}
+BENCHMARK(BM_EngineCpuAgainstBatchNgspice)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(7);
 
 // Measuring and thinning a 20 s trace: what happens after the run, on the worker and on the GUI
 // thread.

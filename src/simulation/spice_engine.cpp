@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <locale.h>
 #include <ngspice/sharedspice.h>
 #include <pthread.h>
 #include <signal.h>
@@ -61,25 +62,28 @@ struct ThreadEndWatch {
 };
 thread_local ThreadEndWatch tThreadEndWatch;
 
-double percentOf(std::string_view status) {
-    // "tran: 12.3%", or "--ready--" at the end.
-    if (status.find("--ready--") != std::string_view::npos) {
-        return 100.0;
-    }
-    const std::size_t colon = status.find(':');
-    if (colon == std::string_view::npos) {
-        return -1.0;
-    }
-    std::size_t begin = colon + 1;
-    while (begin < status.size() && status[begin] == ' ') {
-        ++begin;
-    }
-    double value = -1.0;
-    const auto [end, error] =
-        std::from_chars(status.data() + begin, status.data() + status.size(), value);
-    (void)end;
-    return error == std::errc{} ? value : -1.0;
+// ngspice reads and writes numbers with the C library's locale-dependent functions, and Qt sets
+// the process locale from the environment: under Russian settings ngspice would take "0.0016" on a
+// card for a model name and print decimal commas. uselocale() changes the locale of one thread
+// only, without touching the global one the GUI thread goes by, so every thread that enters the
+// library switches to the C locale first: the caller's thread for the duration of run(), and the
+// library's own simulation thread as its first act (its start callback runs on it before it
+// reads or prints anything).
+locale_t cNumericLocale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return locale;
 }
+
+class CLocaleScope {
+public:
+    CLocaleScope() : previous_(uselocale(cNumericLocale())) {}
+    ~CLocaleScope() { uselocale(previous_); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t previous_;
+};
 
 std::string joinLines(const std::vector<std::string>& lines) {
     std::string text;
@@ -143,7 +147,6 @@ struct SpiceEngine::Impl {
 
     // Callbacks of the library; userData is the Impl.
     static int onChar(char* text, int, void* self);
-    static int onStatus(char* text, int, void* self);
     static int onExit(int status, NG_BOOL immediate, NG_BOOL quit, int, void* self);
     static int onData(pvecvaluesall data, int count, int, void* self);
     static int onInitData(pvecinfoall info, int, void* self);
@@ -225,8 +228,10 @@ std::string SpiceEngine::Impl::load() {
     // Some builds install their own interrupt handler on initialisation; it would be left
     // pointing into unmapped code once the library is unloaded, so the process keeps its own.
     sigaction(SIGINT, nullptr, &interruptAction);
-    init(&Impl::onChar, &Impl::onStatus, &Impl::onExit, &Impl::onData, &Impl::onInitData,
-         &Impl::onThread, this);
+    // No status callback: ngspice would format a status text at every step for it, and the
+    // progress comes from the data anyway.
+    init(&Impl::onChar, nullptr, &Impl::onExit, &Impl::onData, &Impl::onInitData, &Impl::onThread,
+         this);
     sigaction(SIGINT, &interruptAction, nullptr);
     loads.fetch_add(1);
     isLoaded = true;
@@ -305,23 +310,6 @@ int SpiceEngine::Impl::onChar(char* text, int, void* self) {
     return 0;
 }
 
-int SpiceEngine::Impl::onStatus(char* text, int, void* self) {
-    auto* impl = static_cast<Impl*>(self);
-    if (text == nullptr || !impl->active || impl->hooks == nullptr || !impl->hooks->progress) {
-        return 0;
-    }
-    // With a known end the data say how far the run is; ngspice's own status comes at intervals
-    // of wall time, so a fast run may send none.
-    if (impl->hooks->endTime > 0.0) {
-        return 0;
-    }
-    const double percent = percentOf(text);
-    if (percent >= 0.0) {
-        impl->hooks->progress(SpiceProgress{percent, impl->lastTime});
-    }
-    return 0;
-}
-
 int SpiceEngine::Impl::onExit(int status, NG_BOOL, NG_BOOL quit, int, void* self) {
     auto* impl = static_cast<Impl*>(self);
     {
@@ -396,6 +384,8 @@ int SpiceEngine::Impl::onThread(NG_BOOL ended, int, void* self) {
     if (ended) {
         return 0;  // the watch below reports the end once the thread has really left the library
     }
+    // This thread is the library's own and about to simulate: see cNumericLocale.
+    uselocale(cNumericLocale());
     {
         std::lock_guard lock(impl->mutex);
         impl->threadStarted = true;
@@ -465,6 +455,7 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
     } release{*impl_};
     Impl& impl = *impl_;
 
+    const CLocaleScope cLocale;
     impl.resetRun(hooks);
     impl.active = true;
     if (hooks.stopToken.stop_requested()) {

@@ -29,7 +29,7 @@ enum class SpiceRunStatus {
 };
 
 struct SpiceProgress {
-    double percent = 0.0;        // as the engine reports it, 0 to 100
+    double percent = 0.0;        // of endTime, 0 to 100
     double simulatedTime = 0.0;  // s, the last accepted time point
 };
 
@@ -37,8 +37,9 @@ struct SpiceProgress {
 // on the engine's own simulation thread, never on a GUI thread: a window forwards what it needs
 // with a queued call. They must not call back into the engine.
 struct SpiceRunHooks {
-    std::function<void(const SpiceProgress&)> progress;  // a few times a second
-    std::function<void(std::string_view line)> log;      // each line the engine prints
+    // At each whole percent of endTime; never when endTime is not set.
+    std::function<void(const SpiceProgress&)> progress;
+    std::function<void(std::string_view line)> log;  // each line the engine prints
     // Asked on the simulation thread with the data so far each time the simulated time passes
     // another checkInterval seconds; true ends the run early with status Stopped. It must be
     // quick: the simulation waits for it.
@@ -56,9 +57,10 @@ struct SpiceRunResult {
 };
 
 // ngspice used as a shared library, loaded at run time (dlopen) the first time a run needs it,
-// so that starting the application costs nothing. The library keeps global state and allows
-// one analysis at a time in the whole process; hence one engine, instance(), and a second run
-// started while one goes on returns Busy at once.
+// so that starting the application costs nothing. It runs under the C locale whatever the
+// process's locale is, so that it reads and writes numbers with decimal points. The library keeps
+// global state and allows one analysis at a time in the whole process; hence one engine,
+// instance(), and a second run started while one goes on returns Busy at once.
 //
 // Threads: run() blocks until the analysis has ended; call it from a worker thread. The analysis
 // itself goes on in the library's background thread, so cancel() (from any thread) or the stop

@@ -116,13 +116,15 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
                 options.progress(kind, progress);
             };
         }
+        RunEndCheck endCheck(record, request, rule);
         if (options.stopWhenSettled) {
-            hooks.checkInterval = rule.window;
-            hooks.stopWhen = [&rule](const SpiceVectors& vectors) {
+            hooks.checkInterval = endCheck.interval();
+            hooks.stopWhen = [&endCheck](const SpiceVectors& vectors) {
                 const std::vector<double>* time = vectors.find(kTimeVector);
                 const std::vector<double>* output = vectors.find(kOutputVoltageVector);
-                return time != nullptr && output != nullptr &&
-                       settledSince(*time, *output, rule) >= 0.0;
+                const std::vector<double>* choke = vectors.find(kChokeCurrentVector);
+                return time != nullptr && output != nullptr && choke != nullptr &&
+                       endCheck(*time, *output, *choke);
             };
         }
 

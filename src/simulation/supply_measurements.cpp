@@ -114,9 +114,160 @@ long wholeWindows(const std::vector<double>& time, double window) {
 
 }  // namespace
 
+namespace {
+
+// The samples of a window with their trapezoid weights, the value of the first taken off so that
+// the sums scale with the swing rather than with the hundreds of volts of the output.
+struct WindowSamples {
+    std::vector<double> time;
+    std::vector<double> value;
+    std::vector<double> weight;
+    double offset = 0.0;
+};
+
+WindowSamples windowSamples(const std::vector<double>& time, const std::vector<double>& values,
+                            double start, double end) {
+    WindowSamples w;
+    visitWindow(time, values, start, end, [&](double t, double y) {
+        if (w.time.empty()) {
+            w.offset = y;
+        }
+        w.time.push_back(t);
+        w.value.push_back(y - w.offset);
+    });
+    const std::size_t n = w.time.size();
+    w.weight.assign(n, 0.0);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double half = 0.5 * (w.time[i + 1] - w.time[i]);
+        w.weight[i] += half;
+        w.weight[i + 1] += half;
+    }
+    return w;
+}
+
+// Solves the symmetric positive definite system g x = b in place (Cholesky); false when g is not
+// positive definite to working precision.
+bool solveSymmetric(std::vector<double>& g, std::vector<double>& b, std::size_t n) {
+    for (std::size_t j = 0; j < n; ++j) {
+        double d = g[j * n + j];
+        for (std::size_t k = 0; k < j; ++k) {
+            d -= g[j * n + k] * g[j * n + k];
+        }
+        if (!(d > 0.0)) {
+            return false;
+        }
+        d = std::sqrt(d);
+        g[j * n + j] = d;
+        for (std::size_t i = j + 1; i < n; ++i) {
+            double v = g[i * n + j];
+            for (std::size_t k = 0; k < j; ++k) {
+                v -= g[i * n + k] * g[j * n + k];
+            }
+            g[i * n + j] = v / d;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        double v = b[i];
+        for (std::size_t k = 0; k < i; ++k) {
+            v -= g[i * n + k] * b[k];
+        }
+        b[i] = v / g[i * n + i];
+    }
+    for (std::size_t i = n; i-- > 0;) {
+        double v = b[i];
+        for (std::size_t k = i + 1; k < n; ++k) {
+            v -= g[k * n + i] * b[k];
+        }
+        b[i] = v / g[i * n + i];
+    }
+    return true;
+}
+
+// Least-squares fit of c0 + a cos(w t) + b sin(w t) + sum over the ripple harmonics kept; sets
+// the mean and the tracked component of `stats`.
+void fitTrackedComponent(const WindowSamples& w, double trackedFrequency, double rippleFrequency,
+                         WindowStatistics& stats) {
+    const double twoPi = 2.0 * std::numbers::pi;
+    const double span = stats.end - stats.start;
+    // Ripple harmonics the window can tell from the tracked frequency.
+    std::vector<int> harmonics;
+    if (rippleFrequency > 0.0) {
+        for (int k = 1; k <= kRippleHarmonics; ++k) {
+            const double gap = std::abs(trackedFrequency - k * rippleFrequency);
+            if (gap * span >= 1.0) {
+                harmonics.push_back(k);
+            }
+        }
+    }
+    const std::size_t n = 3 + 2 * harmonics.size();
+    std::vector<double> g(n * n, 0.0);
+    std::vector<double> b(n, 0.0);
+    std::vector<double> basis(n);
+    const double omega = twoPi * trackedFrequency;
+    const double rippleOmega = twoPi * rippleFrequency;
+    for (std::size_t i = 0; i < w.time.size(); ++i) {
+        const double t = w.time[i];
+        basis[0] = 1.0;
+        basis[1] = std::cos(omega * t);
+        basis[2] = std::sin(omega * t);
+        if (!harmonics.empty()) {
+            // The harmonics by the angle-addition recurrence from the fundamental.
+            const double c1 = std::cos(rippleOmega * t);
+            const double s1 = std::sin(rippleOmega * t);
+            double c = 1.0;
+            double s = 0.0;
+            int k = 0;
+            for (std::size_t h = 0; h < harmonics.size(); ++h) {
+                while (k < harmonics[h]) {
+                    const double next = c * c1 - s * s1;
+                    s = s * c1 + c * s1;
+                    c = next;
+                    ++k;
+                }
+                basis[3 + 2 * h] = c;
+                basis[4 + 2 * h] = s;
+            }
+        }
+        const double weight = w.weight[i];
+        const double y = w.value[i];
+        for (std::size_t r = 0; r < n; ++r) {
+            const double wr = weight * basis[r];
+            b[r] += wr * y;
+            for (std::size_t c = 0; c <= r; ++c) {
+                g[r * n + c] += wr * basis[c];
+            }
+        }
+    }
+    for (std::size_t r = 0; r < n; ++r) {
+        for (std::size_t c = r + 1; c < n; ++c) {
+            g[r * n + c] = g[c * n + r];
+        }
+    }
+    if (!solveSymmetric(g, b, n)) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        stats.mean = stats.inPhase = stats.quadrature = stats.amplitude = nan;
+        return;
+    }
+    stats.mean = w.offset + b[0];
+    stats.inPhase = b[1];
+    stats.quadrature = b[2];
+    stats.amplitude = std::hypot(b[1], b[2]);
+}
+
+// What is left to come of a transient decaying with time constant tau, given how much it moved
+// over one window.
+double remainingAfter(double change, double window, double tau) {
+    if (!(tau > 0.0)) {
+        return change;
+    }
+    return change / -std::expm1(-window / tau);
+}
+
+}  // namespace
+
 WindowStatistics windowStatistics(const std::vector<double>& time,
                                   const std::vector<double>& values, double start, double end,
-                                  double trackedFrequency) {
+                                  double trackedFrequency, double rippleFrequency) {
     WindowStatistics stats;
     stats.start = start;
     stats.end = end;
@@ -127,36 +278,44 @@ WindowStatistics windowStatistics(const std::vector<double>& time,
         stats.mean = meanOver(time, values, start, end);
         return stats;
     }
-    const double twoPi = 2.0 * std::numbers::pi;
-    const auto hann = [&](double t) { return 1.0 - std::cos(twoPi * (t - start) / span); };
-    const double weight =
-        integrate(time, values, start, end, [&](double t, double) { return hann(t); });
-    stats.mean =
-        integrate(time, values, start, end, [&](double t, double y) { return hann(t) * y; }) /
-        weight;
-    // The mean comes off first, so that the rounding of the products and the trapezoid's error
-    // scale with the swing rather than with the hundreds of volts of the output.
-    const double omega = twoPi * trackedFrequency;
-    const double in = integrate(time, values, start, end, [&](double t, double y) {
-        return hann(t) * (y - stats.mean) * std::cos(omega * t);
-    });
-    const double quadrature = integrate(time, values, start, end, [&](double t, double y) {
-        return hann(t) * (y - stats.mean) * std::sin(omega * t);
-    });
-    stats.amplitude = 2.0 * std::hypot(in, quadrature) / weight;
+    fitTrackedComponent(windowSamples(time, values, start, end), trackedFrequency, rippleFrequency,
+                        stats);
     return stats;
+}
+
+double filterTimeConstant(const DesignState& record) {
+    const double r = record.resistance;
+    const double l = record.inductance;
+    const double c = record.capacitance;
+    const double discriminant = r * r - 4.0 * l / c;
+    if (discriminant < 0.0) {
+        return 2.0 * l / r;
+    }
+    // The slower of the two real poles, written without the cancellation of R - sqrt(...).
+    return 0.5 * c * (r + std::sqrt(discriminant));
 }
 
 SettlingRule settlingRuleFor(const DesignState& record, const SupplyRunRequest& request,
                              double tolerance) {
     SettlingRule rule;
     rule.tolerance = tolerance;
+    rule.transientTimeConstant = filterTimeConstant(record);
     const double mainsPeriod = 1.0 / static_cast<double>(record.mainsFrequency);
     rule.window = mainsPeriod;
-    if (request.kind == SupplyRunKind::Harmonic && request.harmonicFrequency > 0.0) {
-        const double periods = std::max(2.0, std::ceil(mainsPeriod * request.harmonicFrequency));
-        rule.window = periods / request.harmonicFrequency;
-        rule.trackedFrequency = request.harmonicFrequency;
+    const double f = request.harmonicFrequency;
+    if (request.kind == SupplyRunKind::Harmonic && f > 0.0) {
+        const double ripple = 2.0 * static_cast<double>(record.mainsFrequency);
+        double shortest = std::max(mainsPeriod, 2.0 / f);
+        for (int k = 1; k <= kRippleHarmonics; ++k) {
+            const double gap = std::abs(f - k * ripple);
+            if (gap > 0.0) {
+                shortest = std::max(shortest, std::min(2.0 / gap, kLongestSettlingWindow));
+            }
+        }
+        // Whole ripple periods, so that the harmonics beyond the fit average out of the mean.
+        rule.window = std::ceil(shortest * ripple - 1e-9) / ripple;
+        rule.trackedFrequency = f;
+        rule.rippleFrequency = ripple;
     }
     return rule;
 }
@@ -173,23 +332,81 @@ double settledSince(const std::vector<double>& time, const std::vector<double>& 
     for (long k = first; k < windows; ++k) {
         stats.push_back(windowStatistics(time, outputVoltage, static_cast<double>(k) * rule.window,
                                          static_cast<double>(k + 1) * rule.window,
-                                         rule.trackedFrequency));
+                                         rule.trackedFrequency, rule.rippleFrequency));
     }
+    const WindowStatistics& last = stats.back();
     // A perfectly flat output would otherwise demand changes of exactly zero.
-    const double scale = std::max(stats.back().peakToPeak, 1e-6 * std::abs(stats.back().mean));
-    const double allowed = rule.tolerance * scale;
+    const double floor = 1e-6 * std::abs(last.mean);
+    const double meanScale = std::max(last.peakToPeak, floor);
     const bool tracked = rule.trackedFrequency > 0.0;
+    const double swingScale = tracked ? std::max(last.amplitude, floor) : meanScale;
+    const double tau = rule.transientTimeConstant;
     for (std::size_t k = 1; k < stats.size(); ++k) {
         const double meanChange = std::abs(stats[k].mean - stats[k - 1].mean);
+        // As a phasor: a transient turning against the swing changes its phase before its size.
         const double swingChange = tracked
-                                       ? std::abs(stats[k].amplitude - stats[k - 1].amplitude)
+                                       ? std::hypot(stats[k].inPhase - stats[k - 1].inPhase,
+                                                    stats[k].quadrature - stats[k - 1].quadrature)
                                        : std::abs(stats[k].peakToPeak - stats[k - 1].peakToPeak);
+        const double meanLeft = remainingAfter(meanChange, rule.window, tau);
+        const double swingLeft = remainingAfter(swingChange, rule.window, tau);
         // Written so that a NaN anywhere counts as not settled.
-        if (!(meanChange <= allowed) || !(swingChange <= allowed)) {
+        if (!(meanLeft <= rule.tolerance * meanScale) ||
+            !(swingLeft <= rule.tolerance * swingScale)) {
             return -1.0;
         }
     }
     return static_cast<double>(first) * rule.window;
+}
+
+bool noLoadRatingKnown(double highestOutput, double output, double chokeCurrent,
+                       const DesignState& record, double tolerance) {
+    const double crest = static_cast<double>(record.voltage) * std::sqrt(2.0);
+    const double impedance =
+        std::sqrt(static_cast<double>(record.inductance) / static_cast<double>(record.capacitance));
+    const double current = std::max(chokeCurrent, 0.0);
+    double reachable = crest + std::hypot(output - crest, impedance * current);
+    if (static_cast<double>(record.resistance) >= 2.0 * impedance) {
+        reachable = std::min(reachable, std::max(output, crest) + impedance * current);
+    }
+    const double rating = std::max(highestOutput, crest);
+    // Written so that a NaN counts as not known.
+    return std::max(reachable, highestOutput) - rating <= tolerance * crest;
+}
+
+RunEndCheck::RunEndCheck(const DesignState& record, const SupplyRunRequest& request,
+                         const SettlingRule& rule)
+    : record_(record), kind_(request.kind), rule_(rule), interval_(rule.window) {
+    nextSettlingCheck_ = rule.window;
+    if (kind_ == SupplyRunKind::NoLoad) {
+        // The rating can be known at any step, and asking costs only the new samples.
+        interval_ = maximumStep(record, request);
+    }
+}
+
+bool RunEndCheck::operator()(const std::vector<double>& time,
+                             const std::vector<double>& outputVoltage,
+                             const std::vector<double>& chokeCurrent) {
+    const std::size_t count = std::min({time.size(), outputVoltage.size(), chokeCurrent.size()});
+    if (count == 0) {
+        return false;
+    }
+    if (kind_ == SupplyRunKind::NoLoad) {
+        for (; seen_ < count; ++seen_) {
+            highest_ = std::max(highest_, outputVoltage[seen_]);
+        }
+        if (noLoadRatingKnown(highest_, outputVoltage[count - 1], chokeCurrent[count - 1], record_,
+                              rule_.tolerance)) {
+            return true;
+        }
+    }
+    if (time[count - 1] < nextSettlingCheck_) {
+        return false;
+    }
+    while (nextSettlingCheck_ <= time[count - 1]) {
+        nextSettlingCheck_ += rule_.window;
+    }
+    return settledSince(time, outputVoltage, rule_) >= 0.0;
 }
 
 SupplyMeasurements measureSupplyRun(const SupplyTraces& traces, const DesignState& record,
@@ -213,7 +430,8 @@ SupplyMeasurements measureSupplyRun(const SupplyTraces& traces, const DesignStat
     }
 
     const WindowStatistics output =
-        windowStatistics(t, traces.outputVoltage, m.tailStart, m.tailEnd, rule.trackedFrequency);
+        windowStatistics(t, traces.outputVoltage, m.tailStart, m.tailEnd, rule.trackedFrequency,
+                         rule.rippleFrequency);
     m.outputVoltage = output.mean;
     m.peakToPeak = output.peakToPeak;
     if (request.kind == SupplyRunKind::Harmonic) {
@@ -258,6 +476,15 @@ SupplyMeasurements measureSupplyRun(const SupplyTraces& traces, const DesignStat
         } else {
             m.capacitorRating = m.crestVoltage;
             m.ratingBasis = CapacitorRatingBasis::Crest;
+        }
+        // Known from the first sample that shows it on: the run may go on a few steps after
+        // being asked to stop, with the choke conducting again.
+        const std::size_t count = std::min(traces.outputVoltage.size(), traces.chokeCurrent.size());
+        double highest = -std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < count && !m.ratingKnown; ++i) {
+            highest = std::max(highest, traces.outputVoltage[i]);
+            m.ratingKnown = noLoadRatingKnown(highest, traces.outputVoltage[i],
+                                              traces.chokeCurrent[i], record, rule.tolerance);
         }
     }
     return m;

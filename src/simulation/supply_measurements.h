@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "simulation/supply_netlist.h"
@@ -25,34 +26,62 @@ struct WindowStatistics {
     double end = 0.0;
     double mean = 0.0;
     double peakToPeak = 0.0;
-    double amplitude = 0.0;  // of the component at the tracked frequency; 0 when none is tracked
+    // The component at the tracked frequency, a cos(2 pi f t) + b sin(2 pi f t) with t from
+    // switch-on, so that a steady swing gives the same a and b in every window; 0 when no
+    // frequency is tracked.
+    double inPhase = 0.0;     // a
+    double quadrature = 0.0;  // b
+    double amplitude = 0.0;   // hypot(a, b)
 };
 
-// When tracking a frequency the mean and the amplitude are weighted by a raised cosine (Hann)
-// window spanning the whole window: over two or more whole periods of that frequency it passes a
-// steady sine and a constant exactly, while the mains ripple, which need not fit the window a
-// whole number of times, leaks in only with the cube of its cycle count.
+// How many harmonics of the ripple frequency a harmonic run's fit takes out of the output. The
+// rectified mains holds the n-th about n^2 times weaker than the first, and the filter passes it
+// about n^2 times less again: the ninth is some 6500 times below the ripple, and what is left
+// outside the fit leaks into the swing further weakened by the many cycles of their difference
+// in frequency that a window holds.
+inline constexpr int kRippleHarmonics = 8;
+
+// When tracking a frequency, the mean and the component at it come from a least-squares fit of a
+// constant, that component and the harmonics of the ripple frequency (twice the mains frequency)
+// to the samples over the window, so that neither leaks into the other whatever the window holds
+// of each. A ripple harmonic that the window cannot tell apart from the tracked frequency (less
+// than one cycle of their difference) is left out of the fit, and is then measured as part of
+// the swing.
 WindowStatistics windowStatistics(const std::vector<double>& time,
                                   const std::vector<double>& values, double start, double end,
-                                  double trackedFrequency);
+                                  double trackedFrequency, double rippleFrequency = 0.0);
 
 // How a run is judged settled from its own data. The time from switch-on is cut into windows of
-// `window` seconds; the run is settled when across the last `comparedWindows` steps from one
-// window to the next the mean, and the peak-to-peak (or, when a frequency is tracked, the
-// amplitude at it), each moved by at most `tolerance` times the last window's peak-to-peak.
-// The swing is the scale because it is what is measured finest: a drift small beside the ripple
-// leaves the ripple, and certainly the mean, as measured.
+// `window` seconds; across the last `comparedWindows` steps from one window to the next, each
+// measured figure must have moved so little that what is left of the filter's own transient,
+// which decays at least as fast as exp(-t / transientTimeConstant), is within `tolerance` of its
+// scale. A change d over one window leaves at most d / (1 - exp(-window / tau)) to come.
+// The figures and their scales: the mean, on the last window's peak-to-peak (a drift small
+// beside the ripple leaves the ripple, and certainly the mean, as measured); the peak-to-peak on
+// itself; when a frequency is tracked, its component, compared as a phasor, on its own amplitude
+// in place of the peak-to-peak.
 struct SettlingRule {
     double window = 0.02;
     double trackedFrequency = 0.0;
+    double rippleFrequency = 0.0;        // Hz, fitted out with its harmonics when tracking
+    double transientTimeConstant = 0.0;  // s; 0 takes each change as all there is to come
     int comparedWindows = 3;
-    double tolerance = 1e-4;
+    double tolerance = 1e-5;
 };
 
-inline constexpr double kDefaultSettlingTolerance = 1e-4;
+inline constexpr double kDefaultSettlingTolerance = 1e-5;
 
-// One mains period for the quiescent and no-load runs. For the harmonic run the smallest whole
-// number of periods of the harmonic, at least two, that lasts at least one mains period.
+// The longest window a harmonic run uses to tell its frequency from a nearby ripple harmonic.
+inline constexpr double kLongestSettlingWindow = 1.0;  // s
+
+// The time constant of the slowest natural mode of the R-L-C filter while the choke conducts:
+// 2L/R when it rings, up to about RC when heavily damped; infinite for R = 0.
+double filterTimeConstant(const DesignState& record);
+
+// One mains period for the quiescent and no-load runs. For the harmonic run a whole number of
+// ripple periods that lasts at least a mains period, two periods of the harmonic, and two cycles
+// of the difference between the harmonic and the nearest ripple harmonic it must be told from
+// (up to kLongestSettlingWindow).
 SettlingRule settlingRuleFor(const DesignState& record, const SupplyRunRequest& request,
                              double tolerance = kDefaultSettlingTolerance);
 
@@ -61,6 +90,38 @@ SettlingRule settlingRuleFor(const DesignState& record, const SupplyRunRequest& 
 // asked while a run goes on.
 double settledSince(const std::vector<double>& time, const std::vector<double>& outputVoltage,
                     const SettlingRule& rule);
+
+// Whether a no-load run's capacitor rating, the higher of the highest output and the crest, is
+// known to within tolerance times the crest from the state the run has reached: the highest output
+// so far, the output v and the choke current i now. With nothing to discharge the capacitor and a
+// rectified source that never exceeds the crest, C (v - crest)^2 / 2 + L i^2 / 2 can only fall
+// while the choke conducts, which bounds every later output by crest + sqrt((v - crest)^2 +
+// (L/C) i^2). A filter damped at least critically (R >= 2 sqrt(L/C)) is a linear R-L-C while it
+// conducts, driven below the crest, and its response does not overshoot: from an output below the
+// crest it can rise above it by no more than the sqrt(L/C) i that the current's energy gives.
+bool noLoadRatingKnown(double highestOutput, double output, double chokeCurrent,
+                       const DesignState& record, double tolerance);
+
+// Asked while a run goes on whether it can end: when settled, and for a no-load run also as soon
+// as its rating is known. Keeps what it has seen so that asking at every step stays cheap.
+class RunEndCheck {
+public:
+    RunEndCheck(const DesignState& record, const SupplyRunRequest& request,
+                const SettlingRule& rule);
+    // How often to ask, in seconds of simulated time.
+    double interval() const { return interval_; }
+    bool operator()(const std::vector<double>& time, const std::vector<double>& outputVoltage,
+                    const std::vector<double>& chokeCurrent);
+
+private:
+    DesignState record_;
+    SupplyRunKind kind_;
+    SettlingRule rule_;
+    double interval_ = 0.0;
+    double nextSettlingCheck_ = 0.0;
+    std::size_t seen_ = 0;
+    double highest_ = 0.0;
+};
 
 struct ValveCurrents {
     double peak = 0.0;  // A, over the measured tail
@@ -102,6 +163,9 @@ struct SupplyMeasurements {
     double crestVoltage = 0.0;     // V, U sqrt(2); no-load runs only, else 0
     double capacitorRating = 0.0;  // V, max(highest reached, crest); no-load runs only
     CapacitorRatingBasis ratingBasis = CapacitorRatingBasis::Crest;
+    // No-load runs: the run reached a state from which the rating cannot change any more (see
+    // noLoadRatingKnown), so it could end there, settled or not.
+    bool ratingKnown = false;
 };
 
 // The choke current counts as stopped when its lowest value in the tail is at or below this

@@ -102,11 +102,11 @@ SimulationMessage validateSimulationInputs(const DesignState& record,
 }
 
 double maximumStep(const DesignState& record, const SupplyRunRequest& request) {
-    double frequency = record.mainsFrequency;
+    const double mainsStep = 1.0 / static_cast<double>(record.mainsFrequency) / kStepsPerPeriod;
     if (request.kind == SupplyRunKind::Harmonic) {
-        frequency = std::max(frequency, request.harmonicFrequency);
+        return std::min(mainsStep, 1.0 / request.harmonicFrequency / kStepsPerHarmonicPeriod);
     }
-    return 1.0 / frequency / kStepsPerPeriod;
+    return mainsStep;
 }
 
 std::vector<std::string> buildSupplyNetlist(const DesignState& record,
@@ -149,9 +149,19 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
         case SupplyRunKind::NoLoad:
             break;
     }
-    // Forward drop of a few millivolts at the currents of a supply, a nanoampere of reverse
-    // leakage, no charge storage.
-    lines.push_back(".model VALVE D(IS=1e-9 N=0.01)");
+    // The valves hand the current over where the windings cross zero, within microvolts: a step
+    // of the solver that straddles that instant makes an error of the size of the current
+    // times the step, which rings a lightly damped filter. A pulse source alone on a node of its
+    // own puts breakpoints there, so that a step ends exactly at each crossing.
+    const double half = 0.5 / static_cast<double>(record.mainsFrequency);
+    const double edge = half * 1e-7;
+    lines.push_back("VBRK brk 0 PULSE(0 1 0 " + spiceNumber(edge) + " " + spiceNumber(edge) + " " +
+                    spiceNumber(0.5 * half) + " " + spiceNumber(half) + ")");
+    lines.push_back("RBRK brk 0 1");
+    // Forward drop under a millivolt at the currents of a supply, a nanoampere of reverse
+    // leakage, no charge storage. Its slope resistance, 26 uV over the current, adds to R; at
+    // N = 0.01 that moved a 10 ohm filter's swing by 1e-5.
+    lines.push_back(".model VALVE D(IS=1e-9 N=0.001)");
     lines.push_back(".options reltol=" + spiceNumber(kSolverRelativeTolerance));
     // "uic": start from the initial conditions above, which is the moment of switching on,
     // rather than from a DC operating point.

@@ -35,10 +35,17 @@ inline constexpr std::string_view kValveCurrentVectorB = "vib#branch";
 
 // Relative tolerance of the transient solver. The default 1e-3 is fine while the choke conducts
 // all the time, but once its current stops each turn-off of a valve overshoots into reverse
-// current and the output voltage comes out 0.2 % high; 1e-6 keeps the choke current at zero.
-inline constexpr double kSolverRelativeTolerance = 1e-6;
+// current and the output voltage comes out 0.2 % high; 1e-6 keeps the choke current at zero. The
+// tolerance also ends each step's Newton iterations, on hundreds of volts: 1e-7 keeps a lightly
+// damped filter's swing within 1e-5 of the linear filter's, where 1e-6 left it 5e-4 off.
+inline constexpr double kSolverRelativeTolerance = 1e-7;
 // The largest time step, as a fraction of the shortest period in the circuit.
 inline constexpr int kStepsPerPeriod = 400;
+// The largest time step of a harmonic run, as a fraction of the harmonic's period. The solver's
+// trapezoidal rule turns an oscillation at f by slightly the wrong phase each step, which scales
+// the capacitor's impedance at f by about 1 - (2 pi f h)^2 / 12: 2e-5 at 400 steps a period,
+// 2.3e-6 at 1200, within the precision the swing is measured to.
+inline constexpr int kStepsPerHarmonicPeriod = 1200;
 
 // How many of its largest solver steps a run may span. Every point the solver accepts is kept (by
 // the library, the engine, the outcome and a window's plot, some 130 bytes in all), and it accepts
@@ -68,7 +75,8 @@ SimulationMessage validateSimulationInputs(const DesignState& record,
 std::vector<std::string> buildSupplyNetlist(const DesignState& record,
                                             const SupplyRunRequest& request);
 
-// The largest solver step of a run: the shortest period driving the circuit over kStepsPerPeriod.
+// The largest solver step of a run: a mains period over kStepsPerPeriod, or in a harmonic run the
+// harmonic's period over kStepsPerHarmonicPeriod if that is shorter.
 double maximumStep(const DesignState& record, const SupplyRunRequest& request);
 
 // Shortest round-trip text of a finite double, locale-independent ("565.685424949238", "5e-05").

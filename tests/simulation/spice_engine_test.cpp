@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
+#include <clocale>
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "simulation/supply_netlist.h"
@@ -18,6 +19,10 @@ namespace kivet {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long a test waits for something that takes milliseconds before it calls it a failure
+// rather than hanging; far beyond any run, also under the sanitizers.
+constexpr auto kPatience = std::chrono::seconds(60);
 
 // A circuit the engine takes in a few milliseconds.
 const std::vector<std::string> kSmallCircuit = {"* rc",      "V1 a 0 SIN(0 1 50)", "R1 a b 1k",
@@ -58,38 +63,54 @@ struct BackgroundRun {
                             [&engine, netlist, hooks] { return engine.run(netlist, hooks); });
     }
 
-    void waitUntilRunning() {
+    // False when the run did not get going in time (or ended before it did).
+    [[nodiscard]] bool waitUntilRunning() {
+        const auto deadline = Clock::now() + kPatience;
         while (simulatedTime.load() < 0.1) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (Clock::now() > deadline ||
+                result.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready) {
+                return false;
+            }
         }
+        return true;
+    }
+
+    // The result, or a failure when the run does not return in time.
+    SpiceRunResult take() {
+        if (result.wait_for(kPatience) != std::future_status::ready) {
+            ADD_FAILURE() << "the run did not return";
+            SpiceEngine::instance().cancel();
+        }
+        return result.get();
     }
 };
 
-TEST(SpiceEngine, CancelHaltsARunWithinTwoHundredMilliseconds) {
+// How quickly in wall time is a figure for the benchmarks; here "at once" is measured in the
+// simulation's own time, which a busy machine slows down alike.
+TEST(SpiceEngine, CancelHaltsARunAtOnce) {
     for (const bool byToken : {false, true}) {
         std::stop_source source;
         SpiceEngine& engine = SpiceEngine::instance();
         BackgroundRun run(engine, source.get_token());
-        run.waitUntilRunning();
+        ASSERT_TRUE(run.waitUntilRunning());
         EXPECT_TRUE(engine.running());
 
-        const auto asked = Clock::now();
+        const double askedAt = run.simulatedTime.load();
         if (byToken) {
             source.request_stop();
         } else {
             engine.cancel();
         }
-        const SpiceRunResult result = run.result.get();
-        const auto took = Clock::now() - asked;
+        const SpiceRunResult result = run.take();
 
-        EXPECT_LT(took, std::chrono::milliseconds(200)) << "by token: " << byToken;
         EXPECT_EQ(result.status, SpiceRunStatus::Cancelled);
         EXPECT_FALSE(engine.running());
-        // The points computed before the halt come back, far short of the 20 s asked for.
+        // The points computed before the halt come back, and hardly any after it: the solver
+        // checks the interrupt at every step.
         const std::vector<double>* time = result.vectors.find(kTimeVector);
         ASSERT_NE(time, nullptr);
         EXPECT_GT(time->back(), 0.1);
-        EXPECT_LT(time->back(), 19.0);
+        EXPECT_LT(time->back(), askedAt + 1.0) << "by token: " << byToken;
     }
     expectSmallCircuitRuns(SpiceEngine::instance());
 }
@@ -97,16 +118,17 @@ TEST(SpiceEngine, CancelHaltsARunWithinTwoHundredMilliseconds) {
 TEST(SpiceEngine, RefusesASecondRunWhileOneGoesOn) {
     SpiceEngine& engine = SpiceEngine::instance();
     BackgroundRun run(engine);
-    run.waitUntilRunning();
+    ASSERT_TRUE(run.waitUntilRunning());
 
-    const auto asked = Clock::now();
     const SpiceRunResult second = engine.run(kSmallCircuit, {});
-    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(50));
     EXPECT_EQ(second.status, SpiceRunStatus::Busy);
     EXPECT_EQ(second.message, "Моделирование уже идёт: дождитесь его окончания или прервите его");
+    // It returned without waiting for the first run, which never ends on its own.
+    EXPECT_TRUE(engine.running());
+    EXPECT_EQ(run.result.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
 
     engine.cancel();
-    EXPECT_EQ(run.result.get().status, SpiceRunStatus::Cancelled);
+    EXPECT_EQ(run.take().status, SpiceRunStatus::Cancelled);
     expectSmallCircuitRuns(engine);
 }
 
@@ -218,6 +240,50 @@ TEST(SpiceEngine, ReportsProgressAndStopsWhenAsked) {
         EXPECT_GE(percents[i], percents[i - 1]);
     }
     EXPECT_LE(percents.back(), 55.0);
+}
+
+// Qt sets the process locale from the environment; under Russian settings the C library reads
+// and writes decimal commas, and ngspice, which uses it, must not.
+TEST(SpiceEngine, RunsUnderTheCNumericLocaleWhateverTheProcessUses) {
+    SupplyRunRequest request;
+    request.stopTime = 0.1;
+    const std::vector<std::string> netlist = buildSupplyNetlist(DesignState{}, request);
+    std::vector<std::string> log;
+    SpiceRunHooks hooks;
+    hooks.endTime = request.stopTime;
+    hooks.log = [&log](std::string_view line) { log.emplace_back(line); };
+    const SpiceRunResult reference = SpiceEngine::instance().run(netlist, hooks);
+    ASSERT_EQ(reference.status, SpiceRunStatus::Finished) << reference.message;
+
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) {
+        GTEST_SKIP() << "the ru_RU.UTF-8 locale is not installed";
+    }
+    struct Restore {
+        const std::string& locale;
+        ~Restore() { std::setlocale(LC_ALL, locale.c_str()); }
+    } restore{previous};
+    ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
+
+    log.clear();
+    const SpiceRunResult result = SpiceEngine::instance().run(netlist, hooks);
+    ASSERT_EQ(result.status, SpiceRunStatus::Finished) << result.message;
+    // The simulation thread prints the temperature ("TEMP = 27.000000") as it starts.
+    bool temperatureSeen = false;
+    for (const std::string& line : log) {
+        EXPECT_EQ(line.find("can't find model"), std::string::npos) << line;
+        for (std::size_t i = 1; i + 1 < line.size(); ++i) {
+            const bool digitsAround = std::isdigit(static_cast<unsigned char>(line[i - 1])) &&
+                                      std::isdigit(static_cast<unsigned char>(line[i + 1]));
+            EXPECT_FALSE(line[i] == ',' && digitsAround) << line;
+        }
+        temperatureSeen = temperatureSeen || line.find("TEMP = 27.0") != std::string::npos;
+    }
+    EXPECT_TRUE(temperatureSeen);
+    // The same numbers read from the cards, hence the same run.
+    ASSERT_NE(result.vectors.find(kOutputVoltageVector), nullptr);
+    EXPECT_EQ(*result.vectors.find(kOutputVoltageVector),
+              *reference.vectors.find(kOutputVoltageVector));
 }
 
 }  // namespace

@@ -119,6 +119,59 @@ TEST(SimulateSupply, AgreesWithTheAnalysisWhileTheChokeConducts) {
     }
 }
 
+struct SwingCase {
+    const char* name;
+    float voltage;         // U, V
+    float mainsFrequency;  // Hz
+    float resistance;      // R, ohm
+    float inductance;      // L, H
+    float capacitance;     // C, F
+    float quiescent;       // Io, A
+    float harmonic;        // I1, A
+    double frequency;      // f, Hz
+};
+
+// While the choke conducts throughout, the supply is a linear filter driven by the rectified
+// mains and the load: the swing at f is I1 |Z(f)| exactly, whatever the ripple and the filter's
+// own transient do, and the measurement must find it to the settling tolerance.
+TEST(SimulateSupply, SwingIsTheLoadCurrentTimesTheOutputImpedance) {
+    const SwingCase cases[] = {
+        {"f near the mains frequency", 115.126f, 60.9758f, 538.294f, 5.99847f, 74.4297e-6f,
+         0.130407f, 0.0248712f, 59.26},
+        {"f at the resonance, lightly damped", 399.378f, 43.8136f, 228.282f, 36.5613f, 44.8378e-6f,
+         0.755282f, 0.143638f, 3.86754},
+        {"f near twice the mains frequency", 400.0f, 50.0f, 150.0f, 7.0f, 0.0016f, 0.2f, 0.1f,
+         95.0},
+        {"very light damping", 400.0f, 50.0f, 10.0f, 1.0f, 100e-6f, 0.5f, 0.05f, 10.0},
+        {"very heavy damping", 400.0f, 50.0f, 6000.0f, 10.0f, 10e-6f, 0.045f, 0.005f, 10.0},
+    };
+    for (const SwingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState record;
+        record.voltage = c.voltage;
+        record.mainsFrequency = c.mainsFrequency;
+        record.resistance = c.resistance;
+        record.inductance = c.inductance;
+        record.capacitance = c.capacitance;
+        record.quiescentCurrent = c.quiescent;
+        record.harmonicAmplitude = c.harmonic;
+        SupplySimulationOptions options = only(SupplyRunKind::Harmonic, 8.0);
+        options.harmonicFrequency = c.frequency;
+        const SupplySimulation simulation = simulateSupply(record, options);
+        ASSERT_EQ(simulation.message, "");
+        ASSERT_EQ(simulation.runs.size(), 1u);
+        const SupplyRunOutcome& run = simulation.runs[0];
+        ASSERT_EQ(run.status, SpiceRunStatus::Stopped) << run.message;
+        const SupplyMeasurements& m = run.measurements;
+        ASSERT_FALSE(m.chokeCurrentStops);
+        EXPECT_TRUE(m.settled);
+        const double expected =
+            static_cast<double>(c.harmonic) *
+            outputImpedance(c.frequency, c.resistance, c.inductance, c.capacitance);
+        EXPECT_NEAR(m.swingAmplitude, expected, 1e-5 * expected) << m.simulatedTime;
+    }
+}
+
 TEST(SimulateSupply, ReportsTheChokeCurrentStoppingWhereTheAnalysisDoes) {
     DesignState record;
     record.inductance = 0.5f;
@@ -139,32 +192,41 @@ TEST(SimulateSupply, ReportsTheChokeCurrentStoppingWhereTheAnalysisDoes) {
     EXPECT_LT(run.measurements.outputVoltage, record.voltage * std::sqrt(2.0));
 }
 
-TEST(SimulateSupply, NoLoadRatingIsTheCrestOrAnOvershootAboveIt) {
+TEST(SimulateSupply, NoLoadRunEndsOnceItsRatingIsKnown) {
     struct Case {
         float resistance;
         CapacitorRatingBasis basis;
-        SpiceRunStatus status;
     };
-    // 150 ohm damps the switch-on, so the output only creeps up, still rising at the limit. 10
-    // ohm lets the filter ring the capacitor past the crest, where no valve conducts again and
-    // the output stands still: settled.
-    for (const Case& c : {Case{150.0f, CapacitorRatingBasis::Crest, SpiceRunStatus::Finished},
-                          Case{10.0f, CapacitorRatingBasis::Overshoot, SpiceRunStatus::Stopped}}) {
+    // 150 ohm damps the filter past critical: once the choke current has stopped with the
+    // output below the crest nothing can lift it above, though it creeps on for many seconds, so
+    // the crest decides. 10 ohm lets the filter ring the capacitor past the crest, where no valve
+    // conducts again and the output stands still.
+    for (const Case& c : {Case{150.0f, CapacitorRatingBasis::Crest},
+                          Case{10.0f, CapacitorRatingBasis::Overshoot}}) {
         DesignState record;
         record.resistance = c.resistance;
         const SupplySimulation simulation =
-            simulateSupply(record, only(SupplyRunKind::NoLoad, 1.0));
+            simulateSupply(record, only(SupplyRunKind::NoLoad, 20.0));
         ASSERT_EQ(simulation.runs.size(), 1u);
         const SupplyRunOutcome& run = simulation.runs[0];
-        ASSERT_EQ(run.status, c.status) << run.message;
+        ASSERT_EQ(run.status, SpiceRunStatus::Stopped) << run.message;
         const SupplyMeasurements& m = run.measurements;
         const double crest = record.voltage * std::sqrt(2.0);
-        EXPECT_EQ(m.settled, c.status == SpiceRunStatus::Stopped);
+        EXPECT_TRUE(m.ratingKnown);
+        EXPECT_LT(m.simulatedTime, 1.5) << c.resistance;
         EXPECT_EQ(m.crestVoltage, crest);
         EXPECT_EQ(m.ratingBasis, c.basis) << c.resistance;
         EXPECT_EQ(m.capacitorRating, std::max(crest, m.highestOutputVoltage));
-        EXPECT_TRUE(m.chokeCurrentStops);
         EXPECT_EQ(run.measurements.swingAmplitude, 0.0);
+        // The same rating as running on (for longer than the check could afford each time).
+        SupplySimulationOptions toTheLimit = only(SupplyRunKind::NoLoad, 3.0);
+        toTheLimit.stopWhenSettled = false;
+        const SupplySimulation full = simulateSupply(record, toTheLimit);
+        ASSERT_EQ(full.runs.size(), 1u);
+        ASSERT_EQ(full.runs[0].status, SpiceRunStatus::Finished) << full.runs[0].message;
+        const SupplyMeasurements& limit = full.runs[0].measurements;
+        EXPECT_EQ(limit.ratingBasis, c.basis);
+        EXPECT_NEAR(m.capacitorRating, limit.capacitorRating, kDefaultSettlingTolerance * crest);
     }
 }
 

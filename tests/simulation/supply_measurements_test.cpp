@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -52,20 +53,53 @@ TEST(WindowStatistics, IntegratesUnevenSamplesWithInterpolatedEnds) {
 }
 
 TEST(WindowStatistics, PicksTheTrackedComponentOutOfMeanAndRipple) {
-    // 330 V, a 1 V swing at 7 Hz, and 100 Hz ripple that does not fit the window a whole number
-    // of times (two periods of 7 Hz hold 28.6 of its cycles).
-    const double f = 7.0;
-    const auto u = [&](double t) {
-        return 330.0 + 1.0 * std::cos(kTwoPi * f * t + 0.3) + 0.055 * std::cos(kTwoPi * 100 * t);
+    // 330 V, a 1 V swing and 100 Hz ripple with its second harmonic, over windows that hold
+    // whole cycles of neither (two periods of 7 Hz hold 28.6 ripple cycles) or of one only, and
+    // a swing close to the ripple frequency.
+    struct Case {
+        double f;
+        double start;
+        double length;
     };
-    const std::vector<double> time = unevenTimes(1.0, 2e-5);
-    const std::vector<double> values = sample(time, u);
-    const double start = 0.3;
-    const double end = start + 2.0 / f;
-    const WindowStatistics stats = windowStatistics(time, values, start, end, f);
-    EXPECT_NEAR(stats.amplitude, 1.0, 1e-5);
-    EXPECT_NEAR(stats.mean, 330.0, 1e-5);
-    EXPECT_NEAR(stats.peakToPeak, 2.0 + 2 * 0.055, 0.02);
+    for (const Case& c : {Case{7.0, 0.3, 2.0 / 7.0}, Case{7.0, 0.3137, 0.25},
+                          Case{59.26, 0.41, 0.123}, Case{93.0, 0.05, 0.4}}) {
+        const auto u = [&](double t) {
+            return 330.0 + 1.0 * std::cos(kTwoPi * c.f * t + 0.3) +
+                   0.55 * std::cos(kTwoPi * 100 * t - 1.0) + 0.02 * std::sin(kTwoPi * 200 * t);
+        };
+        const std::vector<double> time = unevenTimes(1.0, 2e-5);
+        const std::vector<double> values = sample(time, u);
+        const double end = c.start + c.length;
+        const WindowStatistics stats = windowStatistics(time, values, c.start, end, c.f, 100.0);
+        EXPECT_NEAR(stats.amplitude, 1.0, 2e-6) << c.f;
+        EXPECT_NEAR(stats.mean, 330.0, 2e-6) << c.f;
+        // The phase is that of the swing from t = 0, whatever the window.
+        EXPECT_NEAR(stats.inPhase, std::cos(0.3), 2e-6) << c.f;
+        EXPECT_NEAR(stats.quadrature, -std::sin(0.3), 2e-6) << c.f;
+        EXPECT_GT(stats.peakToPeak, 2.0);
+        EXPECT_LT(stats.peakToPeak, 2.0 + 2 * 0.57);
+    }
+}
+
+TEST(SettlingRuleFor, WindowsTellTheHarmonicFromTheRipple) {
+    DesignState record;  // 50 Hz mains: 100 Hz ripple
+    struct Case {
+        double f;
+        double window;  // s, whole ripple periods
+    };
+    for (const Case& c : {Case{10.0, 0.2}, Case{59.26, 0.05}, Case{95.0, 0.4},
+                          Case{100.2, kLongestSettlingWindow}, Case{500.0, 0.02}}) {
+        const SettlingRule rule = settlingRuleFor(record, {SupplyRunKind::Harmonic, c.f, 5.0});
+        EXPECT_NEAR(rule.window, c.window, 1e-12) << c.f;
+        EXPECT_EQ(rule.rippleFrequency, 100.0);
+    }
+    // The filter's slowest mode: 2L/R when it rings, the slow real pole when it does not.
+    record.resistance = 10.0f;
+    EXPECT_DOUBLE_EQ(filterTimeConstant(record), 2.0 * 7.0 / 10.0);
+    record.resistance = 1000.0f;
+    const double c = static_cast<double>(record.capacitance);
+    const double slowPole = (1000.0 - std::sqrt(1000.0 * 1000.0 - 4.0 * 7.0 / c)) / (2.0 * 7.0);
+    EXPECT_NEAR(filterTimeConstant(record), 1.0 / slowPole, 1e-9 / slowPole);
 }
 
 // 330 V settling from switch-on with time constant tau, and 100 mV of 100 Hz ripple.
@@ -75,7 +109,7 @@ double settlingOutput(double t, double tau) {
 
 TEST(SettledSince, WaitsUntilTheDriftIsSmallBesideTheRipple) {
     const double tau = 0.2;
-    const SettlingRule rule{0.02, 0.0, 3, 1e-4};
+    const SettlingRule rule{.window = 0.02, .comparedWindows = 3, .tolerance = 1e-4};
     // The mean drifts by 330 exp(-t/tau) (1 - exp(-0.02/tau)) a period, which falls below
     // 1e-4 of the 0.1 V ripple after t = tau ln(330 * 0.095 / 1e-5) = 3.0 s.
     const std::vector<double> time = unevenTimes(4.0, 5e-5);
@@ -113,6 +147,43 @@ TEST(SettledSince, TracksTheAmplitudeOfAHarmonic) {
     };
     EXPECT_LT(settledSince(time, output(1.0), rule), 0.0);
     EXPECT_NEAR(settledSince(time, output(0.1), rule), 21 * 0.2, 1e-12);
+}
+
+TEST(SettledSince, WaitsForTheFiltersOwnTransientToBeGone) {
+    // A 1 V swing at 3.87 Hz and the filter ringing at 3.93 Hz from switch-on with 100 V,
+    // dying away with tau = 2 s: over windows of two periods it changes by only a quarter of
+    // what is left of it each time, so a rule that takes each change as all there is to come
+    // settles while the swing is still 4e-5 off.
+    const double f = 3.87;
+    const double tau = 2.0;
+    const auto u = [&](double t) {
+        return 330.0 + std::cos(kTwoPi * f * t) +
+               100.0 * std::exp(-t / tau) * std::cos(kTwoPi * 3.93 * t);
+    };
+    const std::vector<double> time = unevenTimes(40.0, 1e-3);
+    const std::vector<double> values = sample(time, u);
+    const auto firstSettled = [&](const SettlingRule& rule) {
+        std::vector<double> t;
+        std::vector<double> y;
+        std::size_t i = 0;
+        for (double end = rule.window; end <= 40.0; end += rule.window) {
+            for (; i < time.size() && time[i] <= end + 1e-9; ++i) {
+                t.push_back(time[i]);
+                y.push_back(values[i]);
+            }
+            const double since = settledSince(t, y, rule);
+            if (since >= 0.0) {
+                return windowStatistics(t, y, since, t.back(), f, 0.0).amplitude;
+            }
+        }
+        return std::numeric_limits<double>::quiet_NaN();
+    };
+    SettlingRule rule{.window = 2.0 / f, .trackedFrequency = f, .tolerance = 1e-5};
+    const double hasty = firstSettled(rule);
+    EXPECT_GT(std::abs(hasty - 1.0), 1e-5);
+    rule.transientTimeConstant = tau;
+    const double patient = firstSettled(rule);
+    EXPECT_NEAR(patient, 1.0, 1e-5);
 }
 
 // The choke current of a full-wave rectifier: each valve carries it for the half period its
@@ -199,6 +270,45 @@ TEST(MeasureSupplyRun, NoLoadRatingTakesTheHigherOfPeakAndCrest) {
         EXPECT_NEAR(m.capacitorRating, c.rating, 0.01) << c.peak;
         EXPECT_NEAR(m.highestOutputVoltageTime, 0.5, 1e-3);
         EXPECT_FALSE(m.settled);
+    }
+}
+
+TEST(NoLoadRatingKnown, OnlyOnceNothingCanLiftTheOutputAboveTheRating) {
+    // U = 400 V: crest 565.69 V; sqrt(L/C) = 66.1 ohm, so 150 ohm is past critical damping and
+    // 10 ohm rings.
+    const double crest = 400.0 * std::sqrt(2.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        float resistance;
+        double highest;
+        double output;
+        double current;
+        bool known;
+    };
+    const Case cases[] = {
+        // Damped: from below the crest with no current it can never pass the crest, even at
+        // switch-on; a current can still carry it over by sqrt(L/C) i.
+        {150.0f, 0.0, 0.0, 0.0, true},
+        {150.0f, 400.0, 400.0, -3e-9, true},
+        {150.0f, 400.0, 400.0, 1.0, false},
+        {150.0f, 565.0, 565.0, 1e-5, true},
+        // Ringing: the energy bound leaves room until the output stands at or above the crest.
+        {10.0f, 0.0, 0.0, 0.0, false},
+        {10.0f, 560.0, 560.0, 0.0, false},
+        {10.0f, crest, crest, 0.0, true},
+        {10.0f, 600.0, 600.0, 0.0, true},
+        {10.0f, 600.0, 600.0, 0.5, false},
+        // Above the crest the valves never conduct again; what was reached decides.
+        {150.0f, 620.0, 600.0, 0.0, true},
+        {150.0f, nan, 400.0, 0.0, false},
+        {150.0f, 400.0, 400.0, nan, false},
+    };
+    for (const Case& c : cases) {
+        DesignState record;
+        record.resistance = c.resistance;
+        EXPECT_EQ(noLoadRatingKnown(c.highest, c.output, c.current, record, 1e-5), c.known)
+            << c.resistance << " ohm, " << c.highest << " V, " << c.output << " V, " << c.current
+            << " A";
     }
 }
 

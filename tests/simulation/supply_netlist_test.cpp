@@ -53,10 +53,10 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
          {"VWA wa 0 SIN(0 565.685424949238 50)", "VWB wb 0 SIN(0 -565.685424949238 50)",
           "VIA wa aa 0", "VIB wb ab 0", "DA aa k VALVE", "DB ab k VALVE", "RS k ch 150",
           "LCH ch out 7 IC=0", "COUT out 0 0.0015999999595806003 IC=0",
-          "ILOAD out 0 DC 0.20000000298023224", ".model VALVE D(IS=1e-9 N=0.01)",
-          ".options reltol=1e-06", ".tran 5e-05 20 0 5e-05 uic",
-          ".save v(out) i(lch) i(via) i(vib)", ".end"}},
-        // The harmonic's period is shorter than the mains': it sets the step.
+          "ILOAD out 0 DC 0.20000000298023224", "VBRK brk 0 PULSE(0 1 0 1e-09 1e-09 0.005 0.01)",
+          "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.001)", ".options reltol=1e-07",
+          ".tran 5e-05 20 0 5e-05 uic", ".save v(out) i(lch) i(via) i(vib)", ".end"}},
+        // The harmonic's period over 1200 is shorter than the mains' over 400: it sets the step.
         {"harmonic above the mains",
          DesignState{},
          {SupplyRunKind::Harmonic, 200.0, 3.5},
@@ -64,8 +64,10 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "VIA wa aa 0", "VIB wb ab 0", "DA aa k VALVE", "DB ab k VALVE", "RS k ch 150",
           "LCH ch out 7 IC=0", "COUT out 0 0.0015999999595806003 IC=0",
           "ILOAD out 0 SIN(0.20000000298023224 0.10000000149011612 200 0 0 90)",
-          ".model VALVE D(IS=1e-9 N=0.01)", ".options reltol=1e-06",
-          ".tran 1.25e-05 3.5 0 1.25e-05 uic", ".save v(out) i(lch) i(via) i(vib)", ".end"}},
+          "VBRK brk 0 PULSE(0 1 0 1e-09 1e-09 0.005 0.01)", "RBRK brk 0 1",
+          ".model VALVE D(IS=1e-9 N=0.001)", ".options reltol=1e-07",
+          ".tran 4.166666666666667e-06 3.5 0 4.166666666666667e-06 uic",
+          ".save v(out) i(lch) i(via) i(vib)", ".end"}},
         // No load card at all; a zero resistance is a short.
         {"no load, no resistance, 60 Hz mains",
          with(230.7f, 0.0f, 12.5f, 47e-6f, 0.2f, 0.1f, 60.0f),
@@ -73,7 +75,9 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
          {"VWA wa 0 SIN(0 326.25906452363574 60)", "VWB wb 0 SIN(0 -326.25906452363574 60)",
           "VIA wa aa 0", "VIB wb ab 0", "DA aa k VALVE", "DB ab k VALVE", "VRS k ch 0",
           "LCH ch out 12.5 IC=0", "COUT out 0 4.70000013592653e-05 IC=0",
-          ".model VALVE D(IS=1e-9 N=0.01)", ".options reltol=1e-06",
+          "VBRK brk 0 PULSE(0 1 0 8.333333333333332e-10 8.333333333333332e-10 "
+          "0.004166666666666667 0.008333333333333333)",
+          "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.001)", ".options reltol=1e-07",
           ".tran 4.1666666666666665e-05 1 0 4.1666666666666665e-05 uic",
           ".save v(out) i(lch) i(via) i(vib)", ".end"}},
     };
@@ -216,7 +220,7 @@ TEST(SupplyNetlist, ChecksTheInputsEachRunDependsOn) {
         {"a fast harmonic shortens the longest run",
          DesignState{},
          {SupplyRunKind::Harmonic, 1e6, 1e3},
-         "Время моделирования слишком велико для этих частот: не более 0.0025 с"},
+         "Время моделирования слишком велико для этих частот: не более 0.000833 с"},
         // The first failing check speaks.
         {"U and C both bad", changed([](DesignState& s) {
              s.voltage = 0.0f;

@@ -75,7 +75,7 @@ private:
     Sequence sequence_;
     std::shared_ptr<Channel> channel_;
     std::jthread worker_;
-    std::vector<std::jthread> abandoned_;  // workers left to end on their own; joined last
+    std::vector<std::jthread> abandoned_;  // left to end on their own; the next worker joins them
     bool running_ = false;
     bool cancelled_ = false;
 };

@@ -37,7 +37,7 @@ struct SupplyRunOutcome {
     std::string message;              // when the run failed or was cancelled
     SupplyMeasurements measurements;  // when status is Finished or Stopped
     // The full traces from switch-on, at the solver's time points; thin them for display with
-    // thinForDisplay.
+    // thinPiece (chart/curve_points.h).
     std::vector<double> time;
     std::vector<double> outputVoltage;
     std::vector<double> chokeCurrent;

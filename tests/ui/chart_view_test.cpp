@@ -474,6 +474,14 @@ TEST_F(ChartViewTest, NewValuesForTheSameCurvesReplaceThePointsOnly) {
     EXPECT_GT(view_.yRange(0).second, 400.0);
     EXPECT_DOUBLE_EQ(view_.valuesAt(2.5)[1], 2.5);
 
+    // New values over the same stretch and between the same extremes, as a keystroke in another
+    // window may hand over, are drawn too, though neither the view nor the axes moved.
+    const std::pair<double, double> yRange = view_.yRange(1);
+    view_.setCurves({moved, curveOf("L, Гн", {1, 2, 3, 4}, {4, 2, 3, 1})});
+    EXPECT_EQ(view_.xRange(), std::make_pair(1.0, 4.0));
+    EXPECT_EQ(view_.yRange(1), yRange);
+    EXPECT_EQ(pointsOf(2), (QList<QPointF>{{1, 4}, {2, 2}, {3, 3}, {4, 1}}));
+
     // A curve with nothing left to draw empties its series.
     view_.setCurves({moved, curveOf("L, Гн", {1, 2}, {kNaN, kNaN})});
     EXPECT_EQ(chart()->series(), series);

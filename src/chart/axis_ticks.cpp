@@ -50,6 +50,22 @@ double roundTickStep(double span) {
     return factor * magnitude;
 }
 
+std::vector<double> linearTicks(double low, double high, double step) {
+    std::vector<double> ticks;
+    if (!(step > 0.0) || !(low <= high) || !std::isfinite(high - low) ||
+        !((high - low) / step < static_cast<double>(kMaxTicks))) {
+        return ticks;
+    }
+    // A rounding error must not drop an end that is a multiple of the step.
+    constexpr double kSlack = 1e-9;
+    const double first = std::ceil(low / step - kSlack);
+    const double last = std::floor(high / step + kSlack);
+    for (double k = first; k <= last; k += 1.0) {
+        ticks.push_back(k == 0.0 ? 0.0 : k * step);
+    }
+    return ticks;
+}
+
 std::string chartNumberText(double value) {
     if (std::isnan(value)) {
         return "\u2014";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ std::pair<double, double> fittedXRange(double low, double high, AxisScale scale)
 // Ticks at round multiples whatever the range, so that a range fitted tightly to the data still
 // reads well: about six steps of 1, 2 or 5 times a power of ten. Zero for no usable span.
 double roundTickStep(double span);
+
+// The ticks of a linear axis over [low, high]: the multiples of `step` within it, ends included
+// when they fall on one, counted from 0 so that 0 itself is exactly a tick. None for a step that
+// is not positive, or that would make more than kMaxTicks of them.
+inline constexpr std::size_t kMaxTicks = 1000;
+std::vector<double> linearTicks(double low, double high, double step);
 
 // A number as an axis label or a readout shows it: five significant digits, a full stop
 // whatever the locale, and a dash for NaN.

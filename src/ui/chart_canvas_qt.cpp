@@ -24,6 +24,17 @@ const QColor kDefaultBandColor(214, 39, 40, 45);
 // Wheel zoom per notch of 120 units.
 constexpr double kWheelZoomFactor = 0.8;
 
+// A vertical axis from the plot outwards: its tick marks, a gap, its labels, a gap, its title;
+// and a gap to the next axis on the same side.
+constexpr double kTickLength = 5.0;
+constexpr double kLabelGap = 3.0;
+constexpr double kTitleGap = 4.0;
+constexpr double kAxisSpacing = 6.0;
+
+const QAbstractAxis* horizontalAxis(const QChart* chart) {
+    return chart->axes(Qt::Horizontal).value(0);
+}
+
 }  // namespace
 
 QString chartText(double value) {
@@ -39,10 +50,109 @@ ChartView::Canvas::Canvas(ChartView* owner) : QChartView(new QChart), owner_(own
     chart()->setMargins(QMargins(6, 6, 6, 6));
 }
 
+ChartView::Canvas::YAxis ChartView::Canvas::yAxis(const Curve& curve) const {
+    YAxis drawn;
+    const double low = curve.axis->min();
+    const double high = curve.axis->max();
+    drawn.ticks = linearTicks(low, high, roundTickStep(high - low));
+    const QAbstractAxis* xAxis = horizontalAxis(chart());
+    if (xAxis == nullptr) {
+        return drawn;
+    }
+    const QFontMetricsF metrics(xAxis->labelsFont());
+    for (const double tick : drawn.ticks) {
+        drawn.labels.push_back(chartText(tick));
+        drawn.labelWidth =
+            std::max(drawn.labelWidth, metrics.horizontalAdvance(drawn.labels.back()));
+    }
+    drawn.width = kTickLength + kLabelGap + drawn.labelWidth + kTitleGap +
+                  QFontMetricsF(xAxis->titleFont()).height();
+    return drawn;
+}
+
+double ChartView::Canvas::yAxesWidth(bool left) const {
+    double width = 0.0;
+    for (std::size_t i = left ? 0 : 1; i < owner_->curves_.size(); i += 2) {
+        width += yAxis(*owner_->curves_[i]).width + (width > 0.0 ? kAxisSpacing : 0.0);
+    }
+    return width;
+}
+
+void ChartView::Canvas::drawBackground(QPainter* painter, const QRectF& rect) {
+    QChartView::drawBackground(painter, rect);
+    const QAbstractAxis* xAxis = horizontalAxis(chart());
+    if (owner_->curves_.empty() || xAxis == nullptr) {
+        return;
+    }
+    // One grid, the first curve's: the others would not line up with it.
+    const QRectF area = chart()->plotArea();
+    const Curve& first = *owner_->curves_.front();
+    painter->save();
+    painter->setPen(xAxis->gridLinePen());
+    for (const double tick : yAxis(first).ticks) {
+        const double y = owner_->positionOf(0.0, tick, 0).y();
+        painter->drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    }
+    painter->restore();
+}
+
+void ChartView::Canvas::drawYAxes(QPainter* painter, const QRectF& area) {
+    const QAbstractAxis* xAxis = horizontalAxis(chart());
+    if (xAxis == nullptr) {
+        return;
+    }
+    const QFont labelFont = xAxis->labelsFont();
+    const QFont titleFont = xAxis->titleFont();
+    const double labelHeight = QFontMetricsF(labelFont).height();
+    const double titleHeight = QFontMetricsF(titleFont).height();
+    // Where the next axis on each side starts, outwards from the plot.
+    double leftEdge = area.left();
+    double rightEdge = area.right();
+    painter->save();
+    for (std::size_t i = 0; i < owner_->curves_.size(); ++i) {
+        const Curve& curve = *owner_->curves_[i];
+        const YAxis drawn = yAxis(curve);
+        const bool left = i % 2 == 0;
+        const double edge = left ? leftEdge : rightEdge;
+        const double outwards = left ? -1.0 : 1.0;
+        const QColor textColor = curve.color.darker(120);
+        painter->setPen(QPen(curve.color, 1.0));
+        painter->drawLine(QPointF(edge, area.top()), QPointF(edge, area.bottom()));
+        painter->setFont(labelFont);
+        for (std::size_t t = 0; t < drawn.ticks.size(); ++t) {
+            const double y = owner_->positionOf(0.0, drawn.ticks[t], static_cast<int>(i)).y();
+            painter->setPen(QPen(curve.color, 1.0));
+            painter->drawLine(QPointF(edge, y), QPointF(edge + outwards * kTickLength, y));
+            const double labelEdge = edge + outwards * (kTickLength + kLabelGap);
+            const QRectF box(left ? labelEdge - drawn.labelWidth : labelEdge, y - labelHeight / 2.0,
+                             drawn.labelWidth, labelHeight);
+            painter->setPen(textColor);
+            painter->drawText(box, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                              drawn.labels[t]);
+        }
+        // The title runs along the axis, read from below on the left and from above on the
+        // right.
+        const double titleCentre = edge + outwards * (kTickLength + kLabelGap + drawn.labelWidth +
+                                                      kTitleGap + titleHeight / 2.0);
+        painter->save();
+        painter->translate(titleCentre, area.center().y());
+        painter->rotate(left ? -90.0 : 90.0);
+        painter->setFont(titleFont);
+        painter->setPen(textColor);
+        painter->drawText(
+            QRectF(-area.height() / 2.0, -titleHeight / 2.0, area.height(), titleHeight),
+            Qt::AlignCenter, curve.data.title);
+        painter->restore();
+        (left ? leftEdge : rightEdge) += outwards * (drawn.width + kAxisSpacing);
+    }
+    painter->restore();
+}
+
 void ChartView::Canvas::drawForeground(QPainter* painter, const QRectF& rect) {
     QChartView::drawForeground(painter, rect);
     const QRectF area = chart()->plotArea();
     drawAddedXLabels(painter);
+    drawYAxes(painter, area);
     painter->save();
     painter->setClipRect(area);
     drawBands(painter, area);
@@ -141,7 +251,7 @@ void ChartView::Canvas::drawAddedXLabels(QPainter* painter) {
     if (labels.empty()) {
         return;
     }
-    const QAbstractAxis* axis = chart()->axes(Qt::Horizontal).value(0);
+    const QAbstractAxis* axis = horizontalAxis(chart());
     painter->save();
     painter->setFont(axis->labelsFont());
     painter->setPen(axis->labelsBrush().color());

@@ -38,7 +38,13 @@ class ChartView::Canvas : public QChartView {
 public:
     explicit Canvas(ChartView* owner);
 
+    // The vertical axes are drawn here rather than by Qt Charts, which lays out every axis's
+    // labels through rich text whenever any range changes: with nine curves most of a frame.
+    // Their width beside the plot, for the chart's margins.
+    double yAxesWidth(bool left) const;
+
 protected:
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -47,6 +53,14 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    struct YAxis {
+        std::vector<double> ticks;
+        std::vector<QString> labels;
+        double labelWidth = 0.0;
+        double width = 0.0;
+    };
+    YAxis yAxis(const Curve& curve) const;
+    void drawYAxes(QPainter* painter, const QRectF& area);
     void drawBands(QPainter* painter, const QRectF& area);
     void drawAddedXLabels(QPainter* painter);
     void drawReadoutBox(QPainter* painter, const QRectF& area);

@@ -109,8 +109,10 @@ void ChartView::setCurves(std::vector<ChartCurve> curves) {
             curve.series = drawn.series;
             curve.marker = drawn.marker;
             curve.thinned.assign(curve.series.size(), true);
-            if (curve.pieces.pieces.empty()) {
-                curve.series.front()->clear();
+            // Emptied until the axes have their new ranges: a series lays its line out again
+            // for every range change of its axes, and once is enough.
+            for (QLineSeries* series : curve.series) {
+                series->clear();
             }
             if (curve.marker != nullptr) {
                 curve.marker->replace(0, curve.data.markerX, curve.data.markerY);
@@ -119,7 +121,10 @@ void ChartView::setCurves(std::vector<ChartCurve> curves) {
         curves_ = std::move(fresh);
         // The view may not move, but the points have changed.
         pointsStale_ = true;
+        // Nor does the plot while the user types: the axes' room only grows.
+        marginsOnlyGrow_ = true;
         resetView();
+        marginsOnlyGrow_ = false;
         return;
     }
     curves_ = std::move(fresh);
@@ -193,13 +198,13 @@ void ChartView::rebuild() {
         curve.axis = new QValueAxis;
         curve.axis->setTitleText(curve.data.title);
         curve.axis->setLabelFormat(QStringLiteral("%g"));
-        curve.axis->setTitleBrush(curve.color.darker(120));
-        curve.axis->setLabelsColor(curve.color.darker(120));
-        curve.axis->setLinePenColor(curve.color);
-        // One grid is enough; the others would not line up with it.
-        curve.axis->setGridLineVisible(i == 0);
-        QValueAxis* yAxis = curve.axis;
-        connect(yAxis, &QValueAxis::rangeChanged, this, [yAxis] { setRoundTicks(yAxis); });
+        // It places the curve and holds its range; the canvas draws it.
+        curve.axis->setVisible(false);
+        connect(curve.axis, &QValueAxis::rangeChanged, this, [this] {
+            if (!updatingPoints_) {
+                updateAxisMargins();
+            }
+        });
         chart->addAxis(curve.axis, i % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
 
         curve.series.clear();
@@ -207,7 +212,9 @@ void ChartView::rebuild() {
         for (std::size_t s = 0; s < seriesCount; ++s) {
             auto* series = new QLineSeries;
             series->setName(curve.data.title);
-            series->setPen(QPen(curve.color, 2.0));
+            // One pixel: a wider antialiased line costs several times as much to draw, and nine
+            // of them are redrawn on every keystroke.
+            series->setPen(QPen(curve.color, 1.0));
             chart->addSeries(series);
             series->attachAxis(xAxis);
             series->attachAxis(curve.axis);
@@ -238,6 +245,22 @@ void ChartView::rebuild() {
     pointsStale_ = true;
     updatingPoints_ = false;
     resetView();
+}
+
+void ChartView::updateAxisMargins() {
+    constexpr int kMargin = 6;
+    const auto side = [&](bool left) {
+        return kMargin + static_cast<int>(std::ceil(canvas_->yAxesWidth(left)));
+    };
+    QMargins margins(side(true), kMargin, side(false), kMargin);
+    const QMargins current = canvas_->chart()->margins();
+    if (marginsOnlyGrow_) {
+        margins.setLeft(std::max(margins.left(), current.left()));
+        margins.setRight(std::max(margins.right(), current.right()));
+    }
+    if (current != margins) {
+        canvas_->chart()->setMargins(margins);
+    }
 }
 
 void ChartView::resetView() {
@@ -280,9 +303,10 @@ void ChartView::resetView() {
             yHigh = std::max(yHigh, curve->data.markerY);
         }
         const auto [from, to] = paddedRange(yLow, yHigh);
-        setRangeWithTicks(curve->axis, from, to);
+        curve->axis->setRange(from, to);
     }
     updatingPoints_ = wasUpdating;
+    updateAxisMargins();
     updateDrawnPoints();
     // Axis titles and labels change the plot area; lay the chart out now rather than on the next
     // turn of the event loop, so that positions asked for right away are the ones drawn.

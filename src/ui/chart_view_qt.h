@@ -128,6 +128,8 @@ private:
     // colours, markers and number of unbroken pieces.
     bool sameDrawing(const std::vector<std::unique_ptr<Curve>>& fresh) const;
     void updateDrawnPoints();
+    // Makes room beside the plot for the vertical axes the canvas draws.
+    void updateAxisMargins();
     void updateReadout(const QPointF& position);
     void clearReadout();
     void settleForExport();
@@ -153,6 +155,7 @@ private:
     };
     Thinning thinnedFor_;
     bool pointsStale_ = true;
+    bool marginsOnlyGrow_ = false;
 };
 
 }  // namespace kivet

@@ -276,6 +276,40 @@ TEST(RoundTickStep, AboutSixStepsOfOneTwoOrFive) {
     }
 }
 
+TEST(LinearTicks, TheMultiplesOfTheStepWithinTheRange) {
+    const struct {
+        double low;
+        double high;
+        double step;
+        std::vector<double> ticks;
+    } cases[] = {
+        {-0.5, 10.5, 2.0, {0, 2, 4, 6, 8, 10}},
+        {0.0, 10.0, 2.0, {0, 2, 4, 6, 8, 10}},  // ends on multiples are ticks
+        {0.1,
+         0.7,
+         0.1,
+         {0.1, 0.2, 0.30000000000000004, 0.4, 0.5, 0.6000000000000001, 0.7000000000000001}},
+        {-3.0, -1.0, 1.0, {-3, -2, -1}},
+        {1.2, 1.8, 1.0, {}},   // no multiple within
+        {0.0, 1.0, 0.0, {}},   // no step
+        {0.0, 1e6, 1e-3, {}},  // a billion ticks
+        {1.0, 0.0, 1.0, {}},   // upside down
+        {kNaN, 1.0, 1.0, {}},
+        {-kInf, 1.0, 1.0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << " by " << c.step);
+        EXPECT_EQ(linearTicks(c.low, c.high, c.step), c.ticks);
+    }
+    // Round ticks for every range the plot fits, however it is padded.
+    for (const double high : {0.037, 1.0, 7.3, 412.0, 9.9e5}) {
+        const auto [low, top] = paddedRange(high / 3.0, high);
+        const std::vector<double> ticks = linearTicks(low, top, roundTickStep(top - low));
+        EXPECT_GE(ticks.size(), 3u) << high;
+        EXPECT_LE(ticks.size(), 13u) << high;
+    }
+}
+
 TEST(ChartNumberText, FiveDigitsAndAFullStop) {
     const struct {
         double value;

@@ -140,6 +140,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const double step = roundTickStep(to - from);
     require(step >= 0.0 && std::isfinite(step));
+    const std::vector<double> ticks = linearTicks(from, to, step);
+    require(ticks.size() <= kMaxTicks);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        require(std::isfinite(ticks[i]));
+        require(i == 0 || ticks[i - 1] < ticks[i]);
+    }
     const auto [low, high] = paddedRange(from, to);
     require(!(low > high));
     const auto [fittedLow, fittedHigh] = fittedXRange(from, to, scale);

@@ -52,7 +52,7 @@ double roundTickStep(double span) {
 
 std::vector<double> linearTicks(double low, double high, double step) {
     std::vector<double> ticks;
-    if (!(step > 0.0) || !(low <= high) || !std::isfinite(high - low) ||
+    if (!(step > 0.0) || !std::isfinite(step) || !(low <= high) || !std::isfinite(high - low) ||
         !((high - low) / step < static_cast<double>(kMaxTicks))) {
         return ticks;
     }
@@ -60,8 +60,15 @@ std::vector<double> linearTicks(double low, double high, double step) {
     constexpr double kSlack = 1e-9;
     const double first = std::ceil(low / step - kSlack);
     const double last = std::floor(high / step + kSlack);
-    for (double k = first; k <= last; k += 1.0) {
-        ticks.push_back(k == 0.0 ? 0.0 : k * step);
+    // Counted, not stepped: far from 0 a multiple plus one can be the same double, and the
+    // multiples of the step then the same value, which is kept once.
+    const auto count = static_cast<int>(std::min(last - first, double{kMaxTicks}));
+    for (int i = 0; i <= count; ++i) {
+        const double k = first + i;
+        const double tick = k == 0.0 ? 0.0 : k * step;
+        if (ticks.empty() || tick > ticks.back()) {
+            ticks.push_back(tick);
+        }
     }
     return ticks;
 }

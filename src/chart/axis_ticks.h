@@ -28,8 +28,8 @@ std::pair<double, double> fittedXRange(double low, double high, AxisScale scale)
 double roundTickStep(double span);
 
 // The ticks of a linear axis over [low, high]: the multiples of `step` within it, ends included
-// when they fall on one, counted from 0 so that 0 itself is exactly a tick. None for a step that
-// is not positive, or that would make more than kMaxTicks of them.
+// when they fall on one, counted from 0 so that 0 itself is exactly a tick, each value once. None
+// for a step that is not positive and finite, or that would make more than kMaxTicks of them.
 inline constexpr std::size_t kMaxTicks = 1000;
 std::vector<double> linearTicks(double low, double high, double step);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -301,6 +302,13 @@ TEST(LinearTicks, TheMultiplesOfTheStepWithinTheRange) {
         SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << " by " << c.step);
         EXPECT_EQ(linearTicks(c.low, c.high, c.step), c.ticks);
     }
+    // Far from 0, where the multiples of the step are no longer distinct doubles: each value
+    // once, and an end (found by the fuzzer: this never ended).
+    const std::vector<double> far = linearTicks(1e20, 1e20 + 1e5, 1e3);
+    EXPECT_FALSE(far.empty());
+    EXPECT_LE(far.size(), 101u);
+    EXPECT_TRUE(std::adjacent_find(far.begin(), far.end(), std::greater_equal<>()) == far.end());
+    EXPECT_TRUE(linearTicks(5.0, 6.0, kInf).empty());
     // Round ticks for every range the plot fits, however it is padded.
     for (const double high : {0.037, 1.0, 7.3, 412.0, 9.9e5}) {
         const auto [low, top] = paddedRange(high / 3.0, high);

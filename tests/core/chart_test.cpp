@@ -23,45 +23,45 @@ TEST(SplitCurve, UndrawablePointsEndAPiece) {
         const char* name;
         std::vector<double> x;
         std::vector<double> y;
-        AxisScale scale;
         std::vector<PointRange> pieces;
+        AxisScale scale;
         bool ascending;
     } cases[] = {
-        {"all drawable", {1, 2, 3}, {4, 5, 6}, AxisScale::Linear, {{0, 3}}, true},
-        {"the shorter vector counts", {1, 2, 3, 4}, {4, 5}, AxisScale::Linear, {{0, 2}}, true},
+        {"all drawable", {1, 2, 3}, {4, 5, 6}, {{0, 3}}, AxisScale::Linear, true},
+        {"the shorter vector counts", {1, 2, 3, 4}, {4, 5}, {{0, 2}}, AxisScale::Linear, true},
         {"NaN y in the middle",
          {1, 2, 3, 4},
          {1, kNaN, 3, 4},
-         AxisScale::Linear,
          {{0, 1}, {2, 4}},
+         AxisScale::Linear,
          true},
         {"infinite x and y",
          {-kInf, 2, 3, 4, 5},
          {1, 2, kInf, 4, 5},
-         AxisScale::Linear,
          {{1, 2}, {3, 5}},
+         AxisScale::Linear,
          true},
         {"zero and negative x on a log axis",
          {-1, 0, 1, 10},
          {1, 1, 1, 1},
-         AxisScale::Logarithmic,
          {{2, 4}},
+         AxisScale::Logarithmic,
          true},
         {"the same x on a linear axis",
          {-1, 0, 1, 10},
          {1, 1, 1, 1},
-         AxisScale::Linear,
          {{0, 4}},
+         AxisScale::Linear,
          true},
-        {"nothing drawable", {kNaN, kNaN}, {1, 2}, AxisScale::Linear, {}, true},
-        {"empty", {}, {}, AxisScale::Linear, {}, true},
+        {"nothing drawable", {kNaN, kNaN}, {1, 2}, {}, AxisScale::Linear, true},
+        {"empty", {}, {}, {}, AxisScale::Linear, true},
         {"x falls back across a gap",
          {5, 6, kNaN, 1, 2},
          {1, 1, 1, 1, 1},
-         AxisScale::Linear,
          {{0, 2}, {3, 5}},
+         AxisScale::Linear,
          false},
-        {"equal x still ascends", {1, 1, 2}, {1, 2, 3}, AxisScale::Linear, {{0, 3}}, true},
+        {"equal x still ascends", {1, 1, 2}, {1, 2, 3}, {{0, 3}}, AxisScale::Linear, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +125,7 @@ ColumnExtremes extremes(const std::vector<double>& x, const std::vector<double>&
 TEST(ThinPiece, KeepsEveryColumnsExtremesAndTheNearestPointsOutside) {
     std::vector<double> time = unevenTimes(2.0, 5e-5);
     std::vector<double> ripple;
+    ripple.reserve(time.size());
     for (const double t : time) {
         ripple.push_back(330.0 + 0.05 * std::sin(2.0 * std::numbers::pi * 100.0 * t));
     }

@@ -94,6 +94,7 @@ TEST(DefaultSweepRange, OpensUsableForEveryInputWhateverItHolds) {
     } holdings[] = {{"positive", 2.0}, {"zero", 0.0}, {"negative", -3.0}, {"NaN", kNaN}};
     const DesignState start;
     std::vector<const InputField*> fields;
+    fields.reserve(kMainInputs.size() + kChokeInputs.size());
     for (const InputField& field : kMainInputs) {
         fields.push_back(&field);
     }

@@ -60,6 +60,9 @@ std::vector<double> linearTicks(double low, double high, double step) {
     constexpr double kSlack = 1e-9;
     const double first = std::ceil(low / step - kSlack);
     const double last = std::floor(high / step + kSlack);
+    if (!std::isfinite(first) || !std::isfinite(last)) {
+        return ticks;  // a range beyond the doubles in units of the step
+    }
     // Counted, not stepped: far from 0 a multiple plus one can be the same double, and the
     // multiples of the step then the same value, which is kept once.
     const auto count = static_cast<int>(std::min(last - first, double{kMaxTicks}));

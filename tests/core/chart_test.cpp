@@ -310,6 +310,7 @@ TEST(LinearTicks, TheMultiplesOfTheStepWithinTheRange) {
     EXPECT_LE(far.size(), 101u);
     EXPECT_TRUE(std::adjacent_find(far.begin(), far.end(), std::greater_equal<>()) == far.end());
     EXPECT_TRUE(linearTicks(5.0, 6.0, kInf).empty());
+    EXPECT_TRUE(linearTicks(1e300, 1e300, 1e-10).empty());  // 1e310 steps from 0
     // Round ticks for every range the plot fits, however it is padded.
     for (const double high : {0.037, 1.0, 7.3, 412.0, 9.9e5}) {
         const auto [low, top] = paddedRange(high / 3.0, high);

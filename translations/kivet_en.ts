@@ -1080,10 +1080,6 @@
         <translation>Design curves: choke design</translation>
     </message>
     <message>
-        <source>От четверти до учетверенного текущего значения, логарифмическая шкала</source>
-        <translation>From a quarter to four times the current value, logarithmic scale</translation>
-    </message>
-    <message>
         <source>от</source>
         <translation>from</translation>
     </message>
@@ -1122,6 +1118,10 @@
     <message>
         <source>Не удалось записать файл %1.</source>
         <translation>Could not write the file %1.</translation>
+    </message>
+    <message>
+        <source>От четверти до учетверенного текущего значения, логарифмическая шкала; при нулевом значении от 0 до учетверенного начального значения, линейная шкала</source>
+        <translation>From a quarter to four times the current value, logarithmic scale; for a value of zero from 0 to four times the start value, linear scale</translation>
     </message>
 </context>
 <context>

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/curve_points.h"
 #include "simulation/spice_supply.h"
-#include "simulation/trace_display.h"
 
 namespace kivet {
 namespace {
@@ -229,11 +229,13 @@ void BM_MeasureAndThinTwentySeconds(benchmark::State& state) {
     traces.valveCurrentA = *result.vectors.find(kValveCurrentVectorA);
     traces.valveCurrentB = *result.vectors.find(kValveCurrentVectorB);
     const SettlingRule rule = settlingRuleFor(DesignState{}, request);
+    const ColumnGrid grid{traces.time.front(), traces.time.back(), 1000, AxisScale::Linear};
+    std::vector<std::size_t> picks;
     for (auto _ : state) {
         const SupplyMeasurements m = measureSupplyRun(traces, DesignState{}, request, rule);
-        const DisplayTrace display = thinForDisplay(traces.time, traces.outputVoltage, 1000);
+        thinPiece(traces.time, traces.outputVoltage, {0, traces.time.size()}, grid, picks);
         benchmark::DoNotOptimize(m.outputVoltage);
-        benchmark::DoNotOptimize(display.highest.data());
+        benchmark::DoNotOptimize(picks.data());
     }
     state.counters["points"] = static_cast<double>(traces.time.size());
 }

@@ -6,8 +6,11 @@
 #include <malloc.h>
 #endif
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <utility>
+
+#include "chart/curve_points.h"
 
 namespace kivet {
 
@@ -27,46 +30,27 @@ struct SimulationRunner::Channel {
 
 namespace {
 
-// The trace in `columns` equal slices of its time span, each kept as its lowest and its highest
-// sample in the order they came, the values times `scale`.
+// The trace as a plot of kDisplayColumns pixel columns needs it, the values times `scale`: the
+// window keeps only this, so that memory does not grow with the runs it shows.
 void thinForPlot(const std::vector<double>& time, const std::vector<double>& values, double scale,
                  std::vector<double>& shownTime, std::vector<double>& shownValues) {
     const std::size_t count = std::min(time.size(), values.size());
     shownTime.clear();
     shownValues.clear();
-    const auto keep = [&](std::size_t i) {
+    std::vector<std::size_t> picks;
+    const ColumnGrid grid{count > 0 ? time.front() : 0.0, count > 0 ? time[count - 1] : 0.0,
+                          static_cast<int>(kDisplayColumns), AxisScale::Linear};
+    if (thinningPays(count, grid, true)) {
+        thinPiece(time, values, {0, count}, grid, picks);
+    } else {
+        picks.resize(count);
+        std::iota(picks.begin(), picks.end(), std::size_t{0});
+    }
+    shownTime.reserve(picks.size());
+    shownValues.reserve(picks.size());
+    for (const std::size_t i : picks) {
         shownTime.push_back(time[i]);
         shownValues.push_back(values[i] * scale);
-    };
-    if (count <= 2 * kDisplayColumns) {
-        for (std::size_t i = 0; i < count; ++i) {
-            keep(i);
-        }
-        return;
-    }
-    shownTime.reserve(2 * kDisplayColumns);
-    shownValues.reserve(2 * kDisplayColumns);
-    const double start = time.front();
-    const double span = time[count - 1] - start;
-    std::size_t i = 0;
-    for (std::size_t column = 1; column <= kDisplayColumns; ++column) {
-        const double end =
-            start + span * static_cast<double>(column) / static_cast<double>(kDisplayColumns);
-        const std::size_t first = i;
-        std::size_t lowest = i;
-        std::size_t highest = i;
-        while (i < count && (time[i] <= end || column == kDisplayColumns)) {
-            lowest = values[i] < values[lowest] ? i : lowest;
-            highest = values[i] > values[highest] ? i : highest;
-            ++i;
-        }
-        if (i == first) {
-            continue;
-        }
-        keep(std::min(lowest, highest));
-        if (lowest != highest) {
-            keep(std::max(lowest, highest));
-        }
     }
 }
 

@@ -44,7 +44,8 @@ struct SupplyRunOutcome {
     SimulationMessage message;        // why the run failed or was cancelled
     std::string engineMessage;        // the engine's own report of it, for its log
     SupplyMeasurements measurements;  // when status is Finished or Stopped
-    // The full traces from switch-on, at the solver's time points.
+    // The full traces from switch-on, at the solver's time points; thin them for display with
+    // thinPiece (chart/curve_points.h).
     std::vector<double> time;
     std::vector<double> outputVoltage;
     std::vector<double> chokeCurrent;

@@ -32,6 +32,10 @@ double outOfRangeValue(std::string_view intDigits, std::string_view fracDigits, 
 }  // namespace
 
 double parseFieldNumber(std::string_view text) {
+    return readFieldNumber(text).value;
+}
+
+FieldNumberRead readFieldNumber(std::string_view text) {
     text = text.substr(0, kFieldReadLimit);
     std::size_t i = 0;
     while (i < text.size() &&
@@ -57,7 +61,7 @@ double parseFieldNumber(std::string_view text) {
         fracDigits = text.substr(fracStart, i - fracStart);
     }
     if (intDigits.empty() && fracDigits.empty()) {
-        return 0.0;
+        return {0.0, 0};
     }
 
     // The exponent belongs to the number only when at least one digit follows its letter.
@@ -78,6 +82,7 @@ double parseFieldNumber(std::string_view text) {
             if (negativeExponent) {
                 exponent = -exponent;
             }
+            i = j;
         }
     }
 
@@ -95,9 +100,9 @@ double parseFieldNumber(std::string_view text) {
     const auto result = std::from_chars(normalized.data(), normalized.data() + normalized.size(),
                                         value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
-        return outOfRangeValue(intDigits, fracDigits, exponent, negative);
+        return {outOfRangeValue(intDigits, fracDigits, exponent, negative), i};
     }
-    return negative ? -value : value;
+    return {negative ? -value : value, i};
 }
 
 float toFloat32(double value) {

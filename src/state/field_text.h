@@ -20,6 +20,15 @@ inline constexpr std::size_t kFieldReadLimit = 99;
 // double range gives an infinity of its sign. Only the first kFieldReadLimit characters count.
 double parseFieldNumber(std::string_view text);
 
+// The same reading, with how many characters of the text the number took, leading blanks
+// included: a field that must hold one number and nothing else checks what follows. No number
+// gives 0 with a length of 0.
+struct FieldNumberRead {
+    double value = 0.0;
+    std::size_t length = 0;
+};
+FieldNumberRead readFieldNumber(std::string_view text);
+
 // Rounds to the nearest float32; finite values beyond its range become infinities of their sign.
 float toFloat32(double value);
 

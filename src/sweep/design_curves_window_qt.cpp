@@ -25,6 +25,7 @@
 #include "choke/choke_inputs.h"
 #include "filter/main_inputs.h"
 #include "state/input_field.h"
+#include "sweep/sweep_bounds.h"
 #include "ui/dialog_builder_qt.h"
 #include "ui/language_qt.h"
 #include "ui/record_watch_qt.h"
@@ -35,9 +36,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// One colour per result, so that a curve keeps its colour whichever others are shown with it.
-constexpr std::array<QRgb, 9> kResultColors = {0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e, 0x9467bd,
-                                               0x8c564b, 0x17becf, 0x7f7f7f, 0xbcbd22};
 // An input error leaves nothing to plot; a cut-off still has curves, under the analysis's red.
 const QColor kInputErrorBandColor(120, 120, 120, 60);
 
@@ -61,30 +59,6 @@ std::string shownWord(const char* russian) {
 
 QString title(const SweepQuantity& quantity) {
     return QString::fromStdString(sweepQuantityTitle(quantity, shownWord));
-}
-
-// A bound as the user typed it: the whole text, blanks around it aside, must be one number in
-// the C form with a full stop; anything else is NaN, which the range check names.
-double typedNumber(const QString& text) {
-    const std::string held = text.trimmed().toStdString();
-    double value = kNaN;
-    const char* end = held.data() + held.size();
-    const auto result = std::from_chars(held.data(), end, value);
-    if (held.empty() || result.ec != std::errc() || result.ptr != end) {
-        return kNaN;
-    }
-    return value;
-}
-
-int typedCount(const QString& text) {
-    const std::string held = text.trimmed().toStdString();
-    int value = 0;
-    const char* end = held.data() + held.size();
-    const auto result = std::from_chars(held.data(), end, value);
-    if (held.empty() || result.ec != std::errc() || result.ptr != end) {
-        return 0;  // outside the admitted counts, so the range check names it
-    }
-    return value;
 }
 
 // Six significant digits: a default bound reads as a round number, not as a float32's tail.
@@ -156,7 +130,8 @@ DesignCurvesWindow::DesignCurvesWindow(const DesignState& record, CurvesSubject 
         bound->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     }
     defaultRangeButton_->setToolTip(
-        tr("От четверти до учетверенного текущего значения, логарифмическая шкала"));
+        tr("От четверти до учетверенного текущего значения, логарифмическая шкала; при нулевом "
+           "значении от 0 до учетверенного начального значения, линейная шкала"));
     pointsEdit_->setText(boundText(kDefaultPoints));
 
     auto* rangeRow = new QHBoxLayout;
@@ -300,11 +275,11 @@ void DesignCurvesWindow::setDefaultRange() {
     if (field == nullptr) {
         return;
     }
-    const double value = inputShownValue(record_, *field);
-    fromEdit_->setText(boundText(value / 4.0));
-    toEdit_->setText(boundText(value * 4.0));
+    const SweepRange range = defaultSweepRange(record_, *field, kDefaultPoints);
+    fromEdit_->setText(boundText(range.from));
+    toEdit_->setText(boundText(range.to));
     // Toggling schedules the redraw itself only when the box changes.
-    logarithmicBox_->setChecked(true);
+    logarithmicBox_->setChecked(range.scale == SweepScale::Logarithmic);
     scheduleRedraw();
 }
 
@@ -333,9 +308,9 @@ void DesignCurvesWindow::showEvent(QShowEvent* event) {
 
 SweepRange DesignCurvesWindow::typedRange() const {
     SweepRange range;
-    range.from = typedNumber(fromEdit_->text());
-    range.to = typedNumber(toEdit_->text());
-    range.points = typedCount(pointsEdit_->text());
+    range.from = readRangeBound(fromEdit_->text().toStdString());
+    range.to = readRangeBound(toEdit_->text().toStdString());
+    range.points = readPointCount(pointsEdit_->text().toStdString());
     range.scale = logarithmicBox_->isChecked() ? SweepScale::Logarithmic : SweepScale::Linear;
     return range;
 }
@@ -412,7 +387,8 @@ void DesignCurvesWindow::plotFilter(const SweepRange& range, const SweepQuantity
         }
         ChartCurve curve;
         curve.title = title(kFilterSweepResults[static_cast<std::size_t>(result)]);
-        curve.color = QColor(kResultColors[static_cast<std::size_t>(result)]);
+        // The result's own index: a curve keeps its colour whichever others are shown with it.
+        curve.color = curveColor(static_cast<std::size_t>(result));
         curve.x.reserve(rows.size());
         curve.y.reserve(rows.size());
         for (const FilterSweepRow& row : rows) {
@@ -461,7 +437,7 @@ void DesignCurvesWindow::plotChoke(const SweepRange& range, const SweepQuantity&
         const auto index = static_cast<std::size_t>(result);
         ChartCurve curve;
         curve.title = title(kChokeSweepResults[index]);
-        curve.color = QColor(kResultColors[index]);
+        curve.color = curveColor(index);
         curve.x.reserve(chokeSweep_.rows.size());
         curve.y.reserve(chokeSweep_.rows.size());
         for (const ChokeSweepRow& row : chokeSweep_.rows) {

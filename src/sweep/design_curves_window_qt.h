@@ -38,8 +38,8 @@ public:
 
     CurvesSubject subject() const { return subject_; }
 
-    // Chooses the swept input by its control id and sets the default range around its value:
-    // from a quarter to four times it, logarithmic. An id the window does not sweep is ignored.
+    // Chooses the swept input by its control id and sets the default range around its value
+    // (defaultSweepRange). An id the window does not sweep is ignored.
     void selectInput(int controlId);
     int selectedInput() const;
     // The default range around the input's current value, as selectInput sets it.

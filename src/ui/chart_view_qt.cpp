@@ -2,7 +2,6 @@
 #include "ui/chart_view_qt.h"
 
 #include <QChart>
-#include <QChartView>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
@@ -10,32 +9,27 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScatterSeries>
 #include <QSvgGenerator>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
-#include <QWheelEvent>
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <utility>
+
+#include "chart/axis_ticks.h"
+#include "ui/chart_canvas_qt.h"
 
 namespace kivet {
 
 namespace {
 
 // Distinct on white and in grey print.
-constexpr std::array<QRgb, 8> kPalette = {0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e,
-                                          0x9467bd, 0x8c564b, 0x17becf, 0x7f7f7f};
-const QColor kDefaultBandColor(214, 39, 40, 45);
-
-// Below this many points per pixel column a segment is drawn as it is.
-constexpr std::size_t kThinningPointsPerColumn = 4;
+constexpr std::array<QRgb, 9> kCurveColors = {0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e, 0x9467bd,
+                                              0x8c564b, 0x17becf, 0x7f7f7f, 0xbcbd22};
 
 // Where the text of a bottom axis's labels starts below the plot area: Qt sets its label items
 // 4 pixels down, and their text a pixel's margin inside them.
@@ -43,52 +37,6 @@ constexpr double kAxisLabelOffset = 5.0;
 
 // How near a marker, in pixels, the pointer reads the marked point: the marker's radius.
 constexpr double kMarkerSnapPixels = 5.0;
-
-// Wheel zoom per notch of 120 units.
-constexpr double kWheelZoomFactor = 0.8;
-
-QString numberText(double value) {
-    if (std::isnan(value)) {
-        return QStringLiteral("—");
-    }
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 5);
-    return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
-}
-
-bool finite(double value) {
-    return std::isfinite(value);
-}
-
-// The fitted range of values, padded so that the extremes do not sit on the frame.
-std::pair<double, double> paddedRange(double low, double high) {
-    if (!(low <= high)) {
-        return {0.0, 1.0};
-    }
-    if (low == high) {
-        const double half = low == 0.0 ? 1.0 : std::fabs(low) * 0.1;
-        return {low - half, high + half};
-    }
-    const double pad = (high - low) * 0.05;
-    return {low - pad, high + pad};
-}
-
-// Ticks at round multiples whatever the range, so that a range fitted tightly to the data
-// still reads well: about six steps of 1, 2 or 5 times a power of ten. Zero for no usable span.
-double roundTickStep(double span) {
-    if (!(span > 0.0) || !finite(span)) {
-        return 0.0;
-    }
-    const double raw = span / 6.0;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    const double normalized = raw / magnitude;
-    const double factor = normalized < 1.5   ? 1.0
-                          : normalized < 3.0 ? 2.0
-                          : normalized < 7.0 ? 5.0
-                                             : 10.0;
-    return factor * magnitude;
-}
 
 void setRoundTicks(QValueAxis* axis) {
     const double step = roundTickStep(axis->max() - axis->min());
@@ -114,181 +62,9 @@ void setRangeWithTicks(QValueAxis* axis, double from, double to) {
 
 }  // namespace
 
-struct ChartView::Curve {
-    ChartCurve data;  // in full, whatever is drawn of it
-    QColor color;
-    // Index ranges [first, second) of data's points that can be drawn on the current axis;
-    // a point that cannot ends a segment.
-    std::vector<std::pair<std::size_t, std::size_t>> segments;
-    bool ascending = true;  // x never decreases within the drawable points
-    QValueAxis* axis = nullptr;
-    std::vector<QLineSeries*> series;  // one per segment, at least one for the legend
-    QScatterSeries* marker = nullptr;
-    std::vector<bool> thinned;  // per series: whether it holds fewer points than its segment
-
-    QPointF point(std::size_t k) const { return {data.x[k], data.y[k]}; }
-};
-
-class ChartView::Canvas : public QChartView {
-public:
-    explicit Canvas(ChartView* owner) : QChartView(new QChart), owner_(owner) {
-        setRenderHint(QPainter::Antialiasing);
-        setFrameShape(QFrame::NoFrame);
-        setRubberBand(QChartView::RectangleRubberBand);
-        viewport()->setMouseTracking(true);
-        chart()->legend()->setAlignment(Qt::AlignBottom);
-        chart()->setMargins(QMargins(6, 6, 6, 6));
-    }
-
-protected:
-    void drawForeground(QPainter* painter, const QRectF& rect) override {
-        QChartView::drawForeground(painter, rect);
-        const QRectF area = chart()->plotArea();
-        drawAddedXLabels(painter);
-        painter->save();
-        painter->setClipRect(area);
-        // A band may reach beyond the view, or below zero on a logarithmic axis: it is shaded up
-        // to the frame.
-        const auto edge = [&](double x) {
-            const double pixel = owner_->xPixel(x);
-            if (std::isnan(pixel)) {
-                return area.left() - 1.0;
-            }
-            return std::clamp(pixel, area.left() - 1.0, area.right() + 1.0);
-        };
-        for (const ChartBand& band : owner_->bands_) {
-            const double from = std::min(band.from, band.to);
-            const double to = std::max(band.from, band.to);
-            if (std::isnan(from) || std::isnan(to)) {
-                continue;
-            }
-            const QRectF shade(QPointF(edge(from), area.top()), QPointF(edge(to), area.bottom()));
-            painter->fillRect(shade, band.color.isValid() ? band.color : kDefaultBandColor);
-        }
-        const ChartReadout& readout = owner_->readout_;
-        if (readout.active) {
-            const double x = owner_->xPixel(readout.x);
-            painter->setPen(QPen(QColor(0, 0, 0, 110), 1, Qt::DashLine));
-            painter->drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-            for (std::size_t i = 0; i < owner_->curves_.size(); ++i) {
-                const QPointF point =
-                    owner_->positionOf(readout.x, readout.y[i], static_cast<int>(i));
-                if (finite(point.y())) {
-                    painter->setPen(QPen(owner_->curves_[i]->color, 1.5));
-                    painter->setBrush(Qt::white);
-                    painter->drawEllipse(point, 3.5, 3.5);
-                }
-            }
-            drawReadoutBox(painter, area);
-        }
-        painter->restore();
-    }
-
-    void mouseMoveEvent(QMouseEvent* event) override {
-        QChartView::mouseMoveEvent(event);
-        owner_->updateReadout(event->position());
-        const QString tip = chart()->plotArea().contains(event->position())
-                                ? owner_->bandToolTipAt(owner_->readout_.x)
-                                : QString();
-        if (!tip.isEmpty()) {
-            QToolTip::showText(event->globalPosition().toPoint(), tip, viewport());
-        } else if (QToolTip::isVisible()) {
-            QToolTip::hideText();
-        }
-    }
-
-    void wheelEvent(QWheelEvent* event) override {
-        const double notches = event->angleDelta().y() / 120.0;
-        if (notches == 0.0 || !chart()->plotArea().contains(event->position())) {
-            event->ignore();
-            return;
-        }
-        owner_->zoomX(event->position(), std::pow(kWheelZoomFactor, notches));
-        event->accept();
-    }
-
-    void mouseDoubleClickEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton) {
-            owner_->resetView();
-            event->accept();
-            return;
-        }
-        QChartView::mouseDoubleClickEvent(event);
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        // The base class answers a right click with a zoom-out step that can leave the data;
-        // going back to the whole plot is what a user expects from it.
-        if (event->button() == Qt::RightButton) {
-            owner_->resetView();
-            event->accept();
-            return;
-        }
-        QChartView::mouseReleaseEvent(event);
-    }
-
-    bool viewportEvent(QEvent* event) override {
-        if (event->type() == QEvent::Leave) {
-            owner_->clearReadout();
-            QToolTip::hideText();
-        }
-        return QChartView::viewportEvent(event);
-    }
-
-private:
-    void drawAddedXLabels(QPainter* painter) {
-        const std::vector<XLabel> labels = owner_->addedXLabels();
-        if (labels.empty()) {
-            return;
-        }
-        const QAbstractAxis* axis = chart()->axes(Qt::Horizontal).value(0);
-        painter->save();
-        painter->setFont(axis->labelsFont());
-        painter->setPen(axis->labelsBrush().color());
-        for (const XLabel& label : labels) {
-            painter->drawText(label.rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
-                              label.text);
-        }
-        painter->restore();
-    }
-
-    void drawReadoutBox(QPainter* painter, const QRectF& area) {
-        const ChartReadout& readout = owner_->readout_;
-        const QFontMetricsF metrics(font());
-        std::vector<std::pair<QString, QColor>> lines;
-        lines.emplace_back(owner_->xTitle_ + QStringLiteral(": ") + numberText(readout.x),
-                           QColor(Qt::black));
-        for (std::size_t i = 0; i < owner_->curves_.size(); ++i) {
-            lines.emplace_back(
-                owner_->curves_[i]->data.title + QStringLiteral(": ") + numberText(readout.y[i]),
-                owner_->curves_[i]->color.darker(120));
-        }
-        double width = 0.0;
-        for (const auto& line : lines) {
-            width = std::max(width, metrics.horizontalAdvance(line.first));
-        }
-        const double lineHeight = metrics.height();
-        // In the upper corner away from the pointer, so that it never hides what is read.
-        const double boxWidth = width + 12.0;
-        const bool pointerLeft = owner_->xPixel(readout.x) < area.center().x();
-        const double left = pointerLeft ? area.right() - 6.0 - boxWidth : area.left() + 6.0;
-        const QRectF box(left, area.top() + 6.0, boxWidth,
-                         lineHeight * static_cast<double>(lines.size()) + 8.0);
-        painter->setPen(QPen(QColor(0, 0, 0, 80)));
-        painter->setBrush(QColor(255, 255, 255, 225));
-        painter->drawRect(box);
-        painter->setFont(font());
-        double y = box.top() + 4.0;
-        for (const auto& line : lines) {
-            painter->setPen(line.second);
-            painter->drawText(QRectF(box.left() + 6.0, y, width + 1.0, lineHeight),
-                              Qt::AlignLeft | Qt::AlignVCenter, line.first);
-            y += lineHeight;
-        }
-    }
-
-    ChartView* owner_;
-};
+QColor curveColor(std::size_t index) {
+    return QColor(kCurveColors[index % kCurveColors.size()]);
+}
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent), canvas_(new Canvas(this)) {
     auto* layout = new QVBoxLayout(this);
@@ -316,10 +92,9 @@ void ChartView::setCurves(std::vector<ChartCurve> curves) {
     fresh.reserve(curves.size());
     for (std::size_t i = 0; i < curves.size(); ++i) {
         auto curve = std::make_unique<Curve>();
-        curve->color =
-            curves[i].color.isValid() ? curves[i].color : QColor(kPalette[i % kPalette.size()]);
+        curve->color = curves[i].color.isValid() ? curves[i].color : curveColor(i);
         curve->data = std::move(curves[i]);
-        splitSegments(*curve);
+        curve->pieces = splitCurve(curve->data.x, curve->data.y, xScale_);
         fresh.push_back(std::move(curve));
     }
     readout_ = {};
@@ -334,15 +109,22 @@ void ChartView::setCurves(std::vector<ChartCurve> curves) {
             curve.series = drawn.series;
             curve.marker = drawn.marker;
             curve.thinned.assign(curve.series.size(), true);
-            if (curve.segments.empty()) {
-                curve.series.front()->clear();
+            // Emptied until the axes have their new ranges: a series lays its line out again
+            // for every range change of its axes, and once is enough.
+            for (QLineSeries* series : curve.series) {
+                series->clear();
             }
             if (curve.marker != nullptr) {
                 curve.marker->replace(0, curve.data.markerX, curve.data.markerY);
             }
         }
         curves_ = std::move(fresh);
+        // The view may not move, but the points have changed.
+        pointsStale_ = true;
+        // Nor does the plot while the user types: the axes' room only grows.
+        marginsOnlyGrow_ = true;
         resetView();
+        marginsOnlyGrow_ = false;
         return;
     }
     curves_ = std::move(fresh);
@@ -350,7 +132,7 @@ void ChartView::setCurves(std::vector<ChartCurve> curves) {
 }
 
 bool ChartView::hasMarker(const Curve& curve) const {
-    return finite(curve.data.markerX) && finite(curve.data.markerY) &&
+    return std::isfinite(curve.data.markerX) && std::isfinite(curve.data.markerY) &&
            (xScale_ == ChartScale::Linear || curve.data.markerX > 0.0);
 }
 
@@ -363,35 +145,11 @@ bool ChartView::sameDrawing(const std::vector<std::unique_ptr<Curve>>& fresh) co
         const Curve& drawn = *curves_[i];
         if (curve.data.title != drawn.data.title || curve.color != drawn.color ||
             hasMarker(curve) != (drawn.marker != nullptr) ||
-            std::max<std::size_t>(curve.segments.size(), 1) != drawn.series.size()) {
+            std::max<std::size_t>(curve.pieces.pieces.size(), 1) != drawn.series.size()) {
             return false;
         }
     }
     return true;
-}
-
-void ChartView::splitSegments(Curve& curve) const {
-    const bool logarithmic = xScale_ == ChartScale::Logarithmic;
-    const std::size_t count = std::min(curve.data.x.size(), curve.data.y.size());
-    curve.segments.clear();
-    curve.ascending = true;
-    double previousX = -std::numeric_limits<double>::infinity();
-    std::size_t begin = 0;
-    for (std::size_t k = 0; k <= count; ++k) {
-        const bool drawable = k < count && finite(curve.data.x[k]) && finite(curve.data.y[k]) &&
-                              (!logarithmic || curve.data.x[k] > 0.0);
-        if (drawable) {
-            if (curve.data.x[k] < previousX) {
-                curve.ascending = false;
-            }
-            previousX = curve.data.x[k];
-            continue;
-        }
-        if (k > begin) {
-            curve.segments.emplace_back(begin, k);
-        }
-        begin = k + 1;
-    }
 }
 
 void ChartView::setBands(std::vector<ChartBand> bands) {
@@ -436,25 +194,27 @@ void ChartView::rebuild() {
 
     for (std::size_t i = 0; i < curves_.size(); ++i) {
         Curve& curve = *curves_[i];
-        splitSegments(curve);
+        curve.pieces = splitCurve(curve.data.x, curve.data.y, xScale_);
         curve.axis = new QValueAxis;
         curve.axis->setTitleText(curve.data.title);
         curve.axis->setLabelFormat(QStringLiteral("%g"));
-        curve.axis->setTitleBrush(curve.color.darker(120));
-        curve.axis->setLabelsColor(curve.color.darker(120));
-        curve.axis->setLinePenColor(curve.color);
-        // One grid is enough; the others would not line up with it.
-        curve.axis->setGridLineVisible(i == 0);
-        QValueAxis* yAxis = curve.axis;
-        connect(yAxis, &QValueAxis::rangeChanged, this, [yAxis] { setRoundTicks(yAxis); });
+        // It places the curve and holds its range; the canvas draws it.
+        curve.axis->setVisible(false);
+        connect(curve.axis, &QValueAxis::rangeChanged, this, [this] {
+            if (!updatingPoints_) {
+                updateAxisMargins();
+            }
+        });
         chart->addAxis(curve.axis, i % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
 
         curve.series.clear();
-        const std::size_t seriesCount = std::max<std::size_t>(curve.segments.size(), 1);
+        const std::size_t seriesCount = std::max<std::size_t>(curve.pieces.pieces.size(), 1);
         for (std::size_t s = 0; s < seriesCount; ++s) {
             auto* series = new QLineSeries;
             series->setName(curve.data.title);
-            series->setPen(QPen(curve.color, 2.0));
+            // One pixel: a wider antialiased line costs several times as much to draw, and nine
+            // of them are redrawn on every keystroke.
+            series->setPen(QPen(curve.color, 1.0));
             chart->addSeries(series);
             series->attachAxis(xAxis);
             series->attachAxis(curve.axis);
@@ -487,14 +247,29 @@ void ChartView::rebuild() {
     resetView();
 }
 
+void ChartView::updateAxisMargins() {
+    constexpr int kMargin = 6;
+    const auto side = [&](bool left) {
+        return kMargin + static_cast<int>(std::ceil(canvas_->yAxesWidth(left)));
+    };
+    QMargins margins(side(true), kMargin, side(false), kMargin);
+    const QMargins current = canvas_->chart()->margins();
+    if (marginsOnlyGrow_) {
+        margins.setLeft(std::max(margins.left(), current.left()));
+        margins.setRight(std::max(margins.right(), current.right()));
+    }
+    if (current != margins) {
+        canvas_->chart()->setMargins(margins);
+    }
+}
+
 void ChartView::resetView() {
     QChart* chart = canvas_->chart();
-    const bool logarithmic = xScale_ == ChartScale::Logarithmic;
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
     for (const auto& curve : curves_) {
-        for (const auto& [begin, end] : curve->segments) {
-            if (curve->ascending) {
+        for (const auto& [begin, end] : curve->pieces.pieces) {
+            if (curve->pieces.ascending) {
                 low = std::min(low, curve->data.x[begin]);
                 high = std::max(high, curve->data.x[end - 1]);
                 continue;
@@ -508,25 +283,16 @@ void ChartView::resetView() {
     QAbstractAxis* xAxis = chart->axes(Qt::Horizontal).value(0);
     // The points are thinned once, below, for the final range rather than for each axis set.
     const bool wasUpdating = std::exchange(updatingPoints_, true);
-    if (logarithmic) {
-        if (!(low <= high)) {
-            low = 1.0;
-            high = 10.0;
-        } else if (low == high) {
-            low /= 3.0;
-            high *= 3.0;
-        }
-        static_cast<QLogValueAxis*>(xAxis)->setRange(low, high);
+    const auto [xFrom, xTo] = fittedXRange(low, high, xScale_);
+    if (xScale_ == ChartScale::Logarithmic) {
+        static_cast<QLogValueAxis*>(xAxis)->setRange(xFrom, xTo);
     } else {
-        const auto [from, to] = low == high  ? paddedRange(low, high)
-                                : low < high ? std::pair(low, high)
-                                             : std::pair(0.0, 1.0);
-        setRangeWithTicks(static_cast<QValueAxis*>(xAxis), from, to);
+        setRangeWithTicks(static_cast<QValueAxis*>(xAxis), xFrom, xTo);
     }
     for (const auto& curve : curves_) {
         double yLow = std::numeric_limits<double>::infinity();
         double yHigh = -yLow;
-        for (const auto& [begin, end] : curve->segments) {
+        for (const auto& [begin, end] : curve->pieces.pieces) {
             for (std::size_t k = begin; k < end; ++k) {
                 yLow = std::min(yLow, curve->data.y[k]);
                 yHigh = std::max(yHigh, curve->data.y[k]);
@@ -537,9 +303,10 @@ void ChartView::resetView() {
             yHigh = std::max(yHigh, curve->data.markerY);
         }
         const auto [from, to] = paddedRange(yLow, yHigh);
-        setRangeWithTicks(curve->axis, from, to);
+        curve->axis->setRange(from, to);
     }
     updatingPoints_ = wasUpdating;
+    updateAxisMargins();
     updateDrawnPoints();
     // Axis titles and labels change the plot area; lay the chart out now rather than on the next
     // turn of the event loop, so that positions asked for right away are the ones drawn.
@@ -574,23 +341,16 @@ void ChartView::setXRange(double from, double to) {
     }
 }
 
-double ChartView::toAxis(double x) const {
-    if (xScale_ == ChartScale::Logarithmic) {
-        return x > 0.0 ? std::log10(x) : kNoValue;
-    }
-    return x;
-}
-
-double ChartView::fromAxis(double t) const {
-    return xScale_ == ChartScale::Logarithmic ? std::pow(10.0, t) : t;
-}
-
 double ChartView::xPixel(double x) const {
     const QRectF area = canvas_->chart()->plotArea();
     const auto [from, to] = xRange();
-    const double t0 = toAxis(from);
-    const double t1 = toAxis(to);
-    return area.left() + (toAxis(x) - t0) / (t1 - t0) * area.width();
+    return AxisPixels{from, to, area.left(), area.width(), xScale_}.pixelOf(x);
+}
+
+ColumnGrid ChartView::columnGrid() const {
+    const QRectF area = canvas_->chart()->plotArea();
+    const auto [from, to] = xRange();
+    return {from, to, std::max(1, static_cast<int>(std::ceil(area.width()))), xScale_};
 }
 
 QPointF ChartView::positionOf(double x, double y, int curve) const {
@@ -603,45 +363,33 @@ QPointF ChartView::positionOf(double x, double y, int curve) const {
 void ChartView::zoomX(const QPointF& position, double factor) {
     const QRectF area = canvas_->chart()->plotArea();
     const auto [from, to] = xRange();
-    const double t0 = toAxis(from);
-    const double t1 = toAxis(to);
+    const double t0 = axisPosition(from, xScale_);
+    const double t1 = axisPosition(to, xScale_);
     const double pointer = t0 + (position.x() - area.left()) / area.width() * (t1 - t0);
-    setXRange(fromAxis(pointer - (pointer - t0) * factor),
-              fromAxis(pointer + (t1 - pointer) * factor));
+    setXRange(fromAxisPosition(pointer - (pointer - t0) * factor, xScale_),
+              fromAxisPosition(pointer + (t1 - pointer) * factor, xScale_));
 }
 
 void ChartView::updateDrawnPoints() {
     if (updatingPoints_ || curves_.empty()) {
         return;
     }
-    const QRectF area = canvas_->chart()->plotArea();
-    const int columns = std::max(1, static_cast<int>(std::ceil(area.width())));
-    const auto [from, to] = xRange();
-    const Thinning wanted{columns, from, to};
+    const ColumnGrid grid = columnGrid();
+    const Thinning wanted{grid.columns, grid.from, grid.to};
     if (!pointsStale_ && wanted == thinnedFor_) {
         return;
     }
     updatingPoints_ = true;
     thinnedFor_ = wanted;
     pointsStale_ = false;
-    const double t0 = toAxis(from);
-    const double t1 = toAxis(to);
-    const double columnWidth = (t1 - t0) / columns;
-    const auto columnOf = [&](double x) {
-        return static_cast<long>(std::floor((toAxis(x) - t0) / columnWidth));
-    };
-
     QList<QPointF> drawn;
+    std::vector<std::size_t> picks;
     for (const auto& curve : curves_) {
-        const std::vector<double>& xs = curve->data.x;
-        const std::vector<double>& ys = curve->data.y;
-        for (std::size_t s = 0; s < curve->segments.size(); ++s) {
-            const auto [begin, end] = curve->segments[s];
+        for (std::size_t s = 0; s < curve->pieces.pieces.size(); ++s) {
+            const PointRange piece = curve->pieces.pieces[s];
+            const auto [begin, end] = piece;
             QLineSeries* series = curve->series[s];
-            const bool thin = curve->ascending && columnWidth > 0.0 &&
-                              end - begin > static_cast<std::size_t>(columns) *
-                                                std::size_t{kThinningPointsPerColumn};
-            if (!thin) {
+            if (!thinningPays(end - begin, grid, curve->pieces.ascending)) {
                 if (curve->thinned[s]) {
                     drawn.clear();
                     drawn.reserve(static_cast<qsizetype>(end - begin));
@@ -653,57 +401,11 @@ void ChartView::updateDrawnPoints() {
                 }
                 continue;
             }
-            // Per pixel column the first, lowest, highest and last point, in their order: the
-            // line through them covers the pixels the full data would. Of the points outside
-            // the view only the nearest on each side is kept, so the line still leaves the frame
-            // the way it does.
+            thinPiece(curve->data.x, curve->data.y, piece, grid, picks);
             drawn.clear();
-            std::size_t k = static_cast<std::size_t>(
-                std::lower_bound(xs.begin() + static_cast<std::ptrdiff_t>(begin),
-                                 xs.begin() + static_cast<std::ptrdiff_t>(end), from) -
-                xs.begin());
-            if (k > begin) {
-                drawn.append(curve->point(k - 1));
-            }
-            while (k < end) {
-                if (xs[k] > to) {
-                    drawn.append(curve->point(k));
-                    break;
-                }
-                // The column's points follow each other, since x ascends: bisect for where
-                // they end, and only the values are scanned, one comparison a point.
-                const long column = columnOf(xs[k]);
-                const std::size_t first = k;
-                const double viewEnd = to;
-                const std::size_t stop = static_cast<std::size_t>(
-                    std::partition_point(
-                        xs.begin() + static_cast<std::ptrdiff_t>(k + 1),
-                        xs.begin() + static_cast<std::ptrdiff_t>(end),
-                        [&](double x) { return x <= viewEnd && columnOf(x) <= column; }) -
-                    xs.begin());
-                const std::size_t last = stop - 1;
-                std::size_t lowest = k;
-                std::size_t highest = k;
-                double low = ys[k];
-                double high = ys[k];
-                for (++k; k < stop; ++k) {
-                    const double y = ys[k];
-                    if (y < low) {
-                        low = y;
-                        lowest = k;
-                    }
-                    if (y > high) {
-                        high = y;
-                        highest = k;
-                    }
-                }
-                std::array<std::size_t, 4> picks = {first, lowest, highest, last};
-                std::sort(picks.begin(), picks.end());
-                for (std::size_t p = 0; p < picks.size(); ++p) {
-                    if (p == 0 || picks[p] != picks[p - 1]) {
-                        drawn.append(curve->point(picks[p]));
-                    }
-                }
+            drawn.reserve(static_cast<qsizetype>(picks.size()));
+            for (const std::size_t k : picks) {
+                drawn.append(curve->point(k));
             }
             series->replace(drawn);
             curve->thinned[s] = true;
@@ -713,114 +415,33 @@ void ChartView::updateDrawnPoints() {
 }
 
 std::vector<ChartView::XLabel> ChartView::addedXLabels() const {
-    std::vector<XLabel> added;
-    if (xScale_ != ChartScale::Logarithmic) {
-        return added;
-    }
+    std::vector<XLabel> labels;
     const QAbstractAxis* axis = canvas_->chart()->axes(Qt::Horizontal).value(0);
+    if (axis == nullptr) {
+        return labels;
+    }
     const QRectF area = canvas_->chart()->plotArea();
     const auto [from, to] = xRange();
-    if (axis == nullptr || !(from > 0.0) || !(to > from) || !std::isfinite(to) ||
-        !(area.width() > 0.0)) {
-        return added;
-    }
     const QFontMetricsF metrics(axis->labelsFont());
-    // Where a label's text goes: centred on its value, in the row where Qt sets its own labels.
-    const auto rectOf = [&](double value, const QString& text) {
-        const double width = metrics.horizontalAdvance(text);
-        return QRectF(xPixel(value) - width / 2.0, area.bottom() + kAxisLabelOffset, width,
-                      metrics.height());
+    const auto width = [&](std::string_view text) {
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     };
-    const auto visible = [&](double value) {
-        const double pixel = xPixel(value);
-        return pixel >= area.left() - 0.5 && pixel <= area.right() + 0.5;
-    };
-    // Qt's own labels, at the powers of ten in view.
-    const double slack = 1e-9;
-    const int firstDecade = static_cast<int>(std::ceil(std::log10(from) - slack));
-    const int lastDecade = static_cast<int>(std::floor(std::log10(to) + slack));
-    std::vector<QRectF> taken;
-    for (int decade = firstDecade; decade <= lastDecade; ++decade) {
-        const double value = std::pow(10.0, decade);
-        taken.push_back(rectOf(value, numberText(value)));
+    // In the row where Qt sets its own labels.
+    const double top = area.bottom() + kAxisLabelOffset;
+    for (AddedAxisLabel& added :
+         addedLogLabels({from, to, area.left(), area.width(), xScale_}, width)) {
+        labels.push_back({added.value, QString::fromStdString(added.text),
+                          QRectF(added.left, top, added.width, metrics.height())});
     }
-    // Over less than a few decades those are too few to read a value by: the 2 and 5 of each
-    // decade fill in, then every digit, each only where its text has room.
-    constexpr double kGap = 6.0;
-    constexpr int kEnoughLabels = 4;
-    const std::array<std::vector<int>, 2> stages = {{{2, 5}, {3, 4, 6, 7, 8, 9}}};
-    for (const std::vector<int>& digits : stages) {
-        if (static_cast<int>(taken.size()) >= kEnoughLabels) {
-            break;
-        }
-        for (int decade = firstDecade - 1; decade <= lastDecade; ++decade) {
-            for (const int digit : digits) {
-                // By the pixel rather than the value: a range that ends a rounding error short
-                // of a round value still shows its label.
-                const double value = digit * std::pow(10.0, decade);
-                if (!visible(value)) {
-                    continue;
-                }
-                XLabel label{value, numberText(value), {}};
-                label.rect = rectOf(value, label.text);
-                const QRectF padded = label.rect.adjusted(-kGap, 0.0, kGap, 0.0);
-                const bool free = std::none_of(taken.begin(), taken.end(), [&](const QRectF& r) {
-                    return r.intersects(padded);
-                });
-                if (free) {
-                    taken.push_back(label.rect);
-                    added.push_back(label);
-                }
-            }
-        }
-    }
-    std::sort(added.begin(), added.end(),
-              [](const XLabel& a, const XLabel& b) { return a.value < b.value; });
-    return added;
+    return labels;
 }
 
 std::vector<double> ChartView::valuesAt(double x) const {
     std::vector<double> values;
     values.reserve(curves_.size());
-    const double t = toAxis(x);
     for (const auto& curve : curves_) {
-        const std::vector<double>& xs = curve->data.x;
-        const std::vector<double>& ys = curve->data.y;
-        double value = kNoValue;
-        if (!curve->ascending) {
-            double nearest = std::numeric_limits<double>::infinity();
-            for (const auto& [begin, end] : curve->segments) {
-                for (std::size_t k = begin; k < end; ++k) {
-                    const double distance = std::fabs(toAxis(xs[k]) - t);
-                    if (distance < nearest) {
-                        nearest = distance;
-                        value = ys[k];
-                    }
-                }
-            }
-            values.push_back(value);
-            continue;
-        }
-        for (const auto& [begin, end] : curve->segments) {
-            if (!(x >= xs[begin] && x <= xs[end - 1])) {
-                continue;
-            }
-            // The first point beyond x; x lies within the segment, so there is one before it.
-            const std::size_t after = static_cast<std::size_t>(
-                std::upper_bound(xs.begin() + static_cast<std::ptrdiff_t>(begin),
-                                 xs.begin() + static_cast<std::ptrdiff_t>(end), x) -
-                xs.begin());
-            const std::size_t left = after - 1;
-            if (xs[left] == x || after == end) {
-                value = ys[left];
-                break;
-            }
-            const double ta = toAxis(xs[left]);
-            const double tb = toAxis(xs[after]);
-            value = ys[left] + (ys[after] - ys[left]) * ((t - ta) / (tb - ta));
-            break;
-        }
-        values.push_back(value);
+        values.push_back(curveValueAt(curve->data.x, curve->data.y, curve->pieces, x, xScale_));
     }
     return values;
 }
@@ -843,10 +464,11 @@ void ChartView::updateReadout(const QPointF& position) {
         return;
     }
     const auto [from, to] = xRange();
-    const double t0 = toAxis(from);
-    const double t1 = toAxis(to);
+    const double t0 = axisPosition(from, xScale_);
+    const double t1 = axisPosition(to, xScale_);
     readout_.active = true;
-    readout_.x = fromAxis(t0 + (position.x() - area.left()) / area.width() * (t1 - t0));
+    readout_.x =
+        fromAxisPosition(t0 + (position.x() - area.left()) / area.width() * (t1 - t0), xScale_);
     // Over a marker the readout takes the marked point itself, so that the marked design reads
     // exactly rather than interpolated between the points on either side of it.
     for (const auto& curve : curves_) {
@@ -886,9 +508,9 @@ QString ChartView::readoutText() const {
 
 QString ChartView::formatReadout() const {
     QStringList lines;
-    lines.append(xTitle_ + QStringLiteral(": ") + numberText(readout_.x));
+    lines.append(xTitle_ + QStringLiteral(": ") + chartText(readout_.x));
     for (std::size_t i = 0; i < curves_.size(); ++i) {
-        lines.append(curves_[i]->data.title + QStringLiteral(": ") + numberText(readout_.y[i]));
+        lines.append(curves_[i]->data.title + QStringLiteral(": ") + chartText(readout_.y[i]));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -902,7 +524,7 @@ int ChartView::curveCount() const {
 }
 
 int ChartView::segmentCount(int curve) const {
-    return static_cast<int>(curves_.at(static_cast<std::size_t>(curve))->segments.size());
+    return static_cast<int>(curves_.at(static_cast<std::size_t>(curve))->pieces.pieces.size());
 }
 
 int ChartView::drawnPointCount(int curve) const {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "chart/curve_points.h"
+
 namespace kivet {
 
 // A plot of several curves over one shared horizontal axis, each curve against a vertical axis
@@ -18,7 +20,12 @@ namespace kivet {
 // caller, so the widget itself carries no wording. Number texts it writes itself (readout and
 // tick labels) always use a full stop.
 
-enum class ChartScale { Linear, Logarithmic };
+using ChartScale = AxisScale;
+
+// The colour of the curve at this index of a plot, one table for every plot of the program:
+// distinct on white and in grey print, and a window that gives each of its quantities a fixed
+// index keeps each curve's colour whichever others are shown with it.
+QColor curveColor(std::size_t index);
 
 inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
@@ -26,7 +33,7 @@ struct ChartCurve {
     QString title;          // legend entry and title of the curve's vertical axis: "Uo, В"
     std::vector<double> x;  // pairs with y by index; the shorter of the two counts
     std::vector<double> y;
-    QColor color;  // invalid: the next colour of the widget's palette
+    QColor color;  // invalid: curveColor of the curve's index
     // The "current design" point drawn on the curve; NaN for none.
     double markerX = kNoValue;
     double markerY = kNoValue;
@@ -121,14 +128,14 @@ private:
     // colours, markers and number of unbroken pieces.
     bool sameDrawing(const std::vector<std::unique_ptr<Curve>>& fresh) const;
     void updateDrawnPoints();
+    // Makes room beside the plot for the vertical axes the canvas draws.
+    void updateAxisMargins();
     void updateReadout(const QPointF& position);
     void clearReadout();
     void settleForExport();
     void zoomX(const QPointF& position, double factor);
-    void splitSegments(Curve& curve) const;
-    double toAxis(double x) const;
     double xPixel(double x) const;
-    double fromAxis(double t) const;
+    ColumnGrid columnGrid() const;
     QString formatReadout() const;
 
     Canvas* canvas_ = nullptr;
@@ -148,6 +155,7 @@ private:
     };
     Thinning thinnedFor_;
     bool pointsStale_ = true;
+    bool marginsOnlyGrow_ = false;
 };
 
 }  // namespace kivet

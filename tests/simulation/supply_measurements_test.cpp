@@ -9,8 +9,6 @@
 #include <numbers>
 #include <vector>
 
-#include "simulation/trace_display.h"
-
 namespace kivet {
 namespace {
 
@@ -332,32 +330,6 @@ TEST(MeasureSupplyRun, ShortOrEmptyRunsStillGiveAnAnswer) {
     EXPECT_NEAR(m.peakToPeak, 10.0, 1e-9);
     // A ramp's departure from its mean: its range over the square root of 12.
     EXPECT_NEAR(m.rippleRms, 10.0 / std::sqrt(12.0), 1e-4);
-}
-
-TEST(ThinForDisplay, KeepsEachColumnsRangeAndJoinsColumns) {
-    // Two samples, five columns: the straight line between them, cut at each column edge.
-    const DisplayTrace line = thinForDisplay({0.0, 1.0}, {0.0, 10.0}, 5);
-    EXPECT_EQ(line.start, 0.0);
-    EXPECT_DOUBLE_EQ(line.columnWidth, 0.2);
-    ASSERT_EQ(line.lowest.size(), 5u);
-    for (std::size_t c = 0; c < 5; ++c) {
-        EXPECT_NEAR(line.lowest[c], 2.0 * static_cast<double>(c), 1e-12) << c;
-        EXPECT_NEAR(line.highest[c], 2.0 * static_cast<double>(c + 1), 1e-12) << c;
-    }
-
-    // A 100 Hz ripple over 2 s in 40 columns of 50 ms: every column shows the whole band.
-    const std::vector<double> time = unevenTimes(2.0, 5e-5);
-    const std::vector<double> ripple =
-        sample(time, [](double t) { return 330.0 + 0.05 * std::sin(kTwoPi * 100.0 * t); });
-    const DisplayTrace band = thinForDisplay(time, ripple, 40);
-    ASSERT_EQ(band.highest.size(), 40u);
-    for (std::size_t c = 0; c < 40; ++c) {
-        EXPECT_NEAR(band.lowest[c], 329.95, 5e-5) << c;
-        EXPECT_NEAR(band.highest[c], 330.05, 5e-5) << c;
-    }
-
-    EXPECT_TRUE(thinForDisplay({0.0}, {1.0}, 10).lowest.empty());
-    EXPECT_TRUE(thinForDisplay(time, ripple, 0).lowest.empty());
 }
 
 }  // namespace

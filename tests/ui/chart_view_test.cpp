@@ -474,6 +474,14 @@ TEST_F(ChartViewTest, NewValuesForTheSameCurvesReplaceThePointsOnly) {
     EXPECT_GT(view_.yRange(0).second, 400.0);
     EXPECT_DOUBLE_EQ(view_.valuesAt(2.5)[1], 2.5);
 
+    // New values over the same stretch and between the same extremes, as a keystroke in another
+    // window may hand over, are drawn too, though neither the view nor the axes moved.
+    const std::pair<double, double> yRange = view_.yRange(1);
+    view_.setCurves({moved, curveOf("L, Гн", {1, 2, 3, 4}, {4, 2, 3, 1})});
+    EXPECT_EQ(view_.xRange(), std::make_pair(1.0, 4.0));
+    EXPECT_EQ(view_.yRange(1), yRange);
+    EXPECT_EQ(pointsOf(2), (QList<QPointF>{{1, 4}, {2, 2}, {3, 3}, {4, 1}}));
+
     // A curve with nothing left to draw empties its series.
     view_.setCurves({moved, curveOf("L, Гн", {1, 2}, {kNaN, kNaN})});
     EXPECT_EQ(chart()->series(), series);
@@ -491,6 +499,51 @@ TEST_F(ChartViewTest, NewValuesForTheSameCurvesReplaceThePointsOnly) {
     for (QAbstractSeries* each : chart()->series()) {
         EXPECT_EQ(qobject_cast<QScatterSeries*>(each), nullptr);
     }
+}
+
+// Each curve's vertical axis is drawn beside the plot in the curve's colour, the first on the
+// left, the second on the right; Qt's own vertical axes, which lay out rich text on every range
+// change, only hold the ranges. While new values come in, the room beside the plot only grows,
+// so that the plot does not jump as the user types; a reset fits it again.
+TEST_F(ChartViewTest, VerticalAxesAreDrawnBesideThePlotInTheirCurvesColours) {
+    const QColor blue(0, 0, 255);
+    const QColor red(255, 0, 0);
+    view_.setCurves({curveOf("Uo, В", range(1.0, 10.0, 10), range(100000.0, 300000.0, 10), blue),
+                     curveOf("L, Гн", range(1.0, 10.0, 10), range(1.0, 2.0, 10), red)});
+    ASSERT_TRUE(settled());
+    for (QAbstractAxis* axis : chart()->axes(Qt::Vertical)) {
+        EXPECT_FALSE(axis->isVisible());
+    }
+    const QRectF area = chart()->plotArea();
+    const QImage image = view_.plotWidget()->grab().toImage();
+    // Text is antialiased: a pixel counts when it is clearly of the colour's hue.
+    const auto pixelsOf = [&](bool blueish, int from, int to) {
+        int count = 0;
+        for (int x = from; x < to; ++x) {
+            for (int y = static_cast<int>(area.top()); y < static_cast<int>(area.bottom()); ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                const int strong = blueish ? pixel.blue() : pixel.red();
+                const int weak = blueish ? pixel.red() : pixel.blue();
+                count += strong > 150 && weak < 90 && pixel.green() < 90 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const int left = static_cast<int>(area.left()) - 2;
+    const int right = static_cast<int>(area.right()) + 3;
+    EXPECT_GT(pixelsOf(true, 0, left), 20);  // labels and title
+    EXPECT_EQ(pixelsOf(true, right, image.width()), 0);
+    EXPECT_GT(pixelsOf(false, right, image.width()), 20);
+    EXPECT_EQ(pixelsOf(false, 0, left), 0);
+
+    // Labels of "300000" shrink to "3": the plot keeps its place until reset.
+    const QMargins wide = chart()->margins();
+    view_.setCurves({curveOf("Uo, В", range(1.0, 10.0, 10), range(1.0, 3.0, 10), blue),
+                     curveOf("L, Гн", range(1.0, 10.0, 10), range(1.0, 2.0, 10), red)});
+    EXPECT_EQ(chart()->margins(), wide);
+    view_.resetView();
+    EXPECT_LT(chart()->margins().left(), wide.left());
+    EXPECT_EQ(chart()->margins().right(), wide.right());
 }
 
 TEST_F(ChartViewTest, ExportsPngAndSvg) {

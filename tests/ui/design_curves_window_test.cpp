@@ -282,7 +282,8 @@ TEST_F(DesignCurvesFromMainWindowTest, ABadRangeShowsItsFaultInWordsAndNoCurve) 
 
     // The edge counts are admitted, and a good range brings the curves back.
     const int count = curves->redrawCount();
-    typeInto(curves->fromEdit(), QStringLiteral(" 100 "));
+    // A leading "+" is read as in every other field.
+    typeInto(curves->fromEdit(), QStringLiteral(" +100 "));
     typeInto(curves->toEdit(), QStringLiteral("5000"));
     typeInto(curves->pointsEdit(), QStringLiteral("2"));
     ASSERT_TRUE(redrawnAfter(*curves, count));
@@ -295,6 +296,26 @@ TEST_F(DesignCurvesFromMainWindowTest, ABadRangeShowsItsFaultInWordsAndNoCurve) 
     ASSERT_EQ(curves->curves().size(), 2u);
     EXPECT_EQ(curves->curves()[0].x.size(), 10000u);
     EXPECT_TRUE(curves->csvButton()->isEnabled());
+    EXPECT_NEAR(curves->curves()[0].x.front(), 100.0, 1e-4);  // as the float32 field holds it
+}
+
+// An input that holds 0 has no range around its value; the window opens on one from 0 instead,
+// with the design at its left end, rather than on 0..0 and an error the user did not make.
+TEST_F(DesignCurvesFromMainWindowTest, AHarmonicAmplitudeOfZeroOpensOnAUsableRange) {
+    typeInto(window_.edit(kHarmonicAmplitudeEdit), QStringLiteral("0"));
+    DesignCurvesWindow* curves = open();
+    ASSERT_NE(curves, nullptr);
+    const int count = curves->redrawCount();
+    curves->selectInput(kHarmonicAmplitudeEdit);
+    ASSERT_TRUE(redrawnAfter(*curves, count));
+    test::flushEvents();
+    EXPECT_EQ(curves->fromEdit()->text(), text("0"));
+    EXPECT_EQ(curves->toEdit()->text(), text("400"));
+    EXPECT_FALSE(curves->logarithmicBox()->isChecked());
+    EXPECT_FALSE(curves->messageLabel()->isVisible());
+    ASSERT_EQ(curves->curves().size(), 2u);
+    EXPECT_EQ(curves->curves()[0].x.front(), 0.0);
+    EXPECT_EQ(curves->curves()[0].markerX, 0.0);
 }
 
 // Where the analysis reports an input error its numbers mean nothing, and the curves break; a
@@ -464,6 +485,33 @@ TEST_F(DesignCurvesFromChokeWindowTest, OpensFromItsButtonAndShowsTheInductanceF
     EXPECT_LT(inductance->markerY, markerBefore);
     EXPECT_EQ(formatNumber(" %4.2f  ", inductance->markerY),
               choke_->edit(kChokeInductanceText)->text().toStdString());
+
+    // A gapless choke, and the other inputs real designs hold at 0, open on a range from 0.
+    const struct {
+        int id;
+        const char* to;
+    } zeros[] = {
+        {kAirGapEdit, "4"},
+        {kInterlayerInsulationEdit, "0.4"},
+        {kRectifierResistanceEdit, "500"},
+    };
+    for (const auto& zero : zeros) {
+        SCOPED_TRACE(zero.id);
+        ASSERT_TRUE(test::activate(choke_.get()));
+        typeInto(choke_->edit(zero.id), QStringLiteral("0"));
+        const int before = curves->redrawCount();
+        curves->selectInput(zero.id);
+        ASSERT_TRUE(redrawnAfter(*curves, before));
+        test::flushEvents();
+        EXPECT_EQ(curves->fromEdit()->text(), text("0"));
+        EXPECT_EQ(curves->toEdit()->text(), text(zero.to));
+        EXPECT_FALSE(curves->logarithmicBox()->isChecked());
+        EXPECT_FALSE(curves->messageLabel()->isVisible())
+            << curves->messageLabel()->text().toStdString();
+        ASSERT_EQ(curves->curves().size(), 1u);
+        EXPECT_EQ(curves->curves()[0].x.front(), 0.0);
+        EXPECT_EQ(curves->curves()[0].markerX, 0.0);
+    }
 
     // It goes with the choke window.
     QPointer<DesignCurvesWindow> watched(curves);

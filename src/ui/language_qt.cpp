@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTranslator>
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "simulation/simulation_texts.h"
@@ -176,14 +177,58 @@ std::optional<Language> languageNamed(const QString& name) {
     return std::nullopt;
 }
 
+std::optional<Language> languageOption(int argc, char** argv) {
+    const std::string_view option = "--language";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::string_view value;
+        if (arg == option && i + 1 < argc) {
+            value = argv[i + 1];
+        } else if (arg.starts_with(option) && arg.size() > option.size() &&
+                   arg[option.size()] == '=') {
+            value = arg.substr(option.size() + 1);
+        } else {
+            continue;
+        }
+        return languageNamed(
+            QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size())));
+    }
+    return std::nullopt;
+}
+
+void useEnglishQtFormats() {
+    constexpr const char* kEnglish = "en_US.UTF-8";
+    // LC_ALL would outrank every category set below; its locale keeps only the encoding.
+    const QByteArray all = qgetenv("LC_ALL");
+    if (!all.isEmpty()) {
+        if (qEnvironmentVariableIsEmpty("LC_CTYPE")) {
+            qputenv("LC_CTYPE", all);
+        }
+        qunsetenv("LC_ALL");
+    }
+    for (const char* category : {"LC_NUMERIC", "LC_TIME", "LC_MESSAGES"}) {
+        qputenv(category, kEnglish);
+    }
+    // Qt prefers the first language of this list to the message locale when they differ.
+    qputenv("LANGUAGE", "en");
+}
+
+void prepareLanguage(int argc, char** argv) {
+    if (languageOption(argc, argv) == Language::English) {
+        useEnglishQtFormats();
+    }
+}
+
 void useLanguage(Language language) {
     LanguageState& state = languageState();
     state.language = language;
     const bool english = language == Language::English;
     if (english) {
         keepInstalled(englishTranslator(), state.englishInstalled, true);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     } else {
         keepInstalled(state.english, state.englishInstalled, false);
+        QLocale::setDefault(QLocale::system());
     }
     // Qt's Russian texts come back with the next standard dialog under Russian.
     keepInstalled(state.qtRussian, state.qtRussianInstalled, false);

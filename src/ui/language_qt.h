@@ -48,11 +48,14 @@ Language currentLanguage();
 // first picture; under English Qt's own texts are already English.
 void useQtDialogTexts();
 
-// A text made by the core (see state/translatable.h), as the window shows it: the text itself
-// under Russian; under English its translation, also for a message filled in from a form with
-// places (a simulation message naming a file), whose variable parts are kept and, where they are
-// texts of the core too, translated in turn. A text with no translation, a number say, is shown
-// as it is.
+// A word of the core, named by its Russian source text (marked for translation in the context
+// "CoreText", state/translatable.h), in the current language: the source text itself under
+// Russian. The core names the word; what it means, the window knows from the core's enums.
+QString coreWord(const char* source);
+
+// For the simulation window only, until it translates the simulation's typed messages itself
+// (ui/core_text_compat_qt.cpp): a finished Russian message of the simulation in the current
+// language.
 QString coreText(std::string_view russian);
 
 }  // namespace kivet

@@ -441,6 +441,45 @@ TEST(AnalyseFilter, EdgeCases) {
     }
 }
 
+// The windows and the sweeps take the numbers-only analysis and make the texts themselves: over
+// every worked example and edge case it stores the same results, finds the same quantities, says
+// the same as the texts, and its texts are the analysis's with the words the window gives.
+TEST(AnalyseFilter, TheNumbersOnlyAnalysisSaysWhatTheTextsSay) {
+    std::vector<void (*)(DesignState&)> designs;
+    for (const auto& example : kWorkedExamples) {
+        designs.push_back(example.setUp);
+    }
+    for (const auto& edge : kEdgeCases) {
+        designs.push_back(edge.setUp);
+    }
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        SCOPED_TRACE(i);
+        DesignState numbersState;
+        DesignState textsState;
+        designs[i](numbersState);
+        designs[i](textsState);
+        const FilterAnalysis analysis = analyseFilterNumbers(numbersState);
+        FilterQuantities quantities;
+        const FilterTexts texts = analyseFilter(textsState, quantities);
+        EXPECT_EQ(std::memcmp(&numbersState, &textsState, sizeof textsState), 0);
+        EXPECT_EQ(std::memcmp(&analysis.quantities, &quantities, sizeof quantities), 0);
+        EXPECT_EQ(transientCharacterText(analysis.transient), textOf(texts, kTransientText));
+        EXPECT_EQ(filterVerdictText(analysis.verdict), textOf(texts, kVerdictText));
+
+        const FilterTexts shown = filterTexts(analysis, "transient words", "verdict words");
+        for (std::size_t t = 0; t < shown.size(); ++t) {
+            EXPECT_EQ(shown[t].controlId, texts[t].controlId);
+            if (shown[t].controlId == kTransientText) {
+                EXPECT_EQ(shown[t].text, "transient words");
+            } else if (shown[t].controlId == kVerdictText) {
+                EXPECT_EQ(shown[t].text, "verdict words");
+            } else {
+                EXPECT_EQ(shown[t].text, texts[t].text);
+            }
+        }
+    }
+}
+
 TEST(AnalyseFilter, NegativeDampingAmplifiesTheHarmonic) {
     DesignState state;
     state.resistance = -10.0f;

@@ -526,11 +526,11 @@ TEST_F(LanguageTest, ThePlotTranslatesItsWordsAndKeepsItsNumbers) {
     std::vector<PlotOp> renamed = plot.ops;
     int words = 0;
     for (PlotOp& op : renamed) {
-        if (op.text == "f, Гц") {
-            op.text = "f, Hz";
+        if (plotOpText(op) == "f, Гц") {
+            op = {op.kind, op.x, op.y, "f, Hz"};
             ++words;
-        } else if (op.text == " 100 Ом") {
-            op.text = " 100 Ω";
+        } else if (plotOpText(op) == " 100 Ом") {
+            op = {op.kind, op.x, op.y, " 100 Ω"};
             ++words;
         }
     }

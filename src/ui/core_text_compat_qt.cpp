@@ -17,6 +17,13 @@ namespace {
 
 constexpr const char* kCoreTextContext = "CoreText";
 
+constexpr const char* kCapacitorNoteForm =
+    "Без нагрузки конденсатор заряжается до %1 В, намного выше рабочего Uo: его номинальное "
+    "напряжение должно быть не ниже этого.";
+constexpr const char* kDangerousNoteForm =
+    "Bmax и Bmin расчёта относятся к гармонике на наиболее опасной частоте (%1 Гц), моделирования "
+    "— к гармонике на f = %2 Гц.";
+
 // The simulation's forms with places, as its sources write them.
 constexpr const char* kFilledForms[] = {
     "Не найдена библиотека моделирования %1",
@@ -35,13 +42,11 @@ constexpr const char* kFilledForms[] = {
     "%1 (выброс при t = %2 с)",
     "%1 (амплитуда U√2)",
     "%1 к рабочему Uo",
-    "Без нагрузки конденсатор заряжается до %1 В, намного выше рабочего Uo: его номинальное "
-    "напряжение должно быть не ниже этого.",
+    kCapacitorNoteForm,
     "за %1 с",
     "не установился за %1 с",
     "%1 Uo выше расчётного на %2 %.",
-    "Bmax и Bmin расчёта относятся к гармонике на наиболее опасной частоте (%1 Гц), моделирования "
-    "— к гармонике на f = %2 Гц.",
+    kDangerousNoteForm,
     "U = %1 В, R = %2 Ом, L = %3 Гн, C = %4 мкФ, сеть %5 Гц, Io = %6 мА, I1 = %7 мА на f = %8 Гц",
 };
 
@@ -105,7 +110,7 @@ QString fillPlaces(const QString& form, const QStringList& arguments) {
 
 QString translateCoreText(const QString& text) {
     const QByteArray source = text.toUtf8();
-    const QString exact = QCoreApplication::translate(kCoreTextContext, source.constData());
+    QString exact = QCoreApplication::translate(kCoreTextContext, source.constData());
     if (exact != text) {
         return exact;
     }

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "state/field_text.h"
@@ -461,8 +464,29 @@ TEST(AnalyseFilter, TheNumbersOnlyAnalysisSaysWhatTheTextsSay) {
         const FilterAnalysis analysis = analyseFilterNumbers(numbersState);
         FilterQuantities quantities;
         const FilterTexts texts = analyseFilter(textsState, quantities);
-        EXPECT_EQ(std::memcmp(&numbersState, &textsState, sizeof textsState), 0);
-        EXPECT_EQ(std::memcmp(&analysis.quantities, &quantities, sizeof quantities), 0);
+        // Bit for bit, NaN and the sign of zero included.
+        const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+        const auto wideBits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+        const std::pair<float, float> stored[] = {
+            {numbersState.dcInduction, textsState.dcInduction},
+            {numbersState.resonantFrequency, textsState.resonantFrequency},
+            {numbersState.dcVoltage, textsState.dcVoltage},
+            {numbersState.maxInduction, textsState.maxInduction},
+            {numbersState.minInduction, textsState.minInduction},
+            {numbersState.minInductance, textsState.minInductance},
+            {analysis.dcVoltage, textsState.dcVoltage},
+            {analysis.minInductance, textsState.minInductance},
+            {analysis.quantities.damping, quantities.damping},
+            {analysis.quantities.harmonicGain, quantities.harmonicGain},
+            {analysis.quantities.residualCurrent, quantities.residualCurrent},
+            {analysis.quantities.ripplePeakToPeak, quantities.ripplePeakToPeak},
+        };
+        for (const auto& [fromNumbers, fromTexts] : stored) {
+            EXPECT_EQ(bits(fromNumbers), bits(fromTexts));
+        }
+        EXPECT_EQ(wideBits(analysis.quantities.dangerousFrequency),
+                  wideBits(quantities.dangerousFrequency));
+        EXPECT_EQ(wideBits(analysis.quantities.rippleRms), wideBits(quantities.rippleRms));
         EXPECT_EQ(transientCharacterText(analysis.transient), textOf(texts, kTransientText));
         EXPECT_EQ(filterVerdictText(analysis.verdict), textOf(texts, kVerdictText));
 

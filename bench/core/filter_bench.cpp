@@ -22,6 +22,17 @@ void BM_AnalyseFilterDefaults(benchmark::State& benchState) {
 }
 BENCHMARK(BM_AnalyseFilterDefaults);
 
+// The same analysis without its texts, as a sweep runs it at every point.
+void BM_AnalyseFilterNumbersDefaults(benchmark::State& benchState) {
+    DesignState design;
+    for (auto _ : benchState) {
+        FilterAnalysis analysis = analyseFilterNumbers(design);
+        benchmark::DoNotOptimize(analysis);
+        benchmark::DoNotOptimize(design);
+    }
+}
+BENCHMARK(BM_AnalyseFilterNumbersDefaults);
+
 // One activation or deactivation of the main window without the widgets: each of the nine
 // inputs is written from the record, read back by its change handler and analysed, and the
 // refresh ends with one more analysis, ten in all.

@@ -11,7 +11,9 @@ namespace kivet {
 namespace {
 
 // A design-curve window redraws from a fresh sweep whenever the user changes the range or the
-// input; a 1000-point sweep has to fit well inside one frame (16.7 ms).
+// input; a 1000-point sweep has to fit well inside one frame (16.7 ms). A point runs the filter
+// analysis without its texts and should cost no more than about 100 ns: the items per second
+// give the points.
 void BM_SweepFilter1000Points(benchmark::State& benchState) {
     const DesignState record;
     const SweepRange range{10.0, 10000.0, 1000, SweepScale::Logarithmic};
@@ -19,6 +21,7 @@ void BM_SweepFilter1000Points(benchmark::State& benchState) {
         FilterSweep sweep = sweepFilter(record, kCapacitanceEdit, range);
         benchmark::DoNotOptimize(sweep);
     }
+    benchState.SetItemsProcessed(benchState.iterations() * range.points);
 }
 BENCHMARK(BM_SweepFilter1000Points)->Unit(benchmark::kMicrosecond);
 
@@ -29,6 +32,7 @@ void BM_SweepChoke1000Points(benchmark::State& benchState) {
         ChokeSweep sweep = sweepChoke(record, kAirGapEdit, range);
         benchmark::DoNotOptimize(sweep);
     }
+    benchState.SetItemsProcessed(benchState.iterations() * range.points);
 }
 BENCHMARK(BM_SweepChoke1000Points)->Unit(benchmark::kMicrosecond);
 

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 #include "app/main_window_qt.h"
 #include "kivet/version.h"
@@ -67,23 +66,7 @@ void describeCommandLine(QCommandLineParser& parser) {
 // the system's language when it asks for none or for one the calculator does not speak (the
 // parser refuses such a value afterwards).
 Language requestedLanguage(int argc, char** argv) {
-    const std::string_view option = "--language";
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        std::string_view value;
-        if (arg == option && i + 1 < argc) {
-            value = argv[i + 1];
-        } else if (arg.starts_with(option) && arg.size() > option.size() &&
-                   arg[option.size()] == '=') {
-            value = arg.substr(option.size() + 1);
-        } else {
-            continue;
-        }
-        const QString name =
-            QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size()));
-        return languageNamed(name).value_or(systemLanguage());
-    }
-    return systemLanguage();
+    return languageOption(argc, argv).value_or(systemLanguage());
 }
 
 // Ends the process with the parser's usage error when the --language value names no language.
@@ -123,6 +106,7 @@ int runApplication(CKivetApp& app, int argc, char** argv) {
         return 0;
     }
 
+    prepareLanguage(argc, argv);
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(KIVET_APPLICATION_ID));
     // Before any window or text is made; under Russian this loads nothing.

@@ -27,6 +27,7 @@
 #include "sweep/design_curves_window_qt.h"
 #include "ui/input_binder_qt.h"
 #include "ui/keyboard_filter_qt.h"
+#include "ui/language_qt.h"
 #include "ui/nested_modal_qt.h"
 #include "ui/record_watch_qt.h"
 
@@ -148,7 +149,10 @@ void CKivetDlg::OnInitDialog() {
 }
 
 void CKivetDlg::recompute() {
-    binder_->writeOutputs(analyseFilter(state_));
+    const FilterAnalysis analysis = analyseFilterNumbers(state_);
+    binder_->writeOutputs(
+        filterTexts(analysis, coreWord(transientCharacterText(analysis.transient)).toStdString(),
+                    coreWord(filterVerdictText(analysis.verdict)).toStdString()));
     RecordWatch::announce(state_);
 }
 

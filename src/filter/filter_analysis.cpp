@@ -13,35 +13,59 @@ namespace {
 // to float32 exactly where noted, and later steps read the rounded value. Moving a rounding, or
 // fusing a multiply-add, changes the last shown digit of some designs.
 
-const char* transientCharacter(float naturalAngular, float damping) {
-    // Strict tests, false for NaN: a tie or a NaN falls through to the next text down.
+TransientCharacter transientCharacter(float naturalAngular, float damping) {
+    // Strict tests, false for NaN: a tie or a NaN falls through to the next character down.
     if (naturalAngular < damping) {
-        return kTransientAperiodic;
+        return TransientCharacter::Aperiodic;
     }
     if (static_cast<double>(naturalAngular) / std::sqrt(2.0) < damping) {
-        return kTransientNonResonant;
+        return TransientCharacter::NonResonant;
     }
-    return kTransientResonant;
+    return TransientCharacter::Resonant;
 }
 
-const char* verdict(const DesignState& state, float residualCurrent, float minInduction,
-                    float minInductance) {
-    const char* text = kVerdictOk;
+FilterVerdict verdict(const DesignState& state, float residualCurrent, float minInduction,
+                      float minInductance) {
+    FilterVerdict found = FilterVerdict::Ok;
     // A NaN input is not "<= 0" and passes. The harmonic amplitude is deliberately not checked:
     // a load without a harmonic is a valid design.
     if (state.coreArea <= 0.0f || state.resistance <= 0.0f || state.turns <= 0 ||
         state.voltage <= 0.0f || state.inductance <= 0.0f || state.capacitance <= 0.0f ||
         state.mainsFrequency <= 0.0f || state.quiescentCurrent <= 0.0f) {
-        text = kVerdictInputError;
+        found = FilterVerdict::InputError;
     }
     // Checked last so that a cut-off, the more useful advice, replaces an input error.
     if (residualCurrent < 0.0f || minInduction < 0.0f || minInductance > state.inductance) {
-        text = kVerdictCutOff;
+        found = FilterVerdict::CutOff;
     }
-    return text;
+    return found;
 }
 
 }  // namespace
+
+const char* transientCharacterText(TransientCharacter character) {
+    switch (character) {
+        case TransientCharacter::Aperiodic:
+            return kTransientAperiodic;
+        case TransientCharacter::NonResonant:
+            return kTransientNonResonant;
+        case TransientCharacter::Resonant:
+            return kTransientResonant;
+    }
+    return kTransientResonant;
+}
+
+const char* filterVerdictText(FilterVerdict verdict) {
+    switch (verdict) {
+        case FilterVerdict::Ok:
+            return kVerdictOk;
+        case FilterVerdict::InputError:
+            return kVerdictInputError;
+        case FilterVerdict::CutOff:
+            return kVerdictCutOff;
+    }
+    return kVerdictOk;
+}
 
 FilterTexts analyseFilter(DesignState& state) {
     FilterQuantities quantities;
@@ -49,6 +73,15 @@ FilterTexts analyseFilter(DesignState& state) {
 }
 
 FilterTexts analyseFilter(DesignState& state, FilterQuantities& quantities) {
+    const FilterAnalysis analysis = analyseFilterNumbers(state);
+    quantities = analysis.quantities;
+    return filterTexts(analysis, transientCharacterText(analysis.transient),
+                       filterVerdictText(analysis.verdict));
+}
+
+FilterAnalysis analyseFilterNumbers(DesignState& state) {
+    FilterAnalysis analysis;
+    FilterQuantities& quantities = analysis.quantities;
     const double turns = static_cast<double>(state.turns);
     const double resistance = state.resistance;
     const double voltage = state.voltage;
@@ -93,7 +126,7 @@ FilterTexts analyseFilter(DesignState& state, FilterQuantities& quantities) {
     const float dcVoltage = toFloat32(voltage * 0.9 - resistance * quiescentCurrent);
     state.dcVoltage = dcVoltage;
 
-    const char* transient = transientCharacter(naturalAngular, damping);
+    analysis.transient = transientCharacter(naturalAngular, damping);
 
     // Ripple of the rectified voltage at twice the mains frequency.
     const double omega2 = static_cast<double>(mainsAngular) + static_cast<double>(mainsAngular);
@@ -134,7 +167,7 @@ FilterTexts analyseFilter(DesignState& state, FilterQuantities& quantities) {
                   static_cast<double>(residualCurrent));
     state.minInductance = minInductance;
 
-    const char* verdictText = verdict(state, residualCurrent, minInduction, minInductance);
+    analysis.verdict = verdict(state, residualCurrent, minInduction, minInductance);
 
     const float ripple = toFloat32(((voltage * 1200.0) / m) / (capacitance * inductance));
     const double rippleRms = static_cast<double>(ripple) / (std::sqrt(2.0) + std::sqrt(2.0));
@@ -150,17 +183,29 @@ FilterTexts analyseFilter(DesignState& state, FilterQuantities& quantities) {
     quantities.dangerousFrequency = dangerousFrequency;
     quantities.rippleRms = rippleRms;
 
+    analysis.dcInduction = dcInduction;
+    analysis.resonantFrequency = resonantFrequency;
+    analysis.dcVoltage = dcVoltage;
+    analysis.maxInduction = maxInduction;
+    analysis.minInduction = minInduction;
+    analysis.minInductance = minInductance;
+    return analysis;
+}
+
+FilterTexts filterTexts(const FilterAnalysis& analysis, std::string_view transientWords,
+                        std::string_view verdictWords) {
+    const FilterQuantities& quantities = analysis.quantities;
     return FilterTexts{{
-        {kDangerousFrequencyText, formatNumber("%4.2f", dangerousFrequency)},
-        {kDcVoltageText, formatNumber(" %4.2f  ", static_cast<double>(dcVoltage))},
-        {kTransientText, transient},
-        {kVerdictText, verdictText},
-        {kMaxInductionText, formatNumber(" %7.3f  ", static_cast<double>(maxInduction))},
-        {kMinInductionText, formatNumber(" %7.3f  ", static_cast<double>(minInduction))},
-        {kDcInductionText, formatNumber(" %7.3f  ", bo)},
-        {kMinInductanceText, formatNumber("%4.2f", static_cast<double>(minInductance))},
-        {kRippleText, formatNumber("%5.3f", static_cast<double>(ripple))},
-        {kRippleRmsText, formatNumber("%5.3f", rippleRms)},
+        {kDangerousFrequencyText, formatNumber("%4.2f", quantities.dangerousFrequency)},
+        {kDcVoltageText, formatNumber(" %4.2f  ", static_cast<double>(analysis.dcVoltage))},
+        {kTransientText, std::string(transientWords)},
+        {kVerdictText, std::string(verdictWords)},
+        {kMaxInductionText, formatNumber(" %7.3f  ", static_cast<double>(analysis.maxInduction))},
+        {kMinInductionText, formatNumber(" %7.3f  ", static_cast<double>(analysis.minInduction))},
+        {kDcInductionText, formatNumber(" %7.3f  ", static_cast<double>(analysis.dcInduction))},
+        {kMinInductanceText, formatNumber("%4.2f", static_cast<double>(analysis.minInductance))},
+        {kRippleText, formatNumber("%5.3f", static_cast<double>(quantities.ripplePeakToPeak))},
+        {kRippleRmsText, formatNumber("%5.3f", quantities.rippleRms)},
     }};
 }
 

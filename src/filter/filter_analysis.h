@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "state/control_text.h"
 #include "state/design_state.h"
@@ -23,6 +24,23 @@ enum FilterOutputId : int {
     kRippleRmsText = 1074,
 };
 
+// What the analysis says of a design, as the core means it; a window turns each into its words
+// (transientCharacterText and filterVerdictText name the words' source texts).
+enum class TransientCharacter {
+    Aperiodic,    // the filter is damped past its natural frequency
+    NonResonant,  // damped past omega0 / sqrt(2): no resonant rise
+    Resonant,     // a resonant rise at the most dangerous frequency
+};
+
+enum class FilterVerdict {
+    Ok,
+    InputError,  // an input that must be positive is not
+    CutOff,      // the choke current stops: less I1, or more Io, C, R, L
+};
+
+// The Russian source texts of the words, marked for translation in the context "CoreText": the
+// windows show them through the translation of that context, which under Russian is the text
+// itself.
 inline constexpr const char* kTransientAperiodic =
     KIVET_TRANSLATE_NOOP("CoreText", "апериодический (наилучший случай)");
 inline constexpr const char* kTransientNonResonant =
@@ -33,6 +51,9 @@ inline constexpr const char* kVerdictOk = KIVET_TRANSLATE_NOOP("CoreText", "Бе
 inline constexpr const char* kVerdictInputError = KIVET_TRANSLATE_NOOP("CoreText", "Ошибка ввода");
 inline constexpr const char* kVerdictCutOff = KIVET_TRANSLATE_NOOP(
     "CoreText", "Неудачные параметры (отсечка тока):   Уменьшите I1, увеличьте Io, C, R, L.");
+
+const char* transientCharacterText(TransientCharacter character);
+const char* filterVerdictText(FilterVerdict verdict);
 
 using FilterTexts = std::array<ControlText, 10>;
 
@@ -54,10 +75,33 @@ struct FilterQuantities {
     double rippleRms = 0.0;           // P / (sqrt 2 + sqrt 2), mV
 };
 
+// Every number the analysis finds, and what it says of the design: what a window shows and a
+// sweep records, before any text is made.
+struct FilterAnalysis {
+    // The six results the record keeps, as stored there.
+    float dcInduction = 0.0f;        // Bo, T
+    float resonantFrequency = 0.0f;  // f0, Hz
+    float dcVoltage = 0.0f;          // Uo, V
+    float maxInduction = 0.0f;       // Bmax, T
+    float minInduction = 0.0f;       // Bmin, T
+    float minInductance = 0.0f;      // Lmin, H
+    FilterQuantities quantities;
+    TransientCharacter transient = TransientCharacter::Resonant;
+    FilterVerdict verdict = FilterVerdict::Ok;
+};
+
 // Analyses the rectifier and choke-input filter described by the record's nine main inputs and
 // piValue, stores the six results (dcInduction, resonantFrequency, dcVoltage, maxInduction,
-// minInduction, minInductance) and returns the ten texts of the main window in writing order.
-// Never fails: infinities and NaN propagate into results and texts.
+// minInduction, minInductance) and returns every number with the verdict. Makes no text. Never
+// fails: infinities and NaN propagate into the results.
+FilterAnalysis analyseFilterNumbers(DesignState& state);
+
+// The ten texts of the main window in writing order: each number as the window writes it, and the
+// given words for the character of the transients and for the verdict, in the window's language.
+FilterTexts filterTexts(const FilterAnalysis& analysis, std::string_view transientWords,
+                        std::string_view verdictWords);
+
+// The analysis with its ten texts, the words in the sources' Russian (the source texts above).
 FilterTexts analyseFilter(DesignState& state);
 // The same analysis, also handing out its intermediate quantities.
 FilterTexts analyseFilter(DesignState& state, FilterQuantities& quantities);

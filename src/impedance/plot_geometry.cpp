@@ -37,8 +37,8 @@ public:
     void lineTo(std::int32_t x, std::int32_t y) {
         ops_.push_back({PlotOp::Kind::LineTo, x, y, {}});
     }
-    void text(std::int32_t x, std::int32_t y, std::string s) {
-        ops_.push_back({PlotOp::Kind::Text, x, y, std::move(s)});
+    void text(std::int32_t x, std::int32_t y, std::string s, PlotWord word = PlotWord::None) {
+        ops_.push_back({PlotOp::Kind::Text, x, y, std::move(s), word});
     }
 
 private:
@@ -80,7 +80,7 @@ void drawAxes(OpList& out, double lg100) {
         const std::int32_t k = toInt32(r);
         drawTick(out, r, lg100, k == 1 || k == 5, 73);
     }
-    out.text(270, 260, kPlotFrequencyCaption);
+    out.text(270, 260, "", PlotWord::FrequencyCaption);
 }
 
 // The sample frequencies: 1.0 and then repeated addition of 0.1 while below 100. The rounding
@@ -108,6 +108,22 @@ std::int32_t scaleStep(double maximum) {
 }
 
 }  // namespace
+
+const char* plotWordText(PlotWord word) {
+    switch (word) {
+        case PlotWord::None:
+            return "";
+        case PlotWord::FrequencyCaption:
+            return kPlotFrequencyCaption;
+        case PlotWord::ImpedanceUnit:
+            return kPlotImpedanceUnit;
+    }
+    return "";
+}
+
+std::string plotOpText(const PlotOp& op) {
+    return op.text + plotWordText(op.word);
+}
 
 std::vector<std::int32_t> scaleMarkRows(double markCount) {
     std::vector<std::int32_t> rows;
@@ -169,14 +185,14 @@ ImpedancePlot buildImpedancePlot(float resistance, float inductance, float capac
     if (m < kLargestIntegerScale + 1.0) {
         const std::int32_t top = s * (toInt32(m) / s + 1);
         plot.top = top;
-        label = formatNumber(" %i Ом", top);
+        label = formatNumber(" %i ", top);
     } else {
         // Here s is 50. An infinite maximum stays infinite.
         const double whole = std::trunc(m);
         plot.top = s * (std::floor(whole / s) + 1.0);
-        label = formatNumber(" %.0f Ом", plot.top);
+        label = formatNumber(" %.0f ", plot.top);
     }
-    out.text(10, 23, std::move(label));
+    out.text(10, 23, std::move(label), PlotWord::ImpedanceUnit);
 
     plot.marksBegin = plot.ops.size();
     for (const std::int32_t y : scaleMarkRows(plot.top / s)) {

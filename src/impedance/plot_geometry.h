@@ -14,21 +14,30 @@ namespace kivet {
 // top-left corner, x to the right, y downward. A line starts where the previous move or line
 // ended, covers its start pixel and not its end pixel, and uses the default one-pixel black pen.
 // Text is placed by the top-left corner of its box and is UTF-8.
+// The words of the plot's texts, which the window shows translated: the caption of the frequency
+// axis, and the unit that ends the label at the top of the vertical axis.
+enum class PlotWord : std::uint8_t { None, FrequencyCaption, ImpedanceUnit };
+
+// Their Russian source texts, marked for translation; "" for None.
+inline constexpr const char* kPlotFrequencyCaption = KIVET_TRANSLATE_NOOP("CoreText", "f, Гц");
+inline constexpr const char* kPlotImpedanceUnit = KIVET_TRANSLATE_NOOP("CoreText", "Ом");
+const char* plotWordText(PlotWord word);
+
 struct PlotOp {
     enum class Kind : std::uint8_t { MoveTo, LineTo, Text };
 
     Kind kind = Kind::MoveTo;
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::string text;  // Text only
+    std::string text;                // Text only: the numbers and signs, written alike in every
+                                     // language
+    PlotWord word = PlotWord::None;  // Text only: the word that follows `text`
 
     friend bool operator==(const PlotOp&, const PlotOp&) = default;
 };
 
-// The words of the plot's texts, which the window shows translated: the caption of the frequency
-// axis, and the unit that ends the label at the top of the vertical axis.
-inline constexpr const char* kPlotFrequencyCaption = KIVET_TRANSLATE_NOOP("CoreText", "f, Гц");
-inline constexpr const char* kPlotImpedanceUnit = KIVET_TRANSLATE_NOOP("CoreText", "Ом");
+// A text op as the Russian window shows it: its text followed by its word.
+std::string plotOpText(const PlotOp& op);
 
 // The whole plot, recomputed from the three record values on every paint.
 struct ImpedancePlot {

@@ -36,20 +36,14 @@ Wide floorDiv(Wide numerator, Wide denominator) {
     return quotient * denominator > numerator ? quotient - 1 : quotient;
 }
 
-// A text of the plot as the window shows it: the caption of the frequency axis and the unit of the
-// scale label in the current language, every number as the core wrote it.
-QString shownText(const std::string& utf8) {
-    const std::string_view text = utf8;
-    if (text == kPlotFrequencyCaption) {
-        return coreText(kPlotFrequencyCaption);
+// A text of the plot as the window shows it: its numbers as the core wrote them, its word in the
+// current language.
+QString shownText(const PlotOp& op) {
+    QString shown = QString::fromUtf8(op.text.data(), static_cast<qsizetype>(op.text.size()));
+    if (op.word != PlotWord::None) {
+        shown += coreWord(plotWordText(op.word));
     }
-    const std::string_view unit = kPlotImpedanceUnit;
-    if (text.ends_with(unit)) {
-        const std::string_view number = text.substr(0, text.size() - unit.size());
-        return QString::fromUtf8(number.data(), static_cast<qsizetype>(number.size())) +
-               coreText(unit);
-    }
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return shown;
 }
 
 class OpPainter {
@@ -87,13 +81,13 @@ public:
         moveTo(x, y);
     }
 
-    void text(std::int64_t x, std::int64_t y, const std::string& utf8) {
+    void text(std::int64_t x, std::int64_t y, const PlotOp& op) {
         // A box always covers the lines drawn before it, so those must reach the device first.
         flushPixels();
         if (!onDevice(x, y)) {
             return;
         }
-        const QString shown = shownText(utf8);
+        const QString shown = shownText(op);
         const QRect box(static_cast<int>(x), static_cast<int>(y), metrics_.horizontalAdvance(shown),
                         metrics_.height());
         if (!box.intersects(bounds_)) {
@@ -246,7 +240,7 @@ void paintPlotOps(QPainter& painter, std::span<const PlotOp> ops) {
                     out.lineTo(op.x, op.y);
                     break;
                 case PlotOp::Kind::Text:
-                    out.text(op.x, op.y, op.text);
+                    out.text(op.x, op.y, op);
                     break;
             }
         }

@@ -96,20 +96,17 @@ SimulationMessage settlingText(const SupplyMeasurements& run) {
     return simulationMessage(Text::NotSettledIn, {secondsText(run.simulatedTime)});
 }
 
-// The analysis's character of the transient without its remark in brackets.
-SimulationMessage transientCharacter(std::string_view transient) {
-    const struct {
-        const char* full;
-        Text character;
-    } characters[] = {{kTransientAperiodic, Text::Aperiodic},
-                      {kTransientNonResonant, Text::NonResonant},
-                      {kTransientResonant, Text::Resonant}};
-    for (const auto& known : characters) {
-        if (transient == known.full) {
-            return word(known.character);
-        }
+// The analysis's character of the transient, without the remark the main window adds.
+SimulationMessage transientCharacter(TransientCharacter transient) {
+    switch (transient) {
+        case TransientCharacter::Aperiodic:
+            return word(Text::Aperiodic);
+        case TransientCharacter::NonResonant:
+            return word(Text::NonResonant);
+        case TransientCharacter::Resonant:
+            break;
     }
-    return verbatim(std::string(transient.substr(0, transient.find(" ("))));
+    return word(Text::Resonant);
 }
 
 }  // namespace
@@ -181,9 +178,9 @@ SimulationMessage describeSimulatedInputs(const DesignState& record, double harm
 SimulationReport buildSimulationReport(const SimulationReportInput& input) {
     SimulationReport report;
     DesignState record = input.record;
-    FilterQuantities quantities;
-    const FilterTexts texts = analyseFilter(record, quantities);
-    const bool calculatedCutOff = texts[3].text == kVerdictCutOff;
+    const FilterAnalysis analysis = analyseFilterNumbers(record);
+    const FilterQuantities& quantities = analysis.quantities;
+    const bool calculatedCutOff = analysis.verdict == FilterVerdict::CutOff;
     const SupplyMeasurements* quiescent = input.quiescent;
     const SupplyMeasurements* harmonic = input.harmonic;
     const SupplyMeasurements* noLoad = input.noLoad;
@@ -248,7 +245,7 @@ SimulationReport buildSimulationReport(const SimulationReportInput& input) {
     {
         ReportRow row;
         row.quantity = word(Text::Transient);
-        row.calculated = transientCharacter(texts[2].text);
+        row.calculated = transientCharacter(analysis.transient);
         if (quiescent == nullptr) {
             row.simulated = verbatim(kNotMeasured);
         } else {

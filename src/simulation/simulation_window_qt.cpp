@@ -89,17 +89,13 @@ bool sameInputs(const DesignState& a, const DesignState& b) {
 // could use: no resonant rise, or no finite frequency at all (C or L zero puts the filter's
 // resonance at infinity).
 double dangerousFrequencyOf(DesignState record) {
-    FilterQuantities quantities;
-    analyseFilter(record, quantities);
-    const double dangerous = quantities.dangerousFrequency;
+    const double dangerous = analyseFilterNumbers(record).quantities.dangerousFrequency;
     return std::isfinite(dangerous) && dangerous > 0.0 ? dangerous : 0.0;
 }
 
 // Why the analysis names no frequency.
 bool resonanceUndefined(DesignState record) {
-    FilterQuantities quantities;
-    analyseFilter(record, quantities);
-    return !std::isfinite(quantities.dangerousFrequency);
+    return !std::isfinite(analyseFilterNumbers(record).quantities.dangerousFrequency);
 }
 
 QLabel* noticeLabel(QWidget* parent, const QColor& background, const QColor& foreground) {

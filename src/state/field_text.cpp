@@ -105,11 +105,6 @@ FieldNumberRead readFieldNumber(std::string_view text) {
     return {negative ? -value : value, i};
 }
 
-float toFloat32(double value) {
-    // IEEE conversion (SSE2 cvtsd2ss): round to nearest even, overflow to a signed infinity.
-    return static_cast<float>(value);
-}
-
 std::int32_t toInt32(double value) {
     if (!(value > -2147483649.0 && value < 2147483648.0)) {
         return std::numeric_limits<std::int32_t>::min();

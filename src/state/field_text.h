@@ -30,7 +30,11 @@ struct FieldNumberRead {
 FieldNumberRead readFieldNumber(std::string_view text);
 
 // Rounds to the nearest float32; finite values beyond its range become infinities of their sign.
-float toFloat32(double value);
+// Inline: the analyses round some twenty times in a row, and a sweep runs them thousands of times.
+inline float toFloat32(double value) {
+    // IEEE conversion (SSE2 cvtsd2ss): round to nearest even, overflow to a signed infinity.
+    return static_cast<float>(value);
+}
 
 // Truncates toward zero; NaN, infinities and values whose truncation does not fit give
 // INT32_MIN. Defined for every input, unlike a plain cast.

@@ -9,7 +9,8 @@
 // nothing of translations. A text that a window shows translated is written through this macro:
 // here it is the text itself, and lupdate reads it as QT_TRANSLATE_NOOP (the alias is given in
 // scripts/update-translations.sh), so that the text lands in translations/kivet_en.ts under
-// `context`. The Qt layer looks it up where it shows it (coreText in ui/language_qt.h).
+// `context`. The core hands out what it means (an enum, a number); the window that shows it picks
+// the word's source text and looks it up there (coreWord in ui/language_qt.h).
 //
 // Every text the core produces for a window uses the one context "CoreText", since the window
 // that shows it cannot tell which part of the core it came from.

@@ -49,12 +49,12 @@ constexpr int kDefaultPoints = 500;
 
 // A word of the sweep tables as the window shows it, in the current language.
 QString word(const char* russian) {
-    return coreText(russian);
+    return coreWord(russian);
 }
 
 // The sweep's words for its titles and the CSV, in the current language.
 std::string shownWord(const char* russian) {
-    return coreText(russian).toStdString();
+    return coreWord(russian).toStdString();
 }
 
 QString title(const SweepQuantity& quantity) {

@@ -209,54 +209,27 @@ std::string sweepQuantityTitle(const SweepQuantity& quantity, const SweepTextLoo
     return title;
 }
 
-const char* filterVerdictText(FilterVerdict verdict) {
-    switch (verdict) {
-        case FilterVerdict::Ok:
-            return kVerdictOk;
-        case FilterVerdict::InputError:
-            return kVerdictInputError;
-        case FilterVerdict::CutOff:
-            return kVerdictCutOff;
-    }
-    return kVerdictOk;
-}
-
 namespace {
-
-FilterVerdict verdictOf(const FilterTexts& texts) {
-    for (const ControlText& text : texts) {
-        if (text.controlId != kVerdictText) {
-            continue;
-        }
-        if (text.text == kVerdictInputError) {
-            return FilterVerdict::InputError;
-        }
-        if (text.text == kVerdictCutOff) {
-            return FilterVerdict::CutOff;
-        }
-    }
-    return FilterVerdict::Ok;
-}
 
 // One step: a copy of the record holding the step's value, analysed in place. `requested` is what
 // was asked of the input.
 FilterSweepRow filterRow(DesignState& design, const InputField& field, double requested) {
-    FilterQuantities quantities;
-    const FilterTexts texts = analyseFilter(design, quantities);
+    const FilterAnalysis analysis = analyseFilterNumbers(design);
+    const FilterQuantities& quantities = analysis.quantities;
 
     FilterSweepRow row{};
     row.requested = requested;
     row.applied = inputShownValue(design, field);
-    row.results[kSweepDcVoltage] = design.dcVoltage;
+    row.results[kSweepDcVoltage] = analysis.dcVoltage;
     row.results[kSweepRipplePeakToPeak] = quantities.ripplePeakToPeak;
     row.results[kSweepRippleRms] = quantities.rippleRms;
     row.results[kSweepDangerousFrequency] = quantities.dangerousFrequency;
-    row.results[kSweepResonantFrequency] = design.resonantFrequency;
-    row.results[kSweepDcInduction] = design.dcInduction;
-    row.results[kSweepMaxInduction] = design.maxInduction;
-    row.results[kSweepMinInduction] = design.minInduction;
-    row.results[kSweepMinInductance] = design.minInductance;
-    row.verdict = verdictOf(texts);
+    row.results[kSweepResonantFrequency] = analysis.resonantFrequency;
+    row.results[kSweepDcInduction] = analysis.dcInduction;
+    row.results[kSweepMaxInduction] = analysis.maxInduction;
+    row.results[kSweepMinInduction] = analysis.minInduction;
+    row.results[kSweepMinInductance] = analysis.minInductance;
+    row.verdict = analysis.verdict;
     return row;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "filter/filter_analysis.h"
 #include "state/design_state.h"
 
 namespace kivet {
@@ -85,8 +86,7 @@ extern const std::array<SweepQuantity, 15> kChokeSweepInputs;
 //     dcInduction (Bo), maxInduction (Bmax), minInduction (Bmin), minInductance (Lmin);
 //   FilterQuantities, shown in the window but not kept in the record: ripplePeakToPeak,
 //     rippleRms, dangerousFrequency.
-// The verdict is only a text of the analysis; the row carries it as an enum matched against the
-// analysis's three verdict strings.
+// The row carries the analysis's verdict as it is.
 enum FilterSweepResult : int {
     kSweepDcVoltage,
     kSweepRipplePeakToPeak,
@@ -114,10 +114,6 @@ enum ChokeSweepResult : int {
 };
 extern const std::array<SweepQuantity, kChokeSweepResultCount> kChokeSweepResults;
 
-enum class FilterVerdict { Ok, InputError, CutOff };
-// The analysis's own verdict line.
-const char* filterVerdictText(FilterVerdict verdict);
-
 struct FilterSweepRow {
     double requested;  // the step's value in the shown unit
     double applied;    // what the input's field stored, read back in the shown unit
@@ -143,8 +139,8 @@ struct ChokeSweep {
 
 // Steps one main-window input over the range and analyses the filter at every step. Each step
 // copies the record, stores the value as the input's field stores a typed value, and runs
-// analyseFilter on the copy; the record itself is not touched. An input that is not one of the
-// nine, or an invalid range, gives no rows.
+// analyseFilterNumbers on the copy; the record itself is not touched. An input that is not one of
+// the nine, or an invalid range, gives no rows.
 FilterSweep sweepFilter(const DesignState& record, int inputControlId, const SweepRange& range);
 
 // The same for one choke-window input and computeChokeDesign. The choke window's copies of the

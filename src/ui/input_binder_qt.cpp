@@ -6,7 +6,6 @@
 #include "state/edit_cycle.h"
 #include "state/field_text.h"
 #include "ui/dialog_builder_qt.h"
-#include "ui/language_qt.h"
 
 namespace kivet {
 
@@ -67,9 +66,7 @@ void InputBinder::refreshInputs() {
 void InputBinder::writeOutputs(std::span<const ControlText> texts) const {
     for (const ControlText& output : texts) {
         if (QLineEdit* edit = dialog_->edit(output.controlId)) {
-            // The verdict and the character of the transients are words of the core; a number
-            // has no translation and stays as it is.
-            edit->setText(coreText(output.text));
+            edit->setText(QString::fromStdString(output.text));
             edit->setCursorPosition(0);
         }
     }

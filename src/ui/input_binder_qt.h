@@ -39,8 +39,8 @@ public:
     // each field.
     void refreshInputs();
 
-    // Writes calculated texts into their output fields, in the given order, in the current
-    // language.
+    // Writes calculated texts into their output fields, in the given order, as they are: the
+    // window has put any words in its language.
     void writeOutputs(std::span<const ControlText> texts) const;
 
     QLineEdit* editFor(const InputField& field) const;

@@ -5,12 +5,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QTranslator>
-#include <algorithm>
-#include <initializer_list>
-#include <vector>
+#include <string_view>
 
 // The compiled translation is a resource of this static library; without a reference from the
 // code its registration could be left out at link time.
@@ -67,97 +64,6 @@ void keepInstalled(QTranslator* translator, bool& installed, bool wanted) {
     installed = wanted;
 }
 
-// A form with places, recognised in a finished message by its literal parts.
-struct TextForm {
-    const char* form;
-    QRegularExpression pattern;
-    qsizetype literalLength;
-};
-
-const std::vector<TextForm>& textForms() {
-    static const std::vector<TextForm> forms = [] {
-        std::vector<TextForm> list;
-        static const QRegularExpression place(QStringLiteral("%[1-9]"));
-        // The simulation translates its own typed messages; no form is recognised here any more.
-        for (const char* form : std::initializer_list<const char*>{}) {
-            const QString text = QString::fromUtf8(form);
-            QString pattern = QStringLiteral("^");
-            qsizetype literal = 0;
-            qsizetype from = 0;
-            for (QRegularExpressionMatchIterator it = place.globalMatch(text); it.hasNext();) {
-                const QRegularExpressionMatch match = it.next();
-                const QString part = text.mid(from, match.capturedStart() - from);
-                pattern += QRegularExpression::escape(part) + QStringLiteral("(.*?)");
-                literal += part.size();
-                from = match.capturedEnd();
-            }
-            pattern += QRegularExpression::escape(text.mid(from)) + QStringLiteral("$");
-            literal += text.size() - from;
-            list.push_back(
-                {form, QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption),
-                 literal});
-        }
-        // The form with the most words of its own is the most particular: it is tried first, so
-        // that a message is not taken apart by a more general form that also fits it.
-        std::stable_sort(list.begin(), list.end(), [](const TextForm& a, const TextForm& b) {
-            return a.literalLength > b.literalLength;
-        });
-        return list;
-    }();
-    return forms;
-}
-
-// Puts the arguments into the places of a form, in one pass.
-QString fillPlaces(const QString& form, const QStringList& arguments) {
-    QString text;
-    text.reserve(form.size());
-    for (qsizetype i = 0; i < form.size(); ++i) {
-        const QChar c = form.at(i);
-        if (c == QLatin1Char('%') && i + 1 < form.size()) {
-            const int place = form.at(i + 1).digitValue() - 1;
-            if (place >= 0 && place < arguments.size()) {
-                text += arguments.at(place);
-                ++i;
-                continue;
-            }
-        }
-        text += c;
-    }
-    return text;
-}
-
-QString translateCoreText(const QTranslator& english, const QString& text) {
-    const QByteArray source = text.toUtf8();
-    QString exact = english.translate(kCoreTextContext, source.constData());
-    if (!exact.isNull()) {
-        return exact;
-    }
-    for (const TextForm& form : textForms()) {
-        const QRegularExpressionMatch match = form.pattern.match(text);
-        if (!match.hasMatch()) {
-            continue;
-        }
-        QStringList arguments;
-        for (int i = 1; i <= match.lastCapturedIndex(); ++i) {
-            arguments.append(translateCoreText(english, match.captured(i)));
-        }
-        QString translatedForm = english.translate(kCoreTextContext, form.form);
-        if (translatedForm.isNull()) {
-            translatedForm = QString::fromUtf8(form.form);
-        }
-        return fillPlaces(translatedForm, arguments);
-    }
-    // Lines put together, each of which may be a text of the core.
-    if (text.contains(QLatin1Char('\n'))) {
-        QStringList lines = text.split(QLatin1Char('\n'));
-        for (QString& line : lines) {
-            line = translateCoreText(english, line);
-        }
-        return lines.join(QLatin1Char('\n'));
-    }
-    return text;
-}
-
 }  // namespace
 
 Language systemLanguage() {
@@ -176,14 +82,58 @@ std::optional<Language> languageNamed(const QString& name) {
     return std::nullopt;
 }
 
+std::optional<Language> languageOption(int argc, char** argv) {
+    const std::string_view option = "--language";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::string_view value;
+        if (arg == option && i + 1 < argc) {
+            value = argv[i + 1];
+        } else if (arg.starts_with(option) && arg.size() > option.size() &&
+                   arg[option.size()] == '=') {
+            value = arg.substr(option.size() + 1);
+        } else {
+            continue;
+        }
+        return languageNamed(
+            QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size())));
+    }
+    return std::nullopt;
+}
+
+void useEnglishQtFormats() {
+    constexpr const char* kEnglish = "en_US.UTF-8";
+    // LC_ALL would outrank every category set below; its locale keeps only the encoding.
+    const QByteArray all = qgetenv("LC_ALL");
+    if (!all.isEmpty()) {
+        if (qEnvironmentVariableIsEmpty("LC_CTYPE")) {
+            qputenv("LC_CTYPE", all);
+        }
+        qunsetenv("LC_ALL");
+    }
+    for (const char* category : {"LC_NUMERIC", "LC_TIME", "LC_MESSAGES"}) {
+        qputenv(category, kEnglish);
+    }
+    // Qt prefers the first language of this list to the message locale when they differ.
+    qputenv("LANGUAGE", "en");
+}
+
+void prepareLanguage(int argc, char** argv) {
+    if (languageOption(argc, argv) == Language::English) {
+        useEnglishQtFormats();
+    }
+}
+
 void useLanguage(Language language) {
     LanguageState& state = languageState();
     state.language = language;
     const bool english = language == Language::English;
     if (english) {
         keepInstalled(englishTranslator(), state.englishInstalled, true);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     } else {
         keepInstalled(state.english, state.englishInstalled, false);
+        QLocale::setDefault(QLocale::system());
     }
     // Qt's Russian texts come back with the next standard dialog under Russian.
     keepInstalled(state.qtRussian, state.qtRussianInstalled, false);
@@ -215,13 +165,8 @@ void useQtDialogTexts() {
     keepInstalled(state.qtRussian, state.qtRussianInstalled, true);
 }
 
-QString coreText(std::string_view russian) {
-    QString text = QString::fromUtf8(russian.data(), static_cast<qsizetype>(russian.size()));
-    const LanguageState& state = languageState();
-    if (!state.englishInstalled || state.english.isNull()) {
-        return text;
-    }
-    return translateCoreText(*state.english, text);
+QString coreWord(const char* source) {
+    return QCoreApplication::translate(kCoreTextContext, source);
 }
 
 }  // namespace kivet

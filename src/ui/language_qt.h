@@ -18,8 +18,25 @@ Language systemLanguage();
 // The language a --language value names ("ru" or "en", in any case), or nothing.
 std::optional<Language> languageNamed(const QString& name);
 
+// The language a --language option of the command line names ("--language en" or
+// "--language=en"), or nothing when there is no such option or its value names no language. Needs
+// no application object.
+std::optional<Language> languageOption(int argc, char** argv);
+
+// Qt's own formats (the sizes and dates of the file dialog) come from the system's locale, which
+// Qt reads from the environment once, when it is first asked; under an English chosen on a
+// Russian system they would stay Russian. This sets the environment's numeric, time and message
+// locales to English, and so must run before the application object exists. The character
+// encoding stays the system's.
+void useEnglishQtFormats();
+
+// What the program does about its language before the application object exists: English Qt
+// formats when the command line chooses English.
+void prepareLanguage(int argc, char** argv);
+
 // The windows created from now on, the texts of the core they show, and Qt's own dialogs speak
-// `language`. Under Russian no translator of the calculator's is installed at all, so every text
+// `language`, and so do the formats of QLocale() (English under English, the system's under
+// Russian). Under Russian no translator of the calculator's is installed at all, so every text
 // is exactly the one the sources hold; the English translator is loaded on first use. Needs the
 // application object. Until it is first called the language is Russian.
 void useLanguage(Language language);
@@ -31,11 +48,9 @@ Language currentLanguage();
 // first picture; under English Qt's own texts are already English.
 void useQtDialogTexts();
 
-// A text made by the core (see state/translatable.h), as the window shows it: the text itself
-// under Russian; under English its translation, also for a message filled in from a form with
-// places (a simulation message naming a file), whose variable parts are kept and, where they are
-// texts of the core too, translated in turn. A text with no translation, a number say, is shown
-// as it is.
-QString coreText(std::string_view russian);
+// A word of the core, named by its Russian source text (marked for translation in the context
+// "CoreText", state/translatable.h), in the current language: the source text itself under
+// Russian. The core names the word; what it means, the window knows from the core's enums.
+QString coreWord(const char* source);
 
 }  // namespace kivet

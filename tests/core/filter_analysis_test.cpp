@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "state/field_text.h"
@@ -436,6 +439,66 @@ TEST(AnalyseFilter, EdgeCases) {
                 EXPECT_EQ(actual, check.expected) << valueName(check.value);
                 EXPECT_EQ(std::signbit(actual), std::signbit(check.expected))
                     << valueName(check.value);
+            }
+        }
+    }
+}
+
+// The windows and the sweeps take the numbers-only analysis and make the texts themselves: over
+// every worked example and edge case it stores the same results, finds the same quantities, says
+// the same as the texts, and its texts are the analysis's with the words the window gives.
+TEST(AnalyseFilter, TheNumbersOnlyAnalysisSaysWhatTheTextsSay) {
+    std::vector<void (*)(DesignState&)> designs;
+    for (const auto& example : kWorkedExamples) {
+        designs.push_back(example.setUp);
+    }
+    for (const auto& edge : kEdgeCases) {
+        designs.push_back(edge.setUp);
+    }
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        SCOPED_TRACE(i);
+        DesignState numbersState;
+        DesignState textsState;
+        designs[i](numbersState);
+        designs[i](textsState);
+        const FilterAnalysis analysis = analyseFilterNumbers(numbersState);
+        FilterQuantities quantities;
+        const FilterTexts texts = analyseFilter(textsState, quantities);
+        // Bit for bit, NaN and the sign of zero included.
+        const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+        const auto wideBits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+        const std::pair<float, float> stored[] = {
+            {numbersState.dcInduction, textsState.dcInduction},
+            {numbersState.resonantFrequency, textsState.resonantFrequency},
+            {numbersState.dcVoltage, textsState.dcVoltage},
+            {numbersState.maxInduction, textsState.maxInduction},
+            {numbersState.minInduction, textsState.minInduction},
+            {numbersState.minInductance, textsState.minInductance},
+            {analysis.dcVoltage, textsState.dcVoltage},
+            {analysis.minInductance, textsState.minInductance},
+            {analysis.quantities.damping, quantities.damping},
+            {analysis.quantities.harmonicGain, quantities.harmonicGain},
+            {analysis.quantities.residualCurrent, quantities.residualCurrent},
+            {analysis.quantities.ripplePeakToPeak, quantities.ripplePeakToPeak},
+        };
+        for (const auto& [fromNumbers, fromTexts] : stored) {
+            EXPECT_EQ(bits(fromNumbers), bits(fromTexts));
+        }
+        EXPECT_EQ(wideBits(analysis.quantities.dangerousFrequency),
+                  wideBits(quantities.dangerousFrequency));
+        EXPECT_EQ(wideBits(analysis.quantities.rippleRms), wideBits(quantities.rippleRms));
+        EXPECT_EQ(transientCharacterText(analysis.transient), textOf(texts, kTransientText));
+        EXPECT_EQ(filterVerdictText(analysis.verdict), textOf(texts, kVerdictText));
+
+        const FilterTexts shown = filterTexts(analysis, "transient words", "verdict words");
+        for (std::size_t t = 0; t < shown.size(); ++t) {
+            EXPECT_EQ(shown[t].controlId, texts[t].controlId);
+            if (shown[t].controlId == kTransientText) {
+                EXPECT_EQ(shown[t].text, "transient words");
+            } else if (shown[t].controlId == kVerdictText) {
+                EXPECT_EQ(shown[t].text, "verdict words");
+            } else {
+                EXPECT_EQ(shown[t].text, texts[t].text);
             }
         }
     }

@@ -164,7 +164,7 @@ std::vector<PlotOp> expectedAxes() {
             ops.push_back(text(212, 240, " 5 "));
         }
     }
-    ops.push_back(text(270, 260, "f, Гц"));
+    ops.push_back({Kind::Text, 270, 260, "", PlotWord::FrequencyCaption});
     return ops;
 }
 
@@ -185,7 +185,7 @@ TEST(ImpedancePlot, DefaultDesign) {
     EXPECT_EQ(plot.maximum, 97.22072154759458);
     EXPECT_EQ(plot.step, 50);
     EXPECT_EQ(plot.top, 100.0);
-    EXPECT_EQ(scaleLabelOf(plot).text, " 100 Ом");
+    EXPECT_EQ(plotOpText(scaleLabelOf(plot)), " 100 Ом");
     EXPECT_EQ(markRowsOf(plot), (std::vector<std::int32_t>{30, 130}));
 
     const std::vector<PlotOp> curve = slice(plot.ops, plot.curveBegin, plot.ops.size());
@@ -244,7 +244,7 @@ TEST(ImpedancePlot, ScaleStepTopLabelMarksAndCurveHeight) {
         const ImpedancePlot plot = buildImpedancePlot(c.resistance, c.inductance, 0.0f);
         EXPECT_EQ(plot.step, c.step);
         EXPECT_EQ(plot.top, c.top);
-        EXPECT_EQ(scaleLabelOf(plot).text, c.label);
+        EXPECT_EQ(plotOpText(scaleLabelOf(plot)), c.label);
         const std::vector<std::int32_t> rows = markRowsOf(plot);
         if (c.flatY >= 0) {
             EXPECT_EQ(rows, c.marks);
@@ -397,7 +397,7 @@ TEST(ImpedancePlot, ExtremeMaximaDrawQuicklyWithTheirDocumentedOutput) {
         EXPECT_LT(elapsed, std::chrono::milliseconds(100));
 
         if (c.label != nullptr) {
-            EXPECT_EQ(scaleLabelOf(plot).text, c.label);
+            EXPECT_EQ(plotOpText(scaleLabelOf(plot)), c.label);
         }
         EXPECT_EQ(markRowsOf(plot), c.marks);
         EXPECT_EQ(plot.ops.size() - plot.curveBegin, c.curvePoints);
@@ -418,7 +418,7 @@ TEST(ImpedancePlot, HugeInductanceKeepsItsShapeOnADoubleScale) {
     const ImpedancePlot plot = buildImpedancePlot(0.0f, 3e38f, 0.0f);
     EXPECT_GT(plot.top, plot.maximum * (1.0 - 1e-15));
     EXPECT_LT(plot.top, plot.maximum * (1.0 + 1e-15));
-    const std::string& label = scaleLabelOf(plot).text;
+    const std::string label = plotOpText(scaleLabelOf(plot));
     EXPECT_EQ(label.size(), std::string(" ").size() + 42 + std::string(" Ом").size()) << label;
     const std::vector<PlotOp> curve = slice(plot.ops, plot.curveBegin, plot.ops.size());
     ASSERT_EQ(curve.size(), 991u);
@@ -445,7 +445,7 @@ TEST(ImpedancePlot, ResonantSampleMakesTheScaleInfiniteAndBreaksTheCurve) {
     const ImpedancePlot plot = buildImpedancePlot(0.0f, l, c);
     EXPECT_EQ(plot.maximum, std::numeric_limits<double>::infinity());
     EXPECT_EQ(plot.step, 50);
-    EXPECT_EQ(scaleLabelOf(plot).text, " inf Ом");
+    EXPECT_EQ(plotOpText(scaleLabelOf(plot)), " inf Ом");
     EXPECT_EQ(plot.curveBegin, plot.marksBegin);  // no marks
 
     const std::vector<PlotOp> curve = slice(plot.ops, plot.curveBegin, plot.ops.size());

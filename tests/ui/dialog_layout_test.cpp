@@ -281,6 +281,36 @@ TEST(DialogLayoutEnglish, LabelsThatNameAFieldEndWhereTheRussianTextEnds) {
     }
 }
 
+// A label drawn just before a field on the field's line names that field, so it carries the end
+// alignment; without it an English text shorter or longer than the Russian one would end away from
+// the field it names.
+TEST(DialogLayoutEnglish, EveryLabelThatNamesAFieldIsEndAligned) {
+    // How far before the field a label's box may end and still name it, in dialog units.
+    constexpr int kNamingGap = 14;
+    const DialogTemplate* layouts[] = {&mainDialogTemplate(), &chokeDialogTemplate(),
+                                       &graphDialogTemplate()};
+    for (const DialogTemplate* layout : layouts) {
+        SCOPED_TRACE(layout->id);
+        for (const ControlTemplate& label : layout->controls) {
+            if (label.kind != ControlKind::Label) {
+                continue;
+            }
+            const int labelEnd = label.x + label.width;
+            const bool namesAField = std::any_of(layout->controls.begin(), layout->controls.end(),
+                                                 [&](const ControlTemplate& field) {
+                                                     return field.kind == ControlKind::Edit &&
+                                                            field.x >= labelEnd &&
+                                                            field.x - labelEnd <= kNamingGap &&
+                                                            field.y < label.y + label.height &&
+                                                            label.y < field.y + field.height;
+                                                 });
+            if (namesAField) {
+                EXPECT_NE(label.styles & kEndAligned, 0u) << label.text;
+            }
+        }
+    }
+}
+
 TEST(MainWindowLayout, ShowsTheSchematicAtItsNaturalSize) {
     DesignState state;
     CKivetDlg window(state);

@@ -11,14 +11,17 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
@@ -203,6 +206,82 @@ TEST(LanguageChoice, AnUnknownLanguageIsRefused) {
     ASSERT_TRUE(kivet.waitForFinished(10000));
     EXPECT_EQ(kivet.exitCode(), 2);
     EXPECT_TRUE(kivet.readAllStandardError().contains("Unknown language \"de\": give ru or en."));
+}
+
+// Qt's own formats and texts follow the chosen language on a Russian system: the sizes and dates
+// of the file dialog, whose model formats them in the system's locale, QLocale() and the standard
+// buttons. The test program starts again as kivet starts, under a Russian system, with the
+// language option; that run makes the checks.
+TEST(LanguageChoice, QtsOwnFormatsFollowTheChosenLanguageOnARussianSystem) {
+    const QString testName =
+        QStringLiteral("LanguageChoice.") +
+        QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const QString started = qEnvironmentVariable("KIVET_TEST_STARTED_WITH");
+    if (started.isEmpty()) {
+        for (const char* language : {"en", "ru"}) {
+            SCOPED_TRACE(language);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (const char* name :
+                 {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LANGUAGE"}) {
+                environment.remove(QString::fromLatin1(name));
+            }
+            environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            environment.insert(QStringLiteral("KIVET_TEST_STARTED_WITH"),
+                               QString::fromLatin1(language));
+            QProcess test;
+            test.setProcessEnvironment(environment);
+            test.setProcessChannelMode(QProcess::MergedChannels);
+            test.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=") + testName, QStringLiteral("--language"),
+                        QString::fromLatin1(language)});
+            ASSERT_TRUE(test.waitForFinished(30000));
+            const QByteArray output = test.readAll();
+            EXPECT_EQ(test.exitCode(), 0) << output.toStdString();
+            EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
+        }
+        return;
+    }
+
+    const bool english = started == QStringLiteral("en");
+    useLanguage(english ? Language::English : Language::Russian);
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    QFile file(directory.filePath(QStringLiteral("ten.mrv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("0123456789"), 10);
+    file.close();
+    QFileSystemModel model;
+    const QModelIndex root = model.setRootPath(directory.path());
+    QString size;
+    QString modified;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QModelIndex name = model.index(file.fileName());
+        size = model.data(name.siblingAtColumn(1)).toString();
+        modified = model.data(name.siblingAtColumn(3)).toString();
+        return name.isValid() && !size.isEmpty();
+    }));
+    Q_UNUSED(root);
+    const QDate date(2026, 1, 2);
+    if (english) {
+        EXPECT_EQ(size.toStdString(), "10 bytes");
+        EXPECT_EQ(QLocale().formattedDataSize(10).toStdString(), "10 bytes");
+        EXPECT_TRUE(
+            QLocale().toString(date, QLocale::LongFormat).contains(QStringLiteral("January")));
+        EXPECT_TRUE(QLocale::system()
+                        .toString(date, QLocale::LongFormat)
+                        .contains(QStringLiteral("January")));
+        EXPECT_FALSE(hasCyrillic(modified)) << modified.toStdString();
+        useQtDialogTexts();
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "Cancel");
+    } else {
+        // As a Russian system writes them.
+        EXPECT_TRUE(hasCyrillic(size)) << size.toStdString();
+        EXPECT_TRUE(hasCyrillic(QLocale().formattedDataSize(10)));
+        EXPECT_EQ(QLocale(), QLocale::system());
+        EXPECT_EQ(QLocale::system().language(), QLocale::Russian);
+    }
 }
 
 // --- The windows -----------------------------------------------------------------------------
@@ -448,11 +527,11 @@ TEST_F(LanguageTest, ThePlotTranslatesItsWordsAndKeepsItsNumbers) {
     std::vector<PlotOp> renamed = plot.ops;
     int words = 0;
     for (PlotOp& op : renamed) {
-        if (op.text == "f, Гц") {
-            op.text = "f, Hz";
+        if (plotOpText(op) == "f, Гц") {
+            op = {op.kind, op.x, op.y, "f, Hz"};
             ++words;
-        } else if (op.text == " 100 Ом") {
-            op.text = " 100 Ω";
+        } else if (plotOpText(op) == " 100 Ом") {
+            op = {op.kind, op.x, op.y, " 100 Ω"};
             ++words;
         }
     }
@@ -482,11 +561,11 @@ TEST_F(LanguageTest, TextsOfTheCoreAreShownInTheCurrentLanguage) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(coreText(c.russian), QString::fromStdString(c.russian)) << c.russian;
+        EXPECT_EQ(coreWord(c.russian.c_str()), QString::fromStdString(c.russian)) << c.russian;
     }
     useLanguage(Language::English);
     for (const auto& c : cases) {
-        EXPECT_EQ(coreText(c.russian), QString::fromUtf8(c.english)) << c.russian;
+        EXPECT_EQ(coreWord(c.russian.c_str()), QString::fromUtf8(c.english)) << c.russian;
     }
 }
 
@@ -498,17 +577,17 @@ TEST_F(LanguageTest, EveryWordOfTheDesignCurvesIsTranslated) {
     for (const auto& table : tables) {
         for (const SweepQuantity& quantity : table) {
             for (const char* word : {quantity.symbol, quantity.name, quantity.unit}) {
-                EXPECT_FALSE(hasCyrillic(coreText(word))) << word;
+                EXPECT_FALSE(hasCyrillic(coreWord(word))) << word;
             }
         }
     }
     for (const SweepRangeError error :
          {SweepRangeError::NonFiniteBound, SweepRangeError::PointCount,
           SweepRangeError::FromNotBelowTo, SweepRangeError::NonPositiveLogBound}) {
-        EXPECT_FALSE(hasCyrillic(coreText(sweepRangeErrorText(error))));
+        EXPECT_FALSE(hasCyrillic(coreWord(sweepRangeErrorText(error))));
     }
     const SweepTextLookup english = [](const char* russian) {
-        return coreText(russian).toStdString();
+        return coreWord(russian).toStdString();
     };
     EXPECT_EQ(sweepQuantityTitle(kChokeSweepInputs[3], english), "Xg, mm");
     EXPECT_EQ(sweepQuantityTitle(kFilterSweepInputs[1], english), "S, cm²");

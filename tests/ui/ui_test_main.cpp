@@ -3,12 +3,16 @@
 
 #include <QApplication>
 
+#include "ui/language_qt.h"
+
 // The widgets need one application object for the whole run. Without a platform chosen the
 // tests run headless, test discovery at build time included.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // As the program starts: a test that starts this program again may choose the language.
+    kivet::prepareLanguage(argc, argv);
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

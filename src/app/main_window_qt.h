@@ -11,6 +11,7 @@ class QMenu;
 
 namespace kivet {
 
+class ActivationRefresh;
 class DesignCurvesWindow;
 class InputBinder;
 class KeyboardFilter;
@@ -48,7 +49,8 @@ public:
     void OnChangeMainsFrequency();
 
     // Rewrites the inputs from the record, so that each shows and holds its rounded value, then
-    // recomputes. Runs on every activation and deactivation of the window.
+    // recomputes. Runs once on every change of the window's activation, and after a project has
+    // been loaded.
     void OnActivate();
 
     // A window-menu command; returns false for commands the platform handles itself.
@@ -94,6 +96,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Showing the window activates it, and that refresh fills it; the activation event may come
+    // late, or with no window manager on a busy machine not at all.
+    void showEvent(QShowEvent* event) override;
     // A project file dropped on the window opens as if chosen in "Открыть проект".
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -111,6 +116,8 @@ private:
     void refreshFromRecord();
 
     DesignState& state_;
+    // Before the members the constructor makes: their making reaches event(), which asks it.
+    ActivationRefresh* activation_ = nullptr;
     InputBinder* binder_;
     KeyboardFilter* keyboardFilter_;
     ProjectDialogs* projectDialogs_;

@@ -3,25 +3,12 @@
 
 #include <array>
 
+#include "filter/filter_ids.h"
 #include "state/control_text.h"
 #include "state/design_state.h"
 #include "state/translatable.h"
 
 namespace kivet {
-
-// Output controls of the main window, in the order analyseFilter produces their texts.
-enum FilterOutputId : int {
-    kDangerousFrequencyText = 1031,
-    kDcVoltageText = 1035,
-    kTransientText = 1033,
-    kVerdictText = 1049,
-    kMaxInductionText = 1002,
-    kMinInductionText = 1025,
-    kDcInductionText = 1034,
-    kMinInductanceText = 1027,
-    kRippleText = 1069,
-    kRippleRmsText = 1074,
-};
 
 inline constexpr const char* kTransientAperiodic =
     KIVET_TRANSLATE_NOOP("CoreText", "апериодический (наилучший случай)");

@@ -246,9 +246,11 @@ bool CKivetDlg::event(QEvent* event) {
     return handled;
 }
 
-void CKivetDlg::showEvent(QShowEvent* event) {
-    TemplateDialog::showEvent(event);
-    activation_->activate();
+void CKivetDlg::setVisible(bool visible) {
+    TemplateDialog::setVisible(visible);
+    if (visible && isVisible()) {
+        activation_->activate();
+    }
 }
 
 bool CKivetDlg::OnSysCommand(unsigned commandId) {

@@ -34,6 +34,11 @@ public:
     explicit CKivetDlg(DesignState& state, QWidget* parent = nullptr);
     ~CKivetDlg() override;
 
+    // Showing the window activates it, and that refresh fills it, after the dialog has put the
+    // focus into its first field; the activation event may come late, or with no window manager
+    // on a busy machine not at all.
+    void setVisible(bool visible) override;
+
     // Runs the filter analysis and writes its ten texts.
     void recompute();
 
@@ -96,9 +101,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    // Showing the window activates it, and that refresh fills it; the activation event may come
-    // late, or with no window manager on a busy machine not at all.
-    void showEvent(QShowEvent* event) override;
     // A project file dropped on the window opens as if chosen in "Открыть проект".
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

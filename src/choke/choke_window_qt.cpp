@@ -107,12 +107,14 @@ bool Cchoke::event(QEvent* event) {
     return handled;
 }
 
-void Cchoke::showEvent(QShowEvent* event) {
-    TemplateDialog::showEvent(event);
+void Cchoke::setVisible(bool visible) {
+    TemplateDialog::setVisible(visible);
     // The activation that showing brings may come late, or with no window manager on a busy
     // machine not at all; the window must not wait for it to take the main window's values.
-    activation_->reopen();
-    activation_->activate();
+    if (visible && isVisible()) {
+        activation_->reopen();
+        activation_->activate();
+    }
 }
 
 void Cchoke::done(int result) {

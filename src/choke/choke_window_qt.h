@@ -22,6 +22,10 @@ public:
     // Ends the window as every way of closing it does, with the deactivation refresh first.
     void done(int result) override;
 
+    // Showing the window activates it: that refresh takes the main window's values, after the
+    // dialog has put the focus into its first field.
+    void setVisible(bool visible) override;
+
 public slots:
     // Recalculates every result from the record and rewrites the seven output fields.
     void recompute();
@@ -33,7 +37,6 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     // Runs on activation and on deactivation alike: takes the main window's voltage and core

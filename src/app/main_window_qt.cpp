@@ -247,6 +247,9 @@ bool CKivetDlg::event(QEvent* event) {
 }
 
 void CKivetDlg::setVisible(bool visible) {
+    if (!visible && isVisible()) {
+        activation_->deactivate();  // hidden, the window is no longer active
+    }
     TemplateDialog::setVisible(visible);
     if (visible && isVisible()) {
         activation_->activate();

@@ -36,7 +36,7 @@ public:
 
     // Showing the window activates it, and that refresh fills it, after the dialog has put the
     // focus into its first field; the activation event may come late, or with no window manager
-    // on a busy machine not at all.
+    // on a busy machine not at all. Hiding it deactivates it.
     void setVisible(bool visible) override;
 
     // Runs the filter analysis and writes its ten texts.

@@ -166,6 +166,9 @@ struct Action {
     // What R, held as inf when the action starts, shows afterwards: "  inf  " after exactly one
     // refresh of the main window since it was put there.
     const char* resistanceShown;
+    // The action activates a window of its own and then the one it left, which an X server with
+    // no window manager does not do on request.
+    bool switchesWindows = false;
 };
 
 void PrintTo(const Action& action, std::ostream* out) {
@@ -181,6 +184,9 @@ class RefreshSequenceTable : public RefreshSequenceTest,
 // by one more refresh of the main window.
 TEST_P(RefreshSequenceTable, EachUserActionRunsOneRefreshPerActivationChange) {
     const Action& action = GetParam();
+    if (action.switchesWindows && QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        GTEST_SKIP() << "the window system does not switch windows on request";
+    }
     // Values no field shows as a number, in both windows' inputs.
     state_.resistance = kInf;
     state_.inductance = kNaN;
@@ -199,6 +205,25 @@ std::function<void(RefreshSequenceTest&)> chokeWindow(Closing closing, bool tran
                 QTest::mouseClick(choke.button(kTransferButton), Qt::LeftButton);
             }
         });
+    };
+}
+
+// The user switches to another window and back to `window`: one deactivation, one activation.
+void switchAwayAndBack(QWidget& window) {
+    QWidget other;
+    other.resize(100, 100);
+    other.move(700, 40);
+    EXPECT_TRUE(test::activate(&other));
+    EXPECT_TRUE(test::activate(&window));
+}
+
+std::function<void(RefreshSequenceTest&)> mainSwitchedAwayAndBack() {
+    return [](RefreshSequenceTest& test) { switchAwayAndBack(test.main_); };
+}
+
+std::function<void(RefreshSequenceTest&)> chokeSwitchedAwayAndBack() {
+    return [](RefreshSequenceTest& test) {
+        test.runChoke(Closing::CloseButton, [](Cchoke& choke) { switchAwayAndBack(choke); });
     };
 }
 
@@ -227,25 +252,28 @@ std::string actionName(const ::testing::TestParamInfo<Action>& row) {
 
 INSTANTIATE_TEST_SUITE_P(
     UserActions, RefreshSequenceTable,
-    ::testing::Values(Action{"ChokeClosedWithItsButton", chokeWindow(Closing::CloseButton, false),
-                             "main choke choke main", " 0.00  "},
-                      Action{"ChokeClosedWithTheCaptionCloseBox",
-                             chokeWindow(Closing::CaptionCloseBox, false), "main choke choke main",
-                             " 0.00  "},
-                      Action{"ChokeClosedWithAltF4", chokeWindow(Closing::AltF4, false),
-                             "main choke choke main", " 0.00  "},
-                      Action{"TransferThenClose", chokeWindow(Closing::CloseButton, true),
-                             "main choke choke main", " 175.97  "},
-                      Action{"SaveProject", projectCommand(kSaveProjectButton, "saved.mrv"),
-                             "main main", " 0.00  "},
-                      Action{"OpenProject", projectCommand(kOpenProjectButton, "inf.mrv"),
-                             "main main main", "  inf  "},
-                      Action{"CancelTheSaveDialog", projectCommand(kSaveProjectButton, nullptr),
-                             "main main", " 0.00  "},
-                      Action{"CancelTheOpenDialog", projectCommand(kOpenProjectButton, nullptr),
-                             "main main", " 0.00  "},
-                      Action{"OpenAMissingFile", projectCommand(kOpenProjectButton, "missing.mrv"),
-                             "main main main main", " 0.00  "}),
+    ::testing::Values(
+        Action{"ChokeClosedWithItsButton", chokeWindow(Closing::CloseButton, false),
+               "main choke choke main", " 0.00  "},
+        Action{"ChokeClosedWithTheCaptionCloseBox", chokeWindow(Closing::CaptionCloseBox, false),
+               "main choke choke main", " 0.00  "},
+        Action{"ChokeClosedWithAltF4", chokeWindow(Closing::AltF4, false), "main choke choke main",
+               " 0.00  "},
+        Action{"MainSwitchedAwayAndBack", mainSwitchedAwayAndBack(), "main main", " 0.00  ", true},
+        Action{"ChokeSwitchedAwayAndBack", chokeSwitchedAwayAndBack(),
+               "main choke choke choke choke main", " 0.00  ", true},
+        Action{"TransferThenClose", chokeWindow(Closing::CloseButton, true),
+               "main choke choke main", " 175.97  "},
+        Action{"SaveProject", projectCommand(kSaveProjectButton, "saved.mrv"), "main main",
+               " 0.00  "},
+        Action{"OpenProject", projectCommand(kOpenProjectButton, "inf.mrv"), "main main main",
+               "  inf  "},
+        Action{"CancelTheSaveDialog", projectCommand(kSaveProjectButton, nullptr), "main main",
+               " 0.00  "},
+        Action{"CancelTheOpenDialog", projectCommand(kOpenProjectButton, nullptr), "main main",
+               " 0.00  "},
+        Action{"OpenAMissingFile", projectCommand(kOpenProjectButton, "missing.mrv"),
+               "main main main main", " 0.00  "}),
     actionName);
 
 // The toolkit's own file dialog, cancelled: it takes the activation and gives it back.

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Opens, types into, transfers from and closes the choke window a few hundred times on a virtual
 # X server with no window manager, while two other processes keep both cores busy, saving the
-# project after each closing; every saved file must be the refreshed record.
+# project after each closing, also closing it before its activation has arrived; every saved file
+# must be the refreshed record, and every round must run one refresh per activation change. The
+# table of refresh sequences runs there too.
 # Usage: scripts/stress-nested-windows.sh [build dir] [iterations]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -3,11 +3,9 @@
 
 #include <QPushButton>
 
-namespace kivet {
+#include "resources/control_ids.h"
 
-namespace {
-constexpr int kOkButton = 1;
-}  // namespace
+namespace kivet {
 
 CAboutDlg::CAboutDlg(QWidget* owner) : TemplateDialog(aboutDialogTemplate(), owner) {
     connect(button(kOkButton), &QPushButton::clicked, this, &QDialog::accept);

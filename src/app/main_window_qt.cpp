@@ -25,6 +25,7 @@
 #include "resources/string_table.h"
 #include "simulation/simulation_window_qt.h"
 #include "sweep/design_curves_window_qt.h"
+#include "ui/activation_refresh_qt.h"
 #include "ui/input_binder_qt.h"
 #include "ui/keyboard_filter_qt.h"
 #include "ui/language_qt.h"
@@ -77,6 +78,40 @@ QString mainWindowCaption() {
            QStringLiteral(KIVET_VERSION_STRING);
 }
 
+// The dialogs of the project commands, each run as a step nested in the main window: a file
+// dialog or an error box takes the activation from the window and hands it back, with the
+// window's refresh at each change, before the command goes on.
+class NestedProjectDialogs final : public ProjectDialogs {
+public:
+    NestedProjectDialogs(ProjectDialogs& dialogs, ActivationRefresh& owner)
+        : dialogs_(dialogs), owner_(owner) {}
+
+    QString saveFileName(QWidget* owner) override {
+        QString path;
+        runNestedStep(owner_, [&] { path = dialogs_.saveFileName(owner); });
+        return path;
+    }
+    QString openFileName(QWidget* owner) override {
+        QString path;
+        runNestedStep(owner_, [&] { path = dialogs_.openFileName(owner); });
+        return path;
+    }
+    void showError(QWidget* owner, const QString& title, const QString& message) override {
+        runNestedStep(owner_, [&] { dialogs_.showError(owner, title, message); });
+    }
+
+private:
+    ProjectDialogs& dialogs_;
+    ActivationRefresh& owner_;
+};
+
+// Opens the design curves of `subject` beside `owner`, as its child, so that the owner's modal
+// run does not block them; made on first use and kept in `window` until the owner goes.
+void openDesignCurves(DesignCurvesWindow*& window, const DesignState& state, CurvesSubject subject,
+                      QWidget* owner) {
+    openNonModal(window, [&] { return new DesignCurvesWindow(state, subject, owner); });
+}
+
 // The handler of one input's change, or nullptr for a control no input table lists.
 auto changeHandlerFor(int controlId) -> void (CKivetDlg::*)() {
     for (const Handler& entry : kChangeHandlers) {
@@ -97,6 +132,7 @@ CKivetDlg::CKivetDlg(DesignState& state, QWidget* parent)
           [this](const InputField& field) { (this->*changeHandlerFor(field.controlId))(); })),
       keyboardFilter_(new KeyboardFilter(this)),
       projectDialogs_(&systemProjectDialogs()) {
+    activation_ = new ActivationRefresh(this, [this] { refreshFromRecord(); });
     setWindowTitle(mainWindowCaption());
     for (const Handler& entry : kButtonHandlers) {
         connect(button(entry.controlId), &QPushButton::clicked, this, entry.handler);
@@ -198,7 +234,7 @@ void CKivetDlg::OnChangeMainsFrequency() {
 }
 
 void CKivetDlg::OnActivate() {
-    refreshFromRecord();
+    activation_->refresh();
 }
 
 void CKivetDlg::refreshFromRecord() {
@@ -208,10 +244,20 @@ void CKivetDlg::refreshFromRecord() {
 
 bool CKivetDlg::event(QEvent* event) {
     const bool handled = TemplateDialog::event(event);
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
-        OnActivate();
+    if (activation_ != nullptr) {  // null while the constructor adds the children
+        activation_->handleEvent(*event);
     }
     return handled;
+}
+
+void CKivetDlg::setVisible(bool visible) {
+    if (!visible && isVisible()) {
+        activation_->deactivate();  // hidden, the window is no longer active
+    }
+    TemplateDialog::setVisible(visible);
+    if (visible && isVisible()) {
+        activation_->activate();
+    }
 }
 
 bool CKivetDlg::OnSysCommand(unsigned commandId) {
@@ -224,7 +270,7 @@ bool CKivetDlg::OnSysCommand(unsigned commandId) {
 }
 
 int CKivetDlg::runNested(QDialog& dialog) {
-    return runNestedModal(this, dialog, [this] { OnActivate(); });
+    return runNestedModal(*activation_, dialog);
 }
 
 #ifdef Q_OS_WIN
@@ -255,6 +301,10 @@ void CKivetDlg::contextMenuEvent(QContextMenuEvent* event) {
 void CKivetDlg::OnChokeDesign() {
     // Owned by this window, which the dialog centres itself over when it is shown.
     Cchoke choke(state_, this);
+    DesignCurvesWindow* chokeCurves = nullptr;
+    connect(&choke, &Cchoke::curvesRequested, &choke, [this, &choke, &chokeCurves] {
+        openDesignCurves(chokeCurves, state_, CurvesSubject::Choke, &choke);
+    });
     runNested(choke);
 }
 
@@ -264,30 +314,22 @@ void CKivetDlg::OnOutputImpedance() {
 }
 
 void CKivetDlg::OnDesignCurves() {
-    // A child window, so that this window's modal run does not block it.
-    if (designCurves_ == nullptr) {
-        designCurves_ = new DesignCurvesWindow(state_, CurvesSubject::Filter, this);
-    }
-    designCurves_->show();
-    designCurves_->raise();
-    designCurves_->activateWindow();
+    openDesignCurves(designCurves_, state_, CurvesSubject::Filter, this);
 }
 
 void CKivetDlg::OnSimulation() {
-    if (simulationWindow_ == nullptr) {
-        simulationWindow_ = new SimulationWindow(state_, this);
+    openNonModal(simulationWindow_, [this] {
+        auto* window = new SimulationWindow(state_, this);
         // Beside the main window rather than over it, as far as the screen allows.
         const QRect screen = this->screen()->availableGeometry();
-        const QSize size = simulationWindow_->size();
+        const QSize size = window->size();
         const int x = std::max(screen.left(), std::min(frameGeometry().right() + 12,
                                                        screen.right() + 1 - size.width()));
         const int y = std::max(
             screen.top(), std::min(frameGeometry().top(), screen.bottom() + 1 - size.height()));
-        simulationWindow_->move(x, y);
-    }
-    simulationWindow_->show();
-    simulationWindow_->raise();
-    simulationWindow_->activateWindow();
+        window->move(x, y);
+        return window;
+    });
 }
 
 void CKivetDlg::setProjectDialogs(ProjectDialogs* dialogs) {
@@ -297,17 +339,13 @@ void CKivetDlg::setProjectDialogs(ProjectDialogs* dialogs) {
 void CKivetDlg::OnSaveProject() {
     // The file dialog takes the activation, and its refresh rounds the inputs before they are
     // saved.
-    runNestedStep(
-        this, [this] { runSaveProject(this, *projectDialogs_, state_); }, [this] { OnActivate(); });
+    NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
+    runSaveProject(this, dialogs, state_);
 }
 
 void CKivetDlg::openProject(const QString& path) {
-    runNestedStep(
-        this,
-        [this, &path] {
-            openProjectPath(this, *projectDialogs_, path, state_, [this] { refreshFromRecord(); });
-        },
-        [this] { OnActivate(); });
+    NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
+    openProjectPath(this, dialogs, path, state_, [this] { OnActivate(); });
 }
 
 void CKivetDlg::dragEnterEvent(QDragEnterEvent* event) {
@@ -329,11 +367,10 @@ void CKivetDlg::dropEvent(QDropEvent* event) {
 
 void CKivetDlg::OnOpenProject() {
     // A loaded project reaches the window the way any change of the record does: the inputs are
-    // rewritten and parsed back one by one, then everything is recomputed.
-    runNestedStep(
-        this,
-        [this] { runOpenProject(this, *projectDialogs_, state_, [this] { refreshFromRecord(); }); },
-        [this] { OnActivate(); });
+    // rewritten and parsed back one by one, then everything is recomputed. The file dialog's own
+    // refreshes come before the load.
+    NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
+    runOpenProject(this, dialogs, state_, [this] { OnActivate(); });
 }
 
 }  // namespace kivet

@@ -11,6 +11,7 @@ class QMenu;
 
 namespace kivet {
 
+class ActivationRefresh;
 class DesignCurvesWindow;
 class InputBinder;
 class KeyboardFilter;
@@ -33,6 +34,11 @@ public:
     explicit CKivetDlg(DesignState& state, QWidget* parent = nullptr);
     ~CKivetDlg() override;
 
+    // Showing the window activates it, and that refresh fills it, after the dialog has put the
+    // focus into its first field; the activation event may come late, or with no window manager
+    // on a busy machine not at all. Hiding it deactivates it.
+    void setVisible(bool visible) override;
+
     // Runs the filter analysis and writes its ten texts.
     void recompute();
 
@@ -48,7 +54,8 @@ public:
     void OnChangeMainsFrequency();
 
     // Rewrites the inputs from the record, so that each shows and holds its rounded value, then
-    // recomputes. Runs on every activation and deactivation of the window.
+    // recomputes. Runs once on every change of the window's activation, and after a project has
+    // been loaded.
     void OnActivate();
 
     // A window-menu command; returns false for commands the platform handles itself.
@@ -111,6 +118,8 @@ private:
     void refreshFromRecord();
 
     DesignState& state_;
+    // Before the members the constructor makes: their making reaches event(), which asks it.
+    ActivationRefresh* activation_ = nullptr;
     InputBinder* binder_;
     KeyboardFilter* keyboardFilter_;
     ProjectDialogs* projectDialogs_;

@@ -3,21 +3,11 @@
 
 #include <array>
 
+#include "choke/choke_ids.h"
 #include "state/control_text.h"
 #include "state/design_state.h"
 
 namespace kivet {
-
-// Output controls of the choke window, in the order the display step writes them.
-enum ChokeOutputId : int {
-    kTransformerResistanceText = 1050,
-    kWindingThicknessText = 1065,
-    kTurnsPerLayerText = 1067,
-    kChokeTurnsText = 1037,
-    kChokeResistanceText = 1052,
-    kChokeTotalResistanceText = 1054,
-    kChokeInductanceText = 1053,
-};
 
 using ChokeTexts = std::array<ControlText, 7>;
 

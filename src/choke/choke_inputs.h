@@ -3,29 +3,11 @@
 
 #include <array>
 
+#include "choke/choke_ids.h"
 #include "state/design_state.h"
 #include "state/input_field.h"
 
 namespace kivet {
-
-// Control ids of the choke window's fifteen inputs.
-enum ChokeInputId : int {
-    kChokeCoreAreaEdit = 1004,
-    kPermeabilityEdit = 1005,
-    kPathLengthEdit = 1042,
-    kAirGapEdit = 1043,
-    kWireDiameterEdit = 1044,
-    kMeanTurnLengthEdit = 1045,
-    kPrimaryResistanceEdit = 1046,
-    kSecondaryResistanceEdit = 1047,
-    kMainsVoltageEdit = 1048,
-    kRectifierResistanceEdit = 1049,
-    kChokeVoltageEdit = 1056,
-    kWireDiameterInsulatedEdit = 1058,
-    kInterlayerInsulationEdit = 1059,
-    kLayerWidthEdit = 1066,
-    kLayerCountEdit = 1068,
-};
 
 // The fifteen inputs in the order the activation refresh rewrites them. Every field is shown in
 // the unit it is stored in, so none is scaled.

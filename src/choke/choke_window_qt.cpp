@@ -10,7 +10,7 @@
 #include "choke/choke_design.h"
 #include "choke/choke_inputs.h"
 #include "resources/dialog_template.h"
-#include "sweep/design_curves_window_qt.h"
+#include "ui/activation_refresh_qt.h"
 #include "ui/dialog_builder_qt.h"
 #include "ui/input_binder_qt.h"
 #include "ui/keyboard_filter_qt.h"
@@ -55,6 +55,7 @@ Cchoke::Cchoke(DesignState& state, QWidget* parent)
     : TemplateDialog(chokeDialogTemplate(), parent), state_(state) {
     fitFiguresIntoTheirBoxes(*this);
     binder_ = new InputBinder(this, state_, kChokeInputs, [this] { recompute(); });
+    activation_ = new ActivationRefresh(this, [this] { OnActivate(); });
     new KeyboardFilter(this);
 
     // With no default button, the dialog would promote the first auto-default one when shown,
@@ -65,7 +66,7 @@ Cchoke::Cchoke(DesignState& state, QWidget* parent)
     }
     connect(button(kTransferButton), &QPushButton::clicked, this, [this] { OnTransfer(); });
     connect(button(kCloseButton), &QPushButton::clicked, this, &QDialog::reject);
-    connect(button(kChokeCurvesButton), &QPushButton::clicked, this, [this] { OnDesignCurves(); });
+    connect(button(kChokeCurvesButton), &QPushButton::clicked, this, &Cchoke::curvesRequested);
 #ifndef Q_OS_WIN
     // Where no window manager takes Alt+F4 for itself, the window still closes on it.
     auto* closeAction = new QAction(this);
@@ -97,45 +98,32 @@ void Cchoke::OnTransfer() {
     RecordWatch::announce(state_);
 }
 
-void Cchoke::OnDesignCurves() {
-    if (designCurves_ == nullptr) {
-        designCurves_ = new DesignCurvesWindow(state_, CurvesSubject::Choke, this);
-    }
-    designCurves_->show();
-    designCurves_->raise();
-    designCurves_->activateWindow();
-}
-
 bool Cchoke::event(QEvent* event) {
     // The base handling first: it moves the focus back into the window or remembers it.
     const bool handled = TemplateDialog::event(event);
-    if (event->type() == QEvent::WindowActivate) {
-        OnActivate();
-    } else if (event->type() == QEvent::WindowDeactivate) {
-        if (closingRefreshDone_) {
-            closingRefreshDone_ = false;
-        } else {
-            OnActivate();
-        }
+    if (activation_ != nullptr) {  // null while the constructor adds the children
+        activation_->handleEvent(*event);
     }
     return handled;
 }
 
-void Cchoke::showEvent(QShowEvent* event) {
-    closingRefreshDone_ = false;
-    TemplateDialog::showEvent(event);
+void Cchoke::setVisible(bool visible) {
+    TemplateDialog::setVisible(visible);
     // The activation that showing brings may come late, or with no window manager on a busy
     // machine not at all; the window must not wait for it to take the main window's values.
-    OnActivate();
+    if (visible && isVisible()) {
+        activation_->reopen();
+        activation_->activate();
+    }
 }
 
 void Cchoke::done(int result) {
     // The window loses activation as it closes, and that refresh must come before it is gone:
     // it resets untransferred edits of S and Uef and leaves the results matching the record.
-    // Platforms differ in whether they deliver the deactivation while hiding, so run it here.
-    if (isVisible() && isActiveWindow()) {
-        OnActivate();
-        closingRefreshDone_ = true;
+    // It runs here, once, whether or not the window system ever delivered the activation or
+    // delivers the deactivation while hiding.
+    if (isVisible()) {
+        activation_->close();
     }
     TemplateDialog::done(result);
 }

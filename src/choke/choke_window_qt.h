@@ -7,7 +7,7 @@
 
 namespace kivet {
 
-class DesignCurvesWindow;
+class ActivationRefresh;
 class InputBinder;
 
 // The choke design window. Fifteen inputs, seven results that follow every keystroke, and the
@@ -22,18 +22,21 @@ public:
     // Ends the window as every way of closing it does, with the deactivation refresh first.
     void done(int result) override;
 
-    // Opens the choke's design curves beside this window: a child of it, so that this window's
-    // modal run leaves it usable, and gone with it.
-    void OnDesignCurves();
-    DesignCurvesWindow* designCurvesWindow() const { return designCurves_; }
+    // Showing the window activates it: that refresh takes the main window's values, after the
+    // dialog has put the focus into its first field.
+    void setVisible(bool visible) override;
 
 public slots:
     // Recalculates every result from the record and rewrites the seven output fields.
     void recompute();
 
+signals:
+    // The user asks for the choke's design curves; whoever opened this window opens them beside
+    // it, as its child, so that this window's modal run leaves them usable.
+    void curvesRequested();
+
 protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     // Runs on activation and on deactivation alike: takes the main window's voltage and core
@@ -43,10 +46,7 @@ private:
 
     DesignState& state_;
     InputBinder* binder_;
-    DesignCurvesWindow* designCurves_ = nullptr;
-    // Set once closing has run the deactivation refresh, so that a deactivation the platform
-    // delivers while hiding the window does not run it a second time.
-    bool closingRefreshDone_ = false;
+    ActivationRefresh* activation_ = nullptr;
 };
 
 }  // namespace kivet

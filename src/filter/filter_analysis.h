@@ -4,25 +4,12 @@
 #include <array>
 #include <string_view>
 
+#include "filter/filter_ids.h"
 #include "state/control_text.h"
 #include "state/design_state.h"
 #include "state/translatable.h"
 
 namespace kivet {
-
-// Output controls of the main window, in the order analyseFilter produces their texts.
-enum FilterOutputId : int {
-    kDangerousFrequencyText = 1031,
-    kDcVoltageText = 1035,
-    kTransientText = 1033,
-    kVerdictText = 1049,
-    kMaxInductionText = 1002,
-    kMinInductionText = 1025,
-    kDcInductionText = 1034,
-    kMinInductanceText = 1027,
-    kRippleText = 1069,
-    kRippleRmsText = 1074,
-};
 
 // What the analysis says of a design, as the core means it; a window turns each into its words
 // (transientCharacterText and filterVerdictText name the words' source texts).

@@ -3,22 +3,10 @@
 
 #include <array>
 
+#include "filter/filter_ids.h"
 #include "state/input_field.h"
 
 namespace kivet {
-
-// Control ids of the main window's nine inputs.
-enum MainInputId : int {
-    kTurnsEdit = 1000,
-    kResistanceEdit = 1003,
-    kCoreAreaEdit = 1004,
-    kVoltageEdit = 1005,
-    kCapacitanceEdit = 1006,
-    kHarmonicAmplitudeEdit = 1022,
-    kQuiescentCurrentEdit = 1023,
-    kInductanceEdit = 1024,
-    kMainsFrequencyEdit = 1026,
-};
 
 // The nine inputs in the order the activation refresh (and a project load) rewrites them.
 // Capacitance is shown in uF and the currents in mA; the shown and the stored scale are separate

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "choke/choke_design.h"
-#include "choke/choke_inputs.h"
+#include "choke/choke_ids.h"
 #include "resources/control_ids.h"
 #include "resources/dialog_template.h"
 

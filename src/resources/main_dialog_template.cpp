@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <array>
 
-#include "filter/filter_analysis.h"
-#include "filter/main_inputs.h"
+#include "filter/filter_ids.h"
 #include "kivet/version.h"
 #include "resources/control_ids.h"
 #include "resources/dialog_template.h"

@@ -4,24 +4,33 @@
 #include <QDialog>
 #include <QWidget>
 
+#include "ui/activation_refresh_qt.h"
+
 namespace kivet {
 
-void runNestedStep(QWidget* owner, const std::function<void()>& step,
-                   const std::function<void()>& ownerRefresh) {
-    ownerRefresh();
-    step();
-    ownerRefresh();
+void runNestedStep(ActivationRefresh& owner, const std::function<void()>& step) {
+    owner.deactivate();
+    {
+        const ActivationRefresh::Hold hold(owner);
+        step();
+    }
+    owner.activate();
     // Where no window manager hands the activation back, the owner would stay inactive.
-    if (owner->isVisible()) {
-        owner->activateWindow();
+    if (owner.window()->isVisible()) {
+        owner.window()->activateWindow();
     }
 }
 
-int runNestedModal(QWidget* owner, QDialog& dialog, const std::function<void()>& ownerRefresh) {
+int runNestedModal(ActivationRefresh& owner, QDialog& dialog) {
     int result = 0;
-    runNestedStep(
-        owner, [&] { result = dialog.exec(); }, ownerRefresh);
+    runNestedStep(owner, [&] { result = dialog.exec(); });
     return result;
+}
+
+void showNonModal(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 }  // namespace kivet

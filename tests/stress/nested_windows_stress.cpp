@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and closing the choke window many times over, each time typing, transferring and saving
-// right after the window has closed. Meant to run on a real X server with no window manager while
-// other processes keep the CPU busy (scripts/stress-nested-windows.sh), where activations arrive
-// late or not at all: the saved bytes must always be those of the refreshed record.
+// right after the window has closed, or closing it before its activation has arrived. Meant to
+// run on a real X server with no window manager while other processes keep the CPU busy
+// (scripts/stress-nested-windows.sh), where activations arrive late or not at all: the saved bytes
+// must always be those of the refreshed record, and each window refreshes once per change of its
+// activation.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <string>
 
 #include "app/main_window_qt.h"
@@ -22,6 +25,7 @@
 #include "filter/main_inputs.h"
 #include "project/project_commands_qt.h"
 #include "project/project_file.h"
+#include "refresh_log.h"
 #include "resources/control_ids.h"
 #include "state/edit_cycle.h"
 #include "ui_test_support.h"
@@ -65,6 +69,21 @@ void typeInto(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
+// The refreshes of one round: opening the choke window (the main window's deactivation, the
+// choke window's activation), closing it (its deactivation, the main window's activation), then
+// the save dialog's deactivation and activation of the main window.
+constexpr const char* kRoundRefreshes = "main choke choke main main main";
+
+bool savedAsModel(const QString& path, const DesignState& model) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const ProjectBytes expected = encodeProject(model);
+    return file.readAll() == QByteArray(reinterpret_cast<const char*>(expected.data()),
+                                        static_cast<qsizetype>(expected.size()));
+}
+
 int iterations() {
     const int count = qEnvironmentVariableIntValue("KIVET_STRESS_ITERATIONS");
     return count > 0 ? count : 300;
@@ -80,7 +99,9 @@ TEST(NestedWindowsStress, EverySaveAfterClosingTheChokeWindowHoldsTheRefreshedRe
     CKivetDlg window(state);
     window.setProjectDialogs(&dialogs);
     window.move(40, 40);
+    test::RefreshLog log(window);
     ASSERT_TRUE(test::activate(&window));
+    log.take();  // the refresh that showing ran
     DesignState model = state;
 
     const int count = iterations();
@@ -122,18 +143,84 @@ TEST(NestedWindowsStress, EverySaveAfterClosingTheChokeWindowHoldsTheRefreshedRe
         chokeRefresh(model);  // closing
         mainRefresh(model);   // the main window active again, then the file dialog's refresh
 
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray saved = file.readAll();
-        const ProjectBytes expected = encodeProject(model);
-        if (saved != QByteArray(reinterpret_cast<const char*>(expected.data()),
-                                static_cast<qsizetype>(expected.size()))) {
+        if (!savedAsModel(path, model)) {
             ++wrong;
             ADD_FAILURE() << "iteration " << i << ": the saved project is not the refreshed record";
             model = state;  // go on from what the windows hold
         }
+        const std::string refreshes = log.take();
+        if (refreshes != kRoundRefreshes) {
+            ++wrong;
+            ADD_FAILURE() << "iteration " << i << ": refreshes " << refreshes;
+        }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// The choke window closed from the first turn of its own event loop, before the window system's
+// activation of it is delivered, after typing digits the closing refresh rounds away and S and U
+// that it resets; then saved at once.
+TEST(NestedWindowsStress,
+     ClosingTheChokeWindowBeforeItsActivationThenSavingWritesTheRoundedRecord) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("design.mrv"));
+    SaveTo dialogs(path);
+
+    DesignState state;
+    CKivetDlg window(state);
+    window.setProjectDialogs(&dialogs);
+    window.move(40, 40);
+    test::RefreshLog log(window);
+    ASSERT_TRUE(test::activate(&window));
+    log.take();  // the refresh that showing ran
+    DesignState model = state;
+
+    const int count = iterations();
+    int wrong = 0;
+    int closedBeforeActivation = 0;
+    for (int i = 0; i < count && wrong < 5; ++i) {
+        const QString insulation = QStringLiteral("0.%1").arg(101 + i % 800);
+        const QString coreArea = QStringLiteral("%1.456").arg(10 + i % 30);
+        const QString voltage = QStringLiteral("%1.789").arg(200 + i % 200);
+        bool ran = false;
+        log.onNextChokeShown([&](Cchoke& choke) {
+            ran = true;
+            closedBeforeActivation += choke.isActiveWindow() ? 0 : 1;
+            typeInto(choke.edit(kInterlayerInsulationEdit), insulation);
+            typeInto(choke.edit(kChokeCoreAreaEdit), coreArea);
+            typeInto(choke.edit(kChokeVoltageEdit), voltage);
+            QTest::mouseClick(choke.button(kCloseButton), Qt::LeftButton);
+        });
+        QTest::mouseClick(window.button(kChokeDesignButton), Qt::LeftButton);
+        ASSERT_TRUE(ran) << "iteration " << i << ": the choke window did not open";
+        window.button(kSaveProjectButton)->click();
+
+        mainRefresh(model);  // opening
+        chokeRefresh(model);
+        storeInputText(model, *findChokeInput(kInterlayerInsulationEdit), insulation.toStdString());
+        storeInputText(model, *findChokeInput(kChokeCoreAreaEdit), coreArea.toStdString());
+        storeInputText(model, *findChokeInput(kChokeVoltageEdit), voltage.toStdString());
+        computeChokeDesign(model);
+        chokeRefresh(model);  // closing
+        mainRefresh(model);
+
+        if (!savedAsModel(path, model)) {
+            ++wrong;
+            ADD_FAILURE() << "iteration " << i << ": the saved project is not the refreshed record";
+            model = state;
+        }
+        const std::string refreshes = log.take();
+        if (refreshes != kRoundRefreshes) {
+            ++wrong;
+            ADD_FAILURE() << "iteration " << i << ": refreshes " << refreshes;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // How often the window system had activated the window all the same; the test holds either
+    // way, but a run where it always had would not have tried the case.
+    std::printf("closed before its activation in %d of %d rounds\n", closedBeforeActivation, count);
+    EXPECT_GT(closedBeforeActivation, 0);
 }
 
 }  // namespace

@@ -13,12 +13,15 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <clocale>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -431,91 +434,134 @@ TEST_F(DesignCurvesFromMainWindowTest, ExportsTheCurvesAsPngAndSvg) {
     EXPECT_TRUE(content.contains(text(">Пульсации, мВ<"))) << "the axis titles are in the picture";
 }
 
-// The choke window is modal; the curves it opens are its child, so that they stay usable.
+// The choke window is modal; it asks for its curves, and the application opens them as its child,
+// so that they stay usable.
+TEST(DesignCurvesFromChokeWindow, TheChokeWindowOnlyAsksForItsCurves) {
+    DesignState state;
+    Cchoke choke(state);
+    choke.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&choke));
+    QSignalSpy asked(&choke, &Cchoke::curvesRequested);
+    QPushButton* button = choke.button(kChokeCurvesButton);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_EQ(choke.findChild<DesignCurvesWindow*>(), nullptr);
+}
+
 class DesignCurvesFromChokeWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        choke_ = std::make_unique<Cchoke>(state_);
-        choke_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(choke_.get()));
+        main_.move(100, 100);
+        ASSERT_TRUE(test::activate(&main_));
+    }
+
+    // Opens the choke window from the main window and runs `inChoke` in its modal run; the
+    // window closes afterwards.
+    void inChokeWindow(const std::function<void(Cchoke&)>& inChoke) {
+        bool ran = false;
+        test::onNextModal(
+            [&](QWidget* modal) {
+                auto* choke = qobject_cast<Cchoke*>(modal);
+                ran = choke != nullptr;
+                if (choke == nullptr) {
+                    if (modal != nullptr) {
+                        modal->close();
+                    }
+                    return;
+                }
+                inChoke(*choke);
+                if (choke->isVisible()) {
+                    choke->reject();
+                }
+            },
+            &main_);
+        main_.button(kChokeDesignButton)->click();
+        ASSERT_TRUE(ran) << "the choke window did not open";
     }
 
     DesignState state_;
-    std::unique_ptr<Cchoke> choke_;
+    CKivetDlg main_{state_};
 };
 
 TEST_F(DesignCurvesFromChokeWindowTest, OpensFromItsButtonAndShowsTheInductanceFallAsTheGapGrows) {
-    ASSERT_TRUE(choke_->isModal());
-    QPushButton* button = choke_->button(kChokeCurvesButton);
-    EXPECT_EQ(button->text(), text("Графики"));
-    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    DesignCurvesWindow* curves = choke_->designCurvesWindow();
-    ASSERT_NE(curves, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(curves));
-    EXPECT_EQ(curves->subject(), CurvesSubject::Choke);
-    EXPECT_EQ(curves->parentWidget(), choke_.get());
-    EXPECT_EQ(curves->inputBox()->count(), 15);
+    QPointer<DesignCurvesWindow> watched;
+    inChokeWindow([&](Cchoke& choke) {
+        ASSERT_TRUE(choke.isModal());
+        QPushButton* button = choke.button(kChokeCurvesButton);
+        EXPECT_EQ(button->text(), text("Графики"));
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        auto* curves = choke.findChild<DesignCurvesWindow*>();
+        ASSERT_NE(curves, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(curves));
+        EXPECT_EQ(curves->subject(), CurvesSubject::Choke);
+        EXPECT_EQ(curves->parentWidget(), &choke);
+        EXPECT_EQ(curves->inputBox()->count(), 15);
 
-    // The air gap is swept by default, 0.25 to 4 mm around its 1 mm, and L falls all the way.
-    EXPECT_EQ(curves->selectedInput(), kAirGapEdit);
-    const ChartCurve* inductance = curveOf(*curves, kChokeSweepResults[kSweepChokeInductance]);
-    ASSERT_NE(inductance, nullptr);
-    ASSERT_EQ(curves->curves().size(), 1u);
-    EXPECT_NEAR(inductance->x.front(), 0.25, 1e-6);
-    EXPECT_NEAR(inductance->x.back(), 4.0, 1e-6);
-    for (std::size_t i = 1; i < inductance->y.size(); ++i) {
-        ASSERT_LE(inductance->y[i], inductance->y[i - 1]) << i;
-    }
-    EXPECT_GT(inductance->y.front(), 3.0 * inductance->y.back());
-    EXPECT_EQ(formatNumber(" %4.2f  ", inductance->markerY),
-              choke_->edit(kChokeInductanceText)->text().toStdString());
-
-    // The modal choke window does not block it.
-    EXPECT_TRUE(typesThroughTheWindowSystem(curves, curves->pointsEdit()));
-
-    // Typing a wider gap in the choke window moves the marker down the curve.
-    ASSERT_TRUE(test::activate(choke_.get()));
-    const double markerBefore = inductance->markerY;
-    const int count = curves->redrawCount();
-    typeInto(choke_->edit(kAirGapEdit), QStringLiteral("2"));
-    ASSERT_TRUE(redrawnAfter(*curves, count));
-    inductance = curveOf(*curves, kChokeSweepResults[kSweepChokeInductance]);
-    ASSERT_NE(inductance, nullptr);
-    EXPECT_NEAR(inductance->markerX, 2.0, 1e-6);
-    EXPECT_LT(inductance->markerY, markerBefore);
-    EXPECT_EQ(formatNumber(" %4.2f  ", inductance->markerY),
-              choke_->edit(kChokeInductanceText)->text().toStdString());
-
-    // A gapless choke, and the other inputs real designs hold at 0, open on a range from 0.
-    const struct {
-        int id;
-        const char* to;
-    } zeros[] = {
-        {kAirGapEdit, "4"},
-        {kInterlayerInsulationEdit, "0.4"},
-        {kRectifierResistanceEdit, "500"},
-    };
-    for (const auto& zero : zeros) {
-        SCOPED_TRACE(zero.id);
-        ASSERT_TRUE(test::activate(choke_.get()));
-        typeInto(choke_->edit(zero.id), QStringLiteral("0"));
-        const int before = curves->redrawCount();
-        curves->selectInput(zero.id);
-        ASSERT_TRUE(redrawnAfter(*curves, before));
-        test::flushEvents();
-        EXPECT_EQ(curves->fromEdit()->text(), text("0"));
-        EXPECT_EQ(curves->toEdit()->text(), text(zero.to));
-        EXPECT_FALSE(curves->logarithmicBox()->isChecked());
-        EXPECT_FALSE(curves->messageLabel()->isVisible())
-            << curves->messageLabel()->text().toStdString();
+        // The air gap is swept by default, 0.25 to 4 mm around its 1 mm, and L falls all the way.
+        EXPECT_EQ(curves->selectedInput(), kAirGapEdit);
+        const ChartCurve* inductance = curveOf(*curves, kChokeSweepResults[kSweepChokeInductance]);
+        ASSERT_NE(inductance, nullptr);
         ASSERT_EQ(curves->curves().size(), 1u);
-        EXPECT_EQ(curves->curves()[0].x.front(), 0.0);
-        EXPECT_EQ(curves->curves()[0].markerX, 0.0);
-    }
+        EXPECT_NEAR(inductance->x.front(), 0.25, 1e-6);
+        EXPECT_NEAR(inductance->x.back(), 4.0, 1e-6);
+        for (std::size_t i = 1; i < inductance->y.size(); ++i) {
+            ASSERT_LE(inductance->y[i], inductance->y[i - 1]) << i;
+        }
+        EXPECT_GT(inductance->y.front(), 3.0 * inductance->y.back());
+        EXPECT_EQ(formatNumber(" %4.2f  ", inductance->markerY),
+                  choke.edit(kChokeInductanceText)->text().toStdString());
 
+        // The modal choke window does not block it.
+        EXPECT_TRUE(typesThroughTheWindowSystem(curves, curves->pointsEdit()));
+
+        // Typing a wider gap in the choke window moves the marker down the curve.
+        ASSERT_TRUE(test::activate(&choke));
+        const double markerBefore = inductance->markerY;
+        const int count = curves->redrawCount();
+        typeInto(choke.edit(kAirGapEdit), QStringLiteral("2"));
+        ASSERT_TRUE(redrawnAfter(*curves, count));
+        inductance = curveOf(*curves, kChokeSweepResults[kSweepChokeInductance]);
+        ASSERT_NE(inductance, nullptr);
+        EXPECT_NEAR(inductance->markerX, 2.0, 1e-6);
+        EXPECT_LT(inductance->markerY, markerBefore);
+        EXPECT_EQ(formatNumber(" %4.2f  ", inductance->markerY),
+                  choke.edit(kChokeInductanceText)->text().toStdString());
+
+        // A gapless choke, and the other inputs real designs hold at 0, open on a range from 0.
+        const struct {
+            int id;
+            const char* to;
+        } zeros[] = {
+            {kAirGapEdit, "4"},
+            {kInterlayerInsulationEdit, "0.4"},
+            {kRectifierResistanceEdit, "500"},
+        };
+        for (const auto& zero : zeros) {
+            SCOPED_TRACE(zero.id);
+            ASSERT_TRUE(test::activate(&choke));
+            typeInto(choke.edit(zero.id), QStringLiteral("0"));
+            const int before = curves->redrawCount();
+            curves->selectInput(zero.id);
+            ASSERT_TRUE(redrawnAfter(*curves, before));
+            test::flushEvents();
+            EXPECT_EQ(curves->fromEdit()->text(), text("0"));
+            EXPECT_EQ(curves->toEdit()->text(), text(zero.to));
+            EXPECT_FALSE(curves->logarithmicBox()->isChecked());
+            EXPECT_FALSE(curves->messageLabel()->isVisible())
+                << curves->messageLabel()->text().toStdString();
+            ASSERT_EQ(curves->curves().size(), 1u);
+            EXPECT_EQ(curves->curves()[0].x.front(), 0.0);
+            EXPECT_EQ(curves->curves()[0].markerX, 0.0);
+        }
+
+        // Asked again, the same window comes back to the front.
+        curves->close();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        EXPECT_EQ(choke.findChildren<DesignCurvesWindow*>().size(), 1);
+        EXPECT_TRUE(curves->isVisible());
+        watched = curves;
+    });
     // It goes with the choke window.
-    QPointer<DesignCurvesWindow> watched(curves);
-    choke_.reset();
     EXPECT_TRUE(watched.isNull());
 }
 

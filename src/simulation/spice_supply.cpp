@@ -54,7 +54,8 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
     SupplySimulation simulation;
     const std::vector<SupplyRunRequest> requests = chosenRuns(options);
     for (const SupplyRunRequest& request : requests) {
-        if (std::string problem = validateSimulationInputs(record, request); !problem.empty()) {
+        if (std::string problem = validateSimulationInputs(record, request, options.rectifier);
+            !problem.empty()) {
             simulation.message = std::move(problem);
             return simulation;
         }
@@ -84,10 +85,14 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
             };
         }
 
-        SpiceRunResult result = engine.run(buildSupplyNetlist(record, request), hooks);
+        SpiceRunResult result =
+            engine.run(buildSupplyNetlist(record, request, options.rectifier), hooks);
         outcome.status = result.status;
         outcome.message = std::move(result.message);
         SupplyTraces traces;
+        if (std::vector<double>* cathode = result.vectors.find(kCathodeVoltageVector)) {
+            outcome.cathodeVoltage = std::move(*cathode);
+        }
         const bool complete = takeTraces(result.vectors, traces);
         if (complete && (result.status == SpiceRunStatus::Finished ||
                          result.status == SpiceRunStatus::Stopped)) {
@@ -101,6 +106,10 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
         outcome.time = std::move(traces.time);
         outcome.outputVoltage = std::move(traces.outputVoltage);
         outcome.chokeCurrent = std::move(traces.chokeCurrent);
+        // The switch-on sample takeTraces adds: the cathode starts at zero like every node.
+        if (outcome.cathodeVoltage.size() + 1 == outcome.time.size()) {
+            outcome.cathodeVoltage.insert(outcome.cathodeVoltage.begin(), 0.0);
+        }
         if (outcome.status != SpiceRunStatus::Finished &&
             outcome.status != SpiceRunStatus::Stopped) {
             break;

@@ -24,6 +24,7 @@ struct SupplySimulationOptions {
     // End a run as soon as its data show it settled (see SettlingRule) rather than at the limit.
     bool stopWhenSettled = true;
     double settlingTolerance = kDefaultSettlingTolerance;
+    RectifierModel rectifier;  // how each anode conducts
 
     // Called on the worker or the engine's thread; see SpiceRunHooks.
     std::function<void(SupplyRunKind, const SpiceProgress&)> progress;
@@ -41,6 +42,7 @@ struct SupplyRunOutcome {
     std::vector<double> time;
     std::vector<double> outputVoltage;
     std::vector<double> chokeCurrent;
+    std::vector<double> cathodeVoltage;  // V at the valves' cathode, for their reverse voltage
 };
 
 struct SupplySimulation {

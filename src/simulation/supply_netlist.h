@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "simulation/rectifier_model.h"
 #include "state/design_state.h"
 
 namespace kivet {
@@ -31,6 +32,8 @@ inline constexpr std::string_view kOutputVoltageVector = "out";
 inline constexpr std::string_view kChokeCurrentVector = "lch#branch";
 inline constexpr std::string_view kValveCurrentVectorA = "via#branch";
 inline constexpr std::string_view kValveCurrentVectorB = "vib#branch";
+// The valves' common cathode, where the reverse voltage across the blocked valve is read.
+inline constexpr std::string_view kCathodeVoltageVector = "k";
 
 // Relative tolerance of the transient solver. The default 1e-3 is fine while the choke conducts
 // all the time, but once its current stops each turn-off of a valve overshoots into reverse
@@ -47,13 +50,15 @@ inline constexpr double kMaximumSteps = 1e6;
 
 // Checks the inputs a run of this kind depends on. Returns an empty string when they can be
 // simulated, otherwise the message to show, and then no run may start.
-std::string validateSimulationInputs(const DesignState& record, const SupplyRunRequest& request);
+std::string validateSimulationInputs(const DesignState& record, const SupplyRunRequest& request,
+                                     const RectifierModel& rectifier = {});
 
 // The netlist of the supply, one card a line, title first and ".end" last. The record must have
 // passed validateSimulationInputs. Numbers are written so that reading them back gives the same
 // double, whatever the locale.
 std::vector<std::string> buildSupplyNetlist(const DesignState& record,
-                                            const SupplyRunRequest& request);
+                                            const SupplyRunRequest& request,
+                                            const RectifierModel& rectifier = {});
 
 // The largest solver step of a run: the shortest period driving the circuit over kStepsPerPeriod.
 double maximumStep(const DesignState& record, const SupplyRunRequest& request);

@@ -21,6 +21,7 @@
 #include "impedance/graph_window_qt.h"
 #include "kivet/version.h"
 #include "project/project_commands_qt.h"
+#include "ratings/part_ratings_window_qt.h"
 #include "resources/control_ids.h"
 #include "resources/string_table.h"
 #include "simulation/simulation_window_qt.h"
@@ -132,6 +133,8 @@ void CKivetDlg::OnInitDialog() {
     connect(designCurvesAction_, &QAction::triggered, this, &CKivetDlg::OnDesignCurves);
     QAction* simulationAction = windowMenu_->addAction(tr("&Моделирование"));
     connect(simulationAction, &QAction::triggered, this, &CKivetDlg::OnSimulation);
+    QAction* ratingsAction = windowMenu_->addAction(tr("&Элементы и их допустимые значения"));
+    connect(ratingsAction, &QAction::triggered, this, &CKivetDlg::OnPartRatings);
     if (!aboutItem.isEmpty()) {
         windowMenu_->addSeparator();
         aboutAction_ = windowMenu_->addAction(aboutItem);
@@ -284,6 +287,19 @@ void CKivetDlg::OnSimulation() {
     simulationWindow_->show();
     simulationWindow_->raise();
     simulationWindow_->activateWindow();
+}
+
+void CKivetDlg::OnPartRatings() {
+    if (partRatings_ == nullptr) {
+        partRatings_ = new PartRatingsWindow(state_, ratingsDesign(), this);
+    }
+    partRatings_->show();
+    partRatings_->raise();
+    partRatings_->activateWindow();
+}
+
+PartRatingsWindow* CKivetDlg::partRatingsWindow() const {
+    return partRatings_;
 }
 
 void CKivetDlg::setProjectDialogs(ProjectDialogs* dialogs) {

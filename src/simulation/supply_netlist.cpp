@@ -130,11 +130,13 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
     lines.push_back("VIA wa aa 0");
     lines.push_back("VIB wb ab 0");
     if (rectifier.kind == RectifierModelKind::ValveLaw) {
-        // I = K V^1.5 forward and nothing backward. Its slope is zero at V = 0, so the solver
-        // meets no corner when a valve starts or stops.
+        // I = K V^1.5 forward. Its slope is zero at V = 0, so the solver meets no corner when a
+        // valve starts or stops; but with both valves blocked and the choke's current gone
+        // nothing would fix the cathode's voltage, so each valve also leaks a nanosiemens, as
+        // the ideal diode leaks its nanoampere.
         const std::string k = spiceNumber(valveLawConstant(rectifier));
-        lines.push_back("BA aa k I=" + k + "*pwr(max(v(aa,k),0),1.5)");
-        lines.push_back("BB ab k I=" + k + "*pwr(max(v(ab,k),0),1.5)");
+        lines.push_back("BA aa k I=" + k + "*pwr(max(v(aa,k),0),1.5)+1e-9*v(aa,k)");
+        lines.push_back("BB ab k I=" + k + "*pwr(max(v(ab,k),0),1.5)+1e-9*v(ab,k)");
     } else {
         const char* model = rectifier.kind == RectifierModelKind::Silicon ? "SILICON" : "VALVE";
         lines.push_back(std::string("DA aa k ") + model);

@@ -160,11 +160,12 @@ double integratedOutput(const DesignState& record, double series, double k, doub
     return sum / average;
 }
 
-SupplyRunOutcome quiescentRun(const RectifierModel& rectifier) {
+SupplyRunOutcome run(const RectifierModel& rectifier, SupplyRunKind kind, double limit = 10.0) {
     SupplySimulationOptions options;
+    options.quiescent = kind == SupplyRunKind::Quiescent;
     options.harmonic = false;
-    options.noLoad = false;
-    options.stopTime = 10.0;
+    options.noLoad = kind == SupplyRunKind::NoLoad;
+    options.stopTime = limit;
     options.rectifier = rectifier;
     SupplySimulation simulation = simulateSupply(DesignState{}, options);
     EXPECT_TRUE(simulation.message.empty()) << simulation.message;
@@ -185,8 +186,8 @@ TEST(PartStresses, ValveLawMovesUoByWhatTheCircuitGives) {
     valve.dropCurrent = 0.275;
     const double k = valveLawConstant(valve);
 
-    const SupplyRunOutcome ideal = quiescentRun(RectifierModel{});
-    const SupplyRunOutcome law = quiescentRun(valve);
+    const SupplyRunOutcome ideal = run(RectifierModel{}, SupplyRunKind::Quiescent);
+    const SupplyRunOutcome law = run(valve, SupplyRunKind::Quiescent);
     ASSERT_FALSE(law.cathodeVoltage.empty());
     const double simulated = law.measurements.outputVoltage - ideal.measurements.outputVoltage;
 
@@ -203,13 +204,13 @@ TEST(PartStresses, ValveLawMovesUoByWhatTheCircuitGives) {
     EXPECT_NEAR(simulated, 25.0 - drop, 1.0);
 
     // The drop the run shows at the operating current is the law's.
-    PartStressRun run;
-    run.request = law.request;
-    run.measurements = law.measurements;
-    run.time = law.time;
-    run.chokeCurrent = law.chokeCurrent;
-    run.cathodeVoltage = law.cathodeVoltage;
-    const SimulatedStresses s = measurePartStresses(record, {run});
+    PartStressRun measured;
+    measured.request = law.request;
+    measured.measurements = law.measurements;
+    measured.time = law.time;
+    measured.chokeCurrent = law.chokeCurrent;
+    measured.cathodeVoltage = law.cathodeVoltage;
+    const SimulatedStresses s = measurePartStresses(record, {measured});
     ASSERT_TRUE(s.valveDropAtOperatingCurrent && s.operatingCurrent);
     const double law_drop = valveLawDrop(k, *s.operatingCurrent);
     EXPECT_NEAR(*s.valveDropAtOperatingCurrent, law_drop, 0.01 * law_drop);
@@ -222,12 +223,29 @@ TEST(PartStresses, ValveLawMovesUoByWhatTheCircuitGives) {
 TEST(PartStresses, SiliconDiodesDropAboutAVolt) {
     RectifierModel silicon;
     silicon.kind = RectifierModelKind::Silicon;
-    const SupplyRunOutcome ideal = quiescentRun(RectifierModel{});
-    const SupplyRunOutcome diode = quiescentRun(silicon);
+    const SupplyRunOutcome ideal = run(RectifierModel{}, SupplyRunKind::Quiescent);
+    const SupplyRunOutcome diode = run(silicon, SupplyRunKind::Quiescent);
     // R3 = 125 ohm at 0.2 A is 25 V; a silicon diode drops about 0.8 V in its place.
     const double moved = diode.measurements.outputVoltage - ideal.measurements.outputVoltage;
     EXPECT_GT(moved, 25.0 - 1.2);
     EXPECT_LT(moved, 25.0 - 0.5);
+}
+
+// Without a load the choke's current stops and both rectifiers block for most of each period:
+// every model must still run to its end, the output creeping up towards the crest.
+TEST(PartStresses, EveryModelRunsWithoutLoad) {
+    RectifierModel valve;
+    valve.kind = RectifierModelKind::ValveLaw;
+    RectifierModel silicon;
+    silicon.kind = RectifierModelKind::Silicon;
+    const double crest = 400.0 * std::sqrt(2.0);
+    for (const RectifierModel& model : {RectifierModel{}, valve, silicon}) {
+        SCOPED_TRACE(static_cast<int>(model.kind));
+        const SupplyRunOutcome noLoad = run(model, SupplyRunKind::NoLoad, 2.0);
+        EXPECT_NEAR(noLoad.time.back(), 2.0, 1e-9);
+        EXPECT_GT(noLoad.measurements.highestOutputVoltage, 0.6 * crest);
+        EXPECT_LT(noLoad.measurements.highestOutputVoltage, crest);
+    }
 }
 
 }  // namespace

@@ -230,8 +230,8 @@ TEST(SupplyNetlist, DrawsTheRectifierByTheChosenModel) {
     const std::vector<std::string> law = buildSupplyNetlist(DesignState{}, request, valve);
     const std::string kText = spiceNumber(k);
     EXPECT_EQ(readBack(kText), k);
-    EXPECT_TRUE(has(law, "BA aa k I=" + kText + "*pwr(max(v(aa,k),0),1.5)"));
-    EXPECT_TRUE(has(law, "BB ab k I=" + kText + "*pwr(max(v(ab,k),0),1.5)"));
+    EXPECT_TRUE(has(law, "BA aa k I=" + kText + "*pwr(max(v(aa,k),0),1.5)+1e-9*v(aa,k)"));
+    EXPECT_TRUE(has(law, "BB ab k I=" + kText + "*pwr(max(v(ab,k),0),1.5)+1e-9*v(ab,k)"));
     // R = 150 less the choke window's R3 = 125.
     EXPECT_TRUE(has(law, "RS k ch 25"));
     EXPECT_FALSE(has(law, "DA aa k VALVE"));

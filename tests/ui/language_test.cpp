@@ -45,6 +45,7 @@
 #include "impedance/plot_painter_qt.h"
 #include "kivet/version.h"
 #include "project/project_commands_qt.h"
+#include "ratings/part_ratings_window_qt.h"
 #include "resources/control_ids.h"
 #include "simulation/simulation_report.h"
 #include "simulation/simulation_texts.h"
@@ -226,8 +227,12 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
     for (const QAction* action : main.windowMenu()->actions()) {
         menu << action->text();
     }
-    EXPECT_EQ(menu,
-              (QStringList{"&Close", "&Design curves", "&Simulation", "", "&About kivet..."}));
+    EXPECT_EQ(menu, (QStringList{"&Close", "&Design curves", "&Simulation",
+                                 "&Parts and their ratings", "", "&About kivet..."}));
+    main.OnPartRatings();
+    ASSERT_NE(main.partRatingsWindow(), nullptr);
+    expectNoRussian(*main.partRatingsWindow());
+    main.partRatingsWindow()->close();
     EXPECT_EQ(main.button(kSimulationButton)->text(), QStringLiteral("Simulation"));
 
     Cchoke choke(state);

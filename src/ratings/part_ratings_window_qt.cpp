@@ -1,0 +1,695 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ratings/part_ratings_window_qt.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "ratings/rating_texts_qt.h"
+#include "resources/dialog_template.h"
+#include "simulation/spice_supply.h"
+#include "state/field_text.h"
+#include "ui/dialog_builder_qt.h"
+#include "ui/language_qt.h"
+#include "ui/record_watch_qt.h"
+
+namespace kivet {
+namespace {
+
+// The colours the simulation table marks its warnings with: an exceeded rating as a warning, a
+// close one as a caution.
+const QColor kWarningBackground(255, 211, 200);
+const QColor kWarningText(150, 0, 0);
+const QColor kCautionBackground(255, 236, 196);
+
+enum Column { kQuantity, kSource, kStress, kRating, kMargin, kVerdict, kColumnCount };
+
+QString numberText(double value) {
+    return QString::fromStdString(ratingText(value));
+}
+
+QString fixed(double value, int decimals) {
+    return QString::fromStdString(formatNumber("%." + std::to_string(decimals) + "f", value));
+}
+
+// A field's text read as a number; empty for no number at all.
+std::optional<double> fieldValue(const QLineEdit* edit) {
+    return parseRating(edit->text().toStdString()).value;
+}
+
+QPushButton* pushButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* wrappingLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// The inputs a simulation of the supply depends on.
+bool sameSimulationInputs(const DesignState& a, const DesignState& b) {
+    return sameBits(a.voltage, b.voltage) && sameBits(a.resistance, b.resistance) &&
+           sameBits(a.inductance, b.inductance) && sameBits(a.capacitance, b.capacitance) &&
+           sameBits(a.quiescentCurrent, b.quiescentCurrent) &&
+           sameBits(a.mainsFrequency, b.mainsFrequency) &&
+           sameBits(a.rectifierResistance, b.rectifierResistance);
+}
+
+bool sameModel(const RectifierModel& a, const RectifierModel& b) {
+    return a.kind == b.kind && a.dropVoltage == b.dropVoltage && a.dropCurrent == b.dropCurrent &&
+           a.saturationCurrent == b.saturationCurrent &&
+           a.emissionCoefficient == b.emissionCoefficient &&
+           a.ohmicResistance == b.ohmicResistance && a.rectifierShare == b.rectifierShare;
+}
+
+QString modelError(RectifierModelError error) {
+    switch (error) {
+        case RectifierModelError::DropPoint:
+            return PartRatingsWindow::tr(
+                "Падение напряжения и ток точки должны быть конечными и положительными.");
+        case RectifierModelError::DiodeParameters:
+            return PartRatingsWindow::tr(
+                "IS и N должны быть конечными и положительными, RS — неотрицательным.");
+        case RectifierModelError::Share:
+            return PartRatingsWindow::tr("R3 должно лежать между 0 и R.");
+        case RectifierModelError::None:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+PartRatingsWindow::PartRatingsWindow(const DesignState& record, RatingsDesign& design,
+                                     QWidget* owner)
+    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      record_(record),
+      design_(design),
+      library_(loadPresetLibrary()) {
+    setWindowTitle(tr("Элементы и их допустимые значения"));
+    const DialogTemplate& mainTemplate = mainDialogTemplate();
+    setFont(templateFont(mainTemplate.fontFamily, mainTemplate.fontPointSize));
+    buildLayout();
+    for (const RatingInfo& info : ratingTable()) {
+        if (const std::optional<double>& value = design_.ratings[info.id]) {
+            ratingEdits_[index(info.id)]->setText(numberText(*value));
+        }
+    }
+    updateModelInfo();
+    updateTable();
+    connect(&RecordWatch::instance(), &RecordWatch::changed, this,
+            [this](const DesignState* changed) {
+                if (changed == &record_) {
+                    recordChanged();
+                }
+            });
+    const QRect screenArea = screen()->availableGeometry();
+    const int width = std::min(1240, screenArea.width() - 40);
+    resize(width, std::min(760, screenArea.height() - 40));
+    // The table gets what its columns need; the fields and their sources the rest.
+    splitter_->setSizes({width - 610, 600});
+}
+
+PartRatingsWindow::~PartRatingsWindow() {
+    if (worker_.joinable()) {
+        worker_.request_stop();
+        worker_.join();
+    }
+}
+
+void PartRatingsWindow::buildLayout() {
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // The fields inside take the focus, not the pane around them.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* left = new QWidget(scroll);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(buildRatingsPane());
+    leftLayout->addWidget(buildModelPane());
+    leftLayout->addStretch(1);
+    scroll->setWidget(left);
+
+    simulateButton_ = pushButton(tr("Смоделировать"), this);
+    // Enter in any field runs the simulation, as it does in the simulation window.
+    simulateButton_->setDefault(true);
+    status_ = wrappingLabel(this);
+    status_->setText(tr("Без моделирования таблица показывает нагрузки по формулам."));
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(simulateButton_);
+    commands->addWidget(status_, 1);
+
+    table_ = new QTableWidget(0, kColumnCount, this);
+    table_->setHorizontalHeaderLabels(
+        {tr("Величина"), tr("По"), tr("Нагрузка"), tr("Допустимо"), tr("Запас, %"), tr("Оценка")});
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->horizontalHeader()->setSectionResizeMode(kQuantity, QHeaderView::Stretch);
+    summary_ = wrappingLabel(this);
+    QFont bold = summary_->font();
+    bold.setBold(true);
+    summary_->setFont(bold);
+    dropInfo_ = wrappingLabel(this);
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(commands);
+    right->addWidget(table_, 1);
+    right->addWidget(summary_);
+    right->addWidget(dropInfo_);
+
+    auto* tablePane = new QWidget(this);
+    tablePane->setLayout(right);
+    right->setContentsMargins(0, 0, 0, 0);
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(scroll);
+    splitter_->addWidget(tablePane);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(splitter_);
+
+    connect(simulateButton_, &QPushButton::clicked, this, &PartRatingsWindow::startSimulation);
+    presetChosen();
+    presetBox_->setFocus();
+}
+
+QWidget* PartRatingsWindow::buildRatingsPane() {
+    auto* group = new QGroupBox(tr("Допустимые значения по паспортам элементов"), this);
+    auto* layout = new QVBoxLayout(group);
+
+    presetBox_ = new QComboBox(group);
+    presetBox_->addItem(tr("— нет —"), -1);
+    for (std::size_t i = 0; i < library_.table.presets.size(); ++i) {
+        const RectifierPreset& preset = library_.table.presets[i];
+        QString name = QString::fromStdString(preset.part);
+        if (preset.origin == PresetOrigin::User) {
+            name = tr("%1 (свой файл)").arg(name);
+        }
+        presetBox_->addItem(name, static_cast<int>(i));
+    }
+    auto* presetRow = new QHBoxLayout;
+    presetRow->addWidget(new QLabel(tr("Типовые значения выпрямителя:"), group));
+    presetRow->addWidget(presetBox_, 1);
+    takeAllButton_ = pushButton(tr("Взять все с источником"), group);
+    presetRow->addWidget(takeAllButton_);
+    layout->addLayout(presetRow);
+    auto* caution = wrappingLabel(group);
+    caution->setText(
+        tr("Типовые значения взяты из указанных источников; многие источники вторичны и местами "
+           "расходятся. Пустое значение источником не дано и не подставляется. Решает паспорт "
+           "вашего элемента. Свои элементы: %1 (те же столбцы).")
+            .arg(QDir::toNativeSeparators(userPresetFile())));
+    layout->addWidget(caution);
+    presetInfo_ = wrappingLabel(group);
+    layout->addWidget(presetInfo_);
+    if (!library_.problems.isEmpty()) {
+        auto* problems = wrappingLabel(group);
+        problems->setText(library_.problems.join(QLatin1Char('\n')));
+        QPalette palette = problems->palette();
+        palette.setColor(QPalette::WindowText, kWarningText);
+        problems->setPalette(palette);
+        layout->addWidget(problems);
+    }
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    std::optional<RatedPart> part;
+    for (const RatingInfo& info : ratingTable()) {
+        if (part != info.part) {
+            part = info.part;
+            auto* heading = new QLabel(RatingTexts::partName(info.part), group);
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            grid->addWidget(heading, row++, 0, 1, 4);
+        }
+        auto* edit = new QLineEdit(group);
+        edit->setFixedWidth(80);
+        edit->setPlaceholderText(tr("не задано"));
+        auto* presetValue = new QLabel(group);
+        presetValue->setWordWrap(true);
+        presetValue->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto* take = pushButton(tr("Взять"), group);
+        take->setEnabled(false);
+        grid->addWidget(new QLabel(RatingTexts::ratingName(info.id), group), row, 0);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(take, row, 2);
+        grid->addWidget(presetValue, row, 3);
+        ++row;
+        ratingEdits_[index(info.id)] = edit;
+        presetValues_[index(info.id)] = presetValue;
+        takeButtons_[index(info.id)] = take;
+        const RatingId id = info.id;
+        connect(edit, &QLineEdit::textChanged, this, [this, id] { ratingEdited(id); });
+        connect(take, &QPushButton::clicked, this, [this, id] { takePreset(id); });
+    }
+    grid->setColumnStretch(3, 1);
+    layout->addLayout(grid);
+    errors_ = wrappingLabel(group);
+    QPalette palette = errors_->palette();
+    palette.setColor(QPalette::WindowText, kWarningText);
+    errors_->setPalette(palette);
+    errors_->hide();
+    layout->addWidget(errors_);
+
+    connect(presetBox_, &QComboBox::currentIndexChanged, this, &PartRatingsWindow::presetChosen);
+    connect(takeAllButton_, &QPushButton::clicked, this, [this] {
+        for (const RatingInfo& info : ratingTable()) {
+            if (takeButtons_[index(info.id)]->isEnabled()) {
+                takePreset(info.id);
+            }
+        }
+    });
+    return group;
+}
+
+QWidget* PartRatingsWindow::buildModelPane() {
+    auto* group = new QGroupBox(tr("Выпрямитель в моделировании"), this);
+    auto* layout = new QGridLayout(group);
+    modelGroup_ = new QButtonGroup(group);
+    const std::pair<RectifierModelKind, QString> kinds[] = {
+        {RectifierModelKind::Ideal, tr("идеальный диод, всё R последовательно")},
+        {RectifierModelKind::ValveLaw, tr("кенотрон по закону I = K·U^1,5 на анод")},
+        {RectifierModelKind::Silicon, tr("кремниевый диод (модель SPICE D)")},
+    };
+    int row = 0;
+    for (const auto& [kind, text] : kinds) {
+        auto* button = new QRadioButton(text, group);
+        modelGroup_->addButton(button, static_cast<int>(kind));
+        layout->addWidget(button, row++, 0, 1, 4);
+    }
+    const RectifierModel& model = design_.rectifier;
+    modelGroup_->button(static_cast<int>(model.kind))->setChecked(true);
+
+    const auto field = [&](const QString& label, double value, int column) {
+        auto* edit = new QLineEdit(numberText(value), group);
+        edit->setFixedWidth(110);
+        layout->addWidget(new QLabel(label, group), row, column);
+        layout->addWidget(edit, row, column + 1);
+        connect(edit, &QLineEdit::textChanged, this, &PartRatingsWindow::modelEdited);
+        return edit;
+    };
+    dropVoltageEdit_ = field(tr("Падение на аноде, В:"), model.dropVoltage, 0);
+    dropCurrentEdit_ = field(tr("при токе, мА:"), model.dropCurrent * 1000.0, 2);
+    ++row;
+    saturationEdit_ = field(tr("IS, А:"), model.saturationCurrent, 0);
+    emissionEdit_ = field(tr("N:"), model.emissionCoefficient, 2);
+    ++row;
+    ohmicEdit_ = field(tr("RS, Ом:"), model.ohmicResistance, 0);
+    ++row;
+    modelPresetBox_ = new QComboBox(group);
+    modelPresetBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    modelPresetBox_->setMinimumContentsLength(24);
+    takeModelButton_ = pushButton(tr("Взять"), group);
+    layout->addWidget(new QLabel(tr("Модель из источника:"), group), row, 0);
+    layout->addWidget(modelPresetBox_, row, 1, 1, 2);
+    layout->addWidget(takeModelButton_, row, 3);
+    ++row;
+    splitInfo_ = wrappingLabel(group);
+    layout->addWidget(splitInfo_, row++, 0, 1, 4);
+    shareEdit_ = new QLineEdit(group);
+    shareEdit_->setFixedWidth(110);
+    if (model.rectifierShare) {
+        shareEdit_->setText(numberText(*model.rectifierShare));
+    }
+    layout->addWidget(new QLabel(tr("R3, заменяемое моделью, Ом:"), group), row, 0);
+    layout->addWidget(shareEdit_, row, 1);
+    ++row;
+    modelInfo_ = wrappingLabel(group);
+    layout->addWidget(modelInfo_, row, 0, 1, 4);
+    layout->setColumnStretch(3, 1);
+
+    connect(modelGroup_, &QButtonGroup::idClicked, this, &PartRatingsWindow::modelEdited);
+    connect(shareEdit_, &QLineEdit::textChanged, this, &PartRatingsWindow::modelEdited);
+    connect(takeModelButton_, &QPushButton::clicked, this, &PartRatingsWindow::takeModelPreset);
+    return group;
+}
+
+QRadioButton* PartRatingsWindow::modelButton(RectifierModelKind kind) const {
+    return static_cast<QRadioButton*>(modelGroup_->button(static_cast<int>(kind)));
+}
+
+const RectifierPreset* PartRatingsWindow::chosenPreset() const {
+    const int at = presetBox_->currentData().toInt();
+    if (at < 0 || static_cast<std::size_t>(at) >= library_.table.presets.size()) {
+        return nullptr;
+    }
+    return &library_.table.presets[static_cast<std::size_t>(at)];
+}
+
+void PartRatingsWindow::presetChosen() {
+    const RectifierPreset* preset = chosenPreset();
+    for (const RatingInfo& info : ratingTable()) {
+        const std::optional<SourcedValue>* value =
+            preset != nullptr ? &preset->ratings[index(info.id)] : nullptr;
+        const bool offered = value != nullptr && value->has_value();
+        takeButtons_[index(info.id)]->setEnabled(offered);
+        presetValues_[index(info.id)]->setText(
+            offered ? tr("%1 — %2").arg(numberText((*value)->value),
+                                        QString::fromStdString((*value)->source))
+                    : QString());
+    }
+    takeAllButton_->setEnabled(preset != nullptr);
+    if (preset == nullptr) {
+        presetInfo_->setText(QString());
+    } else {
+        QString info = tr("Тип: %1. Аналоги: %2.")
+                           .arg(preset->kind.empty() ? tr("источник не указывает")
+                                                     : QString::fromStdString(preset->kind),
+                                QString::fromStdString(preset->aliases));
+        if (preset->dropVoltage) {
+            info +=
+                QLatin1Char(' ') + tr("Падение: %1 В при %2 мА на анод — %3")
+                                       .arg(numberText(preset->dropVoltage->value))
+                                       .arg(numberText(preset->dropCurrent->value * 1000.0))
+                                       .arg(QString::fromStdString(preset->dropVoltage->source));
+        }
+        if (!preset->notes.empty()) {
+            info += QLatin1Char('\n') +
+                    tr("Примечания источника: %1").arg(QString::fromStdString(preset->notes));
+        }
+        presetInfo_->setText(info);
+    }
+    // The models of the part: a drop point of the ratings file, then each law and diode model.
+    modelPresetBox_->clear();
+    if (preset != nullptr && preset->dropVoltage) {
+        modelPresetBox_->addItem(tr("%1 В при %2 мА — %3")
+                                     .arg(numberText(preset->dropVoltage->value))
+                                     .arg(numberText(preset->dropCurrent->value * 1000.0))
+                                     .arg(QString::fromStdString(preset->dropVoltage->source)),
+                                 -1);
+    }
+    if (preset != nullptr) {
+        for (std::size_t i = 0; i < preset->models.size(); ++i) {
+            const ModelPreset& model = preset->models[i];
+            const QString what = model.valveConstant
+                                     ? tr("K = %1").arg(numberText(*model.valveConstant))
+                                     : tr("IS = %1, N = %2, RS = %3")
+                                           .arg(numberText(model.diode->saturationCurrent))
+                                           .arg(numberText(model.diode->emissionCoefficient))
+                                           .arg(numberText(model.diode->ohmicResistance));
+            modelPresetBox_->addItem(tr("%1 — %2").arg(what, QString::fromStdString(model.source)),
+                                     static_cast<int>(i));
+            modelPresetBox_->setItemData(modelPresetBox_->count() - 1,
+                                         QString::fromStdString(model.notes), Qt::ToolTipRole);
+        }
+    }
+    modelPresetBox_->setEnabled(modelPresetBox_->count() > 0);
+    takeModelButton_->setEnabled(modelPresetBox_->count() > 0);
+}
+
+void PartRatingsWindow::takePreset(RatingId id) {
+    const RectifierPreset* preset = chosenPreset();
+    if (preset == nullptr || !preset->ratings[index(id)]) {
+        return;
+    }
+    ratingEdits_[index(id)]->setText(numberText(preset->ratings[index(id)]->value));
+}
+
+void PartRatingsWindow::takeModelPreset() {
+    const RectifierPreset* preset = chosenPreset();
+    const int at = modelPresetBox_->currentData().toInt();
+    if (preset == nullptr || modelPresetBox_->currentIndex() < 0) {
+        return;
+    }
+    if (at < 0) {
+        dropVoltageEdit_->setText(numberText(preset->dropVoltage->value));
+        dropCurrentEdit_->setText(numberText(preset->dropCurrent->value * 1000.0));
+        modelButton(RectifierModelKind::ValveLaw)->setChecked(true);
+    } else {
+        const ModelPreset& model = preset->models[static_cast<std::size_t>(at)];
+        if (model.valveConstant) {
+            // K is the whole law: the drop point keeps the current typed and takes the drop
+            // the law gives there.
+            const double current = design_.rectifier.dropCurrent;
+            const double point = std::isfinite(current) && current > 0.0 ? current : 0.25;
+            dropCurrentEdit_->setText(numberText(point * 1000.0));
+            dropVoltageEdit_->setText(numberText(valveLawDrop(*model.valveConstant, point)));
+            modelButton(RectifierModelKind::ValveLaw)->setChecked(true);
+        } else {
+            saturationEdit_->setText(numberText(model.diode->saturationCurrent));
+            emissionEdit_->setText(numberText(model.diode->emissionCoefficient));
+            ohmicEdit_->setText(numberText(model.diode->ohmicResistance));
+            modelButton(RectifierModelKind::Silicon)->setChecked(true);
+        }
+    }
+    modelEdited();
+}
+
+void PartRatingsWindow::ratingEdited(RatingId id) {
+    const RatingText read = parseRating(ratingEdits_[index(id)]->text().toStdString());
+    design_.ratings[id] = read.value;
+    textErrors_[index(id)] = read.error;
+    QStringList problems;
+    for (const RatingInfo& info : ratingTable()) {
+        const RatingTextError error = textErrors_[index(info.id)];
+        if (error != RatingTextError::None) {
+            problems.append(tr("%1 — %2: %3, не проверяется")
+                                .arg(RatingTexts::partName(info.part),
+                                     RatingTexts::ratingName(info.id),
+                                     RatingTexts::textError(error)));
+        }
+    }
+    errors_->setText(problems.join(QLatin1Char('\n')));
+    errors_->setVisible(!problems.isEmpty());
+    updateTable();
+}
+
+void PartRatingsWindow::modelEdited() {
+    RectifierModel& model = design_.rectifier;
+    model.kind = static_cast<RectifierModelKind>(modelGroup_->checkedId());
+    const auto read = [](const QLineEdit* edit) {
+        return fieldValue(edit).value_or(std::numeric_limits<double>::quiet_NaN());
+    };
+    model.dropVoltage = read(dropVoltageEdit_);
+    model.dropCurrent = read(dropCurrentEdit_) / 1000.0;
+    model.saturationCurrent = read(saturationEdit_);
+    model.emissionCoefficient = read(emissionEdit_);
+    // A resistance of 0 is a valid model; parseRating refuses 0 for a rating only.
+    const QString ohmic = ohmicEdit_->text().trimmed();
+    model.ohmicResistance = ohmic == QLatin1String("0") ? 0.0 : read(ohmicEdit_);
+    const QString share = shareEdit_->text().trimmed();
+    if (share.isEmpty()) {
+        model.rectifierShare.reset();
+    } else {
+        model.rectifierShare = share == QLatin1String("0") ? 0.0 : read(shareEdit_);
+    }
+    updateModelInfo();
+    if (simulated_ && !sameModel(simulatedModel_, model)) {
+        dropSimulation();
+    }
+}
+
+void PartRatingsWindow::updateModelInfo() {
+    const RectifierModel& model = design_.rectifier;
+    const bool valve = model.kind == RectifierModelKind::ValveLaw;
+    const bool silicon = model.kind == RectifierModelKind::Silicon;
+    dropVoltageEdit_->setEnabled(valve);
+    dropCurrentEdit_->setEnabled(valve);
+    saturationEdit_->setEnabled(silicon);
+    emissionEdit_->setEnabled(silicon);
+    ohmicEdit_->setEnabled(silicon);
+    shareEdit_->setEnabled(valve || silicon);
+    shareEdit_->setPlaceholderText(
+        ratingValueText(static_cast<double>(record_.rectifierResistance), RatingUnit::Ohm));
+
+    const auto ohms = [](double value) { return ratingValueText(value, RatingUnit::Ohm); };
+    splitInfo_->setText(
+        tr("R = %1 Ом (главное окно). По окну дросселя: R1 трансформатора = %2 Ом, R2 дросселя "
+           "= %3 Ом, R3 выпрямителя = %4 Ом.")
+            .arg(ohms(record_.resistance), ohms(record_.transformerResistance),
+                 ohms(record_.chokeResistance), ohms(record_.rectifierResistance)));
+    QString info;
+    if (const RectifierModelError error = checkRectifierModel(model, record_);
+        error != RectifierModelError::None) {
+        info = modelError(error);
+    } else if (model.kind == RectifierModelKind::Ideal) {
+        info = tr("В моделировании последовательно всё R = %1 Ом, как в расчёте.")
+                   .arg(ohms(record_.resistance));
+    } else {
+        info = tr("В моделировании последовательно R − R3 = %1 Ом; R3 = %2 Ом заменяет модель.")
+                   .arg(ohms(simulatedSeriesResistance(model, record_)),
+                        ohms(rectifierShare(model, record_)));
+        if (valve) {
+            const double k = valveLawConstant(model);
+            info += QLatin1Char(' ') +
+                    tr("K = %1 А/В^1,5; падение при Io = %2 мА: %3 В.")
+                        .arg(numberText(k))
+                        .arg(fixed(static_cast<double>(record_.quiescentCurrent) * 1000.0, 1))
+                        .arg(ratingValueText(valveLawDrop(k, record_.quiescentCurrent),
+                                             RatingUnit::Volt));
+        }
+    }
+    modelInfo_->setText(info);
+}
+
+void PartRatingsWindow::recordChanged() {
+    if (simulated_ && !sameSimulationInputs(simulatedRecord_, record_)) {
+        dropSimulation();
+    }
+    updateModelInfo();
+    updateTable();
+}
+
+void PartRatingsWindow::dropSimulation() {
+    simulated_.reset();
+    status_->setText(tr("Данные или модель изменились: результаты моделирования сброшены."));
+    updateTable();
+}
+
+void PartRatingsWindow::setSimulatedStresses(const SimulatedStresses& stresses,
+                                             const DesignState& simulated,
+                                             const RectifierModel& rectifier) {
+    simulated_ = stresses;
+    simulatedRecord_ = simulated;
+    simulatedModel_ = rectifier;
+    if (!sameSimulationInputs(simulated, record_) || !sameModel(rectifier, design_.rectifier)) {
+        dropSimulation();
+        return;
+    }
+    updateTable();
+}
+
+void PartRatingsWindow::startSimulation() {
+    if (simulationRunning()) {
+        return;
+    }
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    const DesignState record = record_;
+    SupplySimulationOptions options;
+    options.harmonic = false;
+    options.rectifier = design_.rectifier;
+    finished_ = false;
+    simulateButton_->setEnabled(false);
+    status_->setText(tr("Моделирование: прогон при токе покоя и без нагрузки..."));
+    worker_ = std::jthread([this, record, options](std::stop_token stop) mutable {
+        options.stopToken = stop;
+        const SupplySimulation simulation = simulateSupply(record, options);
+        QString message = QString::fromStdString(simulation.message);
+        std::vector<PartStressRun> runs;
+        for (const SupplyRunOutcome& outcome : simulation.runs) {
+            if (outcome.status != SpiceRunStatus::Finished &&
+                outcome.status != SpiceRunStatus::Stopped) {
+                message = QString::fromStdString(outcome.message);
+                continue;
+            }
+            runs.push_back({outcome.request, outcome.measurements, outcome.time,
+                            outcome.chokeCurrent, outcome.cathodeVoltage});
+        }
+        const SimulatedStresses stresses = measurePartStresses(record, runs);
+        QMetaObject::invokeMethod(
+            this,
+            [this, message, stresses, record, rectifier = options.rectifier] {
+                finished_ = true;
+                simulationFinished(message, stresses);
+                if (message.isEmpty()) {
+                    setSimulatedStresses(stresses, record, rectifier);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PartRatingsWindow::simulationFinished(const QString& message, const SimulatedStresses&) {
+    simulateButton_->setEnabled(true);
+    status_->setText(message.isEmpty()
+                         ? tr("Моделирование закончено.")
+                         : tr("Моделирование не удалось: %1").arg(coreText(message.toStdString())));
+}
+
+int PartRatingsWindow::rowOf(StressId stress, StressSource source) const {
+    for (std::size_t i = 0; i < report_.lines.size(); ++i) {
+        if (report_.lines[i].stress == stress && report_.lines[i].source == source) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void PartRatingsWindow::updateTable() {
+    report_ = checkRatings(record_, design_.ratings, simulated_ ? &*simulated_ : nullptr);
+    table_->setRowCount(static_cast<int>(report_.lines.size()));
+    for (std::size_t i = 0; i < report_.lines.size(); ++i) {
+        const StressLine& line = report_.lines[i];
+        const RatingUnit unit = ratingInfo(line.rating).unit;
+        const auto value = [unit](const std::optional<double>& v) {
+            return v ? ratingValueText(*v, unit) : QStringLiteral("—");
+        };
+        const QString cells[kColumnCount] = {
+            RatingTexts::stressName(line.stress),
+            RatingTexts::sourceName(line.source),
+            value(line.value),
+            value(line.limit),
+            line.margin ? QString::fromStdString(formatNumber("%.1f", *line.margin))
+                        : QStringLiteral("—"),
+            RatingTexts::verdictName(line.verdict),
+        };
+        for (int column = 0; column < kColumnCount; ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            if (column >= kStress && column <= kMargin) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            if (line.verdict == Verdict::Exceeded && column >= kStress) {
+                item->setBackground(kWarningBackground);
+                item->setForeground(kWarningText);
+            } else if (line.verdict == Verdict::Close && column >= kStress) {
+                item->setBackground(kCautionBackground);
+            }
+            table_->setItem(static_cast<int>(i), column, item);
+        }
+    }
+    table_->resizeColumnsToContents();
+    summary_->setText(RatingTexts::summary(report_.summary));
+
+    // How far the rectifier's own drop moves Uo from the analysis, which keeps the whole R.
+    QString drop = tr("Uo по расчёту (всё R последовательно): %1 В.")
+                       .arg(ratingValueText(record_.dcVoltage, RatingUnit::Volt));
+    if (simulated_ && simulated_->outputVoltage) {
+        drop += QLatin1Char(' ') +
+                tr("Uo по моделированию: %1 В.")
+                    .arg(ratingValueText(*simulated_->outputVoltage, RatingUnit::Volt));
+        if (simulated_->valveDropAtOperatingCurrent && simulated_->operatingCurrent) {
+            drop += QLatin1Char(' ') +
+                    tr("Падение на вентиле при %1 мА: %2 В.")
+                        .arg(fixed(*simulated_->operatingCurrent * 1000.0, 1))
+                        .arg(ratingValueText(*simulated_->valveDropAtOperatingCurrent,
+                                             RatingUnit::Volt));
+        }
+    }
+    dropInfo_->setText(drop);
+}
+
+}  // namespace kivet

@@ -70,13 +70,13 @@ struct PresetTable {
 // Reads rectifiers.csv-shaped text (columns found by their header names, in any order) and adds
 // its rows to `table`. A cell that is empty stays empty; a cell that is not a number is left out
 // and reported.
-void readRectifierPresets(std::string_view csv, PresetOrigin origin, PresetTable& table);
+void readRectifierPresets(std::string_view text, PresetOrigin origin, PresetTable& table);
 
 // Reads rectifier_spice_models.csv-shaped text and attaches each usable model to the preset of
 // its part: a law I = K V^1.5 with K given, or a SPICE D model with IS and N. Other forms (a law
 // with another exponent, one written through G) are left out: they cannot be offered as they
 // stand.
-void readModelPresets(std::string_view csv, PresetTable& table);
+void readModelPresets(std::string_view text, PresetTable& table);
 
 // A SPICE number with its scale suffix ("7.02767n", "1e-11", "2.5meg"); empty if it is not one.
 std::optional<double> spiceValue(std::string_view text);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "ratings/rating_texts_qt.h"
+#include "ratings/ratings_widgets_qt.h"
 #include "resources/dialog_template.h"
 #include "simulation/spice_supply.h"
 #include "state/field_text.h"
@@ -37,6 +38,8 @@
 namespace kivet {
 namespace {
 
+using namespace ratings_widgets;
+
 // The colours the simulation table marks its warnings with: an exceeded rating as a warning, a
 // close one as a caution.
 const QColor kWarningBackground(255, 211, 200);
@@ -44,32 +47,6 @@ const QColor kWarningText(150, 0, 0);
 const QColor kCautionBackground(255, 236, 196);
 
 enum Column { kQuantity, kSource, kStress, kRating, kMargin, kVerdict, kColumnCount };
-
-QString numberText(double value) {
-    return QString::fromStdString(ratingText(value));
-}
-
-QString fixed(double value, int decimals) {
-    return QString::fromStdString(formatNumber("%." + std::to_string(decimals) + "f", value));
-}
-
-// A field's text read as a number; empty for no number at all.
-std::optional<double> fieldValue(const QLineEdit* edit) {
-    return parseRating(edit->text().toStdString()).value;
-}
-
-QPushButton* pushButton(const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* wrappingLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
 
 bool sameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
@@ -82,29 +59,6 @@ bool sameSimulationInputs(const DesignState& a, const DesignState& b) {
            sameBits(a.quiescentCurrent, b.quiescentCurrent) &&
            sameBits(a.mainsFrequency, b.mainsFrequency) &&
            sameBits(a.rectifierResistance, b.rectifierResistance);
-}
-
-bool sameModel(const RectifierModel& a, const RectifierModel& b) {
-    return a.kind == b.kind && a.dropVoltage == b.dropVoltage && a.dropCurrent == b.dropCurrent &&
-           a.saturationCurrent == b.saturationCurrent &&
-           a.emissionCoefficient == b.emissionCoefficient &&
-           a.ohmicResistance == b.ohmicResistance && a.rectifierShare == b.rectifierShare;
-}
-
-QString modelError(RectifierModelError error) {
-    switch (error) {
-        case RectifierModelError::DropPoint:
-            return PartRatingsWindow::tr(
-                "Падение напряжения и ток точки должны быть конечными и положительными.");
-        case RectifierModelError::DiodeParameters:
-            return PartRatingsWindow::tr(
-                "IS и N должны быть конечными и положительными, RS — неотрицательным.");
-        case RectifierModelError::Share:
-            return PartRatingsWindow::tr("R3 должно лежать между 0 и R.");
-        case RectifierModelError::None:
-            break;
-    }
-    return {};
 }
 
 }  // namespace
@@ -120,13 +74,7 @@ PartRatingsWindow::PartRatingsWindow(const DesignState& record, RatingsDesign& d
     const DialogTemplate& mainTemplate = mainDialogTemplate();
     setFont(templateFont(mainTemplate.fontFamily, mainTemplate.fontPointSize));
     buildLayout();
-    for (const RatingInfo& info : ratingTable()) {
-        if (const std::optional<double>& value = design_.ratings[info.id]) {
-            ratingEdits_[index(info.id)]->setText(numberText(*value));
-        }
-    }
-    updateModelInfo();
-    updateTable();
+    showDesign();
     connect(&RecordWatch::instance(), &RecordWatch::changed, this,
             [this](const DesignState* changed) {
                 if (changed == &record_) {
@@ -138,6 +86,17 @@ PartRatingsWindow::PartRatingsWindow(const DesignState& record, RatingsDesign& d
     resize(width, std::min(760, screenArea.height() - 40));
     // The table gets what its columns need; the fields and their sources the rest.
     splitter_->setSizes({width - 610, 600});
+}
+
+void PartRatingsWindow::showDesign() {
+    // Each field writes the design as it changes: show a copy.
+    const RatingsDesign design = design_;
+    for (const RatingInfo& info : ratingTable()) {
+        const std::optional<double>& value = design.ratings[info.id];
+        ratingEdits_[index(info.id)]->setText(value ? numberText(*value) : QString());
+    }
+    showModel(design.rectifier);
+    updateTable();
 }
 
 PartRatingsWindow::~PartRatingsWindow() {
@@ -294,72 +253,6 @@ QWidget* PartRatingsWindow::buildRatingsPane() {
     return group;
 }
 
-QWidget* PartRatingsWindow::buildModelPane() {
-    auto* group = new QGroupBox(tr("Выпрямитель в моделировании"), this);
-    auto* layout = new QGridLayout(group);
-    modelGroup_ = new QButtonGroup(group);
-    const std::pair<RectifierModelKind, QString> kinds[] = {
-        {RectifierModelKind::Ideal, tr("идеальный диод, всё R последовательно")},
-        {RectifierModelKind::ValveLaw, tr("кенотрон по закону I = K·U^1,5 на анод")},
-        {RectifierModelKind::Silicon, tr("кремниевый диод (модель SPICE D)")},
-    };
-    int row = 0;
-    for (const auto& [kind, text] : kinds) {
-        auto* button = new QRadioButton(text, group);
-        modelGroup_->addButton(button, static_cast<int>(kind));
-        layout->addWidget(button, row++, 0, 1, 4);
-    }
-    const RectifierModel& model = design_.rectifier;
-    modelGroup_->button(static_cast<int>(model.kind))->setChecked(true);
-
-    const auto field = [&](const QString& label, double value, int column) {
-        auto* edit = new QLineEdit(numberText(value), group);
-        edit->setFixedWidth(110);
-        layout->addWidget(new QLabel(label, group), row, column);
-        layout->addWidget(edit, row, column + 1);
-        connect(edit, &QLineEdit::textChanged, this, &PartRatingsWindow::modelEdited);
-        return edit;
-    };
-    dropVoltageEdit_ = field(tr("Падение на аноде, В:"), model.dropVoltage, 0);
-    dropCurrentEdit_ = field(tr("при токе, мА:"), model.dropCurrent * 1000.0, 2);
-    ++row;
-    saturationEdit_ = field(tr("IS, А:"), model.saturationCurrent, 0);
-    emissionEdit_ = field(tr("N:"), model.emissionCoefficient, 2);
-    ++row;
-    ohmicEdit_ = field(tr("RS, Ом:"), model.ohmicResistance, 0);
-    ++row;
-    modelPresetBox_ = new QComboBox(group);
-    modelPresetBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    modelPresetBox_->setMinimumContentsLength(24);
-    takeModelButton_ = pushButton(tr("Взять"), group);
-    layout->addWidget(new QLabel(tr("Модель из источника:"), group), row, 0);
-    layout->addWidget(modelPresetBox_, row, 1, 1, 2);
-    layout->addWidget(takeModelButton_, row, 3);
-    ++row;
-    splitInfo_ = wrappingLabel(group);
-    layout->addWidget(splitInfo_, row++, 0, 1, 4);
-    shareEdit_ = new QLineEdit(group);
-    shareEdit_->setFixedWidth(110);
-    if (model.rectifierShare) {
-        shareEdit_->setText(numberText(*model.rectifierShare));
-    }
-    layout->addWidget(new QLabel(tr("R3, заменяемое моделью, Ом:"), group), row, 0);
-    layout->addWidget(shareEdit_, row, 1);
-    ++row;
-    modelInfo_ = wrappingLabel(group);
-    layout->addWidget(modelInfo_, row, 0, 1, 4);
-    layout->setColumnStretch(3, 1);
-
-    connect(modelGroup_, &QButtonGroup::idClicked, this, &PartRatingsWindow::modelEdited);
-    connect(shareEdit_, &QLineEdit::textChanged, this, &PartRatingsWindow::modelEdited);
-    connect(takeModelButton_, &QPushButton::clicked, this, &PartRatingsWindow::takeModelPreset);
-    return group;
-}
-
-QRadioButton* PartRatingsWindow::modelButton(RectifierModelKind kind) const {
-    return static_cast<QRadioButton*>(modelGroup_->button(static_cast<int>(kind)));
-}
-
 const RectifierPreset* PartRatingsWindow::chosenPreset() const {
     const int at = presetBox_->currentData().toInt();
     if (at < 0 || static_cast<std::size_t>(at) >= library_.table.presets.size()) {
@@ -437,36 +330,6 @@ void PartRatingsWindow::takePreset(RatingId id) {
     ratingEdits_[index(id)]->setText(numberText(preset->ratings[index(id)]->value));
 }
 
-void PartRatingsWindow::takeModelPreset() {
-    const RectifierPreset* preset = chosenPreset();
-    const int at = modelPresetBox_->currentData().toInt();
-    if (preset == nullptr || modelPresetBox_->currentIndex() < 0) {
-        return;
-    }
-    if (at < 0) {
-        dropVoltageEdit_->setText(numberText(preset->dropVoltage->value));
-        dropCurrentEdit_->setText(numberText(preset->dropCurrent->value * 1000.0));
-        modelButton(RectifierModelKind::ValveLaw)->setChecked(true);
-    } else {
-        const ModelPreset& model = preset->models[static_cast<std::size_t>(at)];
-        if (model.valveConstant) {
-            // K is the whole law: the drop point keeps the current typed and takes the drop
-            // the law gives there.
-            const double current = design_.rectifier.dropCurrent;
-            const double point = std::isfinite(current) && current > 0.0 ? current : 0.25;
-            dropCurrentEdit_->setText(numberText(point * 1000.0));
-            dropVoltageEdit_->setText(numberText(valveLawDrop(*model.valveConstant, point)));
-            modelButton(RectifierModelKind::ValveLaw)->setChecked(true);
-        } else {
-            saturationEdit_->setText(numberText(model.diode->saturationCurrent));
-            emissionEdit_->setText(numberText(model.diode->emissionCoefficient));
-            ohmicEdit_->setText(numberText(model.diode->ohmicResistance));
-            modelButton(RectifierModelKind::Silicon)->setChecked(true);
-        }
-    }
-    modelEdited();
-}
-
 void PartRatingsWindow::ratingEdited(RatingId id) {
     const RatingText read = parseRating(ratingEdits_[index(id)]->text().toStdString());
     design_.ratings[id] = read.value;
@@ -484,74 +347,6 @@ void PartRatingsWindow::ratingEdited(RatingId id) {
     errors_->setText(problems.join(QLatin1Char('\n')));
     errors_->setVisible(!problems.isEmpty());
     updateTable();
-}
-
-void PartRatingsWindow::modelEdited() {
-    RectifierModel& model = design_.rectifier;
-    model.kind = static_cast<RectifierModelKind>(modelGroup_->checkedId());
-    const auto read = [](const QLineEdit* edit) {
-        return fieldValue(edit).value_or(std::numeric_limits<double>::quiet_NaN());
-    };
-    model.dropVoltage = read(dropVoltageEdit_);
-    model.dropCurrent = read(dropCurrentEdit_) / 1000.0;
-    model.saturationCurrent = read(saturationEdit_);
-    model.emissionCoefficient = read(emissionEdit_);
-    // A resistance of 0 is a valid model; parseRating refuses 0 for a rating only.
-    const QString ohmic = ohmicEdit_->text().trimmed();
-    model.ohmicResistance = ohmic == QLatin1String("0") ? 0.0 : read(ohmicEdit_);
-    const QString share = shareEdit_->text().trimmed();
-    if (share.isEmpty()) {
-        model.rectifierShare.reset();
-    } else {
-        model.rectifierShare = share == QLatin1String("0") ? 0.0 : read(shareEdit_);
-    }
-    updateModelInfo();
-    if (simulated_ && !sameModel(simulatedModel_, model)) {
-        dropSimulation();
-    }
-}
-
-void PartRatingsWindow::updateModelInfo() {
-    const RectifierModel& model = design_.rectifier;
-    const bool valve = model.kind == RectifierModelKind::ValveLaw;
-    const bool silicon = model.kind == RectifierModelKind::Silicon;
-    dropVoltageEdit_->setEnabled(valve);
-    dropCurrentEdit_->setEnabled(valve);
-    saturationEdit_->setEnabled(silicon);
-    emissionEdit_->setEnabled(silicon);
-    ohmicEdit_->setEnabled(silicon);
-    shareEdit_->setEnabled(valve || silicon);
-    shareEdit_->setPlaceholderText(
-        ratingValueText(static_cast<double>(record_.rectifierResistance), RatingUnit::Ohm));
-
-    const auto ohms = [](double value) { return ratingValueText(value, RatingUnit::Ohm); };
-    splitInfo_->setText(
-        tr("R = %1 Ом (главное окно). По окну дросселя: R1 трансформатора = %2 Ом, R2 дросселя "
-           "= %3 Ом, R3 выпрямителя = %4 Ом.")
-            .arg(ohms(record_.resistance), ohms(record_.transformerResistance),
-                 ohms(record_.chokeResistance), ohms(record_.rectifierResistance)));
-    QString info;
-    if (const RectifierModelError error = checkRectifierModel(model, record_);
-        error != RectifierModelError::None) {
-        info = modelError(error);
-    } else if (model.kind == RectifierModelKind::Ideal) {
-        info = tr("В моделировании последовательно всё R = %1 Ом, как в расчёте.")
-                   .arg(ohms(record_.resistance));
-    } else {
-        info = tr("В моделировании последовательно R − R3 = %1 Ом; R3 = %2 Ом заменяет модель.")
-                   .arg(ohms(simulatedSeriesResistance(model, record_)),
-                        ohms(rectifierShare(model, record_)));
-        if (valve) {
-            const double k = valveLawConstant(model);
-            info += QLatin1Char(' ') +
-                    tr("K = %1 А/В^1,5; падение при Io = %2 мА: %3 В.")
-                        .arg(numberText(k))
-                        .arg(fixed(static_cast<double>(record_.quiescentCurrent) * 1000.0, 1))
-                        .arg(ratingValueText(valveLawDrop(k, record_.quiescentCurrent),
-                                             RatingUnit::Volt));
-        }
-    }
-    modelInfo_->setText(info);
 }
 
 void PartRatingsWindow::recordChanged() {
@@ -574,7 +369,7 @@ void PartRatingsWindow::setSimulatedStresses(const SimulatedStresses& stresses,
     simulated_ = stresses;
     simulatedRecord_ = simulated;
     simulatedModel_ = rectifier;
-    if (!sameSimulationInputs(simulated, record_) || !sameModel(rectifier, design_.rectifier)) {
+    if (!sameSimulationInputs(simulated, record_) || !(rectifier == design_.rectifier)) {
         dropSimulation();
         return;
     }

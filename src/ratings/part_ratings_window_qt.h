@@ -34,6 +34,10 @@ public:
     PartRatingsWindow(const DesignState& record, RatingsDesign& design, QWidget* owner);
     ~PartRatingsWindow() override;
 
+    // Shows the ratings and the rectifier model `design` holds now, after a project file has
+    // replaced them.
+    void showDesign();
+
     // Takes the stresses of a simulation of `simulated` with `rectifier`, as if this window had
     // run it. They are dropped when the record's inputs or the model change.
     void setSimulatedStresses(const SimulatedStresses& stresses, const DesignState& simulated,
@@ -69,6 +73,7 @@ private:
     QWidget* buildModelPane();
     void ratingEdited(RatingId id);
     void modelEdited();
+    void showModel(const RectifierModel& model);
     void presetChosen();
     void takePreset(RatingId id);
     void takeModelPreset();

@@ -129,8 +129,8 @@ SimulatedStresses measurePartStresses(const DesignState& record,
         if (run.request.kind == SupplyRunKind::NoLoad) {
             raise(stresses.highestCapacitorVoltage, m.capacitorRating);
         }
-        for (std::size_t i = 0; i < run.chokeCurrent.size(); ++i) {
-            raise(stresses.chokePeakCurrent, run.chokeCurrent[i]);
+        for (const double current : run.chokeCurrent) {
+            raise(stresses.chokePeakCurrent, current);
         }
         if (!loaded(run.request.kind)) {
             continue;

@@ -32,6 +32,8 @@ struct RectifierModel {
     double ohmicResistance = 0.0341512;
     // The rectifier's linear share R3 of R, when the user corrects the choke window's value.
     std::optional<double> rectifierShare;
+
+    bool operator==(const RectifierModel&) const = default;
 };
 
 // Why a rectifier model cannot be simulated.

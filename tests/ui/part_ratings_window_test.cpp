@@ -232,6 +232,32 @@ TEST_F(PartRatingsWindowTest, TheValveLawRunShowsTheSimulatedStresses) {
     EXPECT_EQ(window.rowOf(StressId::ReverseVoltageA, StressSource::Simulation), -1);
 }
 
+TEST_F(PartRatingsWindowTest, ShowsADesignReplacedFromOutside) {
+    PartRatingsWindow window(record_, design_, nullptr);
+    ASSERT_TRUE(test::activate(&window));
+    typeInto(window.ratingEdit(RatingId::ChokeDcCurrent), text("0.3"));
+    // What a project file brings back.
+    RatingsDesign loaded;
+    loaded.ratings[RatingId::CapacitorVoltage] = 630.0;
+    loaded.rectifier.kind = RectifierModelKind::ValveLaw;
+    loaded.rectifier.dropVoltage = 58.0;
+    loaded.rectifier.dropCurrent = 0.225;
+    loaded.rectifier.rectifierShare = 0.0;
+    design_ = loaded;
+    window.showDesign();
+    EXPECT_EQ(window.ratingEdit(RatingId::CapacitorVoltage)->text(), text("630"));
+    EXPECT_EQ(window.ratingEdit(RatingId::ChokeDcCurrent)->text(), QString());
+    EXPECT_TRUE(window.modelButton(RectifierModelKind::ValveLaw)->isChecked());
+    EXPECT_EQ(window.dropVoltageEdit()->text(), text("58"));
+    EXPECT_EQ(window.shareEdit()->text(), text("0"));
+    EXPECT_TRUE(design_.ratings == loaded.ratings);
+    EXPECT_TRUE(design_.rectifier == loaded.rectifier);
+    EXPECT_EQ(cell(window, StressId::CapacitorVoltage, StressSource::Formula, 5),
+              text("в пределах"));
+    // R3 corrected to nothing: the law comes on top of the whole R of 150 ohm.
+    EXPECT_TRUE(window.modelLabel()->text().contains(text("R − R3 = 150.0 Ом")));
+}
+
 TEST_F(PartRatingsWindowTest, OpensFromTheMainWindowsMenu) {
     CKivetDlg dialog(record_);
 #ifndef Q_OS_WIN

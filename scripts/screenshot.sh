@@ -141,13 +141,13 @@ capture() {  # window kind, language, output file
                 sleep "${SIMULATION_WAIT:-20}"
                 shoot "$simulation" ;;
             ratings)
-                # The window menu opens on a right-click; its fourth item is this window, which
+                # The window menu opens on a right-click; its third item is this window, which
                 # opens with the focus on the preset chooser.
                 sleep 1
                 eval "$(xdotool getwindowgeometry --shell "$main")"
                 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 10)) click 3
                 sleep 0.5
-                xdotool key --delay 100 Down Down Down Down Return
+                xdotool key --delay 100 Down Down Down Return
                 ratings=$(wait_for "$ratings_name")
                 sleep 0.5
                 xdotool windowfocus --sync "$ratings"

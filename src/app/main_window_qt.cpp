@@ -131,10 +131,10 @@ void CKivetDlg::OnInitDialog() {
     addAction(closeAction);
     designCurvesAction_ = windowMenu_->addAction(tr("&Графики зависимостей"));
     connect(designCurvesAction_, &QAction::triggered, this, &CKivetDlg::OnDesignCurves);
-    QAction* simulationAction = windowMenu_->addAction(tr("&Моделирование"));
-    connect(simulationAction, &QAction::triggered, this, &CKivetDlg::OnSimulation);
     QAction* ratingsAction = windowMenu_->addAction(tr("&Элементы и их допустимые значения"));
     connect(ratingsAction, &QAction::triggered, this, &CKivetDlg::OnPartRatings);
+    QAction* simulationAction = windowMenu_->addAction(tr("&Моделирование"));
+    connect(simulationAction, &QAction::triggered, this, &CKivetDlg::OnSimulation);
     if (!aboutItem.isEmpty()) {
         windowMenu_->addSeparator();
         aboutAction_ = windowMenu_->addAction(aboutItem);

@@ -391,7 +391,7 @@ void PartRatingsWindow::startSimulation() {
     simulateButton_->setEnabled(false);
     status_->setText(tr("Моделирование: прогон при токе покоя и без нагрузки..."));
     worker_ = std::jthread([this, record, options](std::stop_token stop) mutable {
-        options.stopToken = stop;
+        options.stopToken = std::move(stop);
         const SupplySimulation simulation = simulateSupply(record, options);
         QString message = QString::fromStdString(simulation.message);
         std::vector<PartStressRun> runs;

@@ -227,8 +227,8 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
     for (const QAction* action : main.windowMenu()->actions()) {
         menu << action->text();
     }
-    EXPECT_EQ(menu, (QStringList{"&Close", "&Design curves", "&Simulation",
-                                 "&Parts and their ratings", "", "&About kivet..."}));
+    EXPECT_EQ(menu, (QStringList{"&Close", "&Design curves", "&Parts and their ratings",
+                                 "&Simulation", "", "&About kivet..."}));
     main.OnPartRatings();
     ASSERT_NE(main.partRatingsWindow(), nullptr);
     expectNoRussian(*main.partRatingsWindow());
@@ -333,7 +333,7 @@ TEST_F(LanguageTest, BackInRussianEveryWindowIsAsWritten) {
     main.OnActivate();
     EXPECT_EQ(main.edit(kVerdictText)->text(), QString::fromUtf8(kVerdictOk));
     EXPECT_EQ(main.windowMenu()->actions().front()->text(), QStringLiteral("&Закрыть"));
-    EXPECT_EQ(main.windowMenu()->actions().at(2)->text(), QStringLiteral("&Моделирование"));
+    EXPECT_EQ(main.windowMenu()->actions().at(3)->text(), QStringLiteral("&Моделирование"));
 
     // The simulation window shows its own words and the core's texts exactly as written.
     SimulationWindow simulation(state);

@@ -8,8 +8,10 @@
 #                          Uo and the ripple plotted, the pointer over the current design
 #   docs/choke_curves_window.png  the design curves from the choke window: the air gap swept, L
 #   docs/simulation_window.png  the simulation window after a run of the default design
+#   docs/ratings_window.png  the part ratings from the main window's window menu: the 5U4GB
+#                          preset taken, a few ratings typed, the valve law chosen and simulated
 # in Russian, and the same windows in English as docs/*_window_en.png.
-# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|simulation|all] [ru|en|all] [path to kivet]
+# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|simulation|ratings|all] [ru|en|all] [path to kivet]
 # The virtual server runs no window manager, so each picture is the window's client area without
 # a frame or caption. Needs xvfb-run, xdotool, xwininfo (x11-utils) and ImageMagick's import.
 set -euo pipefail
@@ -39,7 +41,7 @@ capture() {  # window kind, language, output file
     export APP="$app" KIND="$1" LANGUAGE_CODE="$2" OUT="$(realpath -m "$3")"
     # The simulation window sizes itself to the screen; a wider one shows it as it is meant.
     local screen=1024x768x24
-    if [ "$1" = simulation ]; then screen=1280x800x24; fi
+    if [ "$1" = simulation ] || [ "$1" = ratings ]; then screen=1280x800x24; fi
     xvfb-run --auto-servernum --server-args="-screen 0 $screen -dpi 96" bash -c '
         set -euo pipefail
         QT_QPA_PLATFORM=xcb "$APP" --language "$LANGUAGE_CODE" &
@@ -66,12 +68,14 @@ capture() {  # window kind, language, output file
             graph_name="Output impedance .* of the power supply"
             curves_name="Design curves"
             simulation_name="Simulation"
+            ratings_name="Parts and their ratings"
         else
             main_name="Расчет выпрямителя с Г-фильтром.*"
             choke_name="Конструктивный расчет"
             graph_name="График модуля выходного сопротивления БП"
             curves_name="Графики зависимостей"
             simulation_name="Моделирование"
+            ratings_name="Элементы и их допустимые значения"
         fi
         main=$(wait_for "$main_name")
         case "$KIND" in
@@ -136,18 +140,49 @@ capture() {  # window kind, language, output file
                 # then says how long they took.
                 sleep "${SIMULATION_WAIT:-20}"
                 shoot "$simulation" ;;
+            ratings)
+                # The window menu opens on a right-click; its third item is this window, which
+                # opens with the focus on the preset chooser.
+                sleep 1
+                eval "$(xdotool getwindowgeometry --shell "$main")"
+                xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 10)) click 3
+                sleep 0.5
+                xdotool key --delay 100 Down Down Down Return
+                ratings=$(wait_for "$ratings_name")
+                sleep 0.5
+                xdotool windowfocus --sync "$ratings"
+                xdotool type --delay 50 5U4GB
+                # "Взять все с источником", then past the three taken ratings and their buttons
+                # to the DC output current; the transformer resistance and leakage stay empty.
+                xdotool key --delay 50 Tab space Tab Tab Tab Tab Tab Tab Tab
+                xdotool type --delay 50 0.25
+                xdotool key --delay 50 Tab
+                xdotool type --delay 50 450
+                xdotool key --delay 50 Tab
+                xdotool type --delay 50 0.15
+                xdotool key --delay 50 Tab Tab Tab
+                xdotool type --delay 50 450
+                xdotool key --delay 50 Tab
+                xdotool type --delay 50 0.1
+                xdotool key --delay 50 Tab
+                xdotool type --delay 50 0.25
+                # The model: the valve law by the arrow key, then Enter in its drop field runs.
+                xdotool key --delay 50 Tab Down Tab Return
+                # The run without load goes its whole 20 s of simulated time.
+                sleep "${SIMULATION_WAIT:-60}"
+                shoot "$ratings" ;;
         esac
     '
     echo "saved $3"
 }
 
 usage() {
-    echo "usage: $0 [main|choke|graph|curves|choke_curves|simulation|all] [ru|en|all] [path to kivet]" >&2
+    echo "usage: $0 [main|choke|graph|curves|choke_curves|simulation|ratings|all] [ru|en|all] [path to kivet]" >&2
     exit 2
 }
 case "$which" in
-    main | choke | graph | curves | choke_curves | simulation) kinds=("$which") ;;
-    all) kinds=(main choke graph curves choke_curves simulation) ;;
+    main | choke | graph | curves | choke_curves | simulation | ratings) kinds=("$which") ;;
+    all) kinds=(main choke graph curves choke_curves simulation ratings) ;;
     *) usage ;;
 esac
 case "$language" in

@@ -749,6 +749,18 @@
         <source>ngspice остановил прогон на t = %1 с: решатель не смог сделать следующий шаг. Вероятная причина — крайние значения данных (очень малое R, очень большие U или Io, очень малые L или C). Подробности — в выводе ngspice</source>
         <translation>ngspice stopped the run at t = %1 s: the solver could not take its next step. The likely cause is extreme input values (a very small R, a very large U or Io, a very small L or C). Details are in the ngspice output</translation>
     </message>
+    <message>
+        <source>Падение напряжения на вентиле и его ток должны быть положительными</source>
+        <translation>The rectifier&apos;s voltage drop and its current must be positive</translation>
+    </message>
+    <message>
+        <source>Параметры модели диода недопустимы</source>
+        <translation>The diode model&apos;s parameters are not valid</translation>
+    </message>
+    <message>
+        <source>Сопротивление выпрямителя R3 должно лежать между 0 и R</source>
+        <translation>The rectifier resistance R3 must lie between 0 and R</translation>
+    </message>
 </context>
 <context>
     <name>GraphDialog</name>
@@ -1031,6 +1043,189 @@
     </message>
 </context>
 <context>
+    <name>RatingTexts</name>
+    <message>
+        <source>Выпрямитель (на один анод)</source>
+        <translation>Rectifier (per anode)</translation>
+    </message>
+    <message>
+        <source>Трансформатор (на полуобмотку)</source>
+        <translation>Transformer (per half-winding)</translation>
+    </message>
+    <message>
+        <source>Конденсатор</source>
+        <translation>Capacitor</translation>
+    </message>
+    <message>
+        <source>Дроссель</source>
+        <translation>Choke</translation>
+    </message>
+    <message>
+        <source>Обратное напряжение (амплитуда), В</source>
+        <translation>Peak inverse voltage, V</translation>
+    </message>
+    <message>
+        <source>Повторяющийся пиковый ток анода, А</source>
+        <translation>Repetitive peak anode current, A</translation>
+    </message>
+    <message>
+        <source>Бросок тока при включении, А</source>
+        <translation>Switch-on surge current, A</translation>
+    </message>
+    <message>
+        <source>Выпрямленный ток (вход дросселем), А</source>
+        <translation>DC output current (choke input), A</translation>
+    </message>
+    <message>
+        <source>Переменное напряжение на анод (вход дросселем), В</source>
+        <translation>AC voltage per anode (choke input), V</translation>
+    </message>
+    <message>
+        <source>Номинальный действующий ток, А</source>
+        <translation>Rated RMS current, A</translation>
+    </message>
+    <message>
+        <source>Сопротивление постоянному току, Ом</source>
+        <translation>DC resistance, Ω</translation>
+    </message>
+    <message>
+        <source>Индуктивность рассеяния, Гн</source>
+        <translation>Leakage inductance, H</translation>
+    </message>
+    <message>
+        <source>Номинальное напряжение, В</source>
+        <translation>Rated voltage, V</translation>
+    </message>
+    <message>
+        <source>Допустимый ток пульсаций (действующий), А</source>
+        <translation>Rated ripple current (RMS), A</translation>
+    </message>
+    <message>
+        <source>Номинальный постоянный ток, А</source>
+        <translation>Rated DC current, A</translation>
+    </message>
+    <message>
+        <source>Обратное напряжение вентиля, В</source>
+        <translation>Reverse voltage of a valve, V</translation>
+    </message>
+    <message>
+        <source>Обратное напряжение вентиля A, В</source>
+        <translation>Reverse voltage of valve A, V</translation>
+    </message>
+    <message>
+        <source>Обратное напряжение вентиля B, В</source>
+        <translation>Reverse voltage of valve B, V</translation>
+    </message>
+    <message>
+        <source>Пиковый ток анода, А</source>
+        <translation>Peak anode current, A</translation>
+    </message>
+    <message>
+        <source>Ток анода при включении, А</source>
+        <translation>Anode current at switch-on, A</translation>
+    </message>
+    <message>
+        <source>Выпрямленный ток, А</source>
+        <translation>DC output current, A</translation>
+    </message>
+    <message>
+        <source>Переменное напряжение на анод, В</source>
+        <translation>AC voltage per anode, V</translation>
+    </message>
+    <message>
+        <source>Действующий ток полуобмотки, А</source>
+        <translation>RMS current per half-winding, A</translation>
+    </message>
+    <message>
+        <source>Наибольшее напряжение конденсатора, В</source>
+        <translation>Highest capacitor voltage, V</translation>
+    </message>
+    <message>
+        <source>Ток пульсаций конденсатора, А</source>
+        <translation>Capacitor ripple current, A</translation>
+    </message>
+    <message>
+        <source>Постоянный ток дросселя, А</source>
+        <translation>Choke DC current, A</translation>
+    </message>
+    <message>
+        <source>Пиковый ток дросселя, А</source>
+        <translation>Choke peak current, A</translation>
+    </message>
+    <message>
+        <source>расчёт</source>
+        <translation>calculation</translation>
+    </message>
+    <message>
+        <source>моделирование</source>
+        <translation>simulation</translation>
+    </message>
+    <message>
+        <source>в пределах</source>
+        <translation>within</translation>
+    </message>
+    <message>
+        <source>близко к пределу</source>
+        <translation>close</translation>
+    </message>
+    <message>
+        <source>превышено</source>
+        <translation>exceeded</translation>
+    </message>
+    <message>
+        <source>не проверяется</source>
+        <translation>not checked</translation>
+    </message>
+    <message>
+        <source>не число</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>не конечное число</source>
+        <translation>not a finite number</translation>
+    </message>
+    <message>
+        <source>отрицательное значение</source>
+        <translation>a negative value</translation>
+    </message>
+    <message>
+        <source>нулевое значение</source>
+        <translation>a zero value</translation>
+    </message>
+    <message>
+        <source>Допустимые значения превышены.</source>
+        <translation>Ratings are exceeded.</translation>
+    </message>
+    <message>
+        <source>Превышений нет, но запас местами меньше 10 %.</source>
+        <translation>Nothing is exceeded, but some margins are under 10 %.</translation>
+    </message>
+    <message>
+        <source>Все проверенные значения в пределах с запасом не меньше 10 %.</source>
+        <translation>Everything checked is within its rating with at least 10 % margin.</translation>
+    </message>
+    <message>
+        <source>Ничего не проверено: введите допустимые значения.</source>
+        <translation>Nothing is checked: enter the ratings.</translation>
+    </message>
+    <message>
+        <source>%1 Превышено: %2, близко к пределу: %3, в пределах: %4, не проверяется: %5.</source>
+        <translation>%1 Exceeded: %2, close: %3, within: %4, not checked: %5.</translation>
+    </message>
+    <message>
+        <source>%1, строка %2: незакрытые или лишние кавычки, дальше файл не прочитан</source>
+        <translation>%1, line %2: an unclosed or stray quote; the rest of the file is not read</translation>
+    </message>
+    <message>
+        <source>%1: нет столбца «part», файл не прочитан</source>
+        <translation>%1: no “part” column; the file is not read</translation>
+    </message>
+    <message>
+        <source>%1, строка %2, столбец %3: не число, значение пропущено</source>
+        <translation>%1, line %2, column %3: not a number; the value is left out</translation>
+    </message>
+</context>
+<context>
     <name>kivet::CKivetDlg</name>
     <message>
         <source>&amp;Закрыть</source>
@@ -1043,6 +1238,10 @@
     <message>
         <source>&amp;Моделирование</source>
         <translation>&amp;Simulation</translation>
+    </message>
+    <message>
+        <source>&amp;Элементы и их допустимые значения</source>
+        <translation>&amp;Parts and their ratings</translation>
     </message>
 </context>
 <context>
@@ -1145,6 +1344,213 @@
     <message>
         <source>&lt;h3&gt;Расчет выпрямителя с Г-фильтром&lt;/h3&gt;&lt;p&gt;Программа рассчитывает блок питания лампового усилителя: сетевой трансформатор со средней точкой вторичной обмотки, двухполупериодный выпрямитель (кенотрон) и Г-фильтр из дросселя L и конденсатора C, нагруженный на УМЗЧ. Все результаты пересчитываются при каждом изменении любого входного поля.&lt;/p&gt;&lt;h4&gt;Входные данные&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;N&lt;/b&gt; — число витков обмотки дросселя, целое число.&lt;/li&gt;&lt;li&gt;&lt;b&gt;S&lt;/b&gt; — сечение сердечника дросселя, кв.см.&lt;/li&gt;&lt;li&gt;&lt;b&gt;U&lt;/b&gt; — эффективное напряжение половины вторичной обмотки трансформатора, В.&lt;/li&gt;&lt;li&gt;&lt;b&gt;L&lt;/b&gt; — индуктивность дросселя, Гн.&lt;/li&gt;&lt;li&gt;&lt;b&gt;R&lt;/b&gt; — сумма всех активных сопротивлений в цепи тока (трансформатор, дроссель, кенотрон), Ом.&lt;/li&gt;&lt;li&gt;&lt;b&gt;C&lt;/b&gt; — емкость конденсатора фильтра, мкФ.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Частота сети&lt;/b&gt;, Гц.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Io&lt;/b&gt; — полный ток покоя УМЗЧ, мА.&lt;/li&gt;&lt;li&gt;&lt;b&gt;I1&lt;/b&gt; — амплитуда гармонической составляющей тока УМЗЧ, мА. Ток нагрузки I = Io + I1·cos(2πft), где f — частота гармоники тока.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Десятичный разделитель — точка; запятая и все, что за ней, не читаются. Поле без числа означает 0. При переходе в другое окно и обратно поля ввода округляются до того, что в них показано: до двух знаков после точки, N — до целого.&lt;/p&gt;&lt;h4&gt;Результаты&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Uo&lt;/b&gt; — постоянная составляющая выходного напряжения, В.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bo&lt;/b&gt; — индукция постоянного подмагничивания сердечника, Тл.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bmax&lt;/b&gt;, &lt;b&gt;Bmin&lt;/b&gt; — наибольшая и наименьшая индукция в сердечнике, когда гармоника тока приходится на наиболее опасную частоту, Тл.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Наиболее опасная частота f&lt;/b&gt; — частота гармоники тока нагрузки, сильнее всего раскачивающая фильтр, Гц; 0 — резонансного подъема нет.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Характер переходных процессов&lt;/b&gt;: апериодический (наилучший случай), нерезонансный (хороший случай) или резонансный (наихудший случай).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Lmin&lt;/b&gt; — наименьшая индуктивность, при которой ток дросселя не прерывается; нагрузка имеет индуктивный характер при L &amp;gt; Lmin, Гн.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Амплитуда пульсаций&lt;/b&gt; выходного напряжения от пика до пика при I1 = 0 и ее эффективное значение, мВ.&lt;/li&gt;&lt;/ul&gt;&lt;h4&gt;Проверка исходных данных&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;«Без ошибок»&lt;/b&gt; — исходные данные допустимы.&lt;/li&gt;&lt;li&gt;&lt;b&gt;«Ошибка ввода»&lt;/b&gt; — одно из значений S, R, N, U, L, C, частота сети или Io равно нулю или отрицательно: исправьте его. I1 может быть любым.&lt;/li&gt;&lt;li&gt;&lt;b&gt;«Неудачные параметры (отсечка тока)»&lt;/b&gt; — ток дросселя прерывается: уменьшите I1 или увеличьте Io, C, R, L.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Клавиши Enter и Esc в главном окне ничего не делают; окно закрывается кнопкой в его заголовке или Alt+F4. Сведения о программе — %1.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Rectifier with a choke-input filter&lt;/h3&gt;&lt;p&gt;The program calculates the power supply of a valve amplifier: a mains transformer with a centre-tapped secondary, a full-wave rectifier (a rectifier valve) and a choke-input L-C filter of choke L and capacitor C, loaded by the amplifier. Every result is recalculated whenever any input field changes.&lt;/p&gt;&lt;h4&gt;Input data&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;N&lt;/b&gt; — turns of the choke winding, a whole number.&lt;/li&gt;&lt;li&gt;&lt;b&gt;S&lt;/b&gt; — cross-section of the choke core, cm².&lt;/li&gt;&lt;li&gt;&lt;b&gt;U&lt;/b&gt; — RMS voltage of one half of the transformer secondary, V.&lt;/li&gt;&lt;li&gt;&lt;b&gt;L&lt;/b&gt; — choke inductance, H.&lt;/li&gt;&lt;li&gt;&lt;b&gt;R&lt;/b&gt; — total of all resistances in the current path (transformer, choke, rectifier valve), Ω.&lt;/li&gt;&lt;li&gt;&lt;b&gt;C&lt;/b&gt; — capacitance of the filter capacitor, µF.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Mains frequency&lt;/b&gt;, Hz.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Io&lt;/b&gt; — total quiescent current of the amplifier, mA.&lt;/li&gt;&lt;li&gt;&lt;b&gt;I1&lt;/b&gt; — amplitude of the harmonic part of the amplifier current, mA. The load current is I = Io + I1·cos(2πft), where f is the frequency of the current harmonic.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;The decimal separator is the full stop; a comma and everything after it are not read. A field with no number means 0. When you switch to another window and back, the input fields are rounded to what they show: to two decimals, N to a whole number.&lt;/p&gt;&lt;h4&gt;Results&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Uo&lt;/b&gt; — DC component of the output voltage, V.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bo&lt;/b&gt; — DC bias flux density in the core, T.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bmax&lt;/b&gt;, &lt;b&gt;Bmin&lt;/b&gt; — highest and lowest flux density in the core when the current harmonic falls on the worst-case frequency, T.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Worst-case load frequency f&lt;/b&gt; — the frequency of the load current harmonic that excites the filter most, Hz; 0 means there is no resonant rise.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Transient response&lt;/b&gt;: overdamped (best case), no resonant peak (good case) or resonant peak (worst case).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Lmin&lt;/b&gt; — critical inductance, the least inductance at which the choke current does not cut off; the filter works as a choke-input filter when L &amp;gt; Lmin, H.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Output ripple&lt;/b&gt;, peak to peak at I1 = 0, and its RMS value, mV.&lt;/li&gt;&lt;/ul&gt;&lt;h4&gt;Input check&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;“No errors”&lt;/b&gt; — the inputs are valid.&lt;/li&gt;&lt;li&gt;&lt;b&gt;“Input error”&lt;/b&gt; — one of S, R, N, U, L, C, the mains frequency or Io is zero or negative: correct it. I1 may be anything.&lt;/li&gt;&lt;li&gt;&lt;b&gt;“Poor design (current cut-off)”&lt;/b&gt; — the choke current is cut off: reduce I1 or increase Io, C, R, L.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Enter and Esc do nothing in the main window; it closes with the button in its title bar or with Alt+F4. The About box is %1.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>kivet::PartRatingsWindow</name>
+    <message>
+        <source>Падение напряжения и ток точки должны быть конечными и положительными.</source>
+        <translation>The drop and the current of the point must be finite and positive.</translation>
+    </message>
+    <message>
+        <source>IS и N должны быть конечными и положительными, RS — неотрицательным.</source>
+        <translation>IS and N must be finite and positive, RS not negative.</translation>
+    </message>
+    <message>
+        <source>R3 должно лежать между 0 и R.</source>
+        <translation>R3 must lie between 0 and R.</translation>
+    </message>
+    <message>
+        <source>Выпрямитель в моделировании</source>
+        <translation>Rectifier in the simulation</translation>
+    </message>
+    <message>
+        <source>идеальный диод, всё R последовательно</source>
+        <translation>ideal diode, all of R in series</translation>
+    </message>
+    <message>
+        <source>кенотрон по закону I = K·U^1,5 на анод</source>
+        <translation>valve by the law I = K·V^1.5 per anode</translation>
+    </message>
+    <message>
+        <source>кремниевый диод (модель SPICE D)</source>
+        <translation>silicon diode (SPICE D model)</translation>
+    </message>
+    <message>
+        <source>Падение на аноде, В:</source>
+        <translation>Drop per anode, V:</translation>
+    </message>
+    <message>
+        <source>при токе, мА:</source>
+        <translation>at current, mA:</translation>
+    </message>
+    <message>
+        <source>IS, А:</source>
+        <translation>IS, A:</translation>
+    </message>
+    <message>
+        <source>N:</source>
+        <translation>N:</translation>
+    </message>
+    <message>
+        <source>RS, Ом:</source>
+        <translation>RS, Ω:</translation>
+    </message>
+    <message>
+        <source>Взять</source>
+        <translation>Take</translation>
+    </message>
+    <message>
+        <source>Модель из источника:</source>
+        <translation>Model from a source:</translation>
+    </message>
+    <message>
+        <source>R3, заменяемое моделью, Ом:</source>
+        <translation>R3 the model replaces, Ω:</translation>
+    </message>
+    <message>
+        <source>R = %1 Ом (главное окно). По окну дросселя: R1 трансформатора = %2 Ом, R2 дросселя = %3 Ом, R3 выпрямителя = %4 Ом.</source>
+        <translation>R = %1 Ω (main window). From the choke window: R1 transformer = %2 Ω, R2 choke = %3 Ω, R3 rectifier = %4 Ω.</translation>
+    </message>
+    <message>
+        <source>В моделировании последовательно всё R = %1 Ом, как в расчёте.</source>
+        <translation>The simulation puts all of R = %1 Ω in series, as the calculation does.</translation>
+    </message>
+    <message>
+        <source>В моделировании последовательно R − R3 = %1 Ом; R3 = %2 Ом заменяет модель.</source>
+        <translation>The simulation puts R − R3 = %1 Ω in series; the model replaces R3 = %2 Ω.</translation>
+    </message>
+    <message>
+        <source>K = %1 А/В^1,5; падение при Io = %2 мА: %3 В.</source>
+        <translation>K = %1 A/V^1.5; drop at Io = %2 mA: %3 V.</translation>
+    </message>
+    <message>
+        <source>Элементы и их допустимые значения</source>
+        <translation>Parts and their ratings</translation>
+    </message>
+    <message>
+        <source>Смоделировать</source>
+        <translation>Simulate</translation>
+    </message>
+    <message>
+        <source>Без моделирования таблица показывает нагрузки по формулам.</source>
+        <translation>Without a simulation the table shows the stresses from formulas.</translation>
+    </message>
+    <message>
+        <source>Величина</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>По</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Нагрузка</source>
+        <translation>Stress</translation>
+    </message>
+    <message>
+        <source>Допустимо</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Запас, %</source>
+        <translation>Margin, %</translation>
+    </message>
+    <message>
+        <source>Оценка</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>Допустимые значения по паспортам элементов</source>
+        <translation>Ratings from the parts&apos; datasheets</translation>
+    </message>
+    <message>
+        <source>— нет —</source>
+        <translation>— none —</translation>
+    </message>
+    <message>
+        <source>%1 (свой файл)</source>
+        <translation>%1 (own file)</translation>
+    </message>
+    <message>
+        <source>Типовые значения выпрямителя:</source>
+        <translation>Rectifier presets:</translation>
+    </message>
+    <message>
+        <source>Взять все с источником</source>
+        <translation>Take all sourced values</translation>
+    </message>
+    <message>
+        <source>Типовые значения взяты из указанных источников; многие источники вторичны и местами расходятся. Пустое значение источником не дано и не подставляется. Решает паспорт вашего элемента. Свои элементы: %1 (те же столбцы).</source>
+        <translation>Preset values come from the sources shown; many sources are secondary and some disagree. An empty value is given by no source and is never filled in. Your own part&apos;s datasheet decides. Your own parts: %1 (same columns).</translation>
+    </message>
+    <message>
+        <source>не задано</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Тип: %1. Аналоги: %2.</source>
+        <translation>Kind: %1. Equivalents: %2.</translation>
+    </message>
+    <message>
+        <source>источник не указывает</source>
+        <translation>not stated by the source</translation>
+    </message>
+    <message>
+        <source>Падение: %1 В при %2 мА на анод — %3</source>
+        <translation>Drop: %1 V at %2 mA per anode — %3</translation>
+    </message>
+    <message>
+        <source>Примечания источника: %1</source>
+        <translation>Notes on the sources: %1</translation>
+    </message>
+    <message>
+        <source>%1 В при %2 мА — %3</source>
+        <translation>%1 V at %2 mA — %3</translation>
+    </message>
+    <message>
+        <source>K = %1</source>
+        <translation>K = %1</translation>
+    </message>
+    <message>
+        <source>IS = %1, N = %2, RS = %3</source>
+        <translation>IS = %1, N = %2, RS = %3</translation>
+    </message>
+    <message>
+        <source>%1 — %2: %3, не проверяется</source>
+        <translation>%1 — %2: %3, not checked</translation>
+    </message>
+    <message>
+        <source>Данные или модель изменились: результаты моделирования сброшены.</source>
+        <translation>The inputs or the model changed: the simulation results were dropped.</translation>
+    </message>
+    <message>
+        <source>Моделирование: прогон при токе покоя и без нагрузки...</source>
+        <translation>Simulating: a run at the quiescent current and one without load...</translation>
+    </message>
+    <message>
+        <source>Моделирование закончено.</source>
+        <translation>Simulation finished.</translation>
+    </message>
+    <message>
+        <source>Моделирование не удалось: %1</source>
+        <translation>The simulation failed: %1</translation>
+    </message>
+    <message>
+        <source>Uo по расчёту (всё R последовательно): %1 В.</source>
+        <translation>Uo calculated (all of R in series): %1 V.</translation>
+    </message>
+    <message>
+        <source>Uo по моделированию: %1 В.</source>
+        <translation>Uo simulated: %1 V.</translation>
+    </message>
+    <message>
+        <source>Падение на вентиле при %1 мА: %2 В.</source>
+        <translation>Rectifier drop at %1 mA: %2 V.</translation>
     </message>
 </context>
 <context>

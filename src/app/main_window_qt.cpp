@@ -21,6 +21,7 @@
 #include "impedance/graph_window_qt.h"
 #include "kivet/version.h"
 #include "project/project_commands_qt.h"
+#include "ratings/part_ratings_window_qt.h"
 #include "resources/control_ids.h"
 #include "resources/string_table.h"
 #include "simulation/simulation_window_qt.h"
@@ -167,6 +168,8 @@ void CKivetDlg::OnInitDialog() {
     addAction(closeAction);
     designCurvesAction_ = windowMenu_->addAction(tr("&Графики зависимостей"));
     connect(designCurvesAction_, &QAction::triggered, this, &CKivetDlg::OnDesignCurves);
+    QAction* ratingsAction = windowMenu_->addAction(tr("&Элементы и их допустимые значения"));
+    connect(ratingsAction, &QAction::triggered, this, &CKivetDlg::OnPartRatings);
     QAction* simulationAction = windowMenu_->addAction(tr("&Моделирование"));
     connect(simulationAction, &QAction::triggered, this, &CKivetDlg::OnSimulation);
     if (!aboutItem.isEmpty()) {
@@ -330,6 +333,19 @@ void CKivetDlg::OnSimulation() {
         window->move(x, y);
         return window;
     });
+}
+
+void CKivetDlg::OnPartRatings() {
+    if (partRatings_ == nullptr) {
+        partRatings_ = new PartRatingsWindow(state_, ratingsDesign(), this);
+    }
+    partRatings_->show();
+    partRatings_->raise();
+    partRatings_->activateWindow();
+}
+
+PartRatingsWindow* CKivetDlg::partRatingsWindow() const {
+    return partRatings_;
 }
 
 void CKivetDlg::setProjectDialogs(ProjectDialogs* dialogs) {

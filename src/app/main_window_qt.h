@@ -15,6 +15,7 @@ class ActivationRefresh;
 class DesignCurvesWindow;
 class InputBinder;
 class KeyboardFilter;
+class PartRatingsWindow;
 class ProjectDialogs;
 class SimulationWindow;
 struct InputField;
@@ -76,6 +77,10 @@ public:
     // Opens the simulation window beside this one, which stays usable; the window is made on
     // first use, so that start-up does not pay for it.
     void OnSimulation();
+    // Opens the part ratings, "Элементы и их допустимые значения", beside this window; made on
+    // first use.
+    void OnPartRatings();
+    PartRatingsWindow* partRatingsWindow() const;
     void OnSaveProject();
     void OnOpenProject();
     // Opens a project file already chosen, as "Открыть проект" opens the one it asks for.
@@ -125,6 +130,7 @@ private:
     ProjectDialogs* projectDialogs_;
     DesignCurvesWindow* designCurves_ = nullptr;
     QPointer<SimulationWindow> simulationWindow_;
+    QPointer<PartRatingsWindow> partRatings_;
 #ifndef Q_OS_WIN
     QMenu* windowMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;

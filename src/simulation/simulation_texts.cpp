@@ -34,6 +34,12 @@ const char* simulationSourceText(SimulationText form) {
             return kInputStopTimeTooShort;
         case SimulationText::InputStopTimeTooLong:
             return kSimulationTooLong;
+        case SimulationText::InputRectifierDropPoint:
+            return kInputRectifierDropPoint;
+        case SimulationText::InputRectifierDiode:
+            return kInputRectifierDiode;
+        case SimulationText::InputRectifierShare:
+            return kInputRectifierShare;
         case SimulationText::RunBusy:
             return kSpiceBusy;
         case SimulationText::RunCancelled:

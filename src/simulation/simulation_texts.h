@@ -150,6 +150,12 @@ inline constexpr const char* kInputStopTime =
     KIVET_TRANSLATE_NOOP("CoreText", "Время моделирования должно быть конечным и положительным");
 inline constexpr const char* kInputStopTimeTooShort = KIVET_TRANSLATE_NOOP(
     "CoreText", "Предел времени слишком мал: не менее %1 с, пяти периодов сети");
+inline constexpr const char* kInputRectifierDropPoint = KIVET_TRANSLATE_NOOP(
+    "CoreText", "Падение напряжения на вентиле и его ток должны быть положительными");
+inline constexpr const char* kInputRectifierDiode =
+    KIVET_TRANSLATE_NOOP("CoreText", "Параметры модели диода недопустимы");
+inline constexpr const char* kInputRectifierShare =
+    KIVET_TRANSLATE_NOOP("CoreText", "Сопротивление выпрямителя R3 должно лежать между 0 и R");
 
 // Why a run ended without its result, said in the user's words; the library's own lines stay
 // in its log.
@@ -188,6 +194,9 @@ enum class SimulationText : unsigned char {
     InputStopTime,
     InputStopTimeTooShort,
     InputStopTimeTooLong,
+    InputRectifierDropPoint,
+    InputRectifierDiode,
+    InputRectifierShare,
     RunBusy,
     RunCancelled,
     RunLibraryUnavailable,

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <utility>
 
+#include "simulation/rectifier_model.h"
+#include "state/field_text.h"
+
 namespace kivet {
 namespace {
 
@@ -85,7 +88,8 @@ std::vector<SupplyRunRequest> chosenRuns(const SupplySimulationOptions& options)
 SimulationMessage checkSupplySimulation(const DesignState& record,
                                         const SupplySimulationOptions& options) {
     for (const SupplyRunRequest& request : chosenRuns(options)) {
-        if (SimulationMessage problem = validateSimulationInputs(record, request);
+        if (SimulationMessage problem =
+                validateSimulationInputs(record, request, options.rectifier);
             !problem.empty()) {
             return problem;
         }
@@ -101,11 +105,15 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
         return simulation;
     }
     const std::vector<SupplyRunRequest> requests = chosenRuns(options);
+    // Settling and the no-load bound judge the circuit as simulated: a rectifier drawn by its own
+    // law leaves its share R3 out of the linear R, which damps the filter less.
+    DesignState circuit = record;
+    circuit.resistance = toFloat32(simulatedSeriesResistance(options.rectifier, record));
 
     for (const SupplyRunRequest& request : requests) {
         SupplyRunOutcome& outcome = simulation.runs.emplace_back();
         outcome.request = request;
-        const SettlingRule rule = settlingRuleFor(record, request, options.settlingTolerance);
+        const SettlingRule rule = settlingRuleFor(circuit, request, options.settlingTolerance);
 
         SpiceRunHooks hooks;
         hooks.endTime = request.stopTime;
@@ -116,7 +124,7 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
                 options.progress(kind, progress);
             };
         }
-        RunEndCheck endCheck(record, request, rule);
+        RunEndCheck endCheck(circuit, request, rule);
         if (options.stopWhenSettled) {
             hooks.checkInterval = endCheck.interval();
             hooks.stopWhen = [&endCheck](const SpiceVectors& vectors) {
@@ -129,15 +137,19 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
         }
 
         const int loadsBefore = engine.loadCount();
-        SpiceRunResult result = engine.run(buildSupplyNetlist(record, request), hooks);
+        SpiceRunResult result =
+            engine.run(buildSupplyNetlist(record, request, options.rectifier), hooks);
         outcome.status = result.status;
         outcome.message = failureOf(result, engine, loadsBefore);
         outcome.engineMessage = std::move(result.message);
         SupplyTraces traces;
+        if (std::vector<double>* cathode = result.vectors.find(kCathodeVoltageVector)) {
+            outcome.cathodeVoltage = std::move(*cathode);
+        }
         const bool complete = takeTraces(result.vectors, traces);
         if (complete && (result.status == SpiceRunStatus::Finished ||
                          result.status == SpiceRunStatus::Stopped)) {
-            outcome.measurements = measureSupplyRun(traces, record, request, rule);
+            outcome.measurements = measureSupplyRun(traces, circuit, request, rule);
         } else if (!complete && (result.status == SpiceRunStatus::Finished ||
                                  result.status == SpiceRunStatus::Stopped)) {
             outcome.status = SpiceRunStatus::Failed;
@@ -149,6 +161,10 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
         outcome.time = std::move(traces.time);
         outcome.outputVoltage = std::move(traces.outputVoltage);
         outcome.chokeCurrent = std::move(traces.chokeCurrent);
+        // The switch-on sample takeTraces adds: the cathode starts at zero like every node.
+        if (outcome.cathodeVoltage.size() + 1 == outcome.time.size()) {
+            outcome.cathodeVoltage.insert(outcome.cathodeVoltage.begin(), 0.0);
+        }
         traces = {};
         const bool goOn =
             outcome.status == SpiceRunStatus::Finished || outcome.status == SpiceRunStatus::Stopped;

@@ -27,6 +27,7 @@ struct SupplySimulationOptions {
     // rating known (see noLoadRatingKnown), rather than at the limit.
     bool stopWhenSettled = true;
     double settlingTolerance = kDefaultSettlingTolerance;
+    RectifierModel rectifier;  // how each anode conducts
 
     // Called on the worker or the engine's thread; see SpiceRunHooks.
     std::function<void(SupplyRunKind, const SpiceProgress&)> progress;
@@ -49,6 +50,7 @@ struct SupplyRunOutcome {
     std::vector<double> time;
     std::vector<double> outputVoltage;
     std::vector<double> chokeCurrent;
+    std::vector<double> cathodeVoltage;  // V at the valves' cathode, for their reverse voltage
 };
 
 struct SupplySimulation {

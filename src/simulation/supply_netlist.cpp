@@ -52,7 +52,8 @@ std::string shortNumber(double value) {
 }  // namespace
 
 SimulationMessage validateSimulationInputs(const DesignState& record,
-                                           const SupplyRunRequest& request) {
+                                           const SupplyRunRequest& request,
+                                           const RectifierModel& rectifier) {
     const auto refuse = [](SimulationText form, std::vector<std::string> arguments = {}) {
         return simulationMessage(form, std::move(arguments));
     };
@@ -85,6 +86,16 @@ SimulationMessage validateSimulationInputs(const DesignState& record,
             return refuse(SimulationText::InputHarmonicFrequency);
         }
     }
+    switch (checkRectifierModel(rectifier, record)) {
+        case RectifierModelError::None:
+            break;
+        case RectifierModelError::DropPoint:
+            return refuse(SimulationText::InputRectifierDropPoint);
+        case RectifierModelError::DiodeParameters:
+            return refuse(SimulationText::InputRectifierDiode);
+        case RectifierModelError::Share:
+            return refuse(SimulationText::InputRectifierShare);
+    }
     if (!positive(request.stopTime)) {
         return refuse(SimulationText::InputStopTime);
     }
@@ -110,7 +121,8 @@ double maximumStep(const DesignState& record, const SupplyRunRequest& request) {
 }
 
 std::vector<std::string> buildSupplyNetlist(const DesignState& record,
-                                            const SupplyRunRequest& request) {
+                                            const SupplyRunRequest& request,
+                                            const RectifierModel& rectifier) {
     const double crest = static_cast<double>(record.voltage) * std::sqrt(2.0);
     const std::string mains = spiceNumber(record.mainsFrequency);
     const double step = maximumStep(record, request);
@@ -124,13 +136,26 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
     // Zero-volt sources in series with the valves measure their currents.
     lines.push_back("VIA wa aa 0");
     lines.push_back("VIB wb ab 0");
-    lines.push_back("DA aa k VALVE");
-    lines.push_back("DB ab k VALVE");
-    // R stands for every resistance in the current's path, the valves' included, so the valve
-    // model itself is close to ideal. A zero R becomes a short: the solver would quietly put a
+    if (rectifier.kind == RectifierModelKind::ValveLaw) {
+        // I = K V^1.5 forward. Its slope is zero at V = 0, so the solver meets no corner when a
+        // valve starts or stops; but with both valves blocked and the choke's current gone
+        // nothing would fix the cathode's voltage, so each valve also leaks a nanosiemens, as
+        // the ideal diode leaks its nanoampere.
+        const std::string k = spiceNumber(valveLawConstant(rectifier));
+        lines.push_back("BA aa k I=" + k + "*pwr(max(v(aa,k),0),1.5)+1e-9*v(aa,k)");
+        lines.push_back("BB ab k I=" + k + "*pwr(max(v(ab,k),0),1.5)+1e-9*v(ab,k)");
+    } else {
+        const char* model = rectifier.kind == RectifierModelKind::Silicon ? "SILICON" : "VALVE";
+        lines.push_back(std::string("DA aa k ") + model);
+        lines.push_back(std::string("DB ab k ") + model);
+    }
+    // For the ideal diode R stands for every resistance in the current's path, the valves'
+    // included, so the valve model itself is close to ideal; a rectifier drawn by its own law
+    // leaves its share R3 out. A zero resistance becomes a short: the solver would quietly put a
     // milliohm in place of a 0 ohm resistor.
-    if (record.resistance > 0.0f) {
-        lines.push_back("RS k ch " + spiceNumber(record.resistance));
+    const double series = simulatedSeriesResistance(rectifier, record);
+    if (series > 0.0) {
+        lines.push_back("RS k ch " + spiceNumber(series));
     } else {
         lines.push_back("VRS k ch 0");
     }
@@ -158,16 +183,24 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
     lines.push_back("VBRK brk 0 PULSE(0 1 0 " + spiceNumber(edge) + " " + spiceNumber(edge) + " " +
                     spiceNumber(0.5 * half) + " " + spiceNumber(half) + ")");
     lines.push_back("RBRK brk 0 1");
-    // Forward drop under a millivolt at the currents of a supply, a nanoampere of reverse
-    // leakage, no charge storage. Its slope resistance, 26 uV over the current, adds to R; at
-    // N = 0.01 that moved a 10 ohm filter's swing by 1e-5.
-    lines.push_back(".model VALVE D(IS=1e-9 N=0.001)");
+    if (rectifier.kind == RectifierModelKind::Silicon) {
+        // No breakdown voltage and no charge storage: the reverse voltage is to be measured,
+        // not limited, and recovery is far faster than the mains.
+        lines.push_back(".model SILICON D(IS=" + spiceNumber(rectifier.saturationCurrent) +
+                        " N=" + spiceNumber(rectifier.emissionCoefficient) +
+                        " RS=" + spiceNumber(rectifier.ohmicResistance) + ")");
+    } else if (rectifier.kind == RectifierModelKind::Ideal) {
+        // Forward drop under a millivolt at the currents of a supply, a nanoampere of reverse
+        // leakage, no charge storage. Its slope resistance, 26 uV over the current, adds to R; at
+        // N = 0.01 that moved a 10 ohm filter's swing by 1e-5.
+        lines.push_back(".model VALVE D(IS=1e-9 N=0.001)");
+    }
     lines.push_back(".options reltol=" + spiceNumber(kSolverRelativeTolerance));
     // "uic": start from the initial conditions above, which is the moment of switching on,
     // rather than from a DC operating point.
     lines.push_back(".tran " + spiceNumber(step) + " " + spiceNumber(request.stopTime) + " 0 " +
                     spiceNumber(step) + " uic");
-    lines.push_back(".save v(out) i(lch) i(via) i(vib)");
+    lines.push_back(".save v(out) v(k) i(lch) i(via) i(vib)");
     lines.push_back(".end");
     return lines;
 }

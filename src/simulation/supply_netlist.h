@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulation/simulation_texts.h"
+#include "simulation/rectifier_model.h"
 #include "state/design_state.h"
 
 namespace kivet {
@@ -32,6 +33,8 @@ inline constexpr std::string_view kOutputVoltageVector = "out";
 inline constexpr std::string_view kChokeCurrentVector = "lch#branch";
 inline constexpr std::string_view kValveCurrentVectorA = "via#branch";
 inline constexpr std::string_view kValveCurrentVectorB = "vib#branch";
+// The valves' common cathode, where the reverse voltage across the blocked valve is read.
+inline constexpr std::string_view kCathodeVoltageVector = "k";
 
 // Relative tolerance of the transient solver. The default 1e-3 is fine while the choke conducts
 // all the time, but once its current stops each turn-off of a valve overshoots into reverse
@@ -67,13 +70,15 @@ inline constexpr double kShortestRunPeriods = 5.0;
 // Checks the inputs a run of this kind depends on. Returns an empty message when they can be
 // simulated, otherwise the message to show, and then no run may start.
 SimulationMessage validateSimulationInputs(const DesignState& record,
-                                           const SupplyRunRequest& request);
+                                           const SupplyRunRequest& request,
+                                           const RectifierModel& rectifier = {});
 
 // The netlist of the supply, one card a line, title first and ".end" last. The record must have
 // passed validateSimulationInputs. Numbers are written so that reading them back gives the same
 // double, whatever the locale.
 std::vector<std::string> buildSupplyNetlist(const DesignState& record,
-                                            const SupplyRunRequest& request);
+                                            const SupplyRunRequest& request,
+                                            const RectifierModel& rectifier = {});
 
 // The largest solver step of a run: a mains period over kStepsPerPeriod, or in a harmonic run the
 // harmonic's period over kStepsPerHarmonicPeriod if that is shorter.

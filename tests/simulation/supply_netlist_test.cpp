@@ -55,7 +55,7 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "LCH ch out 7 IC=0", "COUT out 0 0.0015999999595806003 IC=0",
           "ILOAD out 0 DC 0.20000000298023224", "VBRK brk 0 PULSE(0 1 0 1e-09 1e-09 0.005 0.01)",
           "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.001)", ".options reltol=1e-07",
-          ".tran 5e-05 20 0 5e-05 uic", ".save v(out) i(lch) i(via) i(vib)", ".end"}},
+          ".tran 5e-05 20 0 5e-05 uic", ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},
         // The harmonic's period over 1200 is shorter than the mains' over 400: it sets the step.
         {"harmonic above the mains",
          DesignState{},
@@ -67,7 +67,7 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "VBRK brk 0 PULSE(0 1 0 1e-09 1e-09 0.005 0.01)", "RBRK brk 0 1",
           ".model VALVE D(IS=1e-9 N=0.001)", ".options reltol=1e-07",
           ".tran 4.166666666666667e-06 3.5 0 4.166666666666667e-06 uic",
-          ".save v(out) i(lch) i(via) i(vib)", ".end"}},
+          ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},
         // No load card at all; a zero resistance is a short.
         {"no load, no resistance, 60 Hz mains",
          with(230.7f, 0.0f, 12.5f, 47e-6f, 0.2f, 0.1f, 60.0f),
@@ -79,7 +79,7 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "0.004166666666666667 0.008333333333333333)",
           "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.001)", ".options reltol=1e-07",
           ".tran 4.1666666666666665e-05 1 0 4.1666666666666665e-05 uic",
-          ".save v(out) i(lch) i(via) i(vib)", ".end"}},
+          ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},
     };
     for (const NetlistCase& c : cases) {
         const std::vector<std::string> lines = buildSupplyNetlist(c.record, c.request);
@@ -230,6 +230,97 @@ TEST(SupplyNetlist, ChecksTheInputsEachRunDependsOn) {
     };
     for (const InputCase& ic : cases) {
         EXPECT_EQ(validateSimulationInputs(ic.record, ic.request), ic.message) << ic.name;
+    }
+}
+
+TEST(SupplyNetlist, DrawsTheRectifierByTheChosenModel) {
+    const SupplyRunRequest request{SupplyRunKind::Quiescent, 10.0, 20.0};
+    RectifierModel valve;
+    valve.kind = RectifierModelKind::ValveLaw;
+    valve.dropVoltage = 50.0;
+    valve.dropCurrent = 0.275;
+    RectifierModel silicon;
+    silicon.kind = RectifierModelKind::Silicon;
+    RectifierModel corrected = valve;
+    corrected.rectifierShare = 150.0;  // all of R: the series resistor becomes a short
+
+    const auto has = [](const std::vector<std::string>& lines, const std::string& card) {
+        for (const std::string& line : lines) {
+            if (line == card) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // K = 0.275 / 50^1.5, written so that it reads back to the same double.
+    const double k = 0.275 / std::pow(50.0, 1.5);
+    const std::vector<std::string> law = buildSupplyNetlist(DesignState{}, request, valve);
+    const std::string kText = spiceNumber(k);
+    EXPECT_EQ(readBack(kText), k);
+    EXPECT_TRUE(has(law, "BA aa k I=" + kText + "*pwr(max(v(aa,k),0),1.5)+1e-9*v(aa,k)"));
+    EXPECT_TRUE(has(law, "BB ab k I=" + kText + "*pwr(max(v(ab,k),0),1.5)+1e-9*v(ab,k)"));
+    // R = 150 less the choke window's R3 = 125.
+    EXPECT_TRUE(has(law, "RS k ch 25"));
+    EXPECT_FALSE(has(law, "DA aa k VALVE"));
+    EXPECT_FALSE(has(law, ".model VALVE D(IS=1e-9 N=0.01)"));
+
+    const std::vector<std::string> si = buildSupplyNetlist(DesignState{}, request, silicon);
+    EXPECT_TRUE(has(si, "DA aa k SILICON"));
+    EXPECT_TRUE(has(si, "DB ab k SILICON"));
+    EXPECT_TRUE(has(si, ".model SILICON D(IS=7.02767e-09 N=1.80803 RS=0.0341512)"));
+    EXPECT_TRUE(has(si, "RS k ch 25"));
+
+    EXPECT_TRUE(has(buildSupplyNetlist(DesignState{}, request, corrected), "VRS k ch 0"));
+    // The ideal diode keeps the whole R, as the analysis does.
+    EXPECT_TRUE(has(buildSupplyNetlist(DesignState{}, request, RectifierModel{}), "RS k ch 150"));
+}
+
+TEST(SupplyNetlist, ChecksTheRectifierModel) {
+    const SupplyRunRequest request{SupplyRunKind::Quiescent, 10.0, 20.0};
+    const std::string drop = "Падение напряжения на вентиле и его ток должны быть положительными";
+    const std::string diode = "Параметры модели диода недопустимы";
+    const std::string share = "Сопротивление выпрямителя R3 должно лежать между 0 и R";
+    struct ModelCase {
+        const char* name;
+        void (*change)(RectifierModel&);
+        std::string message;
+    };
+    const ModelCase cases[] = {
+        {"valve law", [](RectifierModel&) {}, ""},
+        {"zero drop", [](RectifierModel& m) { m.dropVoltage = 0.0; }, drop},
+        {"negative current", [](RectifierModel& m) { m.dropCurrent = -0.2; }, drop},
+        {"infinite drop", [](RectifierModel& m) { m.dropVoltage = HUGE_VAL; }, drop},
+        {"R3 = R", [](RectifierModel& m) { m.rectifierShare = 150.0; }, ""},
+        {"R3 above R", [](RectifierModel& m) { m.rectifierShare = 150.5; }, share},
+        {"R3 negative", [](RectifierModel& m) { m.rectifierShare = -1.0; }, share},
+        {"R3 NaN", [](RectifierModel& m) { m.rectifierShare = std::nan(""); }, share},
+        {"silicon", [](RectifierModel& m) { m.kind = RectifierModelKind::Silicon; }, ""},
+        {"silicon IS = 0",
+         [](RectifierModel& m) {
+             m.kind = RectifierModelKind::Silicon;
+             m.saturationCurrent = 0.0;
+         },
+         diode},
+        {"silicon RS < 0",
+         [](RectifierModel& m) {
+             m.kind = RectifierModelKind::Silicon;
+             m.ohmicResistance = -0.1;
+         },
+         diode},
+        // The ideal diode never reads the drop point or the share.
+        {"ideal ignores the rest",
+         [](RectifierModel& m) {
+             m.kind = RectifierModelKind::Ideal;
+             m.dropVoltage = 0.0;
+             m.rectifierShare = -5.0;
+         },
+         ""},
+    };
+    for (const ModelCase& c : cases) {
+        RectifierModel model;
+        model.kind = RectifierModelKind::ValveLaw;
+        c.change(model);
+        EXPECT_EQ(validateSimulationInputs(DesignState{}, request, model), c.message) << c.name;
     }
 }
 

@@ -49,6 +49,7 @@
 #include "impedance/plot_painter_qt.h"
 #include "kivet/version.h"
 #include "project/project_commands_qt.h"
+#include "ratings/part_ratings_window_qt.h"
 #include "resources/control_ids.h"
 #include "simulation/simulation_report.h"
 #include "simulation/simulation_texts_qt.h"
@@ -305,8 +306,12 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
     for (const QAction* action : main.windowMenu()->actions()) {
         menu << action->text();
     }
-    EXPECT_EQ(menu,
-              (QStringList{"&Close", "&Design curves", "&Simulation", "", "&About kivet..."}));
+    EXPECT_EQ(menu, (QStringList{"&Close", "&Design curves", "&Parts and their ratings",
+                                 "&Simulation", "", "&About kivet..."}));
+    main.OnPartRatings();
+    ASSERT_NE(main.partRatingsWindow(), nullptr);
+    expectNoRussian(*main.partRatingsWindow());
+    main.partRatingsWindow()->close();
     EXPECT_EQ(main.button(kSimulationButton)->text(), QStringLiteral("Simulation"));
 
     Cchoke choke(state);
@@ -408,7 +413,7 @@ TEST_F(LanguageTest, BackInRussianEveryWindowIsAsWritten) {
     main.OnActivate();
     EXPECT_EQ(main.edit(kVerdictText)->text(), QString::fromUtf8(kVerdictOk));
     EXPECT_EQ(main.windowMenu()->actions().front()->text(), QStringLiteral("&Закрыть"));
-    EXPECT_EQ(main.windowMenu()->actions().at(2)->text(), QStringLiteral("&Моделирование"));
+    EXPECT_EQ(main.windowMenu()->actions().at(3)->text(), QStringLiteral("&Моделирование"));
 
     // The simulation window shows its own words and the core's texts exactly as written.
     SimulationWindow simulation(state);

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simulation/rectifier_model.h"
+
+namespace kivet {
+
+// Every value a user may take from the datasheets of the parts. Ratings are limits a stress is
+// checked against; the transformer's resistance and leakage inductance describe it and limit
+// nothing.
+enum class RatingId : int {
+    PeakInverseVoltage,      // V per anode
+    PeakAnodeCurrent,        // A per anode, repetitive
+    SurgeCurrent,            // A per anode, hot switching
+    DcOutputCurrent,         // A, choke-input filter
+    AnodeAcVoltage,          // V RMS per anode, choke-input filter
+    SecondaryRmsCurrent,     // A per half-winding
+    SecondaryResistance,     // ohm per half-winding
+    LeakageInductance,       // H per half-winding
+    CapacitorVoltage,        // V
+    CapacitorRippleCurrent,  // A RMS
+    ChokeDcCurrent,          // A
+};
+inline constexpr std::size_t kRatingCount = 11;
+
+enum class RatedPart { Rectifier, Transformer, Capacitor, Choke };
+enum class RatingUnit { Volt, Ampere, Ohm, Henry };
+
+struct RatingInfo {
+    RatingId id;
+    RatedPart part;
+    RatingUnit unit;
+    std::string_view key;  // name in the flat representation and in the presets' columns
+    bool limit;            // a stress is checked against it
+};
+
+// In the order the parts and their values are shown.
+const std::array<RatingInfo, kRatingCount>& ratingTable();
+const RatingInfo& ratingInfo(RatingId id);
+
+// An empty value is not checked.
+struct PartRatings {
+    std::array<std::optional<double>, kRatingCount> values{};
+    std::optional<double>& operator[](RatingId id) { return values[static_cast<std::size_t>(id)]; }
+    const std::optional<double>& operator[](RatingId id) const {
+        return values[static_cast<std::size_t>(id)];
+    }
+    bool operator==(const PartRatings&) const = default;
+};
+
+// Why a typed value is not a rating.
+enum class RatingTextError { None, NotNumber, NotFinite, Negative, Zero };
+
+struct RatingText {
+    std::optional<double> value;  // empty for an empty text and for every error
+    RatingTextError error = RatingTextError::None;
+};
+
+// Reads a typed rating: blanks around a number in the C form ("1550", "0.275", "4.6e0"). An empty
+// or blank text is no rating, without error. Anything else than one finite positive number is an
+// error: the value is then not checked.
+RatingText parseRating(std::string_view text);
+
+// The shortest text that reads back to the same double.
+std::string ratingText(double value);
+
+// The ratings and the rectifier model as flat key -> value texts, for a section of a project
+// file. Keys: "rating.<key>" for each rating that has a value, "rectifier.model" (ideal,
+// valve-law, silicon), "rectifier.drop_v", "rectifier.drop_at_a", "rectifier.is_a",
+// "rectifier.n", "rectifier.rs_ohm" and, when corrected, "rectifier.r3_ohm".
+using FlatValues = std::map<std::string, std::string>;
+FlatValues toFlatValues(const PartRatings& ratings, const RectifierModel& rectifier);
+
+struct RestoredRatings {
+    PartRatings ratings;
+    RectifierModel rectifier;
+    std::vector<std::string> rejectedKeys;  // a known key whose value was not acceptable
+};
+
+// Reads back what toFlatValues wrote. Unknown keys are ignored (a later version may add some); a
+// known key with a bad value keeps its default and is listed.
+RestoredRatings fromFlatValues(const FlatValues& values);
+
+}  // namespace kivet

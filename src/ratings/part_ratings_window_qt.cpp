@@ -1,0 +1,493 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ratings/part_ratings_window_qt.h"
+
+#include "simulation/simulation_texts_qt.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "ratings/rating_texts_qt.h"
+#include "ratings/ratings_widgets_qt.h"
+#include "resources/dialog_template.h"
+#include "simulation/spice_supply.h"
+#include "state/field_text.h"
+#include "ui/dialog_builder_qt.h"
+#include "ui/language_qt.h"
+#include "ui/record_watch_qt.h"
+
+namespace kivet {
+namespace {
+
+using namespace ratings_widgets;
+
+// The colours the simulation table marks its warnings with: an exceeded rating as a warning, a
+// close one as a caution.
+const QColor kWarningBackground(255, 211, 200);
+const QColor kWarningText(150, 0, 0);
+const QColor kCautionBackground(255, 236, 196);
+
+enum Column { kQuantity, kSource, kStress, kRating, kMargin, kVerdict, kColumnCount };
+
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// The inputs a simulation of the supply depends on.
+bool sameSimulationInputs(const DesignState& a, const DesignState& b) {
+    return sameBits(a.voltage, b.voltage) && sameBits(a.resistance, b.resistance) &&
+           sameBits(a.inductance, b.inductance) && sameBits(a.capacitance, b.capacitance) &&
+           sameBits(a.quiescentCurrent, b.quiescentCurrent) &&
+           sameBits(a.mainsFrequency, b.mainsFrequency) &&
+           sameBits(a.rectifierResistance, b.rectifierResistance);
+}
+
+}  // namespace
+
+PartRatingsWindow::PartRatingsWindow(const DesignState& record, RatingsDesign& design,
+                                     QWidget* owner)
+    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+      record_(record),
+      design_(design),
+      library_(loadPresetLibrary()) {
+    setWindowTitle(tr("Элементы и их допустимые значения"));
+    const DialogTemplate& mainTemplate = mainDialogTemplate();
+    setFont(templateFont(mainTemplate.fontFamily, mainTemplate.fontPointSize));
+    buildLayout();
+    showDesign();
+    connect(&RecordWatch::instance(), &RecordWatch::changed, this,
+            [this](const DesignState* changed) {
+                if (changed == &record_) {
+                    recordChanged();
+                }
+            });
+    const QRect screenArea = screen()->availableGeometry();
+    const int width = std::min(1240, screenArea.width() - 40);
+    resize(width, std::min(760, screenArea.height() - 40));
+    // The table gets what its columns need; the fields and their sources the rest.
+    splitter_->setSizes({width - 610, 600});
+}
+
+void PartRatingsWindow::showDesign() {
+    // Each field writes the design as it changes: show a copy.
+    const RatingsDesign design = design_;
+    for (const RatingInfo& info : ratingTable()) {
+        const std::optional<double>& value = design.ratings[info.id];
+        ratingEdits_[index(info.id)]->setText(value ? numberText(*value) : QString());
+    }
+    showModel(design.rectifier);
+    updateTable();
+}
+
+PartRatingsWindow::~PartRatingsWindow() {
+    if (worker_.joinable()) {
+        worker_.request_stop();
+        worker_.join();
+    }
+}
+
+void PartRatingsWindow::buildLayout() {
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // The fields inside take the focus, not the pane around them.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* left = new QWidget(scroll);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(buildRatingsPane());
+    leftLayout->addWidget(buildModelPane());
+    leftLayout->addStretch(1);
+    scroll->setWidget(left);
+
+    simulateButton_ = pushButton(tr("Смоделировать"), this);
+    // Enter in any field runs the simulation, as it does in the simulation window.
+    simulateButton_->setDefault(true);
+    status_ = wrappingLabel(this);
+    status_->setText(tr("Без моделирования таблица показывает нагрузки по формулам."));
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(simulateButton_);
+    commands->addWidget(status_, 1);
+
+    table_ = new QTableWidget(0, kColumnCount, this);
+    table_->setHorizontalHeaderLabels(
+        {tr("Величина"), tr("По"), tr("Нагрузка"), tr("Допустимо"), tr("Запас, %"), tr("Оценка")});
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->horizontalHeader()->setSectionResizeMode(kQuantity, QHeaderView::Stretch);
+    summary_ = wrappingLabel(this);
+    QFont bold = summary_->font();
+    bold.setBold(true);
+    summary_->setFont(bold);
+    dropInfo_ = wrappingLabel(this);
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(commands);
+    right->addWidget(table_, 1);
+    right->addWidget(summary_);
+    right->addWidget(dropInfo_);
+
+    auto* tablePane = new QWidget(this);
+    tablePane->setLayout(right);
+    right->setContentsMargins(0, 0, 0, 0);
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(scroll);
+    splitter_->addWidget(tablePane);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(splitter_);
+
+    connect(simulateButton_, &QPushButton::clicked, this, &PartRatingsWindow::startSimulation);
+    presetChosen();
+    presetBox_->setFocus();
+}
+
+QWidget* PartRatingsWindow::buildRatingsPane() {
+    auto* group = new QGroupBox(tr("Допустимые значения по паспортам элементов"), this);
+    auto* layout = new QVBoxLayout(group);
+
+    presetBox_ = new QComboBox(group);
+    presetBox_->addItem(tr("— нет —"), -1);
+    for (std::size_t i = 0; i < library_.table.presets.size(); ++i) {
+        const RectifierPreset& preset = library_.table.presets[i];
+        QString name = QString::fromStdString(preset.part);
+        if (preset.origin == PresetOrigin::User) {
+            name = tr("%1 (свой файл)").arg(name);
+        }
+        presetBox_->addItem(name, static_cast<int>(i));
+    }
+    auto* presetRow = new QHBoxLayout;
+    presetRow->addWidget(new QLabel(tr("Типовые значения выпрямителя:"), group));
+    presetRow->addWidget(presetBox_, 1);
+    takeAllButton_ = pushButton(tr("Взять все с источником"), group);
+    presetRow->addWidget(takeAllButton_);
+    layout->addLayout(presetRow);
+    auto* caution = wrappingLabel(group);
+    caution->setText(
+        tr("Типовые значения взяты из указанных источников; многие источники вторичны и местами "
+           "расходятся. Пустое значение источником не дано и не подставляется. Решает паспорт "
+           "вашего элемента. Свои элементы: %1 (те же столбцы).")
+            .arg(QDir::toNativeSeparators(userPresetFile())));
+    layout->addWidget(caution);
+    presetInfo_ = wrappingLabel(group);
+    layout->addWidget(presetInfo_);
+    if (!library_.problems.isEmpty()) {
+        auto* problems = wrappingLabel(group);
+        problems->setText(library_.problems.join(QLatin1Char('\n')));
+        QPalette palette = problems->palette();
+        palette.setColor(QPalette::WindowText, kWarningText);
+        problems->setPalette(palette);
+        layout->addWidget(problems);
+    }
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    std::optional<RatedPart> part;
+    for (const RatingInfo& info : ratingTable()) {
+        if (part != info.part) {
+            part = info.part;
+            auto* heading = new QLabel(RatingTexts::partName(info.part), group);
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            grid->addWidget(heading, row++, 0, 1, 4);
+        }
+        auto* edit = new QLineEdit(group);
+        edit->setFixedWidth(80);
+        edit->setPlaceholderText(tr("не задано"));
+        auto* presetValue = new QLabel(group);
+        presetValue->setWordWrap(true);
+        presetValue->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto* take = pushButton(tr("Взять"), group);
+        take->setEnabled(false);
+        grid->addWidget(new QLabel(RatingTexts::ratingName(info.id), group), row, 0);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(take, row, 2);
+        grid->addWidget(presetValue, row, 3);
+        ++row;
+        ratingEdits_[index(info.id)] = edit;
+        presetValues_[index(info.id)] = presetValue;
+        takeButtons_[index(info.id)] = take;
+        const RatingId id = info.id;
+        connect(edit, &QLineEdit::textChanged, this, [this, id] { ratingEdited(id); });
+        connect(take, &QPushButton::clicked, this, [this, id] { takePreset(id); });
+    }
+    grid->setColumnStretch(3, 1);
+    layout->addLayout(grid);
+    errors_ = wrappingLabel(group);
+    QPalette palette = errors_->palette();
+    palette.setColor(QPalette::WindowText, kWarningText);
+    errors_->setPalette(palette);
+    errors_->hide();
+    layout->addWidget(errors_);
+
+    connect(presetBox_, &QComboBox::currentIndexChanged, this, &PartRatingsWindow::presetChosen);
+    connect(takeAllButton_, &QPushButton::clicked, this, [this] {
+        for (const RatingInfo& info : ratingTable()) {
+            if (takeButtons_[index(info.id)]->isEnabled()) {
+                takePreset(info.id);
+            }
+        }
+    });
+    return group;
+}
+
+const RectifierPreset* PartRatingsWindow::chosenPreset() const {
+    const int at = presetBox_->currentData().toInt();
+    if (at < 0 || static_cast<std::size_t>(at) >= library_.table.presets.size()) {
+        return nullptr;
+    }
+    return &library_.table.presets[static_cast<std::size_t>(at)];
+}
+
+void PartRatingsWindow::presetChosen() {
+    const RectifierPreset* preset = chosenPreset();
+    for (const RatingInfo& info : ratingTable()) {
+        const std::optional<SourcedValue>* value =
+            preset != nullptr ? &preset->ratings[index(info.id)] : nullptr;
+        const bool offered = value != nullptr && value->has_value();
+        takeButtons_[index(info.id)]->setEnabled(offered);
+        presetValues_[index(info.id)]->setText(
+            offered ? tr("%1 — %2").arg(numberText((*value)->value),
+                                        QString::fromStdString((*value)->source))
+                    : QString());
+    }
+    takeAllButton_->setEnabled(preset != nullptr);
+    if (preset == nullptr) {
+        presetInfo_->setText(QString());
+    } else {
+        QString info = tr("Тип: %1. Аналоги: %2.")
+                           .arg(preset->kind.empty() ? tr("источник не указывает")
+                                                     : QString::fromStdString(preset->kind),
+                                QString::fromStdString(preset->aliases));
+        if (preset->dropVoltage) {
+            info +=
+                QLatin1Char(' ') + tr("Падение: %1 В при %2 мА на анод — %3")
+                                       .arg(numberText(preset->dropVoltage->value))
+                                       .arg(numberText(preset->dropCurrent->value * 1000.0))
+                                       .arg(QString::fromStdString(preset->dropVoltage->source));
+        }
+        if (!preset->notes.empty()) {
+            info += QLatin1Char('\n') +
+                    tr("Примечания источника: %1").arg(QString::fromStdString(preset->notes));
+        }
+        presetInfo_->setText(info);
+    }
+    // The models of the part: a drop point of the ratings file, then each law and diode model.
+    modelPresetBox_->clear();
+    if (preset != nullptr && preset->dropVoltage) {
+        modelPresetBox_->addItem(tr("%1 В при %2 мА — %3")
+                                     .arg(numberText(preset->dropVoltage->value))
+                                     .arg(numberText(preset->dropCurrent->value * 1000.0))
+                                     .arg(QString::fromStdString(preset->dropVoltage->source)),
+                                 -1);
+    }
+    if (preset != nullptr) {
+        for (std::size_t i = 0; i < preset->models.size(); ++i) {
+            const ModelPreset& model = preset->models[i];
+            const QString what = model.valveConstant
+                                     ? tr("K = %1").arg(numberText(*model.valveConstant))
+                                     : tr("IS = %1, N = %2, RS = %3")
+                                           .arg(numberText(model.diode->saturationCurrent))
+                                           .arg(numberText(model.diode->emissionCoefficient))
+                                           .arg(numberText(model.diode->ohmicResistance));
+            modelPresetBox_->addItem(tr("%1 — %2").arg(what, QString::fromStdString(model.source)),
+                                     static_cast<int>(i));
+            modelPresetBox_->setItemData(modelPresetBox_->count() - 1,
+                                         QString::fromStdString(model.notes), Qt::ToolTipRole);
+        }
+    }
+    modelPresetBox_->setEnabled(modelPresetBox_->count() > 0);
+    takeModelButton_->setEnabled(modelPresetBox_->count() > 0);
+}
+
+void PartRatingsWindow::takePreset(RatingId id) {
+    const RectifierPreset* preset = chosenPreset();
+    if (preset == nullptr || !preset->ratings[index(id)]) {
+        return;
+    }
+    ratingEdits_[index(id)]->setText(numberText(preset->ratings[index(id)]->value));
+}
+
+void PartRatingsWindow::ratingEdited(RatingId id) {
+    const RatingText read = parseRating(ratingEdits_[index(id)]->text().toStdString());
+    design_.ratings[id] = read.value;
+    textErrors_[index(id)] = read.error;
+    QStringList problems;
+    for (const RatingInfo& info : ratingTable()) {
+        const RatingTextError error = textErrors_[index(info.id)];
+        if (error != RatingTextError::None) {
+            problems.append(tr("%1 — %2: %3, не проверяется")
+                                .arg(RatingTexts::partName(info.part),
+                                     RatingTexts::ratingName(info.id),
+                                     RatingTexts::textError(error)));
+        }
+    }
+    errors_->setText(problems.join(QLatin1Char('\n')));
+    errors_->setVisible(!problems.isEmpty());
+    updateTable();
+}
+
+void PartRatingsWindow::recordChanged() {
+    if (simulated_ && !sameSimulationInputs(simulatedRecord_, record_)) {
+        dropSimulation();
+    }
+    updateModelInfo();
+    updateTable();
+}
+
+void PartRatingsWindow::dropSimulation() {
+    simulated_.reset();
+    status_->setText(tr("Данные или модель изменились: результаты моделирования сброшены."));
+    updateTable();
+}
+
+void PartRatingsWindow::setSimulatedStresses(const SimulatedStresses& stresses,
+                                             const DesignState& simulated,
+                                             const RectifierModel& rectifier) {
+    simulated_ = stresses;
+    simulatedRecord_ = simulated;
+    simulatedModel_ = rectifier;
+    if (!sameSimulationInputs(simulated, record_) || !(rectifier == design_.rectifier)) {
+        dropSimulation();
+        return;
+    }
+    updateTable();
+}
+
+void PartRatingsWindow::startSimulation() {
+    if (simulationRunning()) {
+        return;
+    }
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    const DesignState record = record_;
+    SupplySimulationOptions options;
+    options.harmonic = false;
+    options.rectifier = design_.rectifier;
+    finished_ = false;
+    simulateButton_->setEnabled(false);
+    status_->setText(tr("Моделирование: прогон при токе покоя и без нагрузки..."));
+    worker_ = std::jthread([this, record, options](std::stop_token stop) mutable {
+        options.stopToken = std::move(stop);
+        const SupplySimulation simulation = simulateSupply(record, options);
+        SimulationMessage message = simulation.message;
+        std::vector<PartStressRun> runs;
+        for (const SupplyRunOutcome& outcome : simulation.runs) {
+            if (outcome.status != SpiceRunStatus::Finished &&
+                outcome.status != SpiceRunStatus::Stopped) {
+                message = outcome.message;
+                continue;
+            }
+            runs.push_back({outcome.request, outcome.measurements, outcome.time,
+                            outcome.chokeCurrent, outcome.cathodeVoltage});
+        }
+        const SimulatedStresses stresses = measurePartStresses(record, runs);
+        QMetaObject::invokeMethod(
+            this,
+            [this, message, stresses, record, rectifier = options.rectifier] {
+                finished_ = true;
+                simulationFinished(message, stresses);
+                if (message.empty()) {
+                    setSimulatedStresses(stresses, record, rectifier);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PartRatingsWindow::simulationFinished(const SimulationMessage& message,
+                                           const SimulatedStresses&) {
+    simulateButton_->setEnabled(true);
+    status_->setText(message.empty()
+                         ? tr("Моделирование закончено.")
+                         : tr("Моделирование не удалось: %1").arg(simulationText(message)));
+}
+
+int PartRatingsWindow::rowOf(StressId stress, StressSource source) const {
+    for (std::size_t i = 0; i < report_.lines.size(); ++i) {
+        if (report_.lines[i].stress == stress && report_.lines[i].source == source) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void PartRatingsWindow::updateTable() {
+    report_ = checkRatings(record_, design_.ratings, simulated_ ? &*simulated_ : nullptr);
+    table_->setRowCount(static_cast<int>(report_.lines.size()));
+    for (std::size_t i = 0; i < report_.lines.size(); ++i) {
+        const StressLine& line = report_.lines[i];
+        const RatingUnit unit = ratingInfo(line.rating).unit;
+        const auto value = [unit](const std::optional<double>& v) {
+            return v ? ratingValueText(*v, unit) : QStringLiteral("—");
+        };
+        const QString cells[kColumnCount] = {
+            RatingTexts::stressName(line.stress),
+            RatingTexts::sourceName(line.source),
+            value(line.value),
+            value(line.limit),
+            line.margin ? QString::fromStdString(formatNumber("%.1f", *line.margin))
+                        : QStringLiteral("—"),
+            RatingTexts::verdictName(line.verdict),
+        };
+        for (int column = 0; column < kColumnCount; ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            if (column >= kStress && column <= kMargin) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            if (line.verdict == Verdict::Exceeded && column >= kStress) {
+                item->setBackground(kWarningBackground);
+                item->setForeground(kWarningText);
+            } else if (line.verdict == Verdict::Close && column >= kStress) {
+                item->setBackground(kCautionBackground);
+            }
+            table_->setItem(static_cast<int>(i), column, item);
+        }
+    }
+    table_->resizeColumnsToContents();
+    summary_->setText(RatingTexts::summary(report_.summary));
+
+    // How far the rectifier's own drop moves Uo from the analysis, which keeps the whole R.
+    QString drop = tr("Uo по расчёту (всё R последовательно): %1 В.")
+                       .arg(ratingValueText(record_.dcVoltage, RatingUnit::Volt));
+    if (simulated_ && simulated_->outputVoltage) {
+        drop += QLatin1Char(' ') +
+                tr("Uo по моделированию: %1 В.")
+                    .arg(ratingValueText(*simulated_->outputVoltage, RatingUnit::Volt));
+        if (simulated_->valveDropAtOperatingCurrent && simulated_->operatingCurrent) {
+            drop += QLatin1Char(' ') +
+                    tr("Падение на вентиле при %1 мА: %2 В.")
+                        .arg(fixed(*simulated_->operatingCurrent * 1000.0, 1))
+                        .arg(ratingValueText(*simulated_->valveDropAtOperatingCurrent,
+                                             RatingUnit::Volt));
+        }
+    }
+    dropInfo_->setText(drop);
+}
+
+}  // namespace kivet

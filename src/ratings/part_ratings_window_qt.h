@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <optional>
+#include <thread>
+
+#include "ratings/preset_library_qt.h"
+#include "ratings/rating_check.h"
+#include "ratings/ratings_design.h"
+#include "simulation/part_stresses.h"
+#include "simulation/simulation_texts.h"
+#include "state/design_state.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+class QTableWidget;
+
+namespace kivet {
+
+// "Элементы и их допустимые значения": the ratings of the parts from their datasheets, offered
+// from the presets with their sources, the rectifier model the simulation uses, and a table of
+// every stress against its rating with the margin and a verdict. Reads the record and never
+// writes it; the ratings and the rectifier model are written to `design`. Non-modal.
+class PartRatingsWindow : public QDialog {
+    Q_OBJECT
+public:
+    PartRatingsWindow(const DesignState& record, RatingsDesign& design, QWidget* owner);
+    ~PartRatingsWindow() override;
+
+    // Shows the ratings and the rectifier model `design` holds now, after a project file has
+    // replaced them.
+    void showDesign();
+
+    // Takes the stresses of a simulation of `simulated` with `rectifier`, as if this window had
+    // run it. They are dropped when the record's inputs or the model change.
+    void setSimulatedStresses(const SimulatedStresses& stresses, const DesignState& simulated,
+                              const RectifierModel& rectifier);
+    bool hasSimulation() const { return simulated_.has_value(); }
+    bool simulationRunning() const { return worker_.joinable() && !finished_; }
+
+    const RatingReport& report() const { return report_; }
+    // The table's row of a stress line, or -1.
+    int rowOf(StressId stress, StressSource source) const;
+
+    QLineEdit* ratingEdit(RatingId id) const { return ratingEdits_[index(id)]; }
+    QPushButton* takeButton(RatingId id) const { return takeButtons_[index(id)]; }
+    QLabel* presetValueLabel(RatingId id) const { return presetValues_[index(id)]; }
+    QComboBox* presetBox() const { return presetBox_; }
+    QPushButton* takeAllButton() const { return takeAllButton_; }
+    QRadioButton* modelButton(RectifierModelKind kind) const;
+    QLineEdit* dropVoltageEdit() const { return dropVoltageEdit_; }
+    QLineEdit* dropCurrentEdit() const { return dropCurrentEdit_; }
+    QLineEdit* shareEdit() const { return shareEdit_; }
+    QPushButton* simulateButton() const { return simulateButton_; }
+    QTableWidget* table() const { return table_; }
+    QLabel* summaryLabel() const { return summary_; }
+    QLabel* errorsLabel() const { return errors_; }
+    QLabel* modelLabel() const { return modelInfo_; }
+    QLabel* dropLabel() const { return dropInfo_; }
+    QLabel* simulationStatus() const { return status_; }
+
+private:
+    static std::size_t index(RatingId id) { return static_cast<std::size_t>(id); }
+    void buildLayout();
+    QWidget* buildRatingsPane();
+    QWidget* buildModelPane();
+    void ratingEdited(RatingId id);
+    void modelEdited();
+    void showModel(const RectifierModel& model);
+    void presetChosen();
+    void takePreset(RatingId id);
+    void takeModelPreset();
+    void recordChanged();
+    void dropSimulation();
+    void startSimulation();
+    void simulationFinished(const SimulationMessage& message, const SimulatedStresses& stresses);
+    void updateModelInfo();
+    void updateTable();
+    const RectifierPreset* chosenPreset() const;
+
+    const DesignState& record_;
+    RatingsDesign& design_;
+    PresetLibrary library_;
+
+    QComboBox* presetBox_ = nullptr;
+    QLabel* presetInfo_ = nullptr;
+    std::array<QLineEdit*, kRatingCount> ratingEdits_{};
+    std::array<QLabel*, kRatingCount> presetValues_{};
+    std::array<QPushButton*, kRatingCount> takeButtons_{};
+    QPushButton* takeAllButton_ = nullptr;
+    QLabel* errors_ = nullptr;
+
+    QButtonGroup* modelGroup_ = nullptr;
+    QLineEdit* dropVoltageEdit_ = nullptr;
+    QLineEdit* dropCurrentEdit_ = nullptr;
+    QLineEdit* saturationEdit_ = nullptr;
+    QLineEdit* emissionEdit_ = nullptr;
+    QLineEdit* ohmicEdit_ = nullptr;
+    QComboBox* modelPresetBox_ = nullptr;
+    QPushButton* takeModelButton_ = nullptr;
+    QLabel* splitInfo_ = nullptr;
+    QLineEdit* shareEdit_ = nullptr;
+    QLabel* modelInfo_ = nullptr;
+
+    QSplitter* splitter_ = nullptr;
+    QPushButton* simulateButton_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QLabel* dropInfo_ = nullptr;
+
+    std::array<RatingTextError, kRatingCount> textErrors_{};
+    RatingReport report_;
+    // The stresses of the last simulation, with the inputs and the model it ran with.
+    std::optional<SimulatedStresses> simulated_;
+    DesignState simulatedRecord_;
+    RectifierModel simulatedModel_;
+    std::jthread worker_;
+    bool finished_ = true;
+};
+
+}  // namespace kivet

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "simulation/part_stresses.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+namespace kivet {
+namespace {
+
+void raise(std::optional<double>& target, double value) {
+    if (std::isfinite(value)) {
+        target = target ? std::max(*target, value) : value;
+    }
+}
+
+bool loaded(SupplyRunKind kind) {
+    return kind == SupplyRunKind::Quiescent || kind == SupplyRunKind::Harmonic;
+}
+
+// What the load draws at t, as the netlist's current source does.
+double loadCurrent(const DesignState& record, const SupplyRunRequest& request, double t) {
+    const double io = record.quiescentCurrent;
+    if (request.kind == SupplyRunKind::Harmonic) {
+        const double phase = 2.0 * std::numbers::pi * request.harmonicFrequency * t;
+        return io + static_cast<double>(record.harmonicAmplitude) * std::cos(phase);
+    }
+    return request.kind == SupplyRunKind::Quiescent ? io : 0.0;
+}
+
+// RMS of the capacitor current over [start, end], trapezoids between the samples inside.
+double capacitorRms(const DesignState& record, const PartStressRun& run, double start, double end) {
+    const std::size_t count = std::min(run.time.size(), run.chokeCurrent.size());
+    double sum = 0.0;
+    double span = 0.0;
+    bool started = false;
+    double previousTime = 0.0;
+    double previousSquare = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = run.time[i];
+        if (t < start || t > end) {
+            continue;
+        }
+        const double current = run.chokeCurrent[i] - loadCurrent(record, run.request, t);
+        const double square = current * current;
+        if (started) {
+            sum += 0.5 * (previousSquare + square) * (t - previousTime);
+            span += t - previousTime;
+        }
+        started = true;
+        previousTime = t;
+        previousSquare = square;
+    }
+    return span > 0.0 ? std::sqrt(sum / span) : 0.0;
+}
+
+struct Windings {
+    double crest = 0.0;
+    double angular = 0.0;
+    // The voltage at the anode of valve 0 or 1.
+    double anode(int valve, double t) const {
+        const double a = crest * std::sin(angular * t);
+        return valve == 0 ? a : -a;
+    }
+};
+
+// The drop where a valve's current crosses `current`, averaged over every crossing in the tail.
+// A valve's current is the choke's while it conducts alone, so the choke current's crossings
+// are taken, but only away from the windings' zero crossings, where both valves may conduct at
+// once while the current passes from one to the other.
+std::optional<double> dropAtCurrent(const PartStressRun& run, const Windings& windings,
+                                    double current, double start, double end) {
+    const std::size_t count =
+        std::min({run.time.size(), run.chokeCurrent.size(), run.cathodeVoltage.size()});
+    double sum = 0.0;
+    int crossings = 0;
+    const auto drop = [&](std::size_t i) {
+        const double t = run.time[i];
+        const int valve = windings.anode(0, t) >= windings.anode(1, t) ? 0 : 1;
+        return windings.anode(valve, t) - run.cathodeVoltage[i];
+    };
+    for (std::size_t i = 1; i < count; ++i) {
+        if (run.time[i - 1] < start || run.time[i] > end) {
+            continue;
+        }
+        const double before = run.chokeCurrent[i - 1] - current;
+        const double after = run.chokeCurrent[i] - current;
+        if ((before < 0.0) == (after < 0.0) || before == after) {
+            continue;
+        }
+        if (std::abs(windings.anode(0, run.time[i])) < 0.5 * windings.crest) {
+            continue;
+        }
+        const double fraction = before / (before - after);
+        sum += drop(i - 1) + (drop(i) - drop(i - 1)) * fraction;
+        ++crossings;
+    }
+    if (crossings == 0) {
+        return std::nullopt;
+    }
+    return sum / crossings;
+}
+
+}  // namespace
+
+SimulatedStresses measurePartStresses(const DesignState& record,
+                                      const std::vector<PartStressRun>& runs) {
+    SimulatedStresses stresses;
+    Windings windings;
+    windings.crest = static_cast<double>(record.voltage) * std::sqrt(2.0);
+    windings.angular = 2.0 * std::numbers::pi * static_cast<double>(record.mainsFrequency);
+
+    for (const PartStressRun& run : runs) {
+        const SupplyMeasurements& m = run.measurements;
+        const std::size_t count = std::min(run.time.size(), run.cathodeVoltage.size());
+        for (int valve = 0; valve < 2; ++valve) {
+            double highest = -HUGE_VAL;
+            for (std::size_t i = 0; i < count; ++i) {
+                highest =
+                    std::max(highest, run.cathodeVoltage[i] - windings.anode(valve, run.time[i]));
+            }
+            if (count > 0) {
+                raise(stresses.reverseVoltage[static_cast<std::size_t>(valve)], highest);
+            }
+        }
+        raise(stresses.surgeCurrent, m.switchOnSurge);
+        raise(stresses.highestCapacitorVoltage, m.highestOutputVoltage);
+        if (run.request.kind == SupplyRunKind::NoLoad) {
+            raise(stresses.highestCapacitorVoltage, m.capacitorRating);
+        }
+        for (const double current : run.chokeCurrent) {
+            raise(stresses.chokePeakCurrent, current);
+        }
+        if (!loaded(run.request.kind)) {
+            continue;
+        }
+        raise(stresses.peakAnodeCurrent, std::max(m.valves[0].peak, m.valves[1].peak));
+        raise(stresses.secondaryRmsCurrent, std::max(m.valves[0].rms, m.valves[1].rms));
+        raise(stresses.capacitorRippleCurrent, capacitorRms(record, run, m.tailStart, m.tailEnd));
+        raise(stresses.chokeDcCurrent, m.meanChokeCurrent);
+        if (run.request.kind == SupplyRunKind::Quiescent) {
+            stresses.dcOutputCurrent = m.meanChokeCurrent;
+            stresses.outputVoltage = m.outputVoltage;
+            stresses.operatingCurrent = m.meanChokeCurrent;
+            stresses.valveDropAtOperatingCurrent =
+                dropAtCurrent(run, windings, m.meanChokeCurrent, m.tailStart, m.tailEnd);
+        }
+    }
+    return stresses;
+}
+
+}  // namespace kivet

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "simulation/supply_measurements.h"
+#include "simulation/supply_netlist.h"
+#include "state/design_state.h"
+
+namespace kivet {
+
+// One finished run as the part checks read it: its request, its measurements and its full
+// traces from switch-on.
+struct PartStressRun {
+    SupplyRunRequest request;
+    SupplyMeasurements measurements;
+    std::span<const double> time;
+    std::span<const double> chokeCurrent;
+    std::span<const double> cathodeVoltage;  // may be empty: no reverse voltage then
+};
+
+// What the simulated parts went through, over every run given. A value is empty when no run
+// given measures it. Loaded runs are the quiescent and the harmonic one; of two loaded runs the
+// larger value counts, as a part must take both.
+struct SimulatedStresses {
+    // V, the highest of v(cathode) - v(anode) of each valve from switch-on, any run.
+    std::array<std::optional<double>, 2> reverseVoltage;
+    std::optional<double> peakAnodeCurrent;     // A, the higher valve's peak over a loaded tail
+    std::optional<double> surgeCurrent;         // A, the highest valve current from switch-on
+    std::optional<double> secondaryRmsCurrent;  // A, RMS of the higher valve over a loaded tail
+    // A, RMS of the capacitor's current (choke current less the load's) over a loaded tail.
+    std::optional<double> capacitorRippleCurrent;
+    // V, the highest output any run reached, and the no-load run's rating bound.
+    std::optional<double> highestCapacitorVoltage;
+    std::optional<double> dcOutputCurrent;   // A, mean choke current of the quiescent tail
+    std::optional<double> chokeDcCurrent;    // A, the highest mean choke current of a loaded tail
+    std::optional<double> chokePeakCurrent;  // A, the highest choke current from switch-on
+    // The forward drop v(anode) - v(cathode) of a conducting valve where its current passes the
+    // quiescent run's mean choke current, interpolated between samples, averaged over the tail.
+    std::optional<double> valveDropAtOperatingCurrent;  // V
+    std::optional<double> operatingCurrent;             // A
+    std::optional<double> outputVoltage;                // V, Uo of the quiescent run
+};
+
+// The anode side of each valve is the winding half it hangs on: U sqrt(2) sin(2 pi f t) and its
+// negative, exactly as the netlist writes them.
+SimulatedStresses measurePartStresses(const DesignState& record,
+                                      const std::vector<PartStressRun>& runs);
+
+}  // namespace kivet

@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ratings/part_ratings_window_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTest>
+#include <cmath>
+
+#include "app/main_window_qt.h"
+#include "filter/filter_analysis.h"
+#include "ui_test_support.h"
+
+namespace kivet {
+namespace {
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// Replaces a field's text the way a user does: select all, delete, one keystroke per character.
+void typeInto(QLineEdit* field, const QString& keys) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, keys);
+}
+
+class PartRatingsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Never the user's own parts file.
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(userPresetFile());
+        QFile::remove(userModelFile());
+        analyseFilter(record_);
+    }
+    void TearDown() override {
+        QFile::remove(userPresetFile());
+        QFile::remove(userModelFile());
+    }
+
+    QString cell(PartRatingsWindow& window, StressId stress, StressSource source, int column) {
+        const int row = window.rowOf(stress, source);
+        EXPECT_GE(row, 0);
+        QTableWidgetItem* item = row >= 0 ? window.table()->item(row, column) : nullptr;
+        return item != nullptr ? item->text() : QString();
+    }
+
+    DesignState record_;
+    RatingsDesign design_;
+};
+
+// The default design by hand (U = 400 V, Io = 0.2 A): 2 sqrt 2 U = 1131.4 V against the peak
+// inverse voltage, U sqrt 2 = 565.7 V against the capacitor, Io against the DC currents, the
+// choke's ripple of 54.5 mA peak: 254.5 mA peak anode current, 38.6 mA RMS in the capacitor,
+// sqrt((Io^2 + 38.6 mA^2) / 2) = 144.0 mA in each half-winding.
+TEST_F(PartRatingsWindowTest, TypedRatingsGiveTheVerdictsKnownByHand) {
+    struct Case {
+        RatingId rating;
+        StressId stress;
+        const char* typed;
+        const char* verdict;
+        const char* margin;
+    };
+    const Case cases[] = {
+        {RatingId::PeakInverseVoltage, StressId::ReverseVoltage, "1550", "в пределах", "27.0"},
+        {RatingId::PeakInverseVoltage, StressId::ReverseVoltage, "1200", "близко к пределу", "5.7"},
+        {RatingId::PeakInverseVoltage, StressId::ReverseVoltage, "1000", "превышено", "-13.1"},
+        {RatingId::PeakAnodeCurrent, StressId::PeakAnodeCurrent, "1", "в пределах", "74.5"},
+        {RatingId::PeakAnodeCurrent, StressId::PeakAnodeCurrent, "0.27", "близко к пределу", "5.7"},
+        {RatingId::PeakAnodeCurrent, StressId::PeakAnodeCurrent, "0.25", "превышено", "-1.8"},
+        {RatingId::DcOutputCurrent, StressId::DcOutputCurrent, "0.265", "в пределах", "24.5"},
+        {RatingId::DcOutputCurrent, StressId::DcOutputCurrent, "0.21", "близко к пределу", "4.8"},
+        {RatingId::DcOutputCurrent, StressId::DcOutputCurrent, "0.15", "превышено", "-33.3"},
+        {RatingId::AnodeAcVoltage, StressId::AnodeAcVoltage, "550", "в пределах", "27.3"},
+        {RatingId::AnodeAcVoltage, StressId::AnodeAcVoltage, "420", "близко к пределу", "4.8"},
+        {RatingId::AnodeAcVoltage, StressId::AnodeAcVoltage, "350", "превышено", "-14.3"},
+        {RatingId::SecondaryRmsCurrent, StressId::SecondaryRmsCurrent, "0.2", "в пределах", "28.0"},
+        {RatingId::SecondaryRmsCurrent, StressId::SecondaryRmsCurrent, "0.15", "близко к пределу",
+         "4.0"},
+        {RatingId::SecondaryRmsCurrent, StressId::SecondaryRmsCurrent, "0.1", "превышено", "-44.0"},
+        {RatingId::CapacitorVoltage, StressId::CapacitorVoltage, "630", "в пределах", "10.2"},
+        {RatingId::CapacitorVoltage, StressId::CapacitorVoltage, "600", "близко к пределу", "5.7"},
+        {RatingId::CapacitorVoltage, StressId::CapacitorVoltage, "450", "превышено", "-25.7"},
+        {RatingId::CapacitorRippleCurrent, StressId::CapacitorRippleCurrent, "0.05", "в пределах",
+         "22.9"},
+        {RatingId::CapacitorRippleCurrent, StressId::CapacitorRippleCurrent, "0.04",
+         "близко к пределу", "3.6"},
+        {RatingId::CapacitorRippleCurrent, StressId::CapacitorRippleCurrent, "0.03", "превышено",
+         "-28.6"},
+        {RatingId::ChokeDcCurrent, StressId::ChokeDcCurrent, "0.25", "в пределах", "20.0"},
+        {RatingId::ChokeDcCurrent, StressId::ChokeDcCurrent, "0.21", "близко к пределу", "4.8"},
+        {RatingId::ChokeDcCurrent, StressId::ChokeDcCurrent, "0.19", "превышено", "-5.3"},
+    };
+    PartRatingsWindow window(record_, design_, nullptr);
+    ASSERT_TRUE(test::activate(&window));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeInto(window.ratingEdit(c.rating), text(c.typed));
+        const StressSource formula = StressSource::Formula;
+        EXPECT_EQ(cell(window, c.stress, formula, 5), text(c.verdict));
+        EXPECT_EQ(cell(window, c.stress, formula, 4), text(c.margin));
+        const int row = window.rowOf(c.stress, formula);
+        const QColor background = window.table()->item(row, 5)->background().color();
+        if (text(c.verdict) == text("превышено")) {
+            EXPECT_EQ(background, QColor(255, 211, 200));
+        } else if (text(c.verdict) == text("близко к пределу")) {
+            EXPECT_EQ(background, QColor(255, 236, 196));
+        } else {
+            EXPECT_EQ(window.table()->item(row, 5)->background().style(), Qt::NoBrush);
+        }
+        // Emptied again, the rating is simply not checked.
+        typeInto(window.ratingEdit(c.rating), QString());
+        EXPECT_EQ(cell(window, c.stress, formula, 5), text("не проверяется"));
+        EXPECT_FALSE(design_.ratings[c.rating]);
+    }
+    EXPECT_TRUE(window.summaryLabel()->text().contains(text("Ничего не проверено")));
+}
+
+TEST_F(PartRatingsWindowTest, BadRatingsAreNamedAndNotChecked) {
+    PartRatingsWindow window(record_, design_, nullptr);
+    ASSERT_TRUE(test::activate(&window));
+    const std::pair<const char*, const char*> cases[] = {
+        {"-5", "отрицательное значение"},
+        {"0", "нулевое значение"},
+        {"abc", "не число"},
+        {"0,5", "не число"},
+        {"inf", "не конечное число"},
+        {"1e400", "не конечное число"},
+    };
+    for (const auto& [typed, why] : cases) {
+        SCOPED_TRACE(typed);
+        typeInto(window.ratingEdit(RatingId::CapacitorVoltage), text(typed));
+        EXPECT_TRUE(window.errorsLabel()->isVisible());
+        EXPECT_TRUE(window.errorsLabel()->text().contains(text(why)));
+        EXPECT_EQ(cell(window, StressId::CapacitorVoltage, StressSource::Formula, 5),
+                  text("не проверяется"));
+        EXPECT_FALSE(design_.ratings[RatingId::CapacitorVoltage]);
+    }
+    typeInto(window.ratingEdit(RatingId::CapacitorVoltage), text("630"));
+    EXPECT_FALSE(window.errorsLabel()->isVisible());
+    EXPECT_EQ(design_.ratings[RatingId::CapacitorVoltage], 630.0);
+}
+
+TEST_F(PartRatingsWindowTest, APresetOffersOnlySourcedValues) {
+    // The user's own part comes after the shipped ones, marked as such.
+    QDir().mkpath(QFileInfo(userPresetFile()).path());
+    QFile user(userPresetFile());
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write("part,piv_v,surge_a,source\nMYVALVE,1234,,my own sheet\n");
+    user.close();
+
+    PartRatingsWindow window(record_, design_, nullptr);
+    ASSERT_TRUE(test::activate(&window));
+    typeInto(window.ratingEdit(RatingId::DcOutputCurrent), text("0.3"));
+    QComboBox* presets = window.presetBox();
+    const int at = presets->findText(text("5U4GB"));
+    ASSERT_GT(at, 0);
+    presets->setFocus();
+    for (int i = presets->currentIndex(); i < at; ++i) {
+        QTest::keyClick(presets, Qt::Key_Down);
+    }
+    ASSERT_EQ(presets->currentText(), text("5U4GB"));
+    EXPECT_TRUE(window.presetValueLabel(RatingId::PeakInverseVoltage)
+                    ->text()
+                    .contains(text("1550 — GLuisF/LTspice:lib/sub/Valves.Lib")));
+    // No source gives the 5U4GB's DC output current: nothing offered, nothing filled.
+    EXPECT_FALSE(window.takeButton(RatingId::DcOutputCurrent)->isEnabled());
+    EXPECT_TRUE(window.presetValueLabel(RatingId::DcOutputCurrent)->text().isEmpty());
+    QTest::mouseClick(window.takeButton(RatingId::PeakInverseVoltage), Qt::LeftButton);
+    EXPECT_EQ(window.ratingEdit(RatingId::PeakInverseVoltage)->text(), text("1550"));
+    QTest::mouseClick(window.takeAllButton(), Qt::LeftButton);
+    EXPECT_EQ(window.ratingEdit(RatingId::PeakAnodeCurrent)->text(), text("1"));
+    EXPECT_EQ(window.ratingEdit(RatingId::SurgeCurrent)->text(), text("4.6"));
+    EXPECT_EQ(window.ratingEdit(RatingId::DcOutputCurrent)->text(), text("0.3"));
+    EXPECT_EQ(window.ratingEdit(RatingId::AnodeAcVoltage)->text(), QString());
+    EXPECT_EQ(cell(window, StressId::ReverseVoltage, StressSource::Formula, 5), text("в пределах"));
+
+    const int own = presets->findText(text("MYVALVE (свой файл)"));
+    ASSERT_GT(own, at);
+    presets->setCurrentIndex(own);
+    EXPECT_TRUE(window.presetValueLabel(RatingId::PeakInverseVoltage)
+                    ->text()
+                    .contains(text("1234 — my own sheet")));
+    EXPECT_FALSE(window.takeButton(RatingId::SurgeCurrent)->isEnabled());
+}
+
+TEST_F(PartRatingsWindowTest, TheValveLawRunShowsTheSimulatedStresses) {
+    PartRatingsWindow window(record_, design_, nullptr);
+    ASSERT_TRUE(test::activate(&window));
+    window.modelButton(RectifierModelKind::ValveLaw)->setFocus();
+    QTest::keyClick(window.modelButton(RectifierModelKind::ValveLaw), Qt::Key_Space);
+    typeInto(window.dropVoltageEdit(), text("50"));
+    typeInto(window.dropCurrentEdit(), text("275"));
+    EXPECT_EQ(design_.rectifier.kind, RectifierModelKind::ValveLaw);
+    EXPECT_EQ(design_.rectifier.dropCurrent, 0.275);
+    // R - R3 = 150 - 125 ohm; the law's drop at Io = 200 mA is 40.4 V.
+    EXPECT_TRUE(window.modelLabel()->text().contains(text("R − R3 = 25.0 Ом")));
+    EXPECT_TRUE(window.modelLabel()->text().contains(text("40.4 В")));
+    typeInto(window.ratingEdit(RatingId::PeakInverseVoltage), text("1200"));
+
+    QTest::mouseClick(window.simulateButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.hasSimulation(); }, 120000))
+        << window.simulationStatus()->text().toStdString();
+    // Without load the conducting valve's drop nearly vanishes: the blocked one sees almost the
+    // whole winding, 2 sqrt 2 U = 1131 V, within 10 % of 1200 V.
+    EXPECT_EQ(cell(window, StressId::ReverseVoltageA, StressSource::Simulation, 5),
+              text("близко к пределу"));
+    EXPECT_EQ(cell(window, StressId::ReverseVoltageB, StressSource::Simulation, 5),
+              text("близко к пределу"));
+    EXPECT_EQ(cell(window, StressId::ReverseVoltage, StressSource::Formula, 5),
+              text("близко к пределу"));
+    EXPECT_NE(cell(window, StressId::SurgeCurrent, StressSource::Simulation, 2), text("—"));
+    EXPECT_TRUE(
+        window.dropLabel()->text().contains(text("Падение на вентиле при 200.0 мА: 40.4 В")))
+        << window.dropLabel()->text().toStdString();
+
+    // A changed model leaves the run behind.
+    typeInto(window.dropVoltageEdit(), text("44"));
+    EXPECT_FALSE(window.hasSimulation());
+    EXPECT_EQ(window.rowOf(StressId::ReverseVoltageA, StressSource::Simulation), -1);
+}
+
+TEST_F(PartRatingsWindowTest, ShowsADesignReplacedFromOutside) {
+    PartRatingsWindow window(record_, design_, nullptr);
+    ASSERT_TRUE(test::activate(&window));
+    typeInto(window.ratingEdit(RatingId::ChokeDcCurrent), text("0.3"));
+    // What a project file brings back.
+    RatingsDesign loaded;
+    loaded.ratings[RatingId::CapacitorVoltage] = 630.0;
+    loaded.rectifier.kind = RectifierModelKind::ValveLaw;
+    loaded.rectifier.dropVoltage = 58.0;
+    loaded.rectifier.dropCurrent = 0.225;
+    loaded.rectifier.rectifierShare = 0.0;
+    design_ = loaded;
+    window.showDesign();
+    EXPECT_EQ(window.ratingEdit(RatingId::CapacitorVoltage)->text(), text("630"));
+    EXPECT_EQ(window.ratingEdit(RatingId::ChokeDcCurrent)->text(), QString());
+    EXPECT_TRUE(window.modelButton(RectifierModelKind::ValveLaw)->isChecked());
+    EXPECT_EQ(window.dropVoltageEdit()->text(), text("58"));
+    EXPECT_EQ(window.shareEdit()->text(), text("0"));
+    EXPECT_TRUE(design_.ratings == loaded.ratings);
+    EXPECT_TRUE(design_.rectifier == loaded.rectifier);
+    EXPECT_EQ(cell(window, StressId::CapacitorVoltage, StressSource::Formula, 5),
+              text("в пределах"));
+    // R3 corrected to nothing: the law comes on top of the whole R of 150 ohm.
+    EXPECT_TRUE(window.modelLabel()->text().contains(text("R − R3 = 150.0 Ом")));
+}
+
+TEST_F(PartRatingsWindowTest, OpensFromTheMainWindowsMenu) {
+    CKivetDlg dialog(record_);
+#ifndef Q_OS_WIN
+    QAction* item = nullptr;
+    for (QAction* action : dialog.windowMenu()->actions()) {
+        if (action->text() == text("&Элементы и их допустимые значения")) {
+            item = action;
+        }
+    }
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+#else
+    dialog.OnPartRatings();
+#endif
+    PartRatingsWindow* window = dialog.partRatingsWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), text("Элементы и их допустимые значения"));
+    window->close();
+}
+
+}  // namespace
+}  // namespace kivet

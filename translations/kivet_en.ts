@@ -750,6 +750,45 @@
     </message>
 </context>
 <context>
+    <name>KivetFile</name>
+    <message>
+        <source>значение «%1» записано неверно</source>
+        <translation>the value “%1” is not written correctly</translation>
+    </message>
+    <message>
+        <source>в файле нет значения «%1»</source>
+        <translation>the file has no value “%1”</translation>
+    </message>
+    <message>
+        <source>файл пуст</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>файл повреждён или обрезан — ошибка в знаке %1</source>
+        <translation>the file is damaged or cut short — error at character %1</translation>
+    </message>
+    <message>
+        <source>это не файл проекта kivet</source>
+        <translation>this is not a kivet project file</translation>
+    </message>
+    <message>
+        <source>файл записан более новой версией программы (версия формата %1, эта программа читает версию %2)</source>
+        <translation>the file was written by a newer version of the program (format version %1, this program reads version %2)</translation>
+    </message>
+    <message>
+        <source>неизвестная версия формата</source>
+        <translation>unknown format version</translation>
+    </message>
+    <message>
+        <source>в файле нет раздела «%1»</source>
+        <translation>the file has no section “%1”</translation>
+    </message>
+    <message>
+        <source>раздел «%1» записан неверно</source>
+        <translation>the section “%1” is not written correctly</translation>
+    </message>
+</context>
+<context>
     <name>MainDialog</name>
     <message>
         <source>Расчет выпрямителя с Г-фильтром</source>
@@ -902,6 +941,26 @@
         <source>Открыть проект</source>
         <translation>Open project</translation>
     </message>
+    <message>
+        <source>Несохранённые изменения</source>
+        <translation>Unsaved changes</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения в проекте «%1»?</source>
+        <translation>Save the changes to the project “%1”?</translation>
+    </message>
+    <message>
+        <source>Если не сохранить их, изменения будут потеряны.</source>
+        <translation>If you do not save them, the changes will be lost.</translation>
+    </message>
+    <message>
+        <source>Проекты kivet (*.kivet)</source>
+        <translation>kivet projects (*.kivet)</translation>
+    </message>
+    <message>
+        <source>Все проекты (*.kivet *.mrv)</source>
+        <translation>All projects (*.kivet *.mrv)</translation>
+    </message>
 </context>
 <context>
     <name>ProjectFile</name>
@@ -1013,6 +1072,10 @@
         <source>файл слишком короткий — в нём %1, а проект занимает %2</source>
         <translation>the file is too short — it holds %1, and a project takes %2</translation>
     </message>
+    <message>
+        <source>файл слишком велик для проекта</source>
+        <translation>the file is too large for a project</translation>
+    </message>
 </context>
 <context>
     <name>kivet::CKivetDlg</name>
@@ -1027,6 +1090,10 @@
     <message>
         <source>&amp;Моделирование</source>
         <translation>&amp;Simulation</translation>
+    </message>
+    <message>
+        <source>Без имени</source>
+        <translation>Untitled</translation>
     </message>
 </context>
 <context>

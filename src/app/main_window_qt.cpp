@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -96,7 +97,7 @@ CKivetDlg::CKivetDlg(DesignState& state, QWidget* parent)
           [this](const InputField& field) { (this->*changeHandlerFor(field.controlId))(); })),
       keyboardFilter_(new KeyboardFilter(this)),
       projectDialogs_(&systemProjectDialogs()) {
-    setWindowTitle(mainWindowCaption());
+    updateTitle();
     for (const Handler& entry : kButtonHandlers) {
         connect(button(entry.controlId), &QPushButton::clicked, this, entry.handler);
     }
@@ -142,6 +143,10 @@ void CKivetDlg::OnInitDialog() {
     connect(windowMenuKey, &QShortcut::activated, this,
             [this] { windowMenu_->exec(mapToGlobal(QPoint(0, 0))); });
 #endif
+    auto* saveKey = new QShortcut(QKeySequence::Save, this);
+    connect(saveKey, &QShortcut::activated, this, [this] { saveToCurrentFile(); });
+    auto* openKey = new QShortcut(QKeySequence::Open, this);
+    connect(openKey, &QShortcut::activated, this, &CKivetDlg::OnOpenProject);
     setWindowIcon(applicationIcon());
     setAcceptDrops(true);
     edit(kTurnsEdit)->setFocus(Qt::OtherFocusReason);
@@ -150,6 +155,62 @@ void CKivetDlg::OnInitDialog() {
 void CKivetDlg::recompute() {
     binder_->writeOutputs(analyseFilter(state_));
     RecordWatch::announce(state_);
+    if (snapshotPending_) {
+        // The first recompute follows the first refresh, which rounds the start values: that is
+        // the design the user starts from, unchanged.
+        snapshotPending_ = false;
+        savedSnapshot_ = snapshot();
+    }
+    setWindowModified(designModified());
+}
+
+QByteArray CKivetDlg::snapshot() const {
+    return encodeKivet(state_, sections_.all());
+}
+
+bool CKivetDlg::designModified() const {
+    return !snapshotPending_ && snapshot() != savedSnapshot_;
+}
+
+QString CKivetDlg::designName() const {
+    return currentFile_.isEmpty() ? tr("Без имени") : QFileInfo(currentFile_).fileName();
+}
+
+void CKivetDlg::updateTitle() {
+    // The template's caption stays as it is; the design's name and the modified mark follow it.
+    setWindowTitle(mainWindowCaption() + QStringLiteral(" — ") + designName() +
+                   QStringLiteral("[*]"));
+    setWindowModified(designModified());
+}
+
+void CKivetDlg::markSaved(const QString& path) {
+    currentFile_ = path;
+    snapshotPending_ = false;
+    savedSnapshot_ = snapshot();
+    updateTitle();
+}
+
+bool CKivetDlg::maySetDesignAside() {
+    if (!designModified()) {
+        return true;
+    }
+    switch (projectDialogs_->askToSave(this, designName())) {
+        case UnsavedChoice::Save:
+            return saveToCurrentFile();
+        case UnsavedChoice::Discard:
+            return true;
+        case UnsavedChoice::Cancel:
+            break;
+    }
+    return false;
+}
+
+void CKivetDlg::reject() {
+    // Closing by the title bar, Alt+F4 or the window menu all end here.
+    if (!maySetDesignAside()) {
+        return;
+    }
+    TemplateDialog::reject();
 }
 
 void CKivetDlg::changeInput(int controlId) {
@@ -263,6 +324,7 @@ void CKivetDlg::OnDesignCurves() {
     // A child window, so that this window's modal run does not block it.
     if (designCurves_ == nullptr) {
         designCurves_ = new DesignCurvesWindow(state_, CurvesSubject::Filter, this);
+        designCurves_->useSettings(sections_.curves, [this] { settingsChanged(); });
     }
     designCurves_->show();
     designCurves_->raise();
@@ -272,6 +334,7 @@ void CKivetDlg::OnDesignCurves() {
 void CKivetDlg::OnSimulation() {
     if (simulationWindow_ == nullptr) {
         simulationWindow_ = new SimulationWindow(state_, this);
+        simulationWindow_->useSettings(sections_.simulation, [this] { settingsChanged(); });
         // Beside the main window rather than over it, as far as the screen allows.
         const QRect screen = this->screen()->availableGeometry();
         const QSize size = simulationWindow_->size();
@@ -294,16 +357,55 @@ void CKivetDlg::OnSaveProject() {
     // The file dialog takes the activation, and its refresh rounds the inputs before they are
     // saved.
     runNestedStep(
-        this, [this] { runSaveProject(this, *projectDialogs_, state_); }, [this] { OnActivate(); });
+        this,
+        [this] {
+            const QString path = runSaveProjectAs(this, *projectDialogs_, state_, sections_.all());
+            if (!path.isEmpty()) {
+                markSaved(path);
+            }
+        },
+        [this] { OnActivate(); });
+}
+
+bool CKivetDlg::saveToCurrentFile() {
+    if (currentFile_.isEmpty()) {
+        OnSaveProject();
+        return !currentFile_.isEmpty() && !designModified();
+    }
+    if (!saveProjectPath(this, *projectDialogs_, currentFile_, state_, sections_.all())) {
+        return false;
+    }
+    markSaved(currentFile_);
+    return true;
 }
 
 void CKivetDlg::openProject(const QString& path) {
+    if (!maySetDesignAside()) {
+        return;
+    }
     runNestedStep(
         this,
         [this, &path] {
-            openProjectPath(this, *projectDialogs_, path, state_, [this] { refreshFromRecord(); });
+            if (openProjectPath(this, *projectDialogs_, path, state_, sections_.all(),
+                                [this] { afterProjectLoaded(); })) {
+                markSaved(path);
+            }
         },
         [this] { OnActivate(); });
+}
+
+void CKivetDlg::afterProjectLoaded() {
+    refreshFromRecord();
+    if (designCurves_ != nullptr) {
+        designCurves_->useSettings(sections_.curves, [this] { settingsChanged(); });
+    }
+    if (simulationWindow_ != nullptr) {
+        simulationWindow_->useSettings(sections_.simulation, [this] { settingsChanged(); });
+    }
+}
+
+void CKivetDlg::settingsChanged() {
+    setWindowModified(designModified());
 }
 
 void CKivetDlg::dragEnterEvent(QDragEnterEvent* event) {
@@ -324,11 +426,20 @@ void CKivetDlg::dropEvent(QDropEvent* event) {
 }
 
 void CKivetDlg::OnOpenProject() {
+    if (!maySetDesignAside()) {
+        return;
+    }
     // A loaded project reaches the window the way any change of the record does: the inputs are
     // rewritten and parsed back one by one, then everything is recomputed.
     runNestedStep(
         this,
-        [this] { runOpenProject(this, *projectDialogs_, state_, [this] { refreshFromRecord(); }); },
+        [this] {
+            const QString path = runOpenProjectPath(this, *projectDialogs_, state_, sections_.all(),
+                                                    [this] { afterProjectLoaded(); });
+            if (!path.isEmpty()) {
+                markSaved(path);
+            }
+        },
         [this] { OnActivate(); });
 }
 

@@ -4,10 +4,12 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "simulation/simulation_settings.h"
 #include "simulation/spice_supply.h"
 #include "state/design_state.h"
 
@@ -51,6 +53,10 @@ public:
     // worker has handed back what it computed.
     void cancel();
     bool running() const { return running_; }
+
+    // Shows the design's settings and keeps them up to date as the user changes them, calling
+    // `changed` after each change (simulation_window_settings_qt.cpp).
+    void useSettings(SimulationSettings& settings, std::function<void()> changed);
 
     // The record has changed (announced through RecordWatch after each recalculation): the default
     // frequency follows the analysis, and a shown result is marked as made of older data.
@@ -143,6 +149,11 @@ private:
     QTimer* plotTimer_ = nullptr;
     std::vector<std::shared_ptr<RunResult>> pendingPlots_;
     bool endPending_ = false;  // the worker has ended; finish once the plots are done
+
+    void storeSettings();
+    SimulationSettings* settings_ = nullptr;
+    std::function<void()> settingsChanged_;
+    bool applyingSettings_ = false;
 };
 
 }  // namespace kivet

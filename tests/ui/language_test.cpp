@@ -215,7 +215,8 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
     expectNoRussian(main);
     EXPECT_EQ(main.windowTitle(), QStringLiteral("Rectifier with a choke-input filter") +
                                       QString(13, QLatin1Char(' ')) +
-                                      QStringLiteral("Version " KIVET_VERSION_STRING));
+                                      QStringLiteral("Version " KIVET_VERSION_STRING) +
+                                      QStringLiteral(" — Untitled[*]"));
     EXPECT_EQ(main.button(kChokeDesignButton)->text(), QStringLiteral("Choke design"));
     EXPECT_EQ(main.button(kOutputImpedanceButton)->text(), QStringLiteral("Output impedance"));
     EXPECT_EQ(main.button(kOpenProjectButton)->text(), QStringLiteral("Open project"));
@@ -312,7 +313,8 @@ TEST_F(LanguageTest, BackInRussianEveryWindowIsAsWritten) {
           static_cast<TemplateDialog*>(&graph)}) {
         const DialogTemplate& layout = window->dialogTemplate();
         SCOPED_TRACE(layout.id);
-        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(layout.caption));
+        // The main window's title goes on with the design's name.
+        EXPECT_TRUE(window->windowTitle().startsWith(QString::fromUtf8(layout.caption)));
         QStringList written;
         for (const ControlTemplate& control : layout.controls) {
             if (control.kind != ControlKind::Edit && *control.text != '\0') {
@@ -734,8 +736,14 @@ TEST_F(LanguageTest, TheFileDialogFollowsTheLanguage) {
             dialog->reject();
         });
         EXPECT_TRUE(dialogs.openFileName(&owner).isEmpty());
-        EXPECT_EQ(filters, QStringList{russian ? QStringLiteral("MORVA файлы (*.mrv)")
-                                               : QStringLiteral("MORVA files (*.mrv)")});
+        const QStringList expected =
+            russian ? QStringList{QStringLiteral("Все проекты (*.kivet *.mrv)"),
+                                  QStringLiteral("Проекты kivet (*.kivet)"),
+                                  QStringLiteral("MORVA файлы (*.mrv)")}
+                    : QStringList{QStringLiteral("All projects (*.kivet *.mrv)"),
+                                  QStringLiteral("kivet projects (*.kivet)"),
+                                  QStringLiteral("MORVA files (*.mrv)")};
+        EXPECT_EQ(filters, expected);
         EXPECT_TRUE(buttons.contains(russian ? QStringLiteral("Отмена") : QStringLiteral("Cancel")))
             << buttons.join(QLatin1Char('|')).toStdString();
     }

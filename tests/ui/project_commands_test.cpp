@@ -76,6 +76,8 @@ public:
         errorTitles << title;
         errors << message;
     }
+    // These tests open over unsaved edits on purpose; the question is unsaved_work_test's.
+    UnsavedChoice askToSave(QWidget*, const QString&) override { return UnsavedChoice::Discard; }
 };
 
 TEST_F(ProjectCommandsTest, SaveCommandUsesTheNameAsTyped) {

@@ -135,8 +135,8 @@
         <translation>Interface language: ru (Russian) or en (English); without this option, the system language.</translation>
     </message>
     <message>
-        <source>Файл проекта (*.mrv), открываемый при запуске.</source>
-        <translation>Project file (*.mrv) to open at start-up.</translation>
+        <source>Файл проекта (*.kivet или *.mrv), открываемый при запуске.</source>
+        <translation>Project file (*.kivet or *.mrv) to open at start-up.</translation>
     </message>
     <message>
         <source>Неизвестный язык «%1»: укажите ru или en.</source>

@@ -58,9 +58,10 @@ void describeCommandLine(QCommandLineParser& parser) {
         CommandLine::tr("Язык интерфейса: ru (русский) или en (английский); без этого "
                         "параметра — язык системы."),
         QStringLiteral("ru|en")));
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 CommandLine::tr("Файл проекта (*.mrv), открываемый при запуске."),
-                                 QStringLiteral("[file]"));
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        CommandLine::tr("Файл проекта (*.kivet или *.mrv), открываемый при запуске."),
+        QStringLiteral("[file]"));
 }
 
 // The language the command line asks for, looked for before the texts of --help are written;

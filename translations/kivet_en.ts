@@ -1095,6 +1095,14 @@
         <source>Без имени</source>
         <translation>Untitled</translation>
     </message>
+    <message>
+        <source>&amp;Недавние проекты</source>
+        <translation>&amp;Recent projects</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не найден; он убран из списка недавних проектов.</source>
+        <translation>The file “%1” was not found; it has been removed from the recent projects.</translation>
+    </message>
 </context>
 <context>
     <name>kivet::DesignCurvesWindow</name>

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -16,6 +17,7 @@
 #include <algorithm>
 
 #include "app/about_dialog_qt.h"
+#include "app/recent_designs_qt.h"
 #include "choke/choke_window_qt.h"
 #include "filter/filter_analysis.h"
 #include "filter/main_inputs.h"
@@ -133,6 +135,11 @@ void CKivetDlg::OnInitDialog() {
     connect(designCurvesAction_, &QAction::triggered, this, &CKivetDlg::OnDesignCurves);
     QAction* simulationAction = windowMenu_->addAction(tr("&Моделирование"));
     connect(simulationAction, &QAction::triggered, this, &CKivetDlg::OnSimulation);
+    // The designs, apart from the windows.
+    windowMenu_->addSeparator();
+    recentMenu_ = windowMenu_->addMenu(tr("&Недавние проекты"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &CKivetDlg::fillRecentMenu);
+    fillRecentMenu();
     if (!aboutItem.isEmpty()) {
         windowMenu_->addSeparator();
         aboutAction_ = windowMenu_->addAction(aboutItem);
@@ -183,7 +190,37 @@ void CKivetDlg::updateTitle() {
     setWindowModified(designModified());
 }
 
+void CKivetDlg::fillRecentMenu() {
+#ifndef Q_OS_WIN
+    recentMenu_->clear();
+    const QStringList paths = recentDesigns();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths.at(i);
+        QAction* item = recentMenu_->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        item->setToolTip(QDir::toNativeSeparators(path));
+        connect(item, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    recentMenu_->setEnabled(!paths.isEmpty());
+#endif
+}
+
+void CKivetDlg::openRecent(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        forgetDesign(path);
+        fillRecentMenu();
+        projectDialogs_->showError(this, projectCommandText(kOpenProjectTitle),
+                                   tr("Файл «%1» не найден; он убран из списка недавних проектов.")
+                                       .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    openProject(path);
+}
+
 void CKivetDlg::markSaved(const QString& path) {
+    if (!path.isEmpty()) {
+        rememberDesign(path);
+    }
     currentFile_ = path;
     snapshotPending_ = false;
     savedSnapshot_ = snapshot();

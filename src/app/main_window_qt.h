@@ -91,6 +91,11 @@ public:
     // cancels (or a save fails), and the caller must then keep everything as it is.
     bool maySetDesignAside();
 
+    // The window menu's recent designs (recent_designs_qt.h), rebuilt each time it opens; a
+    // chosen design that no longer exists is removed with a message.
+    void fillRecentMenu();
+    void openRecent(const QString& path);
+
     // The file dialogs and error box the project commands show; nullptr restores the toolkit's
     // own. The window does not own them.
     void setProjectDialogs(ProjectDialogs* dialogs);
@@ -106,6 +111,9 @@ public:
     }
     QAction* designCurvesAction() const {
         return designCurvesAction_;
+    }
+    QMenu* recentMenu() const {
+        return recentMenu_;
     }
 #endif
 
@@ -154,6 +162,7 @@ private:
     QMenu* windowMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* designCurvesAction_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
 #endif
 };
 

@@ -227,8 +227,8 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
     for (const QAction* action : main.windowMenu()->actions()) {
         menu << action->text();
     }
-    EXPECT_EQ(menu,
-              (QStringList{"&Close", "&Design curves", "&Simulation", "", "&About kivet..."}));
+    EXPECT_EQ(menu, (QStringList{"&Close", "&Design curves", "&Simulation", "", "&Recent projects",
+                                 "", "&About kivet..."}));
     EXPECT_EQ(main.button(kSimulationButton)->text(), QStringLiteral("Simulation"));
 
     Cchoke choke(state);

@@ -6,12 +6,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "app/main_window_qt.h"
+#include "app/recent_designs_qt.h"
 #include "filter/main_inputs.h"
 #include "project/project_commands_qt.h"
 #include "project/project_file.h"
@@ -221,6 +224,47 @@ TEST_F(UnsavedWorkTest, OpeningAnotherDesignAsksFirst) {
     QTest::keyClick(window.edit(kResistanceEdit), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(dialogs.openAsked, 2);
 }
+
+#ifndef Q_OS_WIN
+TEST_F(UnsavedWorkTest, RecentDesignsAreRememberedAndAMissingOneIsRemoved) {
+    QSettings(QSettings::UserScope, "kivet", "kivet").clear();
+    DesignSections sections;
+    for (const char* name : {"a.kivet", "b.mrv"}) {
+        ASSERT_TRUE(saveKivetFile(path("a.kivet"), DesignState{}, sections.all()).ok);
+        ASSERT_TRUE(saveProjectFile(path("b.mrv"), DesignState{}).ok);
+        dialogs.openAnswer = path(name);
+        ASSERT_TRUE(test::activate(&window));
+        QTest::keyClick(window.edit(kTurnsEdit), Qt::Key_O, Qt::ControlModifier);
+    }
+    EXPECT_EQ(recentDesigns(), (QStringList{path("b.mrv"), path("a.kivet")}));
+    window.fillRecentMenu();
+    ASSERT_EQ(window.recentMenu()->actions().size(), 2);
+    EXPECT_EQ(window.recentMenu()->actions().at(0)->text(), QStringLiteral("&1 b.mrv"));
+
+    // Chosen from the menu, a design opens as Ctrl+O opens it.
+    window.recentMenu()->actions().at(1)->trigger();
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" — a.kivet[*]")));
+    EXPECT_EQ(recentDesigns().front(), path("a.kivet"));
+
+    // A design gone from the disk is removed from the list, with a message.
+    ASSERT_TRUE(QFile::remove(path("b.mrv")));
+    window.fillRecentMenu();
+    window.recentMenu()->actions().at(1)->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors.front().contains(u"не найден; он убран из списка"));
+    EXPECT_EQ(recentDesigns(), QStringList{path("a.kivet")});
+    EXPECT_EQ(window.recentMenu()->actions().size(), 1);
+
+    // Only the last eight are kept, newest first.
+    for (int i = 0; i < 10; ++i) {
+        rememberDesign(path(QStringLiteral("d%1.kivet").arg(i)));
+    }
+    const QStringList kept = recentDesigns();
+    ASSERT_EQ(kept.size(), kRecentDesignCount);
+    EXPECT_EQ(kept.front(), path("d9.kivet"));
+    EXPECT_EQ(kept.back(), path("d2.kivet"));
+}
+#endif
 
 }  // namespace
 }  // namespace kivet

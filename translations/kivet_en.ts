@@ -142,6 +142,10 @@
         <source>Неизвестный язык «%1»: укажите ru или en.</source>
         <translation>Unknown language &quot;%1&quot;: give ru or en.</translation>
     </message>
+    <message>
+        <source>Записать отчёт о расчёте файла проекта в PDF и выйти, не открывая окна.</source>
+        <translation>Write the design report of the project file to a PDF and exit, without opening a window.</translation>
+    </message>
 </context>
 <context>
     <name>CoreText</name>
@@ -735,6 +739,41 @@
     </message>
 </context>
 <context>
+    <name>DesignReport</name>
+    <message>
+        <source>Отчёт о расчёте: %1</source>
+        <translation>Design report: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось записать отчёт в файл «%1».</source>
+        <translation>Could not write the report to the file “%1”.</translation>
+    </message>
+    <message>
+        <source>kivet, версия %1; %2</source>
+        <translation>kivet, version %1; %2</translation>
+    </message>
+    <message>
+        <source>Расчёт выпрямителя и фильтра</source>
+        <translation>Rectifier and filter</translation>
+    </message>
+    <message>
+        <source>Конструктивный расчёт дросселя</source>
+        <translation>Choke design</translation>
+    </message>
+    <message>
+        <source>Выходное сопротивление</source>
+        <translation>Output impedance</translation>
+    </message>
+    <message>
+        <source>Графики зависимостей</source>
+        <translation>Design curves</translation>
+    </message>
+    <message>
+        <source>Моделирование</source>
+        <translation>Simulation</translation>
+    </message>
+</context>
+<context>
     <name>GraphDialog</name>
     <message>
         <source>Частота тока через УМЗЧ, Гц:</source>
@@ -1102,6 +1141,14 @@
     <message>
         <source>Файл «%1» не найден; он убран из списка недавних проектов.</source>
         <translation>The file “%1” was not found; it has been removed from the recent projects.</translation>
+    </message>
+    <message>
+        <source>&amp;Отчёт...</source>
+        <translation>&amp;Report...</translation>
+    </message>
+    <message>
+        <source>Отчёт о расчёте</source>
+        <translation>Design report</translation>
     </message>
 </context>
 <context>

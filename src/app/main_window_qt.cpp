@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <algorithm>
 
 #include "app/about_dialog_qt.h"
+#include "app/design_report_qt.h"
 #include "app/recent_designs_qt.h"
 #include "choke/choke_window_qt.h"
 #include "filter/filter_analysis.h"
@@ -30,6 +32,7 @@
 #include "sweep/design_curves_window_qt.h"
 #include "ui/input_binder_qt.h"
 #include "ui/keyboard_filter_qt.h"
+#include "ui/language_qt.h"
 #include "ui/nested_modal_qt.h"
 #include "ui/record_watch_qt.h"
 
@@ -140,6 +143,8 @@ void CKivetDlg::OnInitDialog() {
     recentMenu_ = windowMenu_->addMenu(tr("&Недавние проекты"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &CKivetDlg::fillRecentMenu);
     fillRecentMenu();
+    QAction* reportAction = windowMenu_->addAction(tr("&Отчёт..."));
+    connect(reportAction, &QAction::triggered, this, &CKivetDlg::OnReport);
     if (!aboutItem.isEmpty()) {
         windowMenu_->addSeparator();
         aboutAction_ = windowMenu_->addAction(aboutItem);
@@ -203,6 +208,28 @@ void CKivetDlg::fillRecentMenu() {
     }
     recentMenu_->setEnabled(!paths.isEmpty());
 #endif
+}
+
+SimulationWindow* CKivetDlg::simulationWindow() const {
+    return simulationWindow_;
+}
+
+void CKivetDlg::OnReport() {
+    runNestedStep(
+        this,
+        [this] {
+            useQtDialogTexts();
+            const QString path = QFileDialog::getSaveFileName(
+                this, tr("Отчёт о расчёте"), QString(), QStringLiteral("PDF (*.pdf)"));
+            if (path.isEmpty()) {
+                return;
+            }
+            const QString error = writeDesignReport(path, *this);
+            if (!error.isEmpty()) {
+                projectDialogs_->showError(this, tr("Отчёт о расчёте"), error);
+            }
+        },
+        [this] { OnActivate(); });
 }
 
 void CKivetDlg::openRecent(const QString& path) {

@@ -67,6 +67,11 @@ public:
     // kept, with its choices, until this window goes.
     void OnDesignCurves();
     DesignCurvesWindow* designCurvesWindow() const { return designCurves_; }
+    // The simulation window when it has been opened; the design's record.
+    SimulationWindow* simulationWindow() const;
+    DesignState& state() const { return state_; }
+    // "Отчёт…": asks for a PDF file and writes the design report into it.
+    void OnReport();
     // Opens the simulation window beside this one, which stays usable; the window is made on
     // first use, so that start-up does not pay for it.
     void OnSimulation();

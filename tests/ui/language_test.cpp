@@ -228,7 +228,7 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
         menu << action->text();
     }
     EXPECT_EQ(menu, (QStringList{"&Close", "&Design curves", "&Simulation", "", "&Recent projects",
-                                 "", "&About kivet..."}));
+                                 "&Report...", "", "&About kivet..."}));
     EXPECT_EQ(main.button(kSimulationButton)->text(), QStringLiteral("Simulation"));
 
     Cchoke choke(state);

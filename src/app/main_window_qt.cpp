@@ -20,6 +20,7 @@
 #include "app/about_dialog_qt.h"
 #include "app/design_report_qt.h"
 #include "app/recent_designs_qt.h"
+#include "app/window_geometry_qt.h"
 #include "choke/choke_window_qt.h"
 #include "filter/filter_analysis.h"
 #include "filter/main_inputs.h"
@@ -109,7 +110,15 @@ CKivetDlg::CKivetDlg(DesignState& state, QWidget* parent)
     OnInitDialog();
 }
 
-CKivetDlg::~CKivetDlg() = default;
+CKivetDlg::~CKivetDlg() {
+    // Where the user left the resizable windows is where they open next time.
+    if (designCurves_ != nullptr) {
+        saveWindowGeometry(*designCurves_, QStringLiteral("curves"));
+    }
+    if (simulationWindow_ != nullptr) {
+        saveWindowGeometry(*simulationWindow_, QStringLiteral("simulation"));
+    }
+}
 
 void CKivetDlg::OnInitDialog() {
     const QString aboutItem = QString::fromUtf8(loadString(kAboutItemString));
@@ -389,6 +398,7 @@ void CKivetDlg::OnDesignCurves() {
     if (designCurves_ == nullptr) {
         designCurves_ = new DesignCurvesWindow(state_, CurvesSubject::Filter, this);
         designCurves_->useSettings(sections_.curves, [this] { settingsChanged(); });
+        restoreWindowGeometry(*designCurves_, QStringLiteral("curves"));
     }
     designCurves_->show();
     designCurves_->raise();
@@ -407,6 +417,7 @@ void CKivetDlg::OnSimulation() {
         const int y = std::max(
             screen.top(), std::min(frameGeometry().top(), screen.bottom() + 1 - size.height()));
         simulationWindow_->move(x, y);
+        restoreWindowGeometry(*simulationWindow_, QStringLiteral("simulation"));
     }
     simulationWindow_->show();
     simulationWindow_->raise();

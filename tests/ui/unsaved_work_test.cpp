@@ -9,12 +9,14 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "app/main_window_qt.h"
 #include "app/recent_designs_qt.h"
+#include "app/window_geometry_qt.h"
 #include "filter/main_inputs.h"
 #include "project/project_commands_qt.h"
 #include "project/project_file.h"
@@ -265,6 +267,35 @@ TEST_F(UnsavedWorkTest, RecentDesignsAreRememberedAndAMissingOneIsRemoved) {
     EXPECT_EQ(kept.back(), path("d2.kivet"));
 }
 #endif
+
+TEST(WindowGeometry, AKeptPlaceComesBackAndStaysOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QRect kept;
+        QRect restored;
+    };
+    const QRect inside(area.topLeft() + QPoint(30, 40), QSize(300, 200));
+    const Case cases[] = {
+        {"on the screen", inside, inside},
+        // The screen it was on is gone: back on the nearest one, at its edge.
+        {"far off", QRect(area.right() + 5000, area.bottom() + 5000, 300, 200),
+         QRect(area.right() + 1 - 300, area.bottom() + 1 - 200, 300, 200)},
+        // Larger than the screen now: shrunk to it.
+        {"too large", QRect(area.topLeft(), area.size() * 2), area},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget left;
+        left.setGeometry(c.kept);
+        saveWindowGeometry(left, QStringLiteral("test"));
+        QWidget opened;
+        ASSERT_TRUE(restoreWindowGeometry(opened, QStringLiteral("test")));
+        EXPECT_EQ(opened.geometry(), c.restored);
+    }
+    QWidget never;
+    EXPECT_FALSE(restoreWindowGeometry(never, QStringLiteral("never-kept")));
+}
 
 }  // namespace
 }  // namespace kivet

@@ -228,11 +228,13 @@ void CKivetDlg::OnReport() {
         this,
         [this] {
             useQtDialogTexts();
+            const QString key = QStringLiteral("report");
             const QString path = QFileDialog::getSaveFileName(
-                this, tr("Отчёт о расчёте"), QString(), QStringLiteral("PDF (*.pdf)"));
+                this, tr("Отчёт о расчёте"), dialogFolder(key), QStringLiteral("PDF (*.pdf)"));
             if (path.isEmpty()) {
                 return;
             }
+            rememberDialogFolder(key, path);
             const QString error = writeDesignReport(path, *this);
             if (!error.isEmpty()) {
                 projectDialogs_->showError(this, tr("Отчёт о расчёте"), error);

@@ -2,7 +2,9 @@
 #include "project/project_commands_qt.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 
 #include "ui/language_qt.h"
 
@@ -21,11 +23,29 @@ QString SystemProjectDialogs::saveFileName(QWidget* owner) {
 
 QString SystemProjectDialogs::openFileName(QWidget* owner) {
     useQtDialogTexts();
-    return QFileDialog::getOpenFileName(
-        owner, QString(), QString(),
+    const QString key = QStringLiteral("openProject");
+    const QString path = QFileDialog::getOpenFileName(
+        owner, QString(), dialogFolder(key),
         projectCommandText(kAnyProjectFilter) + QStringLiteral(";;") +
             projectCommandText(kKivetFileFilter) + QStringLiteral(";;") +
             projectCommandText(kProjectFileFilter));
+    rememberDialogFolder(key, path);
+    return path;
+}
+
+QString dialogFolder(const QString& dialog) {
+    const QSettings settings(QSettings::UserScope, QStringLiteral("kivet"),
+                             QStringLiteral("kivet"));
+    const QString folder = settings.value(QStringLiteral("folders/") + dialog).toString();
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void rememberDialogFolder(const QString& dialog, const QString& path) {
+    if (path.isEmpty()) {
+        return;
+    }
+    QSettings settings(QSettings::UserScope, QStringLiteral("kivet"), QStringLiteral("kivet"));
+    settings.setValue(QStringLiteral("folders/") + dialog, QFileInfo(path).absolutePath());
 }
 
 void SystemProjectDialogs::showError(QWidget* owner, const QString& title, const QString& message) {

@@ -65,6 +65,11 @@ inline constexpr const char* kSaveProjectTitle =
 inline constexpr const char* kOpenProjectTitle =
     QT_TRANSLATE_NOOP("ProjectCommands", "Открыть проект");
 
+// The folder a file dialog named `dialog` last chose a file in, kept between runs in the user's
+// settings; empty before the first choice. rememberDialogFolder keeps the folder of `path`.
+QString dialogFolder(const QString& dialog);
+void rememberDialogFolder(const QString& dialog, const QString& path);
+
 // A text of this file in the current language.
 QString projectCommandText(const char* russian);
 

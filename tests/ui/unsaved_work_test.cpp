@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -267,6 +268,29 @@ TEST_F(UnsavedWorkTest, RecentDesignsAreRememberedAndAMissingOneIsRemoved) {
     EXPECT_EQ(kept.back(), path("d2.kivet"));
 }
 #endif
+
+TEST_F(ProjectFilesTest, EachFileDialogOpensInTheFolderItLastChoseIn) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("designs"));
+    rememberDialogFolder(QStringLiteral("openProject"), path("designs/a.kivet"));
+    rememberDialogFolder(QStringLiteral("saveProject"), path("gone/b.kivet"));
+    EXPECT_EQ(dialogFolder(QStringLiteral("openProject")), path("designs"));
+    // A folder that no longer exists is not offered.
+    EXPECT_EQ(dialogFolder(QStringLiteral("saveProject")), QString());
+
+    QWidget owner;
+    SystemProjectDialogs dialogs;
+    QString shown;
+    test::onNextModal([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            shown = dialog->directory().absolutePath();
+            dialog->reject();
+        } else if (modal != nullptr) {
+            modal->close();
+        }
+    });
+    EXPECT_TRUE(dialogs.openFileName(&owner).isEmpty());
+    EXPECT_EQ(shown, path("designs"));
+}
 
 TEST(WindowGeometry, AKeptPlaceComesBackAndStaysOnTheScreen) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

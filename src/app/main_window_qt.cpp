@@ -209,7 +209,7 @@ void CKivetDlg::fillRecentMenu() {
     recentMenu_->clear();
     const QStringList paths = recentDesigns();
     for (int i = 0; i < paths.size(); ++i) {
-        const QString path = paths.at(i);
+        const QString& path = paths.at(i);
         QAction* item = recentMenu_->addAction(
             QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
         item->setToolTip(QDir::toNativeSeparators(path));

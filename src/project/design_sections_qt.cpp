@@ -92,7 +92,8 @@ bool curvesFromJson(const QJsonObject& object, CurvesSettings& settings, QString
     }
     settings.results.clear();
     const auto count = static_cast<double>(kFilterSweepResults.size());
-    for (const QJsonValue& entry : results.toArray()) {
+    const QJsonArray entries = results.toArray();
+    for (const auto& entry : entries) {
         const double index = entry.toDouble(-1.0);
         const std::optional<std::int32_t> id =
             entry.isDouble() && index < count ? int32FromNumber(index) : std::nullopt;

@@ -15,16 +15,19 @@ QString SystemProjectDialogs::saveFileName(QWidget* owner) {
     // No default suffix and no options: the name is used as typed, and overwriting asks first.
     // The format follows the name, so a name typed without an extension keeps the 152-byte
     // format it always had.
-    return QFileDialog::getSaveFileName(owner, QString(), QString(),
-                                        projectCommandText(kKivetFileFilter) +
-                                            QStringLiteral(";;") +
-                                            projectCommandText(kProjectFileFilter));
+    const QString key = QStringLiteral("saveProject");
+    QString path =
+        QFileDialog::getSaveFileName(owner, QString(), dialogFolder(key),
+                                     projectCommandText(kKivetFileFilter) + QStringLiteral(";;") +
+                                         projectCommandText(kProjectFileFilter));
+    rememberDialogFolder(key, path);
+    return path;
 }
 
 QString SystemProjectDialogs::openFileName(QWidget* owner) {
     useQtDialogTexts();
     const QString key = QStringLiteral("openProject");
-    const QString path = QFileDialog::getOpenFileName(
+    QString path = QFileDialog::getOpenFileName(
         owner, QString(), dialogFolder(key),
         projectCommandText(kAnyProjectFilter) + QStringLiteral(";;") +
             projectCommandText(kKivetFileFilter) + QStringLiteral(";;") +
@@ -98,7 +101,7 @@ bool runSaveProject(QWidget* owner, ProjectDialogs& dialogs, const DesignState& 
 
 QString runSaveProjectAs(QWidget* owner, ProjectDialogs& dialogs, const DesignState& state,
                          ProjectSections sections) {
-    const QString path = dialogs.saveFileName(owner);
+    QString path = dialogs.saveFileName(owner);
     if (path.isEmpty() || !saveProjectPath(owner, dialogs, path, state, sections)) {
         return {};
     }
@@ -117,7 +120,7 @@ bool saveProjectPath(QWidget* owner, ProjectDialogs& dialogs, const QString& pat
 
 QString runOpenProjectPath(QWidget* owner, ProjectDialogs& dialogs, DesignState& state,
                            ProjectSections sections, const std::function<void()>& afterLoad) {
-    const QString path = dialogs.openFileName(owner);
+    QString path = dialogs.openFileName(owner);
     if (path.isEmpty() || !openProjectPath(owner, dialogs, path, state, sections, afterLoad)) {
         return {};
     }

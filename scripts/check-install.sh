@@ -61,6 +61,8 @@ cp "$mime" "$scratch/mime/packages/"
 update-mime-database "$scratch/mime" 2>"$scratch/mime.log" || fail "$(cat "$scratch/mime.log")"
 grep -qx '50:application/x-kivet-project:\*\.mrv' "$scratch/mime/globs2" ||
     fail "update-mime-database did not map *.mrv to application/x-kivet-project"
+grep -qx '50:application/x-kivet-design:\*\.kivet' "$scratch/mime/globs2" ||
+    fail "update-mime-database did not map *.kivet to application/x-kivet-design"
 
 echo "== icons"
 [ -f "$share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
@@ -103,7 +105,21 @@ read -r -a argv <<<"${exec_line//%f/$project}"
 [ "${argv[0]}" = kivet ] || fail "the menu entry starts ${argv[0]}, not kivet"
 argv[0]=$stage/usr/bin/kivet
 status=0
-QT_QPA_PLATFORM=offscreen timeout 5 "${argv[@]}" || status=$?
+XDG_CONFIG_HOME=$scratch/config QT_QPA_PLATFORM=offscreen timeout 5 "${argv[@]}" || status=$?
 [ "$status" -eq 124 ] || fail "the menu entry's command ended by itself (exit $status)"
+
+# The full project opens from the command line the same way (a refused file would show an error
+# box and still wait, so the file is one the program wrote itself), and its report is written.
+# What kivet remembers between runs goes to the scratch folder, not to the user's settings.
+design=$scratch/design.kivet
+cp "$PWD/fuzz/corpus/kivet_file/start_values.kivet" "$design"
+status=0
+XDG_CONFIG_HOME=$scratch/config QT_QPA_PLATFORM=offscreen timeout 5 "$stage/usr/bin/kivet" "$design" ||
+    status=$?
+[ "$status" -eq 124 ] || fail "kivet $design ended by itself (exit $status)"
+XDG_CONFIG_HOME=$scratch/config QT_QPA_PLATFORM=offscreen \
+    "$stage/usr/bin/kivet" --report "$scratch/report.pdf" "$design" ||
+    fail "kivet --report failed on $design"
+[ -s "$scratch/report.pdf" ] || fail "kivet --report wrote no PDF"
 
 echo "check-install: all checks passed for $deb"

@@ -9,7 +9,7 @@ build=${1:-build/asan}
 seconds=${2:-60}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for target in parse_field format_number project_bytes chart_points rectifier_presets; do
+for target in parse_field format_number project_bytes chart_points rectifier_presets kivet_file; do
     binary=$build/fuzz/fuzz_$target
     [ -x "$binary" ] || { echo "no $binary: build the asan preset first" >&2; exit 1; }
     mkdir -p "$scratch/$target"

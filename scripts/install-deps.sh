@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang clang-tidy clang-format libclang-rt-dev googletest libbenchmark-dev qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libngspice0-dev
           qt6-translations-l10n
-          qt6-tools-dev qt6-l10n-tools
+          qt6-tools-dev qt6-l10n-tools poppler-utils
           xvfb xauth xdotool fonts-liberation2 fonts-dejavu-core locales)
 # qt6-tools-dev: CMake's Qt6LinguistTools (qt_add_translations); qt6-l10n-tools: lupdate and
 # lrelease, for translations/kivet_en.ts.

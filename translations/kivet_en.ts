@@ -135,12 +135,16 @@
         <translation>Interface language: ru (Russian) or en (English); without this option, the system language.</translation>
     </message>
     <message>
-        <source>Файл проекта (*.mrv), открываемый при запуске.</source>
-        <translation>Project file (*.mrv) to open at start-up.</translation>
-    </message>
-    <message>
         <source>Неизвестный язык «%1»: укажите ru или en.</source>
         <translation>Unknown language &quot;%1&quot;: give ru or en.</translation>
+    </message>
+    <message>
+        <source>Записать отчёт о расчёте файла проекта в PDF и выйти, не открывая окна.</source>
+        <translation>Write the design report of the project file to a PDF and exit, without opening a window.</translation>
+    </message>
+    <message>
+        <source>Файл проекта (*.kivet или *.mrv), открываемый при запуске.</source>
+        <translation>Project file (*.kivet or *.mrv) to open at start-up.</translation>
     </message>
 </context>
 <context>
@@ -763,6 +767,41 @@
     </message>
 </context>
 <context>
+    <name>DesignReport</name>
+    <message>
+        <source>Отчёт о расчёте: %1</source>
+        <translation>Design report: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось записать отчёт в файл «%1».</source>
+        <translation>Could not write the report to the file “%1”.</translation>
+    </message>
+    <message>
+        <source>kivet, версия %1; %2</source>
+        <translation>kivet, version %1; %2</translation>
+    </message>
+    <message>
+        <source>Расчёт выпрямителя и фильтра</source>
+        <translation>Rectifier and filter</translation>
+    </message>
+    <message>
+        <source>Конструктивный расчёт дросселя</source>
+        <translation>Choke design</translation>
+    </message>
+    <message>
+        <source>Выходное сопротивление</source>
+        <translation>Output impedance</translation>
+    </message>
+    <message>
+        <source>Графики зависимостей</source>
+        <translation>Design curves</translation>
+    </message>
+    <message>
+        <source>Моделирование</source>
+        <translation>Simulation</translation>
+    </message>
+</context>
+<context>
     <name>GraphDialog</name>
     <message>
         <source>Частота тока через УМЗЧ, Гц:</source>
@@ -775,6 +814,45 @@
     <message>
         <source>График модуля выходного сопротивления БП</source>
         <translation>Output impedance |Z| of the power supply</translation>
+    </message>
+</context>
+<context>
+    <name>KivetFile</name>
+    <message>
+        <source>значение «%1» записано неверно</source>
+        <translation>the value “%1” is not written correctly</translation>
+    </message>
+    <message>
+        <source>в файле нет значения «%1»</source>
+        <translation>the file has no value “%1”</translation>
+    </message>
+    <message>
+        <source>файл пуст</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>файл повреждён или обрезан — ошибка в знаке %1</source>
+        <translation>the file is damaged or cut short — error at character %1</translation>
+    </message>
+    <message>
+        <source>это не файл проекта kivet</source>
+        <translation>this is not a kivet project file</translation>
+    </message>
+    <message>
+        <source>файл записан более новой версией программы (версия формата %1, эта программа читает версию %2)</source>
+        <translation>the file was written by a newer version of the program (format version %1, this program reads version %2)</translation>
+    </message>
+    <message>
+        <source>неизвестная версия формата</source>
+        <translation>unknown format version</translation>
+    </message>
+    <message>
+        <source>в файле нет раздела «%1»</source>
+        <translation>the file has no section “%1”</translation>
+    </message>
+    <message>
+        <source>раздел «%1» записан неверно</source>
+        <translation>the section “%1” is not written correctly</translation>
     </message>
 </context>
 <context>
@@ -930,6 +1008,26 @@
         <source>Открыть проект</source>
         <translation>Open project</translation>
     </message>
+    <message>
+        <source>Несохранённые изменения</source>
+        <translation>Unsaved changes</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения в проекте «%1»?</source>
+        <translation>Save the changes to the project “%1”?</translation>
+    </message>
+    <message>
+        <source>Если не сохранить их, изменения будут потеряны.</source>
+        <translation>If you do not save them, the changes will be lost.</translation>
+    </message>
+    <message>
+        <source>Проекты kivet (*.kivet)</source>
+        <translation>kivet projects (*.kivet)</translation>
+    </message>
+    <message>
+        <source>Все проекты (*.kivet *.mrv)</source>
+        <translation>All projects (*.kivet *.mrv)</translation>
+    </message>
 </context>
 <context>
     <name>ProjectFile</name>
@@ -1040,6 +1138,10 @@
     <message>
         <source>файл слишком короткий — в нём %1, а проект занимает %2</source>
         <translation>the file is too short — it holds %1, and a project takes %2</translation>
+    </message>
+    <message>
+        <source>файл слишком велик для проекта</source>
+        <translation>the file is too large for a project</translation>
     </message>
 </context>
 <context>
@@ -1242,6 +1344,26 @@
     <message>
         <source>&amp;Элементы и их допустимые значения</source>
         <translation>&amp;Parts and their ratings</translation>
+    </message>
+    <message>
+        <source>&amp;Недавние проекты</source>
+        <translation>&amp;Recent projects</translation>
+    </message>
+    <message>
+        <source>&amp;Отчёт...</source>
+        <translation>&amp;Report...</translation>
+    </message>
+    <message>
+        <source>Без имени</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>Отчёт о расчёте</source>
+        <translation>Design report</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не найден; он убран из списка недавних проектов.</source>
+        <translation>The file “%1” was not found; it has been removed from the recent projects.</translation>
     </message>
 </context>
 <context>

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/design_report_qt.h"
 #include "app/main_window_qt.h"
 #include "kivet/version.h"
+#include "project/project_commands_qt.h"
 #include "state/design_state.h"
 #include "ui/dialog_builder_qt.h"
 #include "ui/help_dialog_qt.h"
@@ -44,6 +46,39 @@ class CommandLine {
 };
 
 const QString kLanguageOption = QStringLiteral("language");
+const QString kReportOption = QStringLiteral("report");
+
+// The errors of a design opened for a report go to the terminal, not into a box.
+class TerminalDialogs final : public ProjectDialogs {
+public:
+    QString saveFileName(QWidget*) override { return {}; }
+    QString openFileName(QWidget*) override { return {}; }
+    void showError(QWidget*, const QString&, const QString& message) override {
+        std::fputs(qPrintable(message + QLatin1Char('\n')), stderr);
+    }
+    UnsavedChoice askToSave(QWidget*, const QString&) override { return UnsavedChoice::Discard; }
+};
+
+// kivet --report OUT.pdf FILE: the report of a design file, with no window shown.
+int writeReportOf(const QString& out, const QString& file) {
+    CKivetDlg dialog(designState());
+    TerminalDialogs dialogs;
+    dialog.setProjectDialogs(&dialogs);
+    dialog.setAttribute(Qt::WA_DontShowOnScreen);
+    dialog.show();
+    QCoreApplication::processEvents();
+    if (!file.isEmpty() &&
+        !openProjectPath(&dialog, dialogs, file, designState(), dialog.sections().all(), {})) {
+        return 1;
+    }
+    dialog.OnActivate();
+    const QString error = writeDesignReport(out, dialog);
+    if (!error.isEmpty()) {
+        std::fputs(qPrintable(error + QLatin1Char('\n')), stderr);
+        return 1;
+    }
+    return 0;
+}
 
 void describeCommandLine(QCommandLineParser& parser) {
     QCoreApplication::setApplicationName(QStringLiteral("kivet"));
@@ -57,9 +92,14 @@ void describeCommandLine(QCommandLineParser& parser) {
         CommandLine::tr("Язык интерфейса: ru (русский) или en (английский); без этого "
                         "параметра — язык системы."),
         QStringLiteral("ru|en")));
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 CommandLine::tr("Файл проекта (*.mrv), открываемый при запуске."),
-                                 QStringLiteral("[file]"));
+    parser.addOption(QCommandLineOption(
+        kReportOption,
+        CommandLine::tr("Записать отчёт о расчёте файла проекта в PDF и выйти, не открывая окна."),
+        QStringLiteral("out.pdf")));
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        CommandLine::tr("Файл проекта (*.kivet или *.mrv), открываемый при запуске."),
+        QStringLiteral("[file]"));
 }
 
 // The language the command line asks for, looked for before the texts of --help are written;
@@ -118,6 +158,9 @@ int runApplication(CKivetApp& app, int argc, char** argv) {
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         parser.showHelp(2);
+    }
+    if (parser.isSet(kReportOption)) {
+        return writeReportOf(parser.value(kReportOption), files.value(0));
     }
     if (!files.isEmpty()) {
         app.setStartupFile(files.front());

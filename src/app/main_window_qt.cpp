@@ -3,9 +3,12 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -15,6 +18,9 @@
 #include <algorithm>
 
 #include "app/about_dialog_qt.h"
+#include "app/design_report_qt.h"
+#include "app/recent_designs_qt.h"
+#include "app/window_geometry_qt.h"
 #include "choke/choke_window_qt.h"
 #include "filter/filter_analysis.h"
 #include "filter/main_inputs.h"
@@ -100,6 +106,11 @@ public:
     void showError(QWidget* owner, const QString& title, const QString& message) override {
         runNestedStep(owner_, [&] { dialogs_.showError(owner, title, message); });
     }
+    UnsavedChoice askToSave(QWidget* owner, const QString& designName) override {
+        UnsavedChoice choice = UnsavedChoice::Cancel;
+        runNestedStep(owner_, [&] { choice = dialogs_.askToSave(owner, designName); });
+        return choice;
+    }
 
 private:
     ProjectDialogs& dialogs_;
@@ -134,14 +145,22 @@ CKivetDlg::CKivetDlg(DesignState& state, QWidget* parent)
       keyboardFilter_(new KeyboardFilter(this)),
       projectDialogs_(&systemProjectDialogs()) {
     activation_ = new ActivationRefresh(this, [this] { refreshFromRecord(); });
-    setWindowTitle(mainWindowCaption());
+    updateTitle();
     for (const Handler& entry : kButtonHandlers) {
         connect(button(entry.controlId), &QPushButton::clicked, this, entry.handler);
     }
     OnInitDialog();
 }
 
-CKivetDlg::~CKivetDlg() = default;
+CKivetDlg::~CKivetDlg() {
+    // Where the user left the resizable windows is where they open next time.
+    if (designCurves_ != nullptr) {
+        saveWindowGeometry(*designCurves_, QStringLiteral("curves"));
+    }
+    if (simulationWindow_ != nullptr) {
+        saveWindowGeometry(*simulationWindow_, QStringLiteral("simulation"));
+    }
+}
 
 void CKivetDlg::OnInitDialog() {
     const QString aboutItem = QString::fromUtf8(loadString(kAboutItemString));
@@ -172,6 +191,13 @@ void CKivetDlg::OnInitDialog() {
     connect(ratingsAction, &QAction::triggered, this, &CKivetDlg::OnPartRatings);
     QAction* simulationAction = windowMenu_->addAction(tr("&Моделирование"));
     connect(simulationAction, &QAction::triggered, this, &CKivetDlg::OnSimulation);
+    // The designs, apart from the windows.
+    windowMenu_->addSeparator();
+    recentMenu_ = windowMenu_->addMenu(tr("&Недавние проекты"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &CKivetDlg::fillRecentMenu);
+    fillRecentMenu();
+    QAction* reportAction = windowMenu_->addAction(tr("&Отчёт..."));
+    connect(reportAction, &QAction::triggered, this, &CKivetDlg::OnReport);
     if (!aboutItem.isEmpty()) {
         windowMenu_->addSeparator();
         aboutAction_ = windowMenu_->addAction(aboutItem);
@@ -182,6 +208,10 @@ void CKivetDlg::OnInitDialog() {
     connect(windowMenuKey, &QShortcut::activated, this,
             [this] { windowMenu_->exec(mapToGlobal(QPoint(0, 0))); });
 #endif
+    auto* saveKey = new QShortcut(QKeySequence::Save, this);
+    connect(saveKey, &QShortcut::activated, this, [this] { saveToCurrentFile(); });
+    auto* openKey = new QShortcut(QKeySequence::Open, this);
+    connect(openKey, &QShortcut::activated, this, &CKivetDlg::OnOpenProject);
     setWindowIcon(applicationIcon());
     setAcceptDrops(true);
     edit(kTurnsEdit)->setFocus(Qt::OtherFocusReason);
@@ -193,6 +223,111 @@ void CKivetDlg::recompute() {
         filterTexts(analysis, coreWord(transientCharacterText(analysis.transient)).toStdString(),
                     coreWord(filterVerdictText(analysis.verdict)).toStdString()));
     RecordWatch::announce(state_);
+    setWindowModified(designModified());
+}
+
+QByteArray CKivetDlg::snapshot() const {
+    return encodeKivet(state_, sections_.all());
+}
+
+bool CKivetDlg::designModified() const {
+    return !snapshotPending_ && snapshot() != savedSnapshot_;
+}
+
+QString CKivetDlg::designName() const {
+    return currentFile_.isEmpty() ? tr("Без имени") : QFileInfo(currentFile_).fileName();
+}
+
+void CKivetDlg::updateTitle() {
+    // The template's caption stays as it is; the design's name and the modified mark follow it.
+    setWindowTitle(mainWindowCaption() + QStringLiteral(" — ") + designName() +
+                   QStringLiteral("[*]"));
+    setWindowModified(designModified());
+}
+
+void CKivetDlg::fillRecentMenu() {
+#ifndef Q_OS_WIN
+    recentMenu_->clear();
+    const QStringList paths = recentDesigns();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString& path = paths.at(i);
+        QAction* item = recentMenu_->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        item->setToolTip(QDir::toNativeSeparators(path));
+        connect(item, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    recentMenu_->setEnabled(!paths.isEmpty());
+#endif
+}
+
+SimulationWindow* CKivetDlg::simulationWindow() const {
+    return simulationWindow_;
+}
+
+void CKivetDlg::OnReport() {
+    const QString key = QStringLiteral("report");
+    QString path;
+    runNestedStep(*activation_, [&] {
+        useQtDialogTexts();
+        path = QFileDialog::getSaveFileName(this, tr("Отчёт о расчёте"), dialogFolder(key),
+                                            QStringLiteral("PDF (*.pdf)"));
+    });
+    if (path.isEmpty()) {
+        return;
+    }
+    rememberDialogFolder(key, path);
+    const QString error = writeDesignReport(path, *this);
+    if (!error.isEmpty()) {
+        NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
+        dialogs.showError(this, tr("Отчёт о расчёте"), error);
+    }
+}
+
+void CKivetDlg::openRecent(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        forgetDesign(path);
+        fillRecentMenu();
+        NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
+        dialogs.showError(this, projectCommandText(kOpenProjectTitle),
+                          tr("Файл «%1» не найден; он убран из списка недавних проектов.")
+                              .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    openProject(path);
+}
+
+void CKivetDlg::markSaved(const QString& path) {
+    if (!path.isEmpty()) {
+        rememberDesign(path);
+    }
+    currentFile_ = path;
+    snapshotPending_ = false;
+    savedSnapshot_ = snapshot();
+    updateTitle();
+}
+
+bool CKivetDlg::maySetDesignAside() {
+    if (!designModified()) {
+        return true;
+    }
+    NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
+    switch (dialogs.askToSave(this, designName())) {
+        case UnsavedChoice::Save:
+            return saveToCurrentFile();
+        case UnsavedChoice::Discard:
+            return true;
+        case UnsavedChoice::Cancel:
+            break;
+    }
+    return false;
+}
+
+void CKivetDlg::reject() {
+    // Closing by the title bar, Alt+F4 or the window menu all end here.
+    if (!maySetDesignAside()) {
+        return;
+    }
+    TemplateDialog::reject();
 }
 
 void CKivetDlg::changeInput(int controlId) {
@@ -243,6 +378,13 @@ void CKivetDlg::OnActivate() {
 void CKivetDlg::refreshFromRecord() {
     binder_->refreshInputs();
     recompute();
+    if (snapshotPending_) {
+        // The first refresh rounds the start values to what the fields show, one field at a time:
+        // the design the user starts from, unchanged, is the one it leaves.
+        snapshotPending_ = false;
+        savedSnapshot_ = snapshot();
+        setWindowModified(false);
+    }
 }
 
 bool CKivetDlg::event(QEvent* event) {
@@ -317,12 +459,18 @@ void CKivetDlg::OnOutputImpedance() {
 }
 
 void CKivetDlg::OnDesignCurves() {
-    openDesignCurves(designCurves_, state_, CurvesSubject::Filter, this);
+    openNonModal(designCurves_, [this] {
+        auto* window = new DesignCurvesWindow(state_, CurvesSubject::Filter, this);
+        window->useSettings(sections_.curves, [this] { settingsChanged(); });
+        restoreWindowGeometry(*window, QStringLiteral("curves"));
+        return window;
+    });
 }
 
 void CKivetDlg::OnSimulation() {
     openNonModal(simulationWindow_, [this] {
         auto* window = new SimulationWindow(state_, this);
+        window->useSettings(sections_.simulation, [this] { settingsChanged(); });
         // Beside the main window rather than over it, as far as the screen allows.
         const QRect screen = this->screen()->availableGeometry();
         const QSize size = window->size();
@@ -331,6 +479,7 @@ void CKivetDlg::OnSimulation() {
         const int y = std::max(
             screen.top(), std::min(frameGeometry().top(), screen.bottom() + 1 - size.height()));
         window->move(x, y);
+        restoreWindowGeometry(*window, QStringLiteral("simulation"));
         return window;
     });
 }
@@ -356,12 +505,48 @@ void CKivetDlg::OnSaveProject() {
     // The file dialog takes the activation, and its refresh rounds the inputs before they are
     // saved.
     NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
-    runSaveProject(this, dialogs, state_);
+    const QString path = runSaveProjectAs(this, dialogs, state_, sections_.all());
+    if (!path.isEmpty()) {
+        markSaved(path);
+    }
+}
+
+bool CKivetDlg::saveToCurrentFile() {
+    if (currentFile_.isEmpty()) {
+        OnSaveProject();
+        return !currentFile_.isEmpty() && !designModified();
+    }
+    NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
+    if (!saveProjectPath(this, dialogs, currentFile_, state_, sections_.all())) {
+        return false;
+    }
+    markSaved(currentFile_);
+    return true;
 }
 
 void CKivetDlg::openProject(const QString& path) {
+    if (!maySetDesignAside()) {
+        return;
+    }
     NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
-    openProjectPath(this, dialogs, path, state_, [this] { OnActivate(); });
+    if (openProjectPath(this, dialogs, path, state_, sections_.all(),
+                        [this] { afterProjectLoaded(); })) {
+        markSaved(path);
+    }
+}
+
+void CKivetDlg::afterProjectLoaded() {
+    OnActivate();
+    if (designCurves_ != nullptr) {
+        designCurves_->useSettings(sections_.curves, [this] { settingsChanged(); });
+    }
+    if (simulationWindow_ != nullptr) {
+        simulationWindow_->useSettings(sections_.simulation, [this] { settingsChanged(); });
+    }
+}
+
+void CKivetDlg::settingsChanged() {
+    setWindowModified(designModified());
 }
 
 void CKivetDlg::dragEnterEvent(QDragEnterEvent* event) {
@@ -382,11 +567,18 @@ void CKivetDlg::dropEvent(QDropEvent* event) {
 }
 
 void CKivetDlg::OnOpenProject() {
+    if (!maySetDesignAside()) {
+        return;
+    }
     // A loaded project reaches the window the way any change of the record does: the inputs are
     // rewritten and parsed back one by one, then everything is recomputed. The file dialog's own
     // refreshes come before the load.
     NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
-    runOpenProject(this, dialogs, state_, [this] { OnActivate(); });
+    const QString path = runOpenProjectPath(this, dialogs, state_, sections_.all(),
+                                            [this] { afterProjectLoaded(); });
+    if (!path.isEmpty()) {
+        markSaved(path);
+    }
 }
 
 }  // namespace kivet

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 
+#include "project/design_sections_qt.h"
 #include "state/design_state.h"
 #include "ui/dialog_builder_qt.h"
 
@@ -74,6 +75,11 @@ public:
     // kept, with its choices, until this window goes.
     void OnDesignCurves();
     DesignCurvesWindow* designCurvesWindow() const { return designCurves_; }
+    // The simulation window when it has been opened; the design's record.
+    SimulationWindow* simulationWindow() const;
+    DesignState& state() const { return state_; }
+    // "Отчёт…": asks for a PDF file and writes the design report into it.
+    void OnReport();
     // Opens the simulation window beside this one, which stays usable; the window is made on
     // first use, so that start-up does not pay for it.
     void OnSimulation();
@@ -85,6 +91,27 @@ public:
     void OnOpenProject();
     // Opens a project file already chosen, as "Открыть проект" opens the one it asks for.
     void openProject(const QString& path);
+    // Ctrl+S: saves to the design's file when it has one, and asks for one as the button does
+    // otherwise. Returns whether the design was saved.
+    bool saveToCurrentFile();
+
+    // The design's file (empty while it has none), and whether the design differs from what
+    // was last saved or opened. A change is judged by the file's content, not by keystrokes:
+    // a value typed and typed back is no change.
+    QString currentFile() const { return currentFile_; }
+    bool designModified() const;
+    // The design's state beside the record: the curves' and the simulation's settings.
+    DesignSections& sections() { return sections_; }
+    // The title's design name: the file's name, or «Без имени».
+    QString designName() const;
+    // When the design has unsaved changes, asks whether to save them; false when the user
+    // cancels (or a save fails), and the caller must then keep everything as it is.
+    bool maySetDesignAside();
+
+    // The window menu's recent designs (recent_designs_qt.h), rebuilt each time it opens; a
+    // chosen design that no longer exists is removed with a message.
+    void fillRecentMenu();
+    void openRecent(const QString& path);
 
     // The file dialogs and error box the project commands show; nullptr restores the toolkit's
     // own. The window does not own them.
@@ -102,7 +129,13 @@ public:
     QAction* designCurvesAction() const {
         return designCurvesAction_;
     }
+    QMenu* recentMenu() const {
+        return recentMenu_;
+    }
 #endif
+
+    // Closing with unsaved changes asks first.
+    void reject() override;
 
 protected:
     bool event(QEvent* event) override;
@@ -121,6 +154,14 @@ private:
     // The inputs rewritten from the record with parse-back, then one recompute: what an
     // activation does, and what a loaded project needs.
     void refreshFromRecord();
+    // The design as last saved or opened is now the current one.
+    void markSaved(const QString& path);
+    // A loaded design reaches the inputs and the open windows.
+    void afterProjectLoaded();
+    // A window changed a setting of the design.
+    void settingsChanged();
+    void updateTitle();
+    QByteArray snapshot() const;
 
     DesignState& state_;
     // Before the members the constructor makes: their making reaches event(), which asks it.
@@ -131,10 +172,17 @@ private:
     DesignCurvesWindow* designCurves_ = nullptr;
     QPointer<SimulationWindow> simulationWindow_;
     QPointer<PartRatingsWindow> partRatings_;
+    DesignSections sections_;
+    QString currentFile_;
+    // The file content of the design as last saved or opened; taken at the first recompute for
+    // the start-up design.
+    QByteArray savedSnapshot_;
+    bool snapshotPending_ = true;
 #ifndef Q_OS_WIN
     QMenu* windowMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* designCurvesAction_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
 #endif
 };
 

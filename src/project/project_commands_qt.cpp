@@ -2,7 +2,9 @@
 #include "project/project_commands_qt.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 
 #include "ui/language_qt.h"
 
@@ -11,19 +13,69 @@ namespace kivet {
 QString SystemProjectDialogs::saveFileName(QWidget* owner) {
     useQtDialogTexts();
     // No default suffix and no options: the name is used as typed, and overwriting asks first.
-    return QFileDialog::getSaveFileName(owner, QString(), QString(),
-                                        projectCommandText(kProjectFileFilter));
+    // The format follows the name, so a name typed without an extension keeps the 152-byte
+    // format it always had.
+    const QString key = QStringLiteral("saveProject");
+    QString path =
+        QFileDialog::getSaveFileName(owner, QString(), dialogFolder(key),
+                                     projectCommandText(kKivetFileFilter) + QStringLiteral(";;") +
+                                         projectCommandText(kProjectFileFilter));
+    rememberDialogFolder(key, path);
+    return path;
 }
 
 QString SystemProjectDialogs::openFileName(QWidget* owner) {
     useQtDialogTexts();
-    return QFileDialog::getOpenFileName(owner, QString(), QString(),
-                                        projectCommandText(kProjectFileFilter));
+    const QString key = QStringLiteral("openProject");
+    QString path = QFileDialog::getOpenFileName(
+        owner, QString(), dialogFolder(key),
+        projectCommandText(kAnyProjectFilter) + QStringLiteral(";;") +
+            projectCommandText(kKivetFileFilter) + QStringLiteral(";;") +
+            projectCommandText(kProjectFileFilter));
+    rememberDialogFolder(key, path);
+    return path;
+}
+
+QString dialogFolder(const QString& dialog) {
+    const QSettings settings(QSettings::UserScope, QStringLiteral("kivet"),
+                             QStringLiteral("kivet"));
+    const QString folder = settings.value(QStringLiteral("folders/") + dialog).toString();
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void rememberDialogFolder(const QString& dialog, const QString& path) {
+    if (path.isEmpty()) {
+        return;
+    }
+    QSettings settings(QSettings::UserScope, QStringLiteral("kivet"), QStringLiteral("kivet"));
+    settings.setValue(QStringLiteral("folders/") + dialog, QFileInfo(path).absolutePath());
 }
 
 void SystemProjectDialogs::showError(QWidget* owner, const QString& title, const QString& message) {
     useQtDialogTexts();
     QMessageBox::critical(owner, title, message);
+}
+
+UnsavedChoice ProjectDialogs::askToSave(QWidget* owner, const QString& designName) {
+    useQtDialogTexts();
+    QMessageBox box(
+        QMessageBox::Warning,
+        QCoreApplication::translate("ProjectCommands", "Несохранённые изменения"),
+        QCoreApplication::translate("ProjectCommands", "Сохранить изменения в проекте «%1»?")
+            .arg(designName),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    box.setInformativeText(QCoreApplication::translate(
+        "ProjectCommands", "Если не сохранить их, изменения будут потеряны."));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return UnsavedChoice::Save;
+        case QMessageBox::Discard:
+            return UnsavedChoice::Discard;
+        default:
+            return UnsavedChoice::Cancel;
+    }
 }
 
 QString projectCommandText(const char* russian) {
@@ -45,6 +97,49 @@ bool runSaveProject(QWidget* owner, ProjectDialogs& dialogs, const DesignState& 
         dialogs.showError(owner, projectCommandText(kSaveProjectTitle), result.message);
     }
     return result.ok;
+}
+
+QString runSaveProjectAs(QWidget* owner, ProjectDialogs& dialogs, const DesignState& state,
+                         ProjectSections sections) {
+    QString path = dialogs.saveFileName(owner);
+    if (path.isEmpty() || !saveProjectPath(owner, dialogs, path, state, sections)) {
+        return {};
+    }
+    return path;
+}
+
+bool saveProjectPath(QWidget* owner, ProjectDialogs& dialogs, const QString& path,
+                     const DesignState& state, ProjectSections sections) {
+    const ProjectResult result =
+        isKivetPath(path) ? saveKivetFile(path, state, sections) : saveProjectFile(path, state);
+    if (!result.ok) {
+        dialogs.showError(owner, projectCommandText(kSaveProjectTitle), result.message);
+    }
+    return result.ok;
+}
+
+QString runOpenProjectPath(QWidget* owner, ProjectDialogs& dialogs, DesignState& state,
+                           ProjectSections sections, const std::function<void()>& afterLoad) {
+    QString path = dialogs.openFileName(owner);
+    if (path.isEmpty() || !openProjectPath(owner, dialogs, path, state, sections, afterLoad)) {
+        return {};
+    }
+    return path;
+}
+
+bool openProjectPath(QWidget* owner, ProjectDialogs& dialogs, const QString& path,
+                     DesignState& state, ProjectSections sections,
+                     const std::function<void()>& afterLoad) {
+    const ProjectResult result =
+        isKivetPath(path) ? loadKivetFile(path, state, sections) : loadProjectFile(path, state);
+    if (!result.ok) {
+        dialogs.showError(owner, projectCommandText(kOpenProjectTitle), result.message);
+        return false;
+    }
+    if (afterLoad) {
+        afterLoad();
+    }
+    return true;
 }
 
 bool runOpenProject(QWidget* owner, ProjectDialogs& dialogs, DesignState& state,
@@ -74,7 +169,9 @@ QString droppedProjectPath(const QList<QUrl>& urls) {
         return {};
     }
     const QString path = urls.front().toLocalFile();
-    return path.endsWith(QStringLiteral(".mrv"), Qt::CaseInsensitive) ? path : QString();
+    return path.endsWith(QStringLiteral(".mrv"), Qt::CaseInsensitive) || isKivetPath(path)
+               ? path
+               : QString();
 }
 
 }  // namespace kivet

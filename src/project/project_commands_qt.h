@@ -14,10 +14,18 @@ class QWidget;
 
 namespace kivet {
 
-// The one filter the file dialogs offer, translated where it is shown. The extension is only
-// offered, never enforced.
+// The filters the file dialogs offer, translated where they are shown: the full project first,
+// then the 152-byte one. The extension is only offered, never enforced: a name ending in .kivet
+// is saved as the full project, any other name as the 152-byte one.
 inline constexpr const char* kProjectFileFilter =
     QT_TRANSLATE_NOOP("ProjectCommands", "MORVA файлы (*.mrv)");
+inline constexpr const char* kKivetFileFilter =
+    QT_TRANSLATE_NOOP("ProjectCommands", "Проекты kivet (*.kivet)");
+inline constexpr const char* kAnyProjectFilter =
+    QT_TRANSLATE_NOOP("ProjectCommands", "Все проекты (*.kivet *.mrv)");
+
+// What to do with unsaved changes before they would be lost.
+enum class UnsavedChoice { Save, Discard, Cancel };
 
 // The modal parts of the two commands: the file dialogs and the error box. The commands take them
 // as an interface so that a test can answer the dialogs and read the error without a modal loop.
@@ -31,6 +39,10 @@ public:
 
     // Shows a failed transfer to the user.
     virtual void showError(QWidget* owner, const QString& title, const QString& message) = 0;
+
+    // Asks what to do with the unsaved changes of the design named `designName`: a warning box
+    // with Save (the default), Discard and Cancel (also Escape and the window's close button).
+    virtual UnsavedChoice askToSave(QWidget* owner, const QString& designName);
 };
 
 // The real dialogs: the toolkit's file dialogs with the project filter, no default suffix (a name
@@ -53,6 +65,11 @@ inline constexpr const char* kSaveProjectTitle =
 inline constexpr const char* kOpenProjectTitle =
     QT_TRANSLATE_NOOP("ProjectCommands", "Открыть проект");
 
+// The folder a file dialog named `dialog` last chose a file in, kept between runs in the user's
+// settings; empty before the first choice. rememberDialogFolder keeps the folder of `path`.
+QString dialogFolder(const QString& dialog);
+void rememberDialogFolder(const QString& dialog, const QString& path);
+
 // A text of this file in the current language.
 QString projectCommandText(const char* russian);
 
@@ -60,6 +77,15 @@ QString projectCommandText(const char* russian);
 // touches no file and shows nothing; a failure shows the error and leaves the window as it was.
 // Returns whether a file was written.
 bool runSaveProject(QWidget* owner, ProjectDialogs& dialogs, const DesignState& state);
+
+// The same with the design's sections: the format follows the chosen name (.kivet, any case,
+// writes the full project; any other name the 152-byte one). Returns the path written, or an
+// empty string.
+QString runSaveProjectAs(QWidget* owner, ProjectDialogs& dialogs, const DesignState& state,
+                         ProjectSections sections);
+// Saves to a path already known (Ctrl+S), showing a failure as the command does.
+bool saveProjectPath(QWidget* owner, ProjectDialogs& dialogs, const QString& path,
+                     const DesignState& state, ProjectSections sections);
 
 // The "Открыть проект" command: asks for a file and loads it into `state`; after a successful
 // load it runs `afterLoad`, which the main window uses to rewrite its inputs and recompute. A
@@ -73,7 +99,16 @@ bool runOpenProject(QWidget* owner, ProjectDialogs& dialogs, DesignState& state,
 bool openProjectPath(QWidget* owner, ProjectDialogs& dialogs, const QString& path,
                      DesignState& state, const std::function<void()>& afterLoad);
 
-// Whether a drop names exactly one local project file; its path, or an empty string.
+// The two with the design's sections, which a .kivet file also loads; the .mrv leaves them as
+// they are. runOpenProjectPath returns the path loaded, or an empty string.
+QString runOpenProjectPath(QWidget* owner, ProjectDialogs& dialogs, DesignState& state,
+                           ProjectSections sections, const std::function<void()>& afterLoad);
+bool openProjectPath(QWidget* owner, ProjectDialogs& dialogs, const QString& path,
+                     DesignState& state, ProjectSections sections,
+                     const std::function<void()>& afterLoad);
+
+// Whether a drop names exactly one local project file (.kivet or .mrv); its path, or an empty
+// string.
 QString droppedProjectPath(const QList<QUrl>& urls);
 
 }  // namespace kivet

@@ -160,9 +160,8 @@ bool writeAll(QSaveFile& file, const char* data, qint64 size, int& errorCode) {
     return true;
 }
 
-}  // namespace
-
-ProjectResult saveProjectFile(const QString& path, const DesignState& state) {
+// The save of either format: `bytes` replace the file at `path` whole or not at all.
+ProjectResult saveFileBytes(const QString& path, const char* bytes, qint64 size) {
     if (path.isEmpty()) {
         return failed(ProjectFile::tr("Не удалось сохранить проект: не указано имя файла."));
     }
@@ -190,9 +189,8 @@ ProjectResult saveProjectFile(const QString& path, const DesignState& state) {
             saveFailure(path, ProjectFile::tr("файл не удаётся создать — %1").arg(reason)));
     }
 
-    const ProjectBytes image = encodeProject(state);
     int errorCode = 0;
-    if (!writeAll(file, reinterpret_cast<const char*>(image.data()), kImageSize, errorCode)) {
+    if (!writeAll(file, bytes, size, errorCode)) {
         const QString reason = systemReason(errorCode, file.errorString());
         file.cancelWriting();  // the destructor then removes the temporary file
         return failed(saveFailure(path, ProjectFile::tr("ошибка записи — %1").arg(reason)) +
@@ -207,6 +205,13 @@ ProjectResult saveProjectFile(const QString& path, const DesignState& state) {
                       keptNote);
     }
     return {true, {}};
+}
+
+}  // namespace
+
+ProjectResult saveProjectFile(const QString& path, const DesignState& state) {
+    const ProjectBytes image = encodeProject(state);
+    return saveFileBytes(path, reinterpret_cast<const char*>(image.data()), kImageSize);
 }
 
 ProjectResult loadProjectFile(const QString& path, DesignState& state) {
@@ -258,6 +263,51 @@ ProjectResult loadProjectFile(const QString& path, DesignState& state) {
     }
 
     decodeProject(image, state);
+    return {true, {}};
+}
+
+ProjectResult saveKivetFile(const QString& path, const DesignState& state,
+                            ProjectSections sections) {
+    const QByteArray text = encodeKivet(state, sections);
+    return saveFileBytes(path, text.constData(), text.size());
+}
+
+ProjectResult loadKivetFile(const QString& path, DesignState& state, ProjectSections sections) {
+    if (path.isEmpty()) {
+        return failed(ProjectFile::tr("Не удалось открыть проект: не указано имя файла."));
+    }
+    if (QFileInfo(path).isDir()) {
+        return failed(loadFailure(path, ProjectFile::tr("это папка, а не файл")));
+    }
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int errorCode = errno;
+        QString reason = pathProblem(path, false);
+        if (reason.isEmpty()) {
+            reason = systemReason(errorCode, file.errorString());
+        }
+        return failed(loadFailure(path, reason));
+    }
+    // Checked before reading, and again on what was read, since a special file may report no
+    // size at all.
+    if (file.size() > kKivetFileSizeLimit) {
+        return failed(loadFailure(path, ProjectFile::tr("файл слишком велик для проекта")));
+    }
+    errno = 0;
+    const QByteArray text = file.read(kKivetFileSizeLimit + 1);
+    if (text.isNull() && file.error() != QFileDevice::NoError) {
+        const int errorCode = errno;
+        return failed(loadFailure(path, ProjectFile::tr("ошибка чтения — %1")
+                                            .arg(systemReason(errorCode, file.errorString()))));
+    }
+    if (text.size() > kKivetFileSizeLimit) {
+        return failed(loadFailure(path, ProjectFile::tr("файл слишком велик для проекта")));
+    }
+    QString problem;
+    if (!decodeKivet(text, state, sections, problem)) {
+        return failed(loadFailure(path, problem));
+    }
     return {true, {}};
 }
 

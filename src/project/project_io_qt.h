@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "project/kivet_file_qt.h"
 #include "state/design_state.h"
 
 namespace kivet {
@@ -24,5 +25,13 @@ ProjectResult saveProjectFile(const QString& path, const DesignState& state);
 // be read to its 152nd byte, is refused as a whole: no field of `state` changes. Bytes past the
 // 152nd are ignored, and the content is not judged: any bit pattern loads.
 ProjectResult loadProjectFile(const QString& path, DesignState& state);
+
+// The .kivet counterparts of the two: the same atomic save and the same messages for faults of
+// the path and the disk. Opening reads the whole file (refused past kKivetFileSizeLimit) and
+// changes nothing unless every part of it is right; a file of another format, version or shape
+// gives one message saying what is wrong.
+ProjectResult saveKivetFile(const QString& path, const DesignState& state,
+                            ProjectSections sections);
+ProjectResult loadKivetFile(const QString& path, DesignState& state, ProjectSections sections);
 
 }  // namespace kivet

@@ -4,9 +4,11 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "simulation/simulation_settings.h"
 #include "simulation/spice_supply.h"
 #include "state/design_state.h"
 
@@ -52,6 +54,10 @@ public:
     void cancel();
     bool running() const { return running_; }
     SimulationRunner* runner() const { return runner_; }
+
+    // Shows the design's settings and keeps them up to date as the user changes them, calling
+    // `changed` after each change (simulation_window_settings_qt.cpp).
+    void useSettings(SimulationSettings& settings, std::function<void()> changed);
 
     // The record has changed (announced through RecordWatch after each recalculation): the default
     // frequency follows the analysis, and a shown result is marked as made of older data.
@@ -140,6 +146,10 @@ private:
     std::vector<std::shared_ptr<const SimulationRun>> pendingPlots_;
     bool endPending_ = false;  // the runs have ended; finish once the plots are done
     bool endCancelled_ = false;
+    void storeSettings();
+    SimulationSettings* settings_ = nullptr;
+    std::function<void()> settingsChanged_;
+    bool applyingSettings_ = false;
 };
 
 }  // namespace kivet

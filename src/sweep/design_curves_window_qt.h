@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "state/design_state.h"
+#include "sweep/curves_settings.h"
 #include "sweep/design_sweep.h"
 #include "ui/chart_view_qt.h"
 
@@ -46,6 +47,10 @@ public:
     void setDefaultRange();
     // Plots the result (an index into the subject's results) or takes it off the plot.
     void showResult(int result, bool shown);
+
+    // Shows the design's settings and keeps them up to date as the user changes them, calling
+    // `changed` after each change (design_curves_settings_qt.cpp).
+    void useSettings(CurvesSettings& settings, std::function<void()> changed);
 
     // Sweeps and redraws now; otherwise a change redraws once the event loop is next idle.
     void redraw();
@@ -129,6 +134,11 @@ private:
     QLabel* messageLabel_;
     ChartView* chart_;
     QTimer* redrawTimer_;
+
+    void storeSettings();
+    CurvesSettings* settings_ = nullptr;
+    std::function<void()> settingsChanged_;
+    bool applyingSettings_ = false;
 };
 
 }  // namespace kivet

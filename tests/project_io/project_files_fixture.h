@@ -2,6 +2,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -11,6 +15,7 @@
 #include <QTemporaryDir>
 #include <bit>
 #include <cstdint>
+#include <functional>
 
 #include "project/project_file.h"
 #include "project/project_io_qt.h"
@@ -76,6 +81,60 @@ inline void expectMessage(const ProjectResult& result, const QString& fullPath,
     EXPECT_TRUE(result.message.contains("«" + QDir::toNativeSeparators(fullPath) + "»"))
         << result.message.toStdString();
     EXPECT_TRUE(result.message.contains(reason)) << result.message.toStdString();
+}
+
+struct ChildSave {
+    bool exited = false;
+    int status = -1;
+    QString message;
+};
+
+// Runs `save` in a child process whose files may not grow past `sizeLimit` bytes, so the write of
+// the project fails part way exactly as it does on a full disk, whoever runs the test. The child
+// reports the message it got through a pipe and exits 0 when the save failed, 1 when it
+// succeeded.
+inline ChildSave saveWithFileSizeLimit(const std::function<ProjectResult()>& save,
+                                       rlim_t sizeLimit) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{sizeLimit, sizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(3);
+        }
+        const ProjectResult result = save();
+        const QByteArray text = result.message.toUtf8();
+        if (write(fds[1], text.constData(), static_cast<size_t>(text.size())) != text.size()) {
+            _exit(4);
+        }
+        close(fds[1]);
+        _exit(result.ok ? 1 : 0);
+    }
+    close(fds[1]);
+    QByteArray text;
+    char buffer[512];
+    for (;;) {
+        const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<qsizetype>(got));
+    }
+    close(fds[0]);
+    ChildSave outcome;
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        outcome.exited = true;
+        outcome.status = WEXITSTATUS(status);
+    }
+    outcome.message = QString::fromUtf8(text);
+    return outcome;
 }
 
 }  // namespace kivet::test

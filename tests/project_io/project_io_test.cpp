@@ -23,11 +23,13 @@ namespace kivet {
 namespace {
 
 using test::bytesOf;
+using test::ChildSave;
 using test::distinctImage;
 using test::expectMessage;
 using test::ProjectFilesTest;
 using test::putFloat;
 using test::putLittleEndian;
+using test::saveWithFileSizeLimit;
 
 TEST_F(ProjectFilesTest, SaveThenOpenRestoresEveryField) {
     DesignState saved;
@@ -226,59 +228,6 @@ TEST_F(ProjectFilesTest, ARelativeNameIsReportedByItsFullPath) {
     expectMessage(result, path("missing.mrv"), "файл не найден");
 }
 
-struct ChildSave {
-    bool exited = false;
-    int status = -1;
-    QString message;
-};
-
-// Saves in a child process whose files may not grow past `sizeLimit` bytes, so the write of the
-// project fails part way exactly as it does on a full disk, whoever runs the test. The child
-// reports the message it got through a pipe and exits 0 when the save failed, 1 when it
-// succeeded.
-ChildSave saveWithFileSizeLimit(const QString& target, const DesignState& state, rlim_t sizeLimit) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-        ADD_FAILURE() << "pipe";
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{sizeLimit, sizeLimit};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            _exit(3);
-        }
-        const ProjectResult result = saveProjectFile(target, state);
-        const QByteArray text = result.message.toUtf8();
-        if (write(fds[1], text.constData(), static_cast<size_t>(text.size())) != text.size()) {
-            _exit(4);
-        }
-        close(fds[1]);
-        _exit(result.ok ? 1 : 0);
-    }
-    close(fds[1]);
-    QByteArray text;
-    char buffer[512];
-    for (;;) {
-        const ssize_t got = read(fds[0], buffer, sizeof buffer);
-        if (got <= 0) {
-            break;
-        }
-        text.append(buffer, static_cast<qsizetype>(got));
-    }
-    close(fds[0]);
-    ChildSave outcome;
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        outcome.exited = true;
-        outcome.status = WEXITSTATUS(status);
-    }
-    outcome.message = QString::fromUtf8(text);
-    return outcome;
-}
-
 TEST_F(ProjectFilesTest, ASaveThatRunsOutOfRoomKeepsThePreviousProject) {
     DesignState previous;
     previous.voltage = 250.0f;
@@ -286,7 +235,8 @@ TEST_F(ProjectFilesTest, ASaveThatRunsOutOfRoomKeepsThePreviousProject) {
     writeFile("design.mrv", previousBytes);
 
     // 100 bytes fit, the remaining 52 do not: the write is cut short, not refused outright.
-    const ChildSave child = saveWithFileSizeLimit(path("design.mrv"), DesignState{}, 100);
+    const ChildSave child = saveWithFileSizeLimit(
+        [&] { return saveProjectFile(path("design.mrv"), DesignState{}); }, 100);
     ASSERT_TRUE(child.exited);
     ASSERT_EQ(child.status, 0) << "the save should have failed";
     expectMessage({false, child.message}, path("design.mrv"),
@@ -298,7 +248,8 @@ TEST_F(ProjectFilesTest, ASaveThatRunsOutOfRoomKeepsThePreviousProject) {
 }
 
 TEST_F(ProjectFilesTest, ANewFileThatRunsOutOfRoomIsNotLeftHalfWritten) {
-    const ChildSave child = saveWithFileSizeLimit(path("new.mrv"), DesignState{}, 100);
+    const ChildSave child =
+        saveWithFileSizeLimit([&] { return saveProjectFile(path("new.mrv"), DesignState{}); }, 100);
     ASSERT_TRUE(child.exited);
     ASSERT_EQ(child.status, 0) << "the save should have failed";
     expectMessage({false, child.message}, path("new.mrv"),

@@ -182,9 +182,13 @@ TEST_P(DialogLayout, MainWindowIsBuiltFromItsTemplate) {
                               : QStringLiteral("Rectifier with a choke-input filter");
     const QString version = GetParam() == Language::Russian ? QStringLiteral("Версия 2.0.0.2")
                                                             : QStringLiteral("Version 2.0.0.2");
-    EXPECT_EQ(window.windowTitle(), title + QString(13, QLatin1Char(' ')) + version);
+    // The design's name and the modified mark follow the caption.
+    const QString untitled =
+        GetParam() == Language::Russian ? QStringLiteral("Без имени") : QStringLiteral("Untitled");
+    EXPECT_EQ(window.windowTitle(),
+              title + QString(13, QLatin1Char(' ')) + version + " — " + untitled + "[*]");
     if (GetParam() == Language::Russian) {
-        EXPECT_EQ(window.windowTitle(), QString::fromUtf8(layout.caption));
+        EXPECT_TRUE(window.windowTitle().startsWith(QString::fromUtf8(layout.caption)));
     }
     expectBuiltAsTemplated(window, true);
     expectReadableAndUnobstructed(window);

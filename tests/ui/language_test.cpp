@@ -295,7 +295,8 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
     expectNoRussian(main);
     EXPECT_EQ(main.windowTitle(), QStringLiteral("Rectifier with a choke-input filter") +
                                       QString(13, QLatin1Char(' ')) +
-                                      QStringLiteral("Version " KIVET_VERSION_STRING));
+                                      QStringLiteral("Version " KIVET_VERSION_STRING) +
+                                      QStringLiteral(" — Untitled[*]"));
     EXPECT_EQ(main.button(kChokeDesignButton)->text(), QStringLiteral("Choke design"));
     EXPECT_EQ(main.button(kOutputImpedanceButton)->text(), QStringLiteral("Output impedance"));
     EXPECT_EQ(main.button(kOpenProjectButton)->text(), QStringLiteral("Open project"));
@@ -306,8 +307,9 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
     for (const QAction* action : main.windowMenu()->actions()) {
         menu << action->text();
     }
-    EXPECT_EQ(menu, (QStringList{"&Close", "&Design curves", "&Parts and their ratings",
-                                 "&Simulation", "", "&About kivet..."}));
+    EXPECT_EQ(menu,
+              (QStringList{"&Close", "&Design curves", "&Parts and their ratings", "&Simulation",
+                           "", "&Recent projects", "&Report...", "", "&About kivet..."}));
     main.OnPartRatings();
     ASSERT_NE(main.partRatingsWindow(), nullptr);
     expectNoRussian(*main.partRatingsWindow());
@@ -397,7 +399,8 @@ TEST_F(LanguageTest, BackInRussianEveryWindowIsAsWritten) {
           static_cast<TemplateDialog*>(&graph)}) {
         const DialogTemplate& layout = window->dialogTemplate();
         SCOPED_TRACE(layout.id);
-        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(layout.caption));
+        // The main window's title goes on with the design's name.
+        EXPECT_TRUE(window->windowTitle().startsWith(QString::fromUtf8(layout.caption)));
         QStringList written;
         for (const ControlTemplate& control : layout.controls) {
             if (control.kind != ControlKind::Edit && *control.text != '\0') {
@@ -725,8 +728,14 @@ TEST_F(LanguageTest, TheFileDialogFollowsTheLanguage) {
             dialog->reject();
         });
         EXPECT_TRUE(dialogs.openFileName(&owner).isEmpty());
-        EXPECT_EQ(filters, QStringList{russian ? QStringLiteral("MORVA файлы (*.mrv)")
-                                               : QStringLiteral("MORVA files (*.mrv)")});
+        const QStringList expected =
+            russian ? QStringList{QStringLiteral("Все проекты (*.kivet *.mrv)"),
+                                  QStringLiteral("Проекты kivet (*.kivet)"),
+                                  QStringLiteral("MORVA файлы (*.mrv)")}
+                    : QStringList{QStringLiteral("All projects (*.kivet *.mrv)"),
+                                  QStringLiteral("kivet projects (*.kivet)"),
+                                  QStringLiteral("MORVA files (*.mrv)")};
+        EXPECT_EQ(filters, expected);
         EXPECT_TRUE(buttons.contains(russian ? QStringLiteral("Отмена") : QStringLiteral("Cancel")))
             << buttons.join(QLatin1Char('|')).toStdString();
     }

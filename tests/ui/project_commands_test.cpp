@@ -76,6 +76,8 @@ public:
         errorTitles << title;
         errors << message;
     }
+    // These tests open over unsaved edits on purpose; the question is unsaved_work_test's.
+    UnsavedChoice askToSave(QWidget*, const QString&) override { return UnsavedChoice::Discard; }
 };
 
 TEST_F(ProjectCommandsTest, SaveCommandUsesTheNameAsTyped) {
@@ -467,7 +469,12 @@ TEST(SystemProjectDialogs, FileDialogsOfferOnlyProjectsAndAddNoSuffix) {
             inspected = true;
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->nameFilters(), QStringList{"MORVA файлы (*.mrv)"});
+            // The full project first; opening offers both at once before either alone.
+            const QStringList expected =
+                saving ? QStringList{"Проекты kivet (*.kivet)", "MORVA файлы (*.mrv)"}
+                       : QStringList{"Все проекты (*.kivet *.mrv)", "Проекты kivet (*.kivet)",
+                                     "MORVA файлы (*.mrv)"};
+            EXPECT_EQ(dialog->nameFilters(), expected);
             EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
             EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
             EXPECT_EQ(dialog->acceptMode(),

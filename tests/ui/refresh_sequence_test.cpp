@@ -50,6 +50,14 @@ public:
         ++errors;
         ask(owner, {});
     }
+    // The table's record holds values the fields round, so opening a design first asks what to
+    // do with them: one more window over the main window, answered "discard".
+    UnsavedChoice askToSave(QWidget* owner, const QString&) override {
+        ++questions;
+        ask(owner, {});
+        return UnsavedChoice::Discard;
+    }
+    int questions = 0;
 
 private:
     static QString ask(QWidget* owner, const QString& answer) {
@@ -180,8 +188,8 @@ class RefreshSequenceTable : public RefreshSequenceTest,
 
 // Opening the choke window deactivates the main window and activates the choke window; closing
 // it, whichever way, deactivates the choke window and activates the main window again; a file
-// dialog or an error box deactivates and activates the main window; a loaded project is shown
-// by one more refresh of the main window.
+// dialog, an error box or the question about unsaved work deactivates and activates the main
+// window; a loaded project is shown by one more refresh of the main window.
 TEST_P(RefreshSequenceTable, EachUserActionRunsOneRefreshPerActivationChange) {
     const Action& action = GetParam();
     if (action.switchesWindows && QGuiApplication::platformName() != QStringLiteral("offscreen")) {
@@ -266,14 +274,14 @@ INSTANTIATE_TEST_SUITE_P(
                "main choke choke main", " 175.97  "},
         Action{"SaveProject", projectCommand(kSaveProjectButton, "saved.mrv"), "main main",
                " 0.00  "},
-        Action{"OpenProject", projectCommand(kOpenProjectButton, "inf.mrv"), "main main main",
-               "  inf  "},
+        Action{"OpenProject", projectCommand(kOpenProjectButton, "inf.mrv"),
+               "main main main main main", "  inf  "},
         Action{"CancelTheSaveDialog", projectCommand(kSaveProjectButton, nullptr), "main main",
                " 0.00  "},
-        Action{"CancelTheOpenDialog", projectCommand(kOpenProjectButton, nullptr), "main main",
-               " 0.00  "},
+        Action{"CancelTheOpenDialog", projectCommand(kOpenProjectButton, nullptr),
+               "main main main main", " 0.00  "},
         Action{"OpenAMissingFile", projectCommand(kOpenProjectButton, "missing.mrv"),
-               "main main main main", " 0.00  "}),
+               "main main main main main main", " 0.00  "}),
     actionName);
 
 // The toolkit's own file dialog, cancelled: it takes the activation and gives it back.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include "ui/language_qt.h"
 
@@ -14,6 +16,10 @@ int main(int argc, char** argv) {
     // As the program starts: a test that starts this program again may choose the language.
     kivet::prepareLanguage(argc, argv);
     QApplication application(argc, argv);
+    // What the windows remember between runs goes to a folder of the run's own, never to the
+    // user's settings.
+    const QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

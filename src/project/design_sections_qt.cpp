@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "project/design_sections_qt.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <algorithm>
+
+#include "project/design_fields.h"
+#include "sweep/design_sweep.h"
+
+namespace kivet {
+
+namespace {
+
+class KivetFile {
+    Q_DECLARE_TR_FUNCTIONS(KivetFile)
+};
+
+// A typed text of a window kept in the file. Longer texts than any field holds are refused.
+constexpr qsizetype kTextLimit = 64;
+
+bool badValue(QString& problem, const char* key) {
+    problem = KivetFile::tr("значение «%1» записано неверно").arg(QString::fromLatin1(key));
+    return false;
+}
+
+// Each reader takes a key that may be absent (the start value stays) and refuses a wrong type.
+bool readText(const QJsonObject& object, const char* key, std::string& out, QString& problem) {
+    const QJsonValue value = object.value(QString::fromLatin1(key));
+    if (value.isUndefined()) {
+        return true;
+    }
+    if (!value.isString() || value.toString().size() > kTextLimit) {
+        return badValue(problem, key);
+    }
+    out = value.toString().toStdString();
+    return true;
+}
+
+bool readBool(const QJsonObject& object, const char* key, bool& out, QString& problem) {
+    const QJsonValue value = object.value(QString::fromLatin1(key));
+    if (value.isUndefined()) {
+        return true;
+    }
+    if (!value.isBool()) {
+        return badValue(problem, key);
+    }
+    out = value.toBool();
+    return true;
+}
+
+}  // namespace
+
+QJsonObject curvesToJson(const CurvesSettings& settings) {
+    QJsonArray results;
+    for (const int result : settings.results) {
+        results.append(result);
+    }
+    return QJsonObject{
+        {QStringLiteral("input"), settings.input},
+        {QStringLiteral("from"), QString::fromStdString(settings.from)},
+        {QStringLiteral("to"), QString::fromStdString(settings.to)},
+        {QStringLiteral("points"), QString::fromStdString(settings.points)},
+        {QStringLiteral("logarithmic"), settings.logarithmic},
+        {QStringLiteral("results"), results},
+    };
+}
+
+bool curvesFromJson(const QJsonObject& object, CurvesSettings& settings, QString& problem) {
+    const QJsonValue input = object.value(QStringLiteral("input"));
+    if (!input.isUndefined()) {
+        const std::optional<std::int32_t> id =
+            input.isDouble() ? int32FromNumber(input.toDouble()) : std::nullopt;
+        if (!id) {
+            return badValue(problem, "input");
+        }
+        settings.input = *id;
+    }
+    if (!readText(object, "from", settings.from, problem) ||
+        !readText(object, "to", settings.to, problem) ||
+        !readText(object, "points", settings.points, problem) ||
+        !readBool(object, "logarithmic", settings.logarithmic, problem)) {
+        return false;
+    }
+    const QJsonValue results = object.value(QStringLiteral("results"));
+    if (results.isUndefined()) {
+        return true;
+    }
+    if (!results.isArray()) {
+        return badValue(problem, "results");
+    }
+    settings.results.clear();
+    const auto count = static_cast<double>(kFilterSweepResults.size());
+    const QJsonArray entries = results.toArray();
+    for (const auto& entry : entries) {
+        const double index = entry.toDouble(-1.0);
+        const std::optional<std::int32_t> id =
+            entry.isDouble() && index < count ? int32FromNumber(index) : std::nullopt;
+        if (!id || *id < 0 ||
+            std::find(settings.results.begin(), settings.results.end(), *id) !=
+                settings.results.end()) {
+            return badValue(problem, "results");
+        }
+        settings.results.push_back(*id);
+    }
+    std::sort(settings.results.begin(), settings.results.end());
+    return true;
+}
+
+QJsonObject simulationToJson(const SimulationSettings& settings) {
+    return QJsonObject{
+        {QStringLiteral("dangerousFrequency"), settings.dangerousFrequency},
+        {QStringLiteral("frequency"), QString::fromStdString(settings.frequency)},
+        {QStringLiteral("timeLimit"), QString::fromStdString(settings.timeLimit)},
+        {QStringLiteral("noLoadRun"), settings.noLoadRun},
+    };
+}
+
+bool simulationFromJson(const QJsonObject& object, SimulationSettings& settings, QString& problem) {
+    return readBool(object, "dangerousFrequency", settings.dangerousFrequency, problem) &&
+           readText(object, "frequency", settings.frequency, problem) &&
+           readText(object, "timeLimit", settings.timeLimit, problem) &&
+           readBool(object, "noLoadRun", settings.noLoadRun, problem);
+}
+
+DesignSections::DesignSections()
+    : curvesSection_(QStringLiteral("curves"), curves, curvesToJson, curvesFromJson),
+      simulationSection_(QStringLiteral("simulation"), simulation, simulationToJson,
+                         simulationFromJson),
+      list_{&curvesSection_, &simulationSection_} {}
+
+}  // namespace kivet

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <array>
+
+#include "project/kivet_file_qt.h"
+#include "simulation/simulation_settings.h"
+#include "sweep/curves_settings.h"
+
+namespace kivet {
+
+// The sections of each subsystem in the .kivet file, as JSON objects.
+QJsonObject curvesToJson(const CurvesSettings& settings);
+bool curvesFromJson(const QJsonObject& object, CurvesSettings& settings, QString& problem);
+QJsonObject simulationToJson(const SimulationSettings& settings);
+bool simulationFromJson(const QJsonObject& object, SimulationSettings& settings, QString& problem);
+
+// The state of a design beside its record that the project file carries: one member per
+// subsystem and its section. It lives as long as the design; a new subsystem adds its settings
+// and its section here and nothing in the codec.
+class DesignSections {
+public:
+    DesignSections();
+    DesignSections(const DesignSections&) = delete;
+    DesignSections& operator=(const DesignSections&) = delete;
+
+    CurvesSettings curves;
+    SimulationSettings simulation;
+
+    ProjectSections all() const { return list_; }
+
+private:
+    SettingsSection<CurvesSettings> curvesSection_;
+    SettingsSection<SimulationSettings> simulationSection_;
+    std::array<ProjectSection*, 2> list_;
+};
+
+}  // namespace kivet

@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <type_traits>
+#include <variant>
+
+#include "project/design_fields.h"
+#include "project/design_sections_qt.h"
+#include "project/project_file.h"
+#include "project/project_io_qt.h"
+#include "project_files_fixture.h"
+
+namespace kivet {
+namespace {
+
+using test::bytesOf;
+using test::ChildSave;
+using test::distinctImage;
+using test::expectMessage;
+using test::ProjectFilesTest;
+using test::saveWithFileSizeLimit;
+
+// Every field's bits, piValue included, which the .mrv image leaves out.
+std::vector<std::uint32_t> fieldBits(const DesignState& state) {
+    std::vector<std::uint32_t> bits;
+    for (const NamedDesignField& field : kDesignFields) {
+        std::visit(
+            [&](auto member) { bits.push_back(std::bit_cast<std::uint32_t>(state.*member)); },
+            field.member);
+    }
+    return bits;
+}
+
+// Random bits in every field, with the patterns a plain decimal would lose drawn often: NaNs
+// with payloads, infinities, negative zero, subnormals, and the float limits.
+DesignState randomRecord(std::mt19937& random) {
+    constexpr std::uint32_t kSpecial[] = {0x7fc00000u, 0xffc00000u, 0x7f800001u, 0x7fbfffffu,
+                                          0x7f800000u, 0xff800000u, 0x80000000u, 0x00000001u,
+                                          0x807fffffu, 0x7f7fffffu, 0xff7fffffu, 0x00800000u};
+    DesignState state;
+    for (const NamedDesignField& field : kDesignFields) {
+        std::uint32_t bits = static_cast<std::uint32_t>(random());
+        if (random() % 4 == 0) {
+            bits = kSpecial[random() % std::size(kSpecial)];
+        }
+        std::visit(
+            [&](auto member) {
+                using Value = std::remove_reference_t<decltype(state.*member)>;
+                state.*member = std::bit_cast<Value>(bits);
+            },
+            field.member);
+    }
+    return state;
+}
+
+void setSections(DesignSections& sections) {
+    sections.curves.input = 1007;
+    sections.curves.from = "0.0001";
+    sections.curves.to = "1e-2";
+    sections.curves.points = "250";
+    sections.curves.logarithmic = false;
+    sections.curves.results = {0, 3, 5};
+    sections.simulation.dangerousFrequency = false;
+    sections.simulation.frequency = "  37.5 ";
+    sections.simulation.timeLimit = "60";
+    sections.simulation.noLoadRun = false;
+}
+
+TEST_F(ProjectFilesTest, KivetRoundTripKeepsEveryBitOfRandomRecords) {
+    std::mt19937 random(20261216);
+    DesignSections sections;
+    for (int i = 0; i < 1000; ++i) {
+        const DesignState saved = randomRecord(random);
+        ASSERT_TRUE(saveKivetFile(path("random.kivet"), saved, sections.all()).ok);
+        DesignState opened;
+        const ProjectResult result = loadKivetFile(path("random.kivet"), opened, sections.all());
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        ASSERT_EQ(fieldBits(opened), fieldBits(saved)) << "record " << i;
+    }
+}
+
+TEST_F(ProjectFilesTest, KivetCarriesTheOtherWindowsState) {
+    DesignSections saved;
+    setSections(saved);
+    ASSERT_TRUE(saveKivetFile(path("d.kivet"), DesignState{}, saved.all()).ok);
+    DesignSections opened;
+    DesignState state;
+    ASSERT_TRUE(loadKivetFile(path("d.kivet"), state, opened.all()).ok);
+    EXPECT_EQ(opened.curves, saved.curves);
+    EXPECT_EQ(opened.simulation, saved.simulation);
+
+    // A file without sections gives them their start values.
+    writeFile(
+        "bare.kivet",
+        R"({"format":"kivet-design","version":1,"design":)" +
+            QJsonDocument(
+                QJsonDocument::fromJson(readFile("d.kivet")).object().value("design").toObject())
+                .toJson() +
+            "}");
+    ASSERT_TRUE(loadKivetFile(path("bare.kivet"), state, opened.all()).ok);
+    EXPECT_EQ(opened.curves, CurvesSettings{});
+    EXPECT_EQ(opened.simulation, SimulationSettings{});
+}
+
+TEST_F(ProjectFilesTest, MrvThroughKivetAndBackIsByteIdentical) {
+    for (const QByteArray& image : {distinctImage(), bytesOf(encodeProject(DesignState{}))}) {
+        writeFile("a.mrv", image);
+        DesignSections sections;
+        DesignState first;
+        ASSERT_TRUE(loadProjectFile(path("a.mrv"), first).ok);
+        ASSERT_TRUE(saveKivetFile(path("b.kivet"), first, sections.all()).ok);
+        DesignState second;
+        ASSERT_TRUE(loadKivetFile(path("b.kivet"), second, sections.all()).ok);
+        ASSERT_TRUE(saveProjectFile(path("c.mrv"), second).ok);
+        EXPECT_EQ(readFile("c.mrv"), image);
+    }
+}
+
+TEST_F(ProjectFilesTest, KivetFieldsAreNamedAndReadable) {
+    DesignSections sections;
+    ASSERT_TRUE(saveKivetFile(path("d.kivet"), DesignState{}, sections.all()).ok);
+    const QByteArray text = readFile("d.kivet");
+    // The shortest decimals, not the doubles' long tails.
+    EXPECT_TRUE(text.contains("\"capacitance\": 0.0016")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"piValue\": 3.1415925")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"turns\": 3000")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"format\": \"kivet-design\"")) << text.toStdString();
+}
+
+struct Fault {
+    const char* name;
+    QByteArray bytes;
+    const char* reason;
+};
+
+TEST_F(ProjectFilesTest, AFaultyKivetChangesNothing) {
+    DesignSections good;
+    ASSERT_TRUE(saveKivetFile(path("good.kivet"), DesignState{}, good.all()).ok);
+    const QByteArray valid = readFile("good.kivet");
+    QJsonObject root = QJsonDocument::fromJson(valid).object();
+    const auto edited = [&](const std::function<void(QJsonObject&)>& change) {
+        QJsonObject copy = root;
+        change(copy);
+        return QJsonDocument(copy).toJson();
+    };
+    const auto inDesign = [&](const char* key, const QJsonValue& value) {
+        return edited([&](QJsonObject& o) {
+            QJsonObject design = o.value("design").toObject();
+            if (value.isUndefined()) {
+                design.remove(key);
+            } else {
+                design.insert(key, value);
+            }
+            o.insert("design", design);
+        });
+    };
+    const Fault faults[] = {
+        {"truncated", valid.left(valid.size() / 2), "файл повреждён или обрезан"},
+        {"empty", QByteArray(), "файл пуст"},
+        {"corrupt", QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 17), "файл повреждён или обрезан"},
+        {"a .mrv renamed", distinctImage(), "файл повреждён или обрезан"},
+        {"another format", edited([](QJsonObject& o) { o.insert("format", "something-else"); }),
+         "это не файл проекта kivet"},
+        {"no format", edited([](QJsonObject& o) { o.remove("format"); }),
+         "это не файл проекта kivet"},
+        {"an array", "[1, 2, 3]", "это не файл проекта kivet"},
+        {"a newer version", edited([](QJsonObject& o) { o.insert("version", 2); }),
+         "более новой версией программы (версия формата 2"},
+        {"version zero", edited([](QJsonObject& o) { o.insert("version", 0); }),
+         "неизвестная версия формата"},
+        {"version as text", edited([](QJsonObject& o) { o.insert("version", "1"); }),
+         "неизвестная версия формата"},
+        {"no design", edited([](QJsonObject& o) { o.remove("design"); }),
+         "в файле нет раздела «design»"},
+        {"a field missing", inDesign("airGap", QJsonValue::Undefined),
+         "в файле нет значения «airGap»"},
+        {"a float as a word", inDesign("voltage", "four hundred"),
+         "значение «voltage» записано неверно"},
+        {"a float past the float range", inDesign("voltage", 1e300),
+         "значение «voltage» записано неверно"},
+        {"a fractional int", inDesign("turns", 3000.5), "значение «turns» записано неверно"},
+        {"an int past int32", inDesign("layerCount", 4294967296.0),
+         "значение «layerCount» записано неверно"},
+        {"a float as an object", inDesign("inductance", QJsonObject{}),
+         "значение «inductance» записано неверно"},
+        {"bad sections", edited([](QJsonObject& o) { o.insert("sections", 5); }),
+         "раздел «sections» записан неверно"},
+        {"a section of the wrong type", edited([](QJsonObject& o) {
+             o.insert("sections", QJsonObject{{"curves", "x"}});
+         }),
+         "раздел «curves» записан неверно"},
+        {"a section value of the wrong type", edited([](QJsonObject& o) {
+             o.insert("sections", QJsonObject{{"simulation", QJsonObject{{"noLoadRun", "yes"}}}});
+         }),
+         "раздел «simulation» записан неверно: значение «noLoadRun» записано неверно"},
+        {"a result out of range", edited([](QJsonObject& o) {
+             o.insert("sections",
+                      QJsonObject{{"curves", QJsonObject{{"results", QJsonArray{0, 99}}}}});
+         }),
+         "раздел «curves» записан неверно: значение «results» записано неверно"},
+        {"huge", QByteArray(kKivetFileSizeLimit + 1, ' '), "файл слишком велик для проекта"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        writeFile("bad.kivet", fault.bytes);
+        DesignState state;
+        state.voltage = 250.0f;
+        DesignSections sections;
+        setSections(sections);
+        const std::vector<std::uint32_t> before = fieldBits(state);
+        const CurvesSettings curvesBefore = sections.curves;
+        const SimulationSettings simulationBefore = sections.simulation;
+        const ProjectResult result = loadKivetFile(path("bad.kivet"), state, sections.all());
+        expectMessage(result, path("bad.kivet"), fault.reason);
+        EXPECT_TRUE(result.message.startsWith(u"Не удалось открыть проект из файла «"));
+        EXPECT_EQ(result.message.count(u"Не удалось"), 1);
+        EXPECT_EQ(fieldBits(state), before);
+        EXPECT_EQ(sections.curves, curvesBefore);
+        EXPECT_EQ(sections.simulation, simulationBefore);
+    }
+}
+
+TEST_F(ProjectFilesTest, AFailedKivetSaveKeepsTheOldFile) {
+    DesignSections sections;
+    DesignState previous;
+    previous.voltage = 250.0f;
+    ASSERT_TRUE(saveKivetFile(path("design.kivet"), previous, sections.all()).ok);
+    const QByteArray old = readFile("design.kivet");
+    ASSERT_GT(old.size(), 200);
+
+    // Part of the text fits, the rest does not: the write is cut short, not refused outright.
+    const ChildSave child = saveWithFileSizeLimit(
+        [&] { return saveKivetFile(path("design.kivet"), DesignState{}, sections.all()); }, 200);
+    ASSERT_TRUE(child.exited);
+    ASSERT_EQ(child.status, 0) << "the save should have failed";
+    expectMessage({false, child.message}, path("design.kivet"),
+                  "ошибка записи — нет места на диске или превышен допустимый размер файла");
+    EXPECT_TRUE(child.message.endsWith(u"Прежнее содержимое файла не изменилось."));
+    EXPECT_EQ(readFile("design.kivet"), old);
+    EXPECT_EQ(QStringList{"design.kivet"}, entries());
+
+    // A path that cannot be written leaves the old file too.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.kivet"));
+    const ProjectResult result =
+        saveKivetFile(path("design.kivet/x.kivet"), DesignState{}, sections.all());
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(readFile("design.kivet"), old);
+    const ProjectResult intoFolder =
+        saveKivetFile(path("folder.kivet"), DesignState{}, sections.all());
+    expectMessage(intoFolder, path("folder.kivet"), "это папка, а не файл");
+    EXPECT_EQ(readFile("design.kivet"), old);
+}
+
+// The float tokens: what a plain JSON number cannot carry is spelt out.
+TEST(FloatToken, SpellsOutWhatJsonCannotCarry) {
+    struct Case {
+        std::uint32_t bits;
+        bool isNumber;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0x3f800000u, true, ""},             // 1
+        {0x00000001u, true, ""},             // the smallest subnormal
+        {0x7f7fffffu, true, ""},             // the largest float
+        {0x00000000u, true, ""},             // +0
+        {0x80000000u, false, "0x80000000"},  // -0
+        {0x7f800000u, false, "inf"},
+        {0xff800000u, false, "-inf"},
+        {0x7fc00000u, false, "nan"},
+        {0xffc00000u, false, "0xffc00000"},
+        {0x7f800001u, false, "0x7f800001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        const float value = std::bit_cast<float>(c.bits);
+        const FloatToken token = floatToken(value);
+        EXPECT_EQ(token.isNumber, c.isNumber);
+        const std::optional<float> back =
+            token.isNumber ? floatFromNumber(token.number) : floatFromText(token.text);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*back), c.bits);
+        if (!c.isNumber) {
+            EXPECT_EQ(token.text, c.text);
+        }
+    }
+    for (const char* bad : {"", "0x", "0x1234567", "0x123456789", "0xzzzzzzzz", "NaN", "1.5"}) {
+        EXPECT_FALSE(floatFromText(bad).has_value()) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace kivet

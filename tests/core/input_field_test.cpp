@@ -5,7 +5,8 @@
 
 #include <variant>
 
-#include <cstring>
+#include <array>
+#include <bit>
 #include <span>
 #include <string>
 
@@ -29,7 +30,9 @@ TEST(StoreInputValue, StoresWhatTypingTheNumberStores) {
                 DesignState stored;
                 storeInputText(typed, field, text);
                 storeInputValue(stored, field, parseFieldNumber(text));
-                EXPECT_EQ(std::memcmp(&typed, &stored, sizeof typed), 0)
+                // Bit for bit: a -0 stored as 0 would be a fault.
+                using Bytes = std::array<unsigned char, sizeof(DesignState)>;
+                EXPECT_EQ(std::bit_cast<Bytes>(typed), std::bit_cast<Bytes>(stored))
                     << "control " << field.controlId << ", " << text;
             }
         }

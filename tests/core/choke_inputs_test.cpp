@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -55,7 +55,9 @@ TEST(ChokeInputs, FirstOpeningChangesNoValueAndShowsTheWorkedDesign) {
 
     runActivationRefresh(state);
 
-    EXPECT_EQ(std::memcmp(&state, &computed, sizeof state), 0);
+    // Bit for bit, as the refresh must leave the record.
+    using Bytes = std::array<unsigned char, sizeof(DesignState)>;
+    EXPECT_EQ(std::bit_cast<Bytes>(state), std::bit_cast<Bytes>(computed));
     const ChokeTexts texts = chokeDisplayTexts(state);
     EXPECT_EQ(texts[0].text, " 31.53  ");
     EXPECT_EQ(texts[3].text, " 2625  ");
@@ -120,6 +122,8 @@ TEST(ChokeInputs, TypedLayerCountsTruncate) {
 }
 
 TEST(ChokeInputs, TypedValuesAreUsedAtOnceAndRoundedByTheNextRefresh) {
+    // The columns follow the edit cycle, which reads better than the tightest packing.
+    // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding)
     const struct {
         int controlId;
         float DesignState::*member;

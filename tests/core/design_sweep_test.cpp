@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <set>
@@ -37,6 +37,11 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << actual << " instead of " << expected;
+}
+
+// A record as its bytes, to compare two records bit for bit.
+std::array<unsigned char, sizeof(DesignState)> recordBytes(const DesignState& record) {
+    return std::bit_cast<std::array<unsigned char, sizeof(DesignState)>>(record);
 }
 
 // The text a user would type for a value: the shortest decimal that reads back to it.
@@ -269,7 +274,7 @@ TEST(Sweep, LeavesTheRecordAsItWas) {
     const ChokeSweep choke = sweepChoke(record, kAirGapEdit, {0.1, 2.0, 50, SweepScale::Linear});
     EXPECT_EQ(filter.rows.size(), 50u);
     EXPECT_EQ(choke.rows.size(), 50u);
-    EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
+    EXPECT_EQ(recordBytes(record), recordBytes(before));
 }
 
 // The marked point of the curves: the record analysed as it stands, so that it reads what the
@@ -304,7 +309,7 @@ TEST(DesignRow, IsTheRecordAsItStandsAnalysed) {
             EXPECT_TRUE(sameBits(row->results[kSweepChokeInductance], computed.chokeInductance));
             EXPECT_EQ(row->results[kSweepChokeTurns], computed.chokeTurns);
         }
-        EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
+        EXPECT_EQ(recordBytes(record), recordBytes(before));
     }
     EXPECT_FALSE(filterDesignRow(DesignState{}, kAirGapEdit).has_value());
     EXPECT_FALSE(chokeDesignRow(DesignState{}, kCapacitanceEdit).has_value());

@@ -526,6 +526,7 @@ TEST_F(PlotOpsPainting, LinesReachingFarOffTheDeviceKeepTheirSlope) {
     // device, one pixel per column, and drawing it costs the 40 columns, not four billion.
     paint({move(-2000000000, -1000000000), line(2000000000, 1000000000)});
     std::vector<QPoint> expected;
+    expected.reserve(40);
     for (int x = 0; x < 40; ++x) {
         expected.emplace_back(x, (x + 1) / 2);
     }

@@ -355,7 +355,7 @@ TEST_F(MainWindowProjectTest, AFailedSaveLeavesTheWindowAndThePreviousFileAsThey
 // dialog's button. `chosen` runs once the dialog has taken the name. A dialog that does not take
 // it is cancelled, so that the test fails rather than hangs.
 void answerNextFileDialog(QWidget* owner, const QString& fullPath,
-                          std::function<void()> chosen = {}) {
+                          const std::function<void()>& chosen = {}) {
     test::onNextModal(
         [=](QWidget* modal) {
             QPointer<QFileDialog> dialog = qobject_cast<QFileDialog*>(modal);

@@ -17,7 +17,7 @@ namespace {
 void BM_SweepFilter1000Points(benchmark::State& benchState) {
     const DesignState record;
     const SweepRange range{10.0, 10000.0, 1000, SweepScale::Logarithmic};
-    for ([[maybe_unused]] auto _ : benchState) {
+    for (auto _ : benchState) {
         FilterSweep sweep = sweepFilter(record, kCapacitanceEdit, range);
         benchmark::DoNotOptimize(sweep);
     }
@@ -28,7 +28,7 @@ BENCHMARK(BM_SweepFilter1000Points)->Unit(benchmark::kMicrosecond);
 void BM_SweepChoke1000Points(benchmark::State& benchState) {
     const DesignState record;
     const SweepRange range{0.05, 5.0, 1000, SweepScale::Linear};
-    for ([[maybe_unused]] auto _ : benchState) {
+    for (auto _ : benchState) {
         ChokeSweep sweep = sweepChoke(record, kAirGapEdit, range);
         benchmark::DoNotOptimize(sweep);
     }
@@ -40,7 +40,7 @@ BENCHMARK(BM_SweepChoke1000Points)->Unit(benchmark::kMicrosecond);
 void BM_SweepFilterCsv1000Points(benchmark::State& benchState) {
     const FilterSweep sweep = sweepFilter(DesignState{}, kCapacitanceEdit,
                                           {10.0, 10000.0, 1000, SweepScale::Logarithmic});
-    for ([[maybe_unused]] auto _ : benchState) {
+    for (auto _ : benchState) {
         std::string csv = sweepCsv(sweep);
         benchmark::DoNotOptimize(csv);
     }

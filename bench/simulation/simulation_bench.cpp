@@ -59,7 +59,7 @@ void BM_DefaultDesignLoadedRuns(benchmark::State& state) {
     const SupplySimulationOptions options = runs(true, true, false);
     double simulated = 0.0;
     std::size_t samples = 0;
-    for ([[maybe_unused]] auto _ : state) {
+    for (auto _ : state) {
         const SupplySimulation simulation = simulateSupply(DesignState{}, options);
         if (simulation.runs.size() != 2) {
             state.SkipWithError("a run did not complete");
@@ -109,7 +109,7 @@ BENCHMARK(BM_DefaultDesignWholeSimulation)
 void BM_DefaultDesignNoLoadRun(benchmark::State& state) {
     const SupplySimulationOptions options = runs(false, false, true);
     std::size_t samples = 0;
-    for ([[maybe_unused]] auto _ : state) {
+    for (auto _ : state) {
         const SupplySimulation simulation = simulateSupply(DesignState{}, options);
         if (simulation.runs.size() != 1) {
             state.SkipWithError("the run did not complete");

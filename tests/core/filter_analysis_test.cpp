@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -20,6 +21,9 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// A record as its bytes, to compare two records bit for bit.
+using RecordBytes = std::array<unsigned char, sizeof(DesignState)>;
 
 // The main window writes the texts in this order; the ids are the template's, spelt out here
 // rather than taken from the enum so that a wrong enum value shows.
@@ -188,7 +192,7 @@ TEST(AnalyseFilter, BothFormsGiveTheSameTextsAndResults) {
     resonantDesign(plain);
     FilterQuantities quantities;
     EXPECT_EQ(analyseFilter(withQuantities, quantities), analyseFilter(plain));
-    EXPECT_EQ(std::memcmp(&withQuantities, &plain, sizeof plain), 0);
+    EXPECT_EQ(std::bit_cast<RecordBytes>(withQuantities), std::bit_cast<RecordBytes>(plain));
 }
 
 // Only the six results change; inputs, piValue, spare and the choke fields stay as they were.
@@ -204,8 +208,9 @@ TEST(AnalyseFilter, WritesOnlyItsSixResults) {
     expected.maxInduction = state.maxInduction;
     expected.minInduction = state.minInduction;
     expected.minInductance = state.minInductance;
-    static_assert(sizeof(DesignState) == 39 * 4, "the record has no padding to compare");
-    EXPECT_EQ(std::memcmp(&state, &expected, sizeof state), 0);
+    static_assert(sizeof(DesignState) == std::size_t{39} * 4,
+                  "the record has no padding to compare");
+    EXPECT_EQ(std::bit_cast<RecordBytes>(state), std::bit_cast<RecordBytes>(expected));
     EXPECT_NE(state.maxInduction, 123.0f);
 }
 

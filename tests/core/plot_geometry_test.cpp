@@ -38,10 +38,10 @@ PlotOp text(std::int32_t x, std::int32_t y, std::string s) {
 std::vector<std::uint8_t> coveredPixels(const std::vector<PlotOp>& ops) {
     constexpr std::int32_t kWidth = 640;
     constexpr std::int32_t kHeight = 480;
-    std::vector<std::uint8_t> pixels(kWidth * kHeight, 0);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0);
     const auto cover = [&pixels](std::int32_t x, std::int32_t y) {
         if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) {
-            pixels[static_cast<std::size_t>(y * kWidth + x)] = 1;
+            pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = 1;
         } else {
             ADD_FAILURE() << "pixel off the client area: " << x << "," << y;
         }
@@ -218,6 +218,8 @@ TEST(ImpedancePlot, CurveFollowsTheRunningSumOfTenths) {
     EXPECT_GE(f, 100.0);
 }
 
+// The columns read as the window's scale does, not in the tightest packing.
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding)
 struct ScaleCase {
     float resistance;
     float inductance;
@@ -277,10 +279,10 @@ TEST(ImpedancePlot, PureInductanceRisesToItsLastSample) {
 
 TEST(ScaleMarkRows, CoverTheSamePixelsAsEveryMarkDrawnOneByOne) {
     std::vector<double> counts;
-    for (double n = 2; n <= 600; n += 1) {
+    for (int n = 2; n <= 600; ++n) {
         counts.push_back(n);
     }
-    for (double n = 601; n <= 6000; n += 37) {
+    for (int n = 601; n <= 6000; n += 37) {
         counts.push_back(n);
     }
     counts.push_back(4401);
@@ -355,6 +357,7 @@ TEST(ImpedancePlot, WholePlotPixelsMatchDrawingEveryMark) {
     }
 }
 
+// NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): as ScaleCase
 struct ExtremeCase {
     const char* name;
     float resistance;

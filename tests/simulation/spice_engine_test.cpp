@@ -46,7 +46,7 @@ struct BackgroundRun {
     std::atomic<double> simulatedTime{0.0};
     std::future<SpiceRunResult> result;
 
-    BackgroundRun(SpiceEngine& engine, std::stop_token stop = {}) {
+    BackgroundRun(SpiceEngine& engine, const std::stop_token& stop = {}) {
         SupplyRunRequest request;
         request.stopTime = 20.0;
         auto netlist = buildSupplyNetlist(DesignState{}, request);

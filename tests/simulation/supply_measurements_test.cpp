@@ -32,6 +32,7 @@ std::vector<double> unevenTimes(double end, double step) {
 std::vector<double> sample(const std::vector<double>& time,
                            const std::function<double(double)>& f) {
     std::vector<double> values;
+    values.reserve(time.size());
     for (const double t : time) {
         values.push_back(f(t));
     }

@@ -48,6 +48,7 @@ ChartCurve curveOf(const char* title, std::vector<double> x, std::vector<double>
 
 std::vector<double> range(double from, double to, int count) {
     std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         values.push_back(from + (to - from) * i / (count - 1));
     }
@@ -201,6 +202,7 @@ TEST_F(ChartViewTest, WheelAndDragZoomAndResetRestores) {
 TEST_F(ChartViewTest, ReadoutShowsEveryCurveAtThePointer) {
     const std::vector<double> x = range(0.0, 100.0, 11);
     std::vector<double> square;
+    square.reserve(x.size());
     for (const double value : x) {
         square.push_back(value * value);
     }
@@ -245,6 +247,7 @@ TEST_F(ChartViewTest, OverAMarkerTheReadoutReadsTheMarkedPoint) {
     // A coarse curve of 1/x, so that the line between samples is far from the marked value.
     std::vector<double> inverse;
     const std::vector<double> x = range(1.0, 10.0, 4);
+    inverse.reserve(x.size());
     for (const double value : x) {
         inverse.push_back(1.0 / value);
     }
@@ -280,6 +283,7 @@ TEST_F(ChartViewTest, ShortLogarithmicRangesGetLabelsBetweenTheDecades) {
     view_.setXAxis(text("C, мкФ"), ChartScale::Logarithmic);
     const auto labelsFor = [&](double from, double to) {
         std::vector<double> x;
+        x.reserve(50);
         for (int i = 0; i < 50; ++i) {
             x.push_back(from * std::pow(to / from, i / 49.0));
         }

@@ -405,10 +405,11 @@ TEST_F(ChokeFromMainWindowTest, OpensCentredOverTheMainWindowAndTakesItsVoltageA
     voltage->setFocus();
     QTest::keyClick(voltage, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(voltage, "300");
+    const QWidget& mainWindow = main_;
     openChoke([&](Cchoke& choke) {
         EXPECT_EQ(QApplication::activeModalWidget(), &choke);
-        EXPECT_EQ(choke.parentWidget(), &main_);
-        const QPoint offset = choke.frameGeometry().center() - main_.frameGeometry().center();
+        EXPECT_EQ(choke.parentWidget(), &mainWindow);
+        const QPoint offset = choke.frameGeometry().center() - mainWindow.frameGeometry().center();
         EXPECT_LE(offset.manhattanLength(), 2);
         EXPECT_EQ(choke.edit(1056)->text().toStdString(), " 300.00  ");
         EXPECT_EQ(choke.edit(1004)->text().toStdString(), " 20.00  ");

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "simulation/simulation_texts.h"
 #include "simulation/rectifier_model.h"
+#include "simulation/simulation_texts.h"
 #include "state/design_state.h"
 
 namespace kivet {

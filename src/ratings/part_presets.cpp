@@ -105,6 +105,32 @@ std::optional<DiodeParameters> diodeParameters(std::string_view text) {
     return DiodeParameters{*is, *n, rs};
 }
 
+// Reads a parts file and hands over each row that names a part, with the row's index for the
+// problems it reports; a file it cannot read, or one without a part column, is a problem.
+template <typename PerPart>
+void forEachPart(std::string_view text, PresetTable& table, PerPart perPart) {
+    const CsvTable csv = readCsv(text);
+    if (csv.error != CsvError::None) {
+        table.problems.push_back({PresetProblemKind::Unreadable, csv.errorLine, {}});
+    }
+    if (csv.rows.empty()) {
+        return;
+    }
+    const Reader reader{csv, Columns{csv.rows.front()}, table};
+    const int partColumn = reader.columns("part");
+    if (partColumn < 0) {
+        table.problems.push_back({PresetProblemKind::NoPartColumn, 1, "part"});
+        return;
+    }
+    for (std::size_t index = 1; index < csv.rows.size(); ++index) {
+        const std::vector<std::string>& row = csv.rows[index];
+        const std::string_view part = cell(row, partColumn);
+        if (!part.empty()) {
+            perPart(reader, row, index, part);
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<double> spiceValue(std::string_view text) {
@@ -136,99 +162,68 @@ std::optional<double> spiceValue(std::string_view text) {
 }
 
 void readRectifierPresets(std::string_view text, PresetOrigin origin, PresetTable& table) {
-    const CsvTable csv = readCsv(text);
-    if (csv.error != CsvError::None) {
-        table.problems.push_back({PresetProblemKind::Unreadable, csv.errorLine, {}});
-    }
-    if (csv.rows.empty()) {
-        return;
-    }
-    Reader reader{csv, Columns{csv.rows.front()}, table};
-    const int partColumn = reader.columns("part");
-    if (partColumn < 0) {
-        table.problems.push_back({PresetProblemKind::NoPartColumn, 1, "part"});
-        return;
-    }
-    for (std::size_t index = 1; index < csv.rows.size(); ++index) {
-        const std::vector<std::string>& row = csv.rows[index];
-        const std::string_view part = cell(row, partColumn);
-        if (part.empty()) {
-            continue;
-        }
-        RectifierPreset preset;
-        preset.part = std::string(part);
-        preset.aliases = std::string(cell(row, reader.columns("aliases")));
-        preset.kind = std::string(cell(row, reader.columns("kind")));
-        preset.source = std::string(cell(row, reader.columns("source")));
-        preset.notes = std::string(cell(row, reader.columns("notes")));
-        preset.origin = origin;
-        const auto sourced = [&](std::string_view name) -> std::optional<SourcedValue> {
-            const std::optional<double> value = reader.number(row, index, name);
-            if (!value) {
-                return std::nullopt;
-            }
-            return SourcedValue{*value, preset.source};
-        };
-        for (const RatingInfo& info : ratingTable()) {
-            preset.ratings[static_cast<std::size_t>(info.id)] = sourced(info.key);
-        }
-        preset.dropVoltage = sourced("drop_v");
-        preset.dropCurrent = sourced("drop_at_a");
-        // A drop without its current (or the reverse) is no drop point.
-        if (!preset.dropVoltage || !preset.dropCurrent) {
-            preset.dropVoltage.reset();
-            preset.dropCurrent.reset();
-        }
-        table.presets.push_back(std::move(preset));
-    }
+    forEachPart(text, table,
+                [&](const Reader& reader, const std::vector<std::string>& row, std::size_t index,
+                    std::string_view part) {
+                    RectifierPreset preset;
+                    preset.part = std::string(part);
+                    preset.aliases = std::string(cell(row, reader.columns("aliases")));
+                    preset.kind = std::string(cell(row, reader.columns("kind")));
+                    preset.source = std::string(cell(row, reader.columns("source")));
+                    preset.notes = std::string(cell(row, reader.columns("notes")));
+                    preset.origin = origin;
+                    const auto sourced = [&](std::string_view name) -> std::optional<SourcedValue> {
+                        const std::optional<double> value = reader.number(row, index, name);
+                        if (!value) {
+                            return std::nullopt;
+                        }
+                        return SourcedValue{*value, preset.source};
+                    };
+                    for (const RatingInfo& info : ratingTable()) {
+                        preset.ratings[static_cast<std::size_t>(info.id)] = sourced(info.key);
+                    }
+                    preset.dropVoltage = sourced("drop_v");
+                    preset.dropCurrent = sourced("drop_at_a");
+                    // A drop without its current (or the reverse) is no drop point.
+                    if (!preset.dropVoltage || !preset.dropCurrent) {
+                        preset.dropVoltage.reset();
+                        preset.dropCurrent.reset();
+                    }
+                    table.presets.push_back(std::move(preset));
+                });
 }
 
 void readModelPresets(std::string_view text, PresetTable& table) {
-    const CsvTable csv = readCsv(text);
-    if (csv.error != CsvError::None) {
-        table.problems.push_back({PresetProblemKind::Unreadable, csv.errorLine, {}});
-    }
-    if (csv.rows.empty()) {
-        return;
-    }
-    Reader reader{csv, Columns{csv.rows.front()}, table};
-    const int partColumn = reader.columns("part");
-    if (partColumn < 0) {
-        table.problems.push_back({PresetProblemKind::NoPartColumn, 1, "part"});
-        return;
-    }
-    for (std::size_t index = 1; index < csv.rows.size(); ++index) {
-        const std::vector<std::string>& row = csv.rows[index];
-        const std::string_view part = cell(row, partColumn);
-        if (part.empty()) {
-            continue;
-        }
-        ModelPreset model;
-        model.modelName = std::string(cell(row, reader.columns("model_name")));
-        model.source = std::string(cell(row, reader.columns("source")));
-        model.notes = std::string(cell(row, reader.columns("notes")));
-        const std::string_view equation = cell(row, reader.columns("equation"));
-        if (equation.starts_with("I=K*V^ex")) {
-            const std::optional<double> k = reader.number(row, index, "K_A_per_V_pow_ex");
-            const std::optional<double> exponent = reader.number(row, index, "exponent");
-            if (k && *k > 0.0 && exponent == 1.5) {
-                model.valveConstant = k;
+    forEachPart(
+        text, table,
+        [&](const Reader& reader, const std::vector<std::string>& row, std::size_t index,
+            std::string_view part) {
+            ModelPreset model;
+            model.modelName = std::string(cell(row, reader.columns("model_name")));
+            model.source = std::string(cell(row, reader.columns("source")));
+            model.notes = std::string(cell(row, reader.columns("notes")));
+            const std::string_view equation = cell(row, reader.columns("equation"));
+            if (equation.starts_with("I=K*V^ex")) {
+                const std::optional<double> k = reader.number(row, index, "K_A_per_V_pow_ex");
+                const std::optional<double> exponent = reader.number(row, index, "exponent");
+                if (k && *k > 0.0 && exponent == 1.5) {
+                    model.valveConstant = k;
+                }
+            } else if (equation == "SPICE D") {
+                model.diode = diodeParameters(cell(row, reader.columns("other_params")));
             }
-        } else if (equation == "SPICE D") {
-            model.diode = diodeParameters(cell(row, reader.columns("other_params")));
-        }
-        if (!model.valveConstant && !model.diode) {
-            continue;
-        }
-        RectifierPreset* preset = findPart(table, part);
-        if (preset == nullptr) {
-            RectifierPreset added;
-            added.part = std::string(part);
-            table.presets.push_back(std::move(added));
-            preset = &table.presets.back();
-        }
-        preset->models.push_back(std::move(model));
-    }
+            if (!model.valveConstant && !model.diode) {
+                return;
+            }
+            RectifierPreset* preset = findPart(table, part);
+            if (preset == nullptr) {
+                RectifierPreset added;
+                added.part = std::string(part);
+                table.presets.push_back(std::move(added));
+                preset = &table.presets.back();
+            }
+            preset->models.push_back(std::move(model));
+        });
 }
 
 }  // namespace kivet

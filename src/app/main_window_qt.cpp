@@ -543,6 +543,9 @@ void CKivetDlg::afterProjectLoaded() {
     if (simulationWindow_ != nullptr) {
         simulationWindow_->useSettings(sections_.simulation, [this] { settingsChanged(); });
     }
+    if (partRatings_ != nullptr) {
+        partRatings_->showDesign();
+    }
 }
 
 void CKivetDlg::settingsChanged() {

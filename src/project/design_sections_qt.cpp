@@ -124,10 +124,39 @@ bool simulationFromJson(const QJsonObject& object, SimulationSettings& settings,
            readBool(object, "noLoadRun", settings.noLoadRun, problem);
 }
 
+// The ratings section holds the flat texts the ratings give, each under its key.
+QJsonObject ratingsToJson(const RatingsDesign& ratings) {
+    QJsonObject object;
+    for (const auto& [key, value] : toFlatValues(ratings.ratings, ratings.rectifier)) {
+        object.insert(QString::fromStdString(key), QString::fromStdString(value));
+    }
+    return object;
+}
+
+bool ratingsFromJson(const QJsonObject& object, RatingsDesign& ratings, QString& problem) {
+    FlatValues values;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string key = it.key().toStdString();
+        if (!it.value().isString() || it.value().toString().size() > kTextLimit) {
+            return badValue(problem, key.c_str());
+        }
+        values[key] = it.value().toString().toStdString();
+    }
+    RestoredRatings restored = fromFlatValues(values);
+    if (!restored.rejectedKeys.empty()) {
+        return badValue(problem, restored.rejectedKeys.front().c_str());
+    }
+    ratings.ratings = restored.ratings;
+    ratings.rectifier = restored.rectifier;
+    return true;
+}
+
 DesignSections::DesignSections()
-    : curvesSection_(QStringLiteral("curves"), curves, curvesToJson, curvesFromJson),
+    : ratings(ratingsDesign()),
+      curvesSection_(QStringLiteral("curves"), curves, curvesToJson, curvesFromJson),
       simulationSection_(QStringLiteral("simulation"), simulation, simulationToJson,
                          simulationFromJson),
-      list_{&curvesSection_, &simulationSection_} {}
+      ratingsSection_(QStringLiteral("ratings"), ratings, ratingsToJson, ratingsFromJson),
+      list_{&curvesSection_, &simulationSection_, &ratingsSection_} {}
 
 }  // namespace kivet

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "project/kivet_file_qt.h"
+#include "ratings/ratings_design.h"
 #include "simulation/simulation_settings.h"
 #include "sweep/curves_settings.h"
 
@@ -16,6 +17,8 @@ QJsonObject curvesToJson(const CurvesSettings& settings);
 bool curvesFromJson(const QJsonObject& object, CurvesSettings& settings, QString& problem);
 QJsonObject simulationToJson(const SimulationSettings& settings);
 bool simulationFromJson(const QJsonObject& object, SimulationSettings& settings, QString& problem);
+QJsonObject ratingsToJson(const RatingsDesign& ratings);
+bool ratingsFromJson(const QJsonObject& object, RatingsDesign& ratings, QString& problem);
 
 // The state of a design beside its record that the project file carries: one member per
 // subsystem and its section. It lives as long as the design; a new subsystem adds its settings
@@ -28,13 +31,16 @@ public:
 
     CurvesSettings curves;
     SimulationSettings simulation;
+    // The part ratings and the rectifier model, which their window keeps for the process.
+    RatingsDesign& ratings;
 
     ProjectSections all() const { return list_; }
 
 private:
     SettingsSection<CurvesSettings> curvesSection_;
     SettingsSection<SimulationSettings> simulationSection_;
-    std::array<ProjectSection*, 2> list_;
+    SettingsSection<RatingsDesign> ratingsSection_;
+    std::array<ProjectSection*, 3> list_;
 };
 
 }  // namespace kivet

@@ -16,6 +16,7 @@
 #include "project/project_file.h"
 #include "project/project_io_qt.h"
 #include "project_files_fixture.h"
+#include "ratings/ratings_design.h"
 
 namespace kivet {
 namespace {
@@ -95,6 +96,20 @@ TEST_F(ProjectFilesTest, KivetCarriesTheOtherWindowsState) {
     ASSERT_TRUE(loadKivetFile(path("d.kivet"), state, opened.all()).ok);
     EXPECT_EQ(opened.curves, saved.curves);
     EXPECT_EQ(opened.simulation, saved.simulation);
+
+    // The part ratings and the rectifier model, which their window keeps for the whole process.
+    RatingsDesign ratings;
+    ratings.ratings[RatingId::PeakInverseVoltage] = 1550.0;
+    ratings.rectifier.kind = RectifierModelKind::ValveLaw;
+    ratings.rectifier.dropVoltage = 44.0;
+    ratings.rectifier.dropCurrent = 0.225;
+    ratingsDesign() = ratings;
+    ASSERT_TRUE(saveKivetFile(path("r.kivet"), DesignState{}, saved.all()).ok);
+    ratingsDesign() = {};
+    ASSERT_TRUE(loadKivetFile(path("r.kivet"), state, opened.all()).ok);
+    EXPECT_EQ(ratingsDesign().ratings, ratings.ratings);
+    EXPECT_EQ(ratingsDesign().rectifier, ratings.rectifier);
+    ratingsDesign() = {};
 
     // A file without sections gives them their start values.
     writeFile(
@@ -205,6 +220,10 @@ TEST_F(ProjectFilesTest, AFaultyKivetChangesNothing) {
                       QJsonObject{{"curves", QJsonObject{{"results", QJsonArray{0, 99}}}}});
          }),
          "раздел «curves» записан неверно: значение «results» записано неверно"},
+        {"a rating that is no number", edited([](QJsonObject& o) {
+             o.insert("sections", QJsonObject{{"ratings", QJsonObject{{"rectifier.drop_v", "x"}}}});
+         }),
+         "раздел «ratings» записан неверно: значение «rectifier.drop_v» записано неверно"},
         {"huge", QByteArray(kKivetFileSizeLimit + 1, ' '), "файл слишком велик для проекта"},
     };
     for (const Fault& fault : faults) {
@@ -217,6 +236,7 @@ TEST_F(ProjectFilesTest, AFaultyKivetChangesNothing) {
         const std::vector<std::uint32_t> before = fieldBits(state);
         const CurvesSettings curvesBefore = sections.curves;
         const SimulationSettings simulationBefore = sections.simulation;
+        ratingsDesign().rectifier.dropVoltage = 33.0;
         const ProjectResult result = loadKivetFile(path("bad.kivet"), state, sections.all());
         expectMessage(result, path("bad.kivet"), fault.reason);
         EXPECT_TRUE(result.message.startsWith(u"Не удалось открыть проект из файла «"));
@@ -224,7 +244,9 @@ TEST_F(ProjectFilesTest, AFaultyKivetChangesNothing) {
         EXPECT_EQ(fieldBits(state), before);
         EXPECT_EQ(sections.curves, curvesBefore);
         EXPECT_EQ(sections.simulation, simulationBefore);
+        EXPECT_EQ(ratingsDesign().rectifier.dropVoltage, 33.0);
     }
+    ratingsDesign() = {};
 }
 
 TEST_F(ProjectFilesTest, AFailedKivetSaveKeepsTheOldFile) {

@@ -1837,5 +1837,9 @@
         <source>при C или L, равных нулю, расчёт частоты не даёт: частота задаётся здесь</source>
         <translation>with C or L at zero the calculation gives no frequency: set the frequency here</translation>
     </message>
+    <message>
+        <source>Элементы и их допустимые значения...</source>
+        <translation>Parts and their ratings...</translation>
+    </message>
 </context>
 </TS>

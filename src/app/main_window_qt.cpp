@@ -471,6 +471,7 @@ void CKivetDlg::OnSimulation() {
     openNonModal(simulationWindow_, [this] {
         auto* window = new SimulationWindow(state_, this);
         window->useSettings(sections_.simulation, [this] { settingsChanged(); });
+        connect(window, &SimulationWindow::partRatingsRequested, this, &CKivetDlg::OnPartRatings);
         // Beside the main window rather than over it, as far as the screen allows.
         const QRect screen = this->screen()->availableGeometry();
         const QSize size = window->size();

@@ -176,6 +176,8 @@ void SimulationWindow::buildLayout() {
     commands->addWidget(runButton_);
     commands->addWidget(cancelButton_);
     commands->addWidget(progress_, 1);
+    ratingsButton_ = new QPushButton(tr("Элементы и их допустимые значения..."), this);
+    commands->addWidget(ratingsButton_);
 
     status_ = new QLabel(this);
     status_->setWordWrap(true);
@@ -249,6 +251,7 @@ void SimulationWindow::buildLayout() {
 
     connect(runButton_, &QPushButton::clicked, this, &SimulationWindow::run);
     connect(cancelButton_, &QPushButton::clicked, this, &SimulationWindow::cancel);
+    connect(ratingsButton_, &QPushButton::clicked, this, &SimulationWindow::partRatingsRequested);
     connect(frequencyEdit_, &QLineEdit::returnPressed, this, &SimulationWindow::run);
     connect(limitEdit_, &QLineEdit::returnPressed, this, &SimulationWindow::run);
     connect(frequencyEdit_, &QLineEdit::textEdited, this,

@@ -65,6 +65,7 @@ public:
 
     QPushButton* runButton() const { return runButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
+    QPushButton* ratingsButton() const { return ratingsButton_; }
     QLineEdit* frequencyEdit() const { return frequencyEdit_; }
     QCheckBox* dangerousFrequencyBox() const { return dangerousBox_; }
     QLineEdit* timeLimitEdit() const { return limitEdit_; }
@@ -84,6 +85,8 @@ public:
 signals:
     // The runs have ended and everything they found is shown.
     void simulationEnded();
+    // The user asks for the parts' ratings; the window that knows both opens them.
+    void partRatingsRequested();
 
 protected:
     // Closing the window cancels a run going on.
@@ -125,6 +128,7 @@ private:
     QCheckBox* noLoadBox_ = nullptr;
     QPushButton* runButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
+    QPushButton* ratingsButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* inputs_ = nullptr;

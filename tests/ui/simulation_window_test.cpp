@@ -23,6 +23,7 @@
 #include "app/main_window_qt.h"
 #include "filter/filter_analysis.h"
 #include "filter/main_inputs.h"
+#include "ratings/part_ratings_window_qt.h"
 #include "resources/control_ids.h"
 #include "simulation/simulation_runner_qt.h"
 #include "simulation/spice_engine.h"
@@ -385,6 +386,22 @@ TEST_F(SimulationWindowTest, AnEngineErrorGivesItsMessageAndTheNextRunWorks) {
     EXPECT_TRUE(
         window->statusLabel()->text().startsWith(QStringLiteral("Моделирование закончено")));
     EXPECT_NE(row(*window, QStringLiteral("Uo, В")).simulated, "—");
+}
+
+TEST(SimulationWindowParts, ItsButtonOpensThePartRatingsWindowOfTheDesign) {
+    DesignState state;
+    auto main = std::make_unique<CKivetDlg>(state);
+    ASSERT_TRUE(test::activate(main.get()));
+    QTest::mouseClick(main->button(kSimulationButton), Qt::LeftButton);
+    auto* window = main->findChild<SimulationWindow*>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(main->partRatingsWindow(), nullptr);
+    QTest::mouseClick(window->ratingsButton(), Qt::LeftButton);
+    ASSERT_NE(main->partRatingsWindow(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->partRatingsWindow()->isVisible(); }));
+    // The same window as the main window's menu opens.
+    main->OnPartRatings();
+    EXPECT_EQ(main->findChildren<PartRatingsWindow*>().size(), 1);
 }
 
 TEST(SimulationWindowLifetime, ClosingOrDestroyingItDuringARunNeitherHangsNorCrashes) {

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -14,6 +15,12 @@
 
 namespace kivet {
 namespace {
+
+// The record as its bytes: every field is four bytes without padding, so equal bytes are equal
+// bits of every field, NaN payloads included.
+std::array<unsigned char, sizeof(DesignState)> bytes(const DesignState& state) {
+    return std::bit_cast<std::array<unsigned char, sizeof(DesignState)>>(state);
+}
 
 constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
 
@@ -59,7 +66,7 @@ TEST(ComputeChokeDesign, ChangesNoInput) {
     state.chokeInductance = before.chokeInductance;
     state.chokeResistance = before.chokeResistance;
     state.chokeTotalResistance = before.chokeTotalResistance;
-    EXPECT_EQ(std::memcmp(&state, &before, sizeof state), 0);
+    EXPECT_EQ(bytes(state), bytes(before));
 }
 
 TEST(ChokeDisplayTexts, DefaultDesignInWritingOrder) {
@@ -312,7 +319,7 @@ TEST(TransferChokeResult, CopiesTheFiveValuesAndNothingElse) {
 
     expectStoredAs(state.resistance, 175.97337, "resistance");
     expectStoredAs(state.inductance, 8.149661, "inductance");
-    EXPECT_EQ(std::memcmp(&state, &expected, sizeof state), 0);
+    EXPECT_EQ(bytes(state), bytes(expected));
 }
 
 TEST(TransferChokeResult, CarriesEditedCopiesAndBitPatternsUnchanged) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
+#include <array>
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -17,6 +21,12 @@
 
 namespace kivet {
 namespace {
+
+// The record as its bytes: every field is four bytes without padding, so equal bytes are equal
+// bits of every field, NaN payloads included.
+std::array<unsigned char, sizeof(DesignState)> bytes(const DesignState& state) {
+    return std::bit_cast<std::array<unsigned char, sizeof(DesignState)>>(state);
+}
 
 constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
 
@@ -110,7 +120,7 @@ TEST(MainInputs, DefaultsSurviveTheRefreshRoundTripBitForBit) {
     analyseFilter(expected);
     for (int activation = 0; activation < 3; ++activation) {
         window.activate();
-        EXPECT_EQ(std::memcmp(&window.state(), &expected, sizeof expected), 0) << activation;
+        EXPECT_EQ(bytes(window.state()), bytes(expected)) << activation;
     }
 }
 
@@ -166,6 +176,7 @@ TEST(MainInputs, TinyCapacitanceIsLostAtTheNextRefresh) {
 }
 
 TEST(MainInputs, TypedValuesAreScaledAndRoundedToFloat32) {
+    // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): a case table reads in this order
     const struct {
         int controlId;
         const char* text;
@@ -196,7 +207,7 @@ TEST(MainInputs, AnEditStoresOnlyItsOwnField) {
     DesignState expected;
     expected.capacitance = 0.0001f;
     analyseFilter(expected);
-    EXPECT_EQ(std::memcmp(&window.state(), &expected, sizeof expected), 0);
+    EXPECT_EQ(bytes(window.state()), bytes(expected));
     EXPECT_EQ(window.output(1031), "5.51");  // the smaller capacitor makes the filter resonant
 }
 

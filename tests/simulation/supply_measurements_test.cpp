@@ -165,7 +165,9 @@ TEST(SettledSince, WaitsForTheFiltersOwnTransientToBeGone) {
         std::vector<double> t;
         std::vector<double> y;
         std::size_t i = 0;
-        for (double end = rule.window; end <= 40.0; end += rule.window) {
+        const auto windows = static_cast<int>(40.0 / rule.window);
+        for (int w = 1; w <= windows; ++w) {
+            const double end = rule.window * w;
             for (; i < time.size() && time[i] <= end + 1e-9; ++i) {
                 t.push_back(time[i]);
                 y.push_back(values[i]);
@@ -277,6 +279,7 @@ TEST(NoLoadRatingKnown, OnlyOnceNothingCanLiftTheOutputAboveTheRating) {
     // 10 ohm rings.
     const double crest = 400.0 * std::sqrt(2.0);
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): a case table reads in this order
     struct Case {
         float resistance;
         double highest;

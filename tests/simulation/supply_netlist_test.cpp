@@ -75,8 +75,8 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
          {"VWA wa 0 SIN(0 326.25906452363574 60)", "VWB wb 0 SIN(0 -326.25906452363574 60)",
           "VIA wa aa 0", "VIB wb ab 0", "DA aa k VALVE", "DB ab k VALVE", "VRS k ch 0",
           "LCH ch out 12.5 IC=0", "COUT out 0 4.70000013592653e-05 IC=0",
-          "VBRK brk 0 PULSE(0 1 0 8.333333333333332e-10 8.333333333333332e-10 "
-          "0.004166666666666667 0.008333333333333333)",
+          std::string("VBRK brk 0 PULSE(0 1 0 8.333333333333332e-10 8.333333333333332e-10 ") +
+              "0.004166666666666667 0.008333333333333333)",
           "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.001)", ".options reltol=1e-07",
           ".tran 4.1666666666666665e-05 1 0 4.1666666666666665e-05 uic",
           ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},

@@ -142,6 +142,7 @@ TEST_F(UnsavedWorkTest, TheTitleNamesTheDesignAndMarksAChange) {
 }
 
 TEST_F(UnsavedWorkTest, ClosingAsksOnlyWhenSomethingChanged) {
+    // NOLINTNEXTLINE(clang-analyzer-optin.performance.Padding): a case table reads in this order
     struct Case {
         const char* name;
         bool change;

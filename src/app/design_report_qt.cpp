@@ -44,8 +44,8 @@ int drawWindow(QPdfWriter& writer, QPainter& painter, QWidget& widget, const QSt
     QFont heading = painter.font();
     heading.setBold(true);
     painter.setFont(heading);
-    painter.drawText(QRect(0, top, page.width(), 2 * gap), Qt::AlignLeft | Qt::AlignVCenter,
-                     caption);
+    painter.drawText(QRect(0, top, page.width(), 2 * gap),
+                     static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), caption);
     heading.setBold(false);
     painter.setFont(heading);
     top += 2 * gap;
@@ -83,7 +83,8 @@ QString writeDesignReport(const QString& path, CKivetDlg& window) {
     painter.setFont(font);
     const QRect page = painter.viewport();
     const int line = writer.resolution() / 4;
-    painter.drawText(QRect(0, 0, page.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(0, 0, page.width(), line),
+                     static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
                      DesignReport::tr("Отчёт о расчёте: %1").arg(window.designName()));
     // The date as numbers in ISO form, alike in every language and locale.
     painter.drawText(

@@ -127,8 +127,9 @@ void ChartView::Canvas::drawYAxes(QPainter* painter, const QRectF& area) {
             const QRectF box(left ? labelEdge - drawn.labelWidth : labelEdge, y - labelHeight / 2.0,
                              drawn.labelWidth, labelHeight);
             painter->setPen(textColor);
-            painter->drawText(box, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                              drawn.labels[t]);
+            painter->drawText(
+                box, static_cast<int>((left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
+                drawn.labels[t]);
         }
         // The title runs along the axis, read from below on the left and from above on the
         // right.
@@ -256,7 +257,8 @@ void ChartView::Canvas::drawAddedXLabels(QPainter* painter) {
     painter->setFont(axis->labelsFont());
     painter->setPen(axis->labelsBrush().color());
     for (const XLabel& label : labels) {
-        painter->drawText(label.rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
+        painter->drawText(label.rect,
+                          static_cast<int>(Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip),
                           label.text);
     }
     painter->restore();

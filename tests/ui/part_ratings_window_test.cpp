@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
@@ -39,16 +40,14 @@ void typeInto(QLineEdit* field, const QString& keys) {
 class PartRatingsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Never the user's own parts file.
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(userPresetFile());
-        QFile::remove(userModelFile());
+        // Never the user's own parts file, nor one another test process writes at the same
+        // time: a data folder of this test's own.
+        ASSERT_TRUE(dataHome_.isValid());
+        previousDataHome_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
         analyseFilter(record_);
     }
-    void TearDown() override {
-        QFile::remove(userPresetFile());
-        QFile::remove(userModelFile());
-    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", previousDataHome_); }
 
     QString cell(PartRatingsWindow& window, StressId stress, StressSource source, int column) {
         const int row = window.rowOf(stress, source);
@@ -57,6 +56,8 @@ protected:
         return item != nullptr ? item->text() : QString();
     }
 
+    QTemporaryDir dataHome_;
+    QByteArray previousDataHome_;
     DesignState record_;
     RatingsDesign design_;
 };

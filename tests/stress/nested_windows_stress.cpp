@@ -89,21 +89,29 @@ int iterations() {
     return count > 0 ? count : 300;
 }
 
-TEST(NestedWindowsStress, EverySaveAfterClosingTheChokeWindowHoldsTheRefreshedRecord) {
+// The main window with a save dialog that answers a file of a scratch folder, shown, its
+// showing refresh taken, and the model of the record starting from what it holds.
+class NestedWindowsStress : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        window.setProjectDialogs(&dialogs);
+        window.move(40, 40);
+        ASSERT_TRUE(test::activate(&window));
+        log.take();  // the refresh that showing ran
+        model = state;
+    }
+
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("design.mrv"));
-    SaveTo dialogs(path);
-
+    SaveTo dialogs{path};
     DesignState state;
-    CKivetDlg window(state);
-    window.setProjectDialogs(&dialogs);
-    window.move(40, 40);
-    test::RefreshLog log(window);
-    ASSERT_TRUE(test::activate(&window));
-    log.take();  // the refresh that showing ran
-    DesignState model = state;
+    CKivetDlg window{state};
+    test::RefreshLog log{window};
+    DesignState model;
+};
 
+TEST_F(NestedWindowsStress, EverySaveAfterClosingTheChokeWindowHoldsTheRefreshedRecord) {
     const int count = iterations();
     int wrong = 0;
     for (int i = 0; i < count && wrong < 5; ++i) {
@@ -160,22 +168,8 @@ TEST(NestedWindowsStress, EverySaveAfterClosingTheChokeWindowHoldsTheRefreshedRe
 // The choke window closed from the first turn of its own event loop, before the window system's
 // activation of it is delivered, after typing digits the closing refresh rounds away and S and U
 // that it resets; then saved at once.
-TEST(NestedWindowsStress,
-     ClosingTheChokeWindowBeforeItsActivationThenSavingWritesTheRoundedRecord) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("design.mrv"));
-    SaveTo dialogs(path);
-
-    DesignState state;
-    CKivetDlg window(state);
-    window.setProjectDialogs(&dialogs);
-    window.move(40, 40);
-    test::RefreshLog log(window);
-    ASSERT_TRUE(test::activate(&window));
-    log.take();  // the refresh that showing ran
-    DesignState model = state;
-
+TEST_F(NestedWindowsStress,
+       ClosingTheChokeWindowBeforeItsActivationThenSavingWritesTheRoundedRecord) {
     const int count = iterations();
     int wrong = 0;
     int closedBeforeActivation = 0;

@@ -7,9 +7,12 @@
 #   paths  every path the two documents name (scripts, build outputs, pictures, sources) exists,
 #          and every script they name is executable. Run it after every build the documents
 #          name (the release and asan presets, the .deb), as the test command does;
+#   measure  runs every command the README's performance section gives for a figure (the
+#          benchmarks, the start-up script, the builds before them), in order; each must end well
+#          and no benchmark may report an error;
 #   deb    installs the .deb the way the README says (apt install ./build/release/kivet_*.deb),
 #          starts the installed program, and removes the package again (root only).
-# Usage: scripts/check-documented-commands.sh run|paths|deb ...
+# Usage: scripts/check-documented-commands.sh run|paths|measure|deb ...
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fail() {
@@ -93,6 +96,42 @@ check_paths() {
     echo "every path README.md and CONTRIBUTING.md name is there"
 }
 
+# The commands of the performance section: those in its tables (in backticks, starting at a build
+# output or with the platform variable) and the lines of its shell blocks.
+performance_commands() {
+    awk '/^## /{ inside = ($0 == "## Performance") } inside' README.md | awk '
+        /^```sh$/ { block = 1; next }
+        /^```$/ { block = 0; next }
+        block { print; next }
+        /^\|/ {
+            line = $0
+            while (match(line, /`[^`]*`/)) {
+                command = substr(line, RSTART + 1, RLENGTH - 2)
+                line = substr(line, RSTART + RLENGTH)
+                if (command ~ /^(\.\/)?(build\/|scripts\/)|^QT_QPA_PLATFORM=/) print command
+            }
+        }'
+}
+
+check_measure() {
+    local command out count=0
+    export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+    while read -r command; do
+        [ -n "$command" ] || continue
+        echo "\$ $command"
+        out=$(timeout 900 bash -c "$command" 2>&1) || fail "failed: $command
+$(tail -n 20 <<<"$out")"
+        if grep -q 'ERROR OCCURRED' <<<"$out"; then
+            fail "a benchmark reported an error: $command
+$(grep 'ERROR OCCURRED' <<<"$out")"
+        fi
+        grep -E '^[A-Za-z_]+/|^[A-Za-z]+ +[0-9]|^(offscreen|xvfb) ' <<<"$out" | grep -v '^Run on' || true
+        count=$((count + 1))
+    done < <(performance_commands)
+    [ "$count" -gt 0 ] || fail "found no commands in the README's performance section"
+    echo "every one of the $count measuring commands of the README ran"
+}
+
 check_deb() {
     if [ "$(id -u)" -ne 0 ]; then
         echo "deb: not root, so the package is not installed here (check-install.sh still checks it)"
@@ -121,7 +160,8 @@ for step in "$@"; do
     case "$step" in
         run) check_run ;;
         paths) check_paths ;;
+        measure) check_measure ;;
         deb) check_deb ;;
-        *) fail "unknown step $step (run, paths, deb)" ;;
+        *) fail "unknown step $step (run, paths, measure, deb)" ;;
     esac
 done

@@ -9,6 +9,8 @@ packages=(cmake ninja-build g++ clang clang-tidy clang-format libclang-rt-dev go
 # qt6-tools-dev: CMake's Qt6LinguistTools (qt_add_translations); qt6-l10n-tools: lupdate and
 # lrelease, for translations/kivet_en.ts.
 # xdotool: scripts/check-documented-commands.sh finds the window that scripts/run.sh started.
+# ngspice: the program, only as the yardstick the simulation benchmark compares the engine with.
+packages+=(ngspice)
 # scripts/check-install.sh: the validators of the installed files and of the .deb.
 packages+=(desktop-file-utils appstream shared-mime-info libxml2-utils file lintian dpkg-dev)
 sudo=""

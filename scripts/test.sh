@@ -31,6 +31,9 @@ ctest --preset release -j "$jobs"
 step "the README's run command"
 scripts/check-documented-commands.sh run
 
+step "the README's measuring commands: benchmarks and the start-up script"
+scripts/check-documented-commands.sh measure
+
 step "clang-tidy"
 scripts/tidy.sh build/release
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/design_report_qt.h"
+#include "app/first_paint_exit_qt.h"
 #include "app/main_window_qt.h"
 #include "kivet/version.h"
 #include "project/project_commands_qt.h"
@@ -148,6 +149,7 @@ int runApplication(CKivetApp& app, int argc, char** argv) {
 
     prepareLanguage(argc, argv);
     QApplication application(argc, argv);
+    exitAtFirstPaintIfAsked(&application);
     QGuiApplication::setDesktopFileName(QStringLiteral(KIVET_APPLICATION_ID));
     // Before any window or text is made; under Russian this loads nothing.
     useLanguage(requestedLanguage(argc, argv));

@@ -15,6 +15,8 @@ set(KIVET_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(KIVET_PACKAGING_BINARY_DIR ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS kivet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The windows loaded on first use; kivet finds them relative to itself (src/CMakeLists.txt).
+install(TARGETS kivet_late_windows LIBRARY DESTINATION ${KIVET_LATE_WINDOWS_INSTALL_DIR})
 
 install(FILES ${KIVET_PACKAGING_DIR}/${KIVET_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

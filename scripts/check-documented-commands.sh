@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Proves that what README.md and CONTRIBUTING.md tell a newcomer to run still works:
 #   run    starts ./scripts/run.sh as a user would, on a virtual X server: it must pass its
-#          arguments on (--version answers), and its main window must come up and still be open
-#          when the timeout ends the program;
+#          arguments on (--version answers), its main window must come up, open the design curves
+#          and the simulation (the windows of the module it loads on first use) from its window
+#          menu, and still be open when the check ends the program;
 #   paths  every path the two documents name (scripts, build outputs, pictures, sources) exists,
 #          and every script they name is executable. Run it after every build the documents
 #          name (the release and asan presets, the .deb), as the test command does;
@@ -11,7 +12,8 @@
 #          benchmarks, the start-up script, the builds before them), in order; each must end well
 #          and no benchmark may report an error;
 #   deb    installs the .deb the way the README says (apt install ./build/release/kivet_*.deb),
-#          starts the installed program, and removes the package again (root only).
+#          starts the installed program, opens the windows of its module as `run` does, and
+#          removes the package again (root only).
 # Usage: scripts/check-documented-commands.sh run|paths|measure|deb ...
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,6 +29,13 @@ check_run() {
     grep -q '^kivet ' <<<"$(tail -n 1 <<<"$out")" ||
         fail "scripts/run.sh --version did not print kivet's version: $(tail -n 3 <<<"$out")"
 
+    show_windows scripts/run.sh
+}
+
+# Starts `command` on a virtual X server with no window manager: its main window must come up,
+# open the design curves and the simulation from the window menu, and still be open when the
+# check ends it.
+show_windows() {  # command...
     local scratch display xvfb app status=0 window=""
     scratch=$(mktemp -d)
     # shellcheck disable=SC2064
@@ -39,7 +48,7 @@ check_run() {
         [ -e "/tmp/.X11-unix/X$display" ] && break
         sleep 0.1
     done
-    DISPLAY=":$display" QT_QPA_PLATFORM=xcb scripts/run.sh >"$scratch/run.log" 2>&1 &
+    DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$@" >"$scratch/run.log" 2>&1 &
     app=$!
     # The build is already done, so the window is up within seconds; a minute covers a busy machine.
     for _ in $(seq 600); do
@@ -48,9 +57,13 @@ check_run() {
         [ -n "$window" ] && break
         sleep 0.1
     done
-    local title=""
+    local title="" late=""
     if [ -n "$window" ]; then
         title=$(DISPLAY=":$display" xdotool getwindowname "$window" 2>/dev/null || true)
+        # The design curves and the simulation come from the module the program loads on first
+        # use: open both from the window menu (Alt+Space; the second and fourth items).
+        late=$(open_from_window_menu ":$display" "$app" "$window" 2 2>&1) &&
+            late+=$(open_from_window_menu ":$display" "$app" "$window" 4 2>&1) || status=$?
         # Open for a little longer: a crash right after the first paint fails too.
         sleep 2
     fi
@@ -62,9 +75,34 @@ check_run() {
     fi
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
-    [ -n "$window" ] || fail "scripts/run.sh showed no window (exit $status): $(tail -n 5 "$scratch/run.log")"
-    [ "$status" -eq 0 ] || fail "kivet ended by itself after its window came up (exit $status)"
-    echo "scripts/run.sh: the main window came up (\"$title\") and stayed open"
+    [ -n "$window" ] || fail "$1 showed no window (exit $status): $(tail -n 5 "$scratch/run.log")"
+    [ "$status" -eq 0 ] || fail "$1: kivet ended by itself after its window came up, or a window of its module did not open (exit $status): $late"
+    echo "$1: the main window came up (\"$title\"), opened the windows of its module ($late) and stayed open"
+}
+
+# Opens the window menu's item number `item` of the main window and waits for one more window of
+# the program, which must not be an error box and must have come from the loaded module.
+open_from_window_menu() {  # display, pid, main window, item
+    local display=$1 pid=$2 main=$3 item=$4 before after name keys=()
+    before=$(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
+    for ((i = 0; i < item; i++)); do keys+=(Down); done
+    DISPLAY=$display xdotool windowfocus --sync "$main"
+    DISPLAY=$display xdotool key alt+space
+    sleep 0.5
+    DISPLAY=$display xdotool key "${keys[@]}" Return
+    for _ in $(seq 300); do
+        after=$(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
+        [ "$after" -gt "$before" ] && break
+        sleep 0.1
+    done
+    [ "$after" -gt "$before" ] || { echo "menu item $item opened no window"; return 1; }
+    name=$(DISPLAY=$display xdotool getwindowname \
+        "$(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" | tail -n 1)")
+    case "$name" in
+        Ошибка | Error) echo "menu item $item showed an error box"; return 1 ;;
+    esac
+    grep -q libkivet_late_windows "/proc/$pid/maps" || { echo "the module is not loaded"; return 1; }
+    echo -n "\"$name\" "
 }
 
 check_paths() {
@@ -149,6 +187,8 @@ check_deb() {
     head -c 152 /dev/zero >"$project"
     /usr/bin/kivet --version || status=1
     QT_QPA_PLATFORM=offscreen timeout 5 /usr/bin/kivet "$project" || [ $? -eq 124 ] || status=1
+    # The installed program finds its module where the package put it.
+    (show_windows /usr/bin/kivet) || status=1
     rm -f "$project"
     DEBIAN_FRONTEND=noninteractive apt-get remove -y kivet >/dev/null 2>&1 || status=1
     [ "$status" -eq 0 ] || fail "the installed package did not start as the README says"

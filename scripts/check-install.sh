@@ -36,6 +36,15 @@ fail() {
 echo "== install into $stage"
 DESTDIR=$stage cmake --install "$build" --prefix /usr >"$scratch/install.log"
 [ -x "$stage/usr/bin/kivet" ] || fail "the install put no kivet in /usr/bin"
+# The module of the windows loaded on first use, where the program looks for it (relative to
+# /usr/bin), and offering everything it calls in the program.
+module=$(find "$stage/usr/lib" -name libkivet_late_windows.so -path '*/kivet/modules/*' -print -quit)
+[ -n "$module" ] || fail "the install put no kivet/modules/libkivet_late_windows.so under /usr/lib"
+relative=$(strings -e l "$stage/usr/bin/kivet" | grep -x -m 1 '\.\./.*kivet/modules' || true)
+[ -n "$relative" ] && [ -f "$stage/usr/bin/$relative/libkivet_late_windows.so" ] ||
+    fail "the program looks for its module in /usr/bin/$relative, where there is none"
+tests/late_windows_symbols.sh "$stage/usr/bin/kivet" "$module" ||
+    fail "the installed module calls what the installed program does not offer"
 
 echo "== desktop entry"
 desktop=$share/applications/$app_id.desktop

@@ -856,6 +856,19 @@
     </message>
 </context>
 <context>
+    <name>LateWindowsText</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Окно не может быть открыто: не загружен модуль окон kivet.
+%1</source>
+        <translation>The window cannot be opened: kivet&apos;s window module is not loaded.
+%1</translation>
+    </message>
+</context>
+<context>
     <name>MainDialog</name>
     <message>
         <source>Расчет выпрямителя с Г-фильтром</source>

@@ -38,7 +38,7 @@ struct OpenCurves {
     explicit OpenCurves(int points) : window(design) {
         window.show();
         window.OnDesignCurves();
-        curves = window.designCurvesWindow();
+        curves = qobject_cast<DesignCurvesWindow*>(window.designCurvesWindow());
         curves->fromEdit()->setText(QStringLiteral("100"));
         curves->toEdit()->setText(QStringLiteral("5000"));
         char count[16];

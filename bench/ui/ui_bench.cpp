@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/kivet_app_qt.h"
+#include "app/late_windows_qt.h"
 #include "app/main_window_qt.h"
 #include "resources/dialog_template.h"
 #include "state/design_state.h"
@@ -191,6 +192,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    // The windows the program loads from its module are linked into the benchmarks.
+    kivet::useLateWindows(kivet::linkedLateWindows());
+    kivet::offerLateSvgRenderer();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -16,8 +16,6 @@
 #include "choke/choke_window_qt.h"
 #include "impedance/graph_window_qt.h"
 #include "kivet/version.h"
-#include "simulation/simulation_window_qt.h"
-#include "sweep/design_curves_window_qt.h"
 
 namespace kivet {
 
@@ -104,8 +102,7 @@ QString writeDesignReport(const QString& path, CKivetDlg& window) {
     prepare(graph);
     top = drawWindow(writer, painter, graph, DesignReport::tr("Выходное сопротивление"), top);
     graph.hide();
-    if (DesignCurvesWindow* curves = window.designCurvesWindow();
-        curves != nullptr && curves->isVisible()) {
+    if (QWidget* curves = window.designCurvesWindow(); curves != nullptr && curves->isVisible()) {
         top = drawWindow(writer, painter, *curves, DesignReport::tr("Графики зависимостей"), top);
     }
     if (QWidget* simulation = window.simulationWindow();

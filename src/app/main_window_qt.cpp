@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +20,7 @@
 
 #include "app/about_dialog_qt.h"
 #include "app/design_report_qt.h"
+#include "app/late_windows_qt.h"
 #include "app/recent_designs_qt.h"
 #include "app/window_geometry_qt.h"
 #include "choke/choke_window_qt.h"
@@ -30,8 +32,6 @@
 #include "ratings/part_ratings_window_qt.h"
 #include "resources/control_ids.h"
 #include "resources/string_table.h"
-#include "simulation/simulation_window_qt.h"
-#include "sweep/design_curves_window_qt.h"
 #include "ui/activation_refresh_qt.h"
 #include "ui/input_binder_qt.h"
 #include "ui/keyboard_filter_qt.h"
@@ -117,11 +117,43 @@ private:
     ActivationRefresh& owner_;
 };
 
+class LateWindowsText {
+    Q_DECLARE_TR_FUNCTIONS(LateWindowsText)
+};
+
+// The windows of the late module, or nullptr after telling the user why they cannot open; the
+// box is a nested step of the owner's when the owner keeps its activation refreshes.
+const LateWindows* lateWindowsFor(QWidget* owner, ActivationRefresh* activation = nullptr) {
+    const LateWindows* windows = lateWindows();
+    if (windows == nullptr) {
+        const auto explain = [owner] {
+            QMessageBox::critical(
+                owner, LateWindowsText::tr("Ошибка"),
+                LateWindowsText::tr(
+                    "Окно не может быть открыто: не загружен модуль окон kivet.\n%1")
+                    .arg(lateWindowsError()));
+        };
+        if (activation != nullptr) {
+            runNestedStep(*activation, explain);
+        } else {
+            explain();
+        }
+    }
+    return windows;
+}
+
 // Opens the design curves of `subject` beside `owner`, as its child, so that the owner's modal
 // run does not block them; made on first use and kept in `window` until the owner goes.
-void openDesignCurves(DesignCurvesWindow*& window, const DesignState& state, CurvesSubject subject,
+void openDesignCurves(QWidget*& window, const DesignState& state, CurvesSubject subject,
                       QWidget* owner) {
-    openNonModal(window, [&] { return new DesignCurvesWindow(state, subject, owner); });
+    if (window == nullptr) {
+        const LateWindows* windows = lateWindowsFor(owner);
+        if (windows == nullptr) {
+            return;
+        }
+        window = windows->designCurves(state, subject, owner);
+    }
+    showNonModal(window);
 }
 
 // The handler of one input's change, or nullptr for a control no input table lists.
@@ -260,7 +292,7 @@ void CKivetDlg::fillRecentMenu() {
 #endif
 }
 
-SimulationWindow* CKivetDlg::simulationWindow() const {
+QWidget* CKivetDlg::simulationWindow() const {
     return simulationWindow_;
 }
 
@@ -446,7 +478,7 @@ void CKivetDlg::contextMenuEvent(QContextMenuEvent* event) {
 void CKivetDlg::OnChokeDesign() {
     // Owned by this window, which the dialog centres itself over when it is shown.
     Cchoke choke(state_, this);
-    DesignCurvesWindow* chokeCurves = nullptr;
+    QWidget* chokeCurves = nullptr;
     connect(&choke, &Cchoke::curvesRequested, &choke, [this, &choke, &chokeCurves] {
         openDesignCurves(chokeCurves, state_, CurvesSubject::Choke, &choke);
     });
@@ -459,19 +491,26 @@ void CKivetDlg::OnOutputImpedance() {
 }
 
 void CKivetDlg::OnDesignCurves() {
-    openNonModal(designCurves_, [this] {
-        auto* window = new DesignCurvesWindow(state_, CurvesSubject::Filter, this);
-        window->useSettings(sections_.curves, [this] { settingsChanged(); });
-        restoreWindowGeometry(*window, QStringLiteral("curves"));
-        return window;
-    });
+    if (designCurves_ == nullptr) {
+        const LateWindows* windows = lateWindowsFor(this, activation_);
+        if (windows == nullptr) {
+            return;
+        }
+        designCurves_ = windows->designCurves(state_, CurvesSubject::Filter, this);
+        windows->useCurvesSettings(designCurves_, sections_.curves, [this] { settingsChanged(); });
+        restoreWindowGeometry(*designCurves_, QStringLiteral("curves"));
+    }
+    showNonModal(designCurves_);
 }
 
 void CKivetDlg::OnSimulation() {
-    openNonModal(simulationWindow_, [this] {
-        auto* window = new SimulationWindow(state_, this);
-        window->useSettings(sections_.simulation, [this] { settingsChanged(); });
-        connect(window, &SimulationWindow::partRatingsRequested, this, &CKivetDlg::OnPartRatings);
+    if (simulationWindow_ == nullptr) {
+        const LateWindows* windows = lateWindowsFor(this, activation_);
+        if (windows == nullptr) {
+            return;
+        }
+        QWidget* window = windows->simulation(state_, this, [this] { OnPartRatings(); });
+        windows->useSimulationSettings(window, sections_.simulation, [this] { settingsChanged(); });
         // Beside the main window rather than over it, as far as the screen allows.
         const QRect screen = this->screen()->availableGeometry();
         const QSize size = window->size();
@@ -481,8 +520,9 @@ void CKivetDlg::OnSimulation() {
             screen.top(), std::min(frameGeometry().top(), screen.bottom() + 1 - size.height()));
         window->move(x, y);
         restoreWindowGeometry(*window, QStringLiteral("simulation"));
-        return window;
-    });
+        simulationWindow_ = window;
+    }
+    showNonModal(simulationWindow_);
 }
 
 void CKivetDlg::OnPartRatings() {
@@ -538,11 +578,14 @@ void CKivetDlg::openProject(const QString& path) {
 
 void CKivetDlg::afterProjectLoaded() {
     OnActivate();
+    // Open only if the module is loaded already.
     if (designCurves_ != nullptr) {
-        designCurves_->useSettings(sections_.curves, [this] { settingsChanged(); });
+        lateWindows()->useCurvesSettings(designCurves_, sections_.curves,
+                                         [this] { settingsChanged(); });
     }
     if (simulationWindow_ != nullptr) {
-        simulationWindow_->useSettings(sections_.simulation, [this] { settingsChanged(); });
+        lateWindows()->useSimulationSettings(simulationWindow_, sections_.simulation,
+                                             [this] { settingsChanged(); });
     }
     if (partRatings_ != nullptr) {
         partRatings_->showDesign();

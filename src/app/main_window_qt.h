@@ -13,12 +13,10 @@ class QMenu;
 namespace kivet {
 
 class ActivationRefresh;
-class DesignCurvesWindow;
 class InputBinder;
 class KeyboardFilter;
 class PartRatingsWindow;
 class ProjectDialogs;
-class SimulationWindow;
 struct InputField;
 
 // Command ids: ID_RECALC names the recalculation that no control carries; ID_SYSMENU_ABOUT is
@@ -74,9 +72,9 @@ public:
     // Opens the design curves beside this window, which stays usable; made on first use and
     // kept, with its choices, until this window goes.
     void OnDesignCurves();
-    DesignCurvesWindow* designCurvesWindow() const { return designCurves_; }
+    QWidget* designCurvesWindow() const { return designCurves_; }
     // The simulation window when it has been opened; the design's record.
-    SimulationWindow* simulationWindow() const;
+    QWidget* simulationWindow() const;
     DesignState& state() const { return state_; }
     // "Отчёт…": asks for a PDF file and writes the design report into it.
     void OnReport();
@@ -169,8 +167,8 @@ private:
     InputBinder* binder_;
     KeyboardFilter* keyboardFilter_;
     ProjectDialogs* projectDialogs_;
-    DesignCurvesWindow* designCurves_ = nullptr;
-    QPointer<SimulationWindow> simulationWindow_;
+    QWidget* designCurves_ = nullptr;
+    QPointer<QWidget> simulationWindow_;
     QPointer<PartRatingsWindow> partRatings_;
     DesignSections sections_;
     QString currentFile_;

@@ -6,6 +6,10 @@
 
 namespace kivet {
 
+// Whose inputs are swept against whose results: the main window's filter analysis or the choke
+// window's design.
+enum class CurvesSubject { Filter, Choke };
+
 // What the user chose in the main window's design curves. It belongs to the design, not to the
 // window: it lives as long as the record, the window reads it when it opens and writes it as the
 // user changes it, and the project file carries it.

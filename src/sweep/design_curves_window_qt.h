@@ -23,10 +23,6 @@ class QTimer;
 
 namespace kivet {
 
-// Whose inputs are swept against whose results: the main window's filter analysis or the choke
-// window's design.
-enum class CurvesSubject { Filter, Choke };
-
 // The design curves: one input stepped over a range, and the chosen results of every step
 // plotted against it, each on a vertical axis of its own, with the current design marked. It
 // reads the record and never writes it, and redraws whenever a calculating window announces a

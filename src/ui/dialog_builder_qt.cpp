@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -14,9 +15,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QSvgRenderer>
 
 #include "ui/language_qt.h"
+#include "ui/rendered_pictures_qt.h"
 
 // The pictures are compiled into the static UI library, where nothing else would keep their
 // registration code from being dropped at link time.
@@ -157,23 +158,39 @@ QFont templateFont(const char* family, int pointSize) {
 }
 
 QPixmap resourcePixmap(int resourceId, qreal devicePixelRatio, QSize size) {
-    QSvgRenderer renderer(resourcePath(resourceId));
-    if (!renderer.isValid()) {
+    // The build rendered each picture at its own size at ratios 1 and 2, and the icon at the
+    // sizes a window icon is asked for; anything else is drawn from the SVG on demand.
+    const QString path = resourcePath(resourceId);
+    const bool icon = resourceId == kApplicationIcon;
+    const QSize natural = icon && !size.isValid() ? QSize(32, 32) : size;
+    if (path.isEmpty()) {
         return {};
     }
-    const QSize natural = size.isValid()                   ? size
-                          : resourceId == kApplicationIcon ? QSize(32, 32)
-                                                           : renderer.defaultSize();
-    QPixmap pixmap(natural * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(natural)));
-    return pixmap;
+    QString name;
+    if (icon && natural.width() == natural.height() && devicePixelRatio == 1.0) {
+        name = QStringLiteral("icon-%1").arg(natural.width());
+    } else if (!icon && !natural.isValid() &&
+               (devicePixelRatio == 1.0 || devicePixelRatio == 2.0)) {
+        name = QFileInfo(path).completeBaseName() +
+               (devicePixelRatio == 1.0 ? QString() : QStringLiteral("@2x"));
+    }
+    if (const QImage image = name.isEmpty() ? QImage() : renderedPicture(name); !image.isNull()) {
+        QPixmap pixmap = QPixmap::fromImage(image);
+        pixmap.setDevicePixelRatio(devicePixelRatio);
+        return pixmap;
+    }
+    const SvgRenderer render = svgRenderer();
+    return render != nullptr ? render(path, natural, devicePixelRatio) : QPixmap();
 }
 
 QIcon applicationIcon() {
-    static const QIcon icon(resourcePath(kApplicationIcon));
+    static const QIcon icon = [] {
+        QIcon rendered;
+        for (const int size : {16, 24, 32, 48, 64, 128}) {
+            rendered.addPixmap(resourcePixmap(kApplicationIcon, 1.0, QSize(size, size)));
+        }
+        return rendered;
+    }();
     return icon;
 }
 
@@ -247,6 +264,8 @@ QWidget* TemplateDialog::createControl(const ControlTemplate& control) {
             break;
         }
         case ControlKind::GroupBox: {
+            static const bool framePrimed = (primeGroupBoxFrame(), true);
+            Q_UNUSED(framePrimed);
             auto* box = new QGroupBox(text, this);
             box->setAttribute(Qt::WA_TransparentForMouseEvents);
             box->setFocusPolicy(Qt::NoFocus);

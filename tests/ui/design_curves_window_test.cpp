@@ -97,7 +97,7 @@ protected:
     DesignCurvesWindow* open() {
         QPushButton* button = window_.button(kDesignCurvesButton);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        DesignCurvesWindow* curves = window_.designCurvesWindow();
+        auto* curves = qobject_cast<DesignCurvesWindow*>(window_.designCurvesWindow());
         if (curves == nullptr || !QTest::qWaitForWindowExposed(curves)) {
             return nullptr;
         }

@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "app/late_windows_qt.h"
 #include "ui/language_qt.h"
 
 // The widgets need one application object for the whole run. Without a platform chosen the
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     // user's settings.
     const QTemporaryDir settingsDir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    // The windows the program loads from its module are linked into the tests.
+    kivet::useLateWindows(kivet::linkedLateWindows());
+    kivet::offerLateSvgRenderer();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The windows of the kivet_late_windows module behind the table of app/late_windows_qt.h.
+#include <QPainter>
+#include <QSvgRenderer>
+#include <utility>
+
+#include "app/late_windows_qt.h"
+#include "simulation/simulation_window_qt.h"
+#include "sweep/design_curves_window_qt.h"
+
+namespace kivet {
+
+namespace {
+
+QWidget* designCurves(const DesignState& record, CurvesSubject subject, QWidget* owner) {
+    return new DesignCurvesWindow(record, subject, owner);
+}
+
+void useCurvesSettings(QWidget* curves, CurvesSettings& settings, std::function<void()> changed) {
+    static_cast<DesignCurvesWindow*>(curves)->useSettings(settings, std::move(changed));
+}
+
+QWidget* simulation(DesignState& record, QWidget* owner, std::function<void()> partRatings) {
+    auto* window = new SimulationWindow(record, owner);
+    QObject::connect(window, &SimulationWindow::partRatingsRequested, window,
+                     [partRatings = std::move(partRatings)] { partRatings(); });
+    return window;
+}
+
+void useSimulationSettings(QWidget* window, SimulationSettings& settings,
+                           std::function<void()> changed) {
+    static_cast<SimulationWindow*>(window)->useSettings(settings, std::move(changed));
+}
+
+QPixmap renderSvg(const QString& path, QSize size, qreal devicePixelRatio) {
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid()) {
+        return {};
+    }
+    const QSize natural = size.isValid() ? size : renderer.defaultSize();
+    QPixmap pixmap(natural * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(natural)));
+    return pixmap;
+}
+
+constexpr LateWindows kLinked = {kLateWindowsVersion, &designCurves,          &useCurvesSettings,
+                                 &simulation,         &useSimulationSettings, &renderSvg};
+
+}  // namespace
+
+const LateWindows& linkedLateWindows() {
+    return kLinked;
+}
+
+}  // namespace kivet
+
+// The module's entry point, looked up by name when the module is loaded.
+extern "C" Q_DECL_EXPORT const kivet::LateWindows* kivet_late_windows() {
+    return &kivet::linkedLateWindows();
+}

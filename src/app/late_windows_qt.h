@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+#include "simulation/simulation_settings.h"
+#include "state/design_state.h"
+#include "sweep/curves_settings.h"
+
+class QWidget;
+
+namespace kivet {
+
+// The windows that need Qt Charts and the SVG library, the design curves and the simulation,
+// live in a module of their own, kivet_late_windows, loaded when one of them first opens: the
+// program neither maps nor relocates those libraries before. The module calls into the rest of
+// kivet through the program, which exports it.
+
+// What the module offers, through one table its entry point (kLateWindowsEntry, extern "C")
+// returns. kLateWindowsVersion changes with the table's layout, so that a stale module left in
+// the library folder is refused rather than called wrongly.
+struct LateWindows {
+    int version;
+    // The design curves of `subject`, a child window of `owner`.
+    QWidget* (*designCurves)(const DesignState& record, CurvesSubject subject, QWidget* owner);
+    // The curves window follows `settings` and calls `changed` when the user changes them.
+    void (*useCurvesSettings)(QWidget* curves, CurvesSettings& settings,
+                              std::function<void()> changed);
+    // The simulation window, a child window of `owner`; `partRatings` runs when the user asks
+    // for the part ratings from it.
+    QWidget* (*simulation)(DesignState& record, QWidget* owner, std::function<void()> partRatings);
+    void (*useSimulationSettings)(QWidget* simulation, SimulationSettings& settings,
+                                  std::function<void()> changed);
+    // An SVG picture drawn at `size` (logical pixels; invalid: its own) and device pixel ratio.
+    QPixmap (*renderSvg)(const QString& path, QSize size, qreal devicePixelRatio);
+};
+inline constexpr int kLateWindowsVersion = 1;
+inline constexpr char kLateWindowsEntry[] = "kivet_late_windows";
+
+// The table of the module, loaded on the first call from the folder beside the program (the
+// build tree) or from the library folder of the installation; or the table handed to
+// useLateWindows. nullptr when the module cannot be loaded, and lateWindowsError() says why.
+const LateWindows* lateWindows();
+QString lateWindowsError();
+
+// Programs that link the windows in (the tests and benchmarks) hand over their table instead.
+void useLateWindows(const LateWindows& windows);
+
+// Lets the template windows draw pictures through the module, loading it when first needed.
+void offerLateSvgRenderer();
+
+// The table of the windows linked into this program: the module's own, and the tests'.
+const LateWindows& linkedLateWindows();
+
+}  // namespace kivet

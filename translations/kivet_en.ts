@@ -800,6 +800,22 @@
         <source>Моделирование</source>
         <translation>Simulation</translation>
     </message>
+    <message>
+        <source>Элемент</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>Допустимое значение</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Введено</source>
+        <translation>Entered</translation>
+    </message>
+    <message>
+        <source>Не удалось начать страницу отчёта.</source>
+        <translation>Could not start a page of the report.</translation>
+    </message>
 </context>
 <context>
     <name>GraphDialog</name>

@@ -131,10 +131,6 @@
         <translation>Calculator of the rectifier and choke-input filter of a valve amplifier</translation>
     </message>
     <message>
-        <source>Язык интерфейса: ru (русский) или en (английский); без этого параметра — язык системы.</source>
-        <translation>Interface language: ru (Russian) or en (English); without this option, the system language.</translation>
-    </message>
-    <message>
         <source>Неизвестный язык «%1»: укажите ru или en.</source>
         <translation>Unknown language &quot;%1&quot;: give ru or en.</translation>
     </message>
@@ -145,6 +141,10 @@
     <message>
         <source>Файл проекта (*.kivet или *.mrv), открываемый при запуске.</source>
         <translation>Project file (*.kivet or *.mrv) to open at start-up.</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса: ru (русский) или en (английский), запоминается до следующего выбора; пока он не выбран — язык системы.</source>
+        <translation>Interface language: ru (Russian) or en (English), kept until the next choice; until one is chosen, the system language.</translation>
     </message>
 </context>
 <context>

@@ -1381,6 +1381,14 @@
         <source>Файл «%1» не найден; он убран из списка недавних проектов.</source>
         <translation>The file “%1” was not found; it has been removed from the recent projects.</translation>
     </message>
+    <message>
+        <source>&amp;Печать...</source>
+        <translation>Pri&amp;nt...</translation>
+    </message>
+    <message>
+        <source>Печать отчёта</source>
+        <translation>Print the report</translation>
+    </message>
 </context>
 <context>
     <name>kivet::DesignCurvesWindow</name>

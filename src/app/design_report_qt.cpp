@@ -13,6 +13,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTableWidget>
 #include <QWidget>
 #include <algorithm>
@@ -35,6 +36,12 @@ namespace {
 class DesignReport {
     Q_DECLARE_TR_FUNCTIONS(DesignReport)
 };
+
+QString reportTitle(const CKivetDlg& window) {
+    return DesignReport::tr("Отчёт о расчёте: %1").arg(window.designName());
+}
+
+const QMarginsF kPageMargins(15, 15, 15, 15);
 
 // A picture of a window has this many pixels for each of the window's own: enough for a
 // printed page, small enough to keep a report's size reasonable.
@@ -270,7 +277,7 @@ QString paintDesignReport(QPagedPaintDevice& device, CKivetDlg& window, WindowDr
     }
     painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     ReportPages pages(device, painter);
-    pages.text(DesignReport::tr("Отчёт о расчёте: %1").arg(window.designName()));
+    pages.text(reportTitle(window));
     // The date as numbers in ISO form, alike in every language and locale.
     pages.text(
         DesignReport::tr("kivet, версия %1; %2")
@@ -302,9 +309,9 @@ QString paintDesignReport(QPagedPaintDevice& device, CKivetDlg& window, WindowDr
 QString writeDesignReport(const QString& path, CKivetDlg& window) {
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
     writer.setResolution(300);
-    writer.setTitle(DesignReport::tr("Отчёт о расчёте: %1").arg(window.designName()));
+    writer.setTitle(reportTitle(window));
     writer.setCreator(QStringLiteral("kivet " KIVET_VERSION_STRING));
     const QString error = paintDesignReport(writer, window, WindowDrawing::AsItself);
     if (!error.isEmpty()) {
@@ -312,6 +319,17 @@ QString writeDesignReport(const QString& path, CKivetDlg& window) {
             .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
     }
     return {};
+}
+
+void prepareReportPrinter(QPrinter& printer, const CKivetDlg& window) {
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
+    printer.setDocName(reportTitle(window));
+    printer.setCreator(QStringLiteral("kivet " KIVET_VERSION_STRING));
+}
+
+QString printDesignReport(QPrinter& printer, CKivetDlg& window) {
+    return paintDesignReport(printer, window, WindowDrawing::AsPicture);
 }
 
 }  // namespace kivet

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QPagedPaintDevice;
+class QPrinter;
 
 namespace kivet {
 
@@ -25,5 +26,12 @@ QString paintDesignReport(QPagedPaintDevice& device, CKivetDlg& window, WindowDr
 
 // The report written to a PDF at `path`, A4.
 QString writeDesignReport(const QString& path, CKivetDlg& window);
+
+// A printer set up for the report: A4 with the report's margins and its title, which the print
+// dialog may then change.
+void prepareReportPrinter(QPrinter& printer, const CKivetDlg& window);
+
+// The report's pages on the printer the print dialog chose.
+QString printDesignReport(QPrinter& printer, CKivetDlg& window);
 
 }  // namespace kivet

@@ -813,8 +813,8 @@
         <translation>Entered</translation>
     </message>
     <message>
-        <source>Не удалось начать страницу отчёта.</source>
-        <translation>Could not start a page of the report.</translation>
+        <source>Не удалось напечатать отчёт на «%1».</source>
+        <translation>Could not print the report on “%1”.</translation>
     </message>
 </context>
 <context>

@@ -270,10 +270,10 @@ void drawRatings(ReportPages& pages, CKivetDlg& window) {
 
 }  // namespace
 
-QString paintDesignReport(QPagedPaintDevice& device, CKivetDlg& window, WindowDrawing drawing) {
+bool paintDesignReport(QPagedPaintDevice& device, CKivetDlg& window, WindowDrawing drawing) {
     QPainter painter;
     if (!painter.begin(&device)) {
-        return DesignReport::tr("Не удалось начать страницу отчёта.");
+        return false;
     }
     painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     ReportPages pages(device, painter);
@@ -302,8 +302,7 @@ QString paintDesignReport(QPagedPaintDevice& device, CKivetDlg& window, WindowDr
         pages.window(*simulation, DesignReport::tr("Моделирование"), drawing);
     }
     drawRatings(pages, window);
-    painter.end();
-    return {};
+    return painter.end();
 }
 
 QString writeDesignReport(const QString& path, CKivetDlg& window) {
@@ -313,8 +312,7 @@ QString writeDesignReport(const QString& path, CKivetDlg& window) {
     writer.setResolution(300);
     writer.setTitle(reportTitle(window));
     writer.setCreator(QStringLiteral("kivet " KIVET_VERSION_STRING));
-    const QString error = paintDesignReport(writer, window, WindowDrawing::AsItself);
-    if (!error.isEmpty()) {
+    if (!paintDesignReport(writer, window, WindowDrawing::AsItself)) {
         return DesignReport::tr("Не удалось записать отчёт в файл «%1».")
             .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
     }
@@ -329,7 +327,13 @@ void prepareReportPrinter(QPrinter& printer, const CKivetDlg& window) {
 }
 
 QString printDesignReport(QPrinter& printer, CKivetDlg& window) {
-    return paintDesignReport(printer, window, WindowDrawing::AsPicture);
+    if (!paintDesignReport(printer, window, WindowDrawing::AsPicture)) {
+        const QString output = printer.outputFormat() == QPrinter::PdfFormat
+                                   ? QDir::toNativeSeparators(printer.outputFileName())
+                                   : printer.printerName();
+        return DesignReport::tr("Не удалось напечатать отчёт на «%1».").arg(output);
+    }
+    return {};
 }
 
 }  // namespace kivet

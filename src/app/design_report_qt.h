@@ -21,17 +21,18 @@ enum class WindowDrawing { AsItself, AsPicture };
 // choke design, the output impedance plot, the design curves and the simulation when their
 // windows are open, and the part ratings when the design has any: the values entered, a table
 // of every stress against its rating with the margin and the verdict, and the summary, as the
-// ratings window words them. Returns an empty string, or what went wrong.
-QString paintDesignReport(QPagedPaintDevice& device, CKivetDlg& window, WindowDrawing drawing);
+// ratings window words them. Returns false when the device cannot be painted on.
+bool paintDesignReport(QPagedPaintDevice& device, CKivetDlg& window, WindowDrawing drawing);
 
-// The report written to a PDF at `path`, A4.
+// The report written to a PDF at `path`, A4. Returns an empty string, or what went wrong.
 QString writeDesignReport(const QString& path, CKivetDlg& window);
 
 // A printer set up for the report: A4 with the report's margins and its title, which the print
 // dialog may then change.
 void prepareReportPrinter(QPrinter& printer, const CKivetDlg& window);
 
-// The report's pages on the printer the print dialog chose.
+// The report's pages on the printer the print dialog chose. Returns an empty string, or what
+// went wrong.
 QString printDesignReport(QPrinter& printer, CKivetDlg& window);
 
 }  // namespace kivet

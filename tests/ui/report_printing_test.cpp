@@ -112,6 +112,27 @@ TEST(ReportPrinting, PrintsTheReportsPagesWithTheWindowsDrawn) {
     EXPECT_TRUE(text.contains(QStringLiteral("превышено")));
 }
 
+// An output that cannot be written gives one message naming it, for the PDF and the printer.
+TEST(ReportPrinting, AnUnwritableOutputIsReported) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    useLanguage(Language::Russian);
+    DesignState state;
+    CKivetDlg window(state);
+    window.sections().ratings = RatingsDesign{};
+    const QString missing =
+        QDir::toNativeSeparators(dir.filePath(QStringLiteral("no such folder/report.pdf")));
+    const QString written = writeDesignReport(missing, window);
+    EXPECT_TRUE(written.contains(missing)) << written.toStdString();
+    QPrinter printer(QPrinter::HighResolution);
+    prepareReportPrinter(printer, window);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(missing);
+    const QString printed = printDesignReport(printer, window);
+    EXPECT_TRUE(printed.contains(missing)) << printed.toStdString();
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
 #ifndef Q_OS_WIN
 // "Печать..." chosen in the window menu with the keyboard opens the print dialog: Escape prints
 // nothing, Enter prints the report to the output the dialog shows (here a file).

@@ -62,7 +62,8 @@ public:
           page_(painter.viewport()),
           gap_(device.logicalDpiY() / 6) {}
 
-    int width() const { return page_.width(); }
+    // The height of `count` lines of text.
+    int lines(int count) const { return count * painter_.fontMetrics().height(); }
 
     // Starts a new page when `height` does not fit below what is drawn.
     void makeRoom(int height) {
@@ -225,7 +226,8 @@ void drawRatings(ReportPages& pages, CKivetDlg& window) {
         made = std::make_unique<PartRatingsWindow>(window.state(), design, nullptr);
         ratings = made.get();
     }
-    pages.heading(ratings->windowTitle(), 0);
+    // Not alone at the foot of a page: with the head of the table and a few rows.
+    pages.heading(ratings->windowTitle(), pages.lines(5));
 
     std::vector<TableRow> entered;
     for (const RatingInfo& info : ratingTable()) {

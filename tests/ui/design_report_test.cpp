@@ -11,13 +11,17 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "app/design_report_qt.h"
 #include "app/main_window_qt.h"
 #include "kivet/version.h"
 #include "project/project_io_qt.h"
+#include "ratings/part_ratings_window_qt.h"
 #include "ratings/ratings_design.h"
 #include "resources/dialog_template.h"
 #include "ui/language_qt.h"
+#include "ui_test_support.h"
 
 namespace kivet {
 namespace {
@@ -193,6 +197,41 @@ TEST(DesignReport, HoldsThePartRatingsWithTheirStressesAndVerdicts) {
         EXPECT_FALSE(lineWith(text, QString::fromUtf8(c.verdict), cells).isEmpty()) << c.stress;
     }
     EXPECT_TRUE(text.contains(QStringLiteral("Допустимые значения превышены.")));
+}
+
+// «Отчёт...» with the ratings window open reports what the window shows: a rating typed into it
+// a moment ago, with its verdict.
+TEST(DesignReport, TheOpenRatingsWindowIsReportedAsItShows) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "poppler-utils missing (scripts/install-deps.sh installs them)";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    useLanguage(Language::Russian);
+    DesignState state;
+    CKivetDlg window(state);
+    window.sections().ratings = RatingsDesign{};
+    window.OnActivate();
+    window.OnPartRatings();
+    PartRatingsWindow* ratings = window.partRatingsWindow();
+    ASSERT_NE(ratings, nullptr);
+    ASSERT_TRUE(test::activate(ratings));
+    QLineEdit* field = ratings->ratingEdit(RatingId::CapacitorVoltage);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("600"));
+    const QString pdf = dir.filePath(QStringLiteral("open.pdf"));
+    const QString error = writeDesignReport(pdf, window);
+    window.sections().ratings = RatingsDesign{};
+    ASSERT_EQ(error, QString());
+
+    const QString text = pdfText(pdf, true);
+    EXPECT_FALSE(lineWith(text, QStringLiteral("Номинальное напряжение, В"),
+                          QStringLiteral("Номинальное напряжение, В 600"))
+                     .isEmpty());
+    EXPECT_FALSE(lineWith(text, QStringLiteral("близко к пределу"),
+                          QStringLiteral("565.7 600.0 5.7 близко к пределу"))
+                     .isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("Превышений нет, но запас местами меньше 10 %.")));
 }
 
 }  // namespace

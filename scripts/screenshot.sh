@@ -39,6 +39,11 @@ mkdir -p docs
 
 capture() {  # window kind, language, output file
     export APP="$app" KIND="$1" LANGUAGE_CODE="$2" OUT="$(realpath -m "$3")"
+    # Settings of the capture's own: the pictures do not depend on what the user's runs left
+    # (window places, recent designs), and the --language given here is not kept for the user.
+    local settings
+    settings=$(mktemp -d)
+    export XDG_CONFIG_HOME="$settings"
     # The simulation window sizes itself to the screen; a wider one shows it as it is meant.
     local screen=1024x768x24
     if [ "$1" = simulation ] || [ "$1" = ratings ]; then screen=1280x800x24; fi
@@ -173,6 +178,7 @@ capture() {  # window kind, language, output file
                 shoot "$ratings" ;;
         esac
     '
+    rm -rf "$settings"
     echo "saved $3"
 }
 

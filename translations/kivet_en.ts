@@ -131,10 +131,6 @@
         <translation>Calculator of the rectifier and choke-input filter of a valve amplifier</translation>
     </message>
     <message>
-        <source>Язык интерфейса: ru (русский) или en (английский); без этого параметра — язык системы.</source>
-        <translation>Interface language: ru (Russian) or en (English); without this option, the system language.</translation>
-    </message>
-    <message>
         <source>Неизвестный язык «%1»: укажите ru или en.</source>
         <translation>Unknown language &quot;%1&quot;: give ru or en.</translation>
     </message>
@@ -145,6 +141,10 @@
     <message>
         <source>Файл проекта (*.kivet или *.mrv), открываемый при запуске.</source>
         <translation>Project file (*.kivet or *.mrv) to open at start-up.</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса: ru (русский) или en (английский), запоминается до следующего выбора; пока он не выбран — язык системы.</source>
+        <translation>Interface language: ru (Russian) or en (English), kept until the next choice; until one is chosen, the system language.</translation>
     </message>
 </context>
 <context>
@@ -800,6 +800,22 @@
         <source>Моделирование</source>
         <translation>Simulation</translation>
     </message>
+    <message>
+        <source>Элемент</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>Допустимое значение</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Введено</source>
+        <translation>Entered</translation>
+    </message>
+    <message>
+        <source>Не удалось напечатать отчёт на «%1».</source>
+        <translation>Could not print the report on “%1”.</translation>
+    </message>
 </context>
 <context>
     <name>GraphDialog</name>
@@ -1377,6 +1393,14 @@
     <message>
         <source>Файл «%1» не найден; он убран из списка недавних проектов.</source>
         <translation>The file “%1” was not found; it has been removed from the recent projects.</translation>
+    </message>
+    <message>
+        <source>&amp;Печать...</source>
+        <translation>Pri&amp;nt...</translation>
+    </message>
+    <message>
+        <source>Печать отчёта</source>
+        <translation>Print the report</translation>
     </message>
 </context>
 <context>

@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QSettings>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/design_report_qt.h"
 #include "app/first_paint_exit_qt.h"
@@ -90,8 +92,8 @@ void describeCommandLine(QCommandLineParser& parser) {
     parser.addVersionOption();
     parser.addOption(QCommandLineOption(
         kLanguageOption,
-        CommandLine::tr("Язык интерфейса: ru (русский) или en (английский); без этого "
-                        "параметра — язык системы."),
+        CommandLine::tr("Язык интерфейса: ru (русский) или en (английский), запоминается до "
+                        "следующего выбора; пока он не выбран — язык системы."),
         QStringLiteral("ru|en")));
     parser.addOption(QCommandLineOption(
         kReportOption,
@@ -103,11 +105,32 @@ void describeCommandLine(QCommandLineParser& parser) {
         QStringLiteral("[file]"));
 }
 
+const QString kLanguageKey = QStringLiteral("language");
+
+// The language an earlier --language chose, or nothing. Read before the application object
+// exists, so the settings are named here rather than by the application.
+std::optional<Language> rememberedLanguage() {
+    const QSettings stored(QSettings::UserScope, QStringLiteral("kivet"), QStringLiteral("kivet"));
+    return languageNamed(stored.value(kLanguageKey).toString());
+}
+
+// A language the command line names is the user's choice for later runs too.
+void rememberLanguageOption(int argc, char** argv) {
+    if (const std::optional<Language> option = languageOption(argc, argv)) {
+        QSettings stored(QSettings::UserScope, QStringLiteral("kivet"), QStringLiteral("kivet"));
+        stored.setValue(kLanguageKey,
+                        *option == Language::English ? QStringLiteral("en") : QStringLiteral("ru"));
+    }
+}
+
 // The language the command line asks for, looked for before the texts of --help are written;
-// the system's language when it asks for none or for one the calculator does not speak (the
-// parser refuses such a value afterwards).
+// without one (or with one the calculator does not speak, which the parser refuses afterwards)
+// the language an earlier --language chose, else the system's.
 Language requestedLanguage(int argc, char** argv) {
-    return languageOption(argc, argv).value_or(systemLanguage());
+    if (const std::optional<Language> option = languageOption(argc, argv)) {
+        return *option;
+    }
+    return rememberedLanguage().value_or(systemLanguage());
 }
 
 // Ends the process with the parser's usage error when the --language value names no language.
@@ -141,22 +164,25 @@ int runApplication(CKivetApp& app, int argc, char** argv) {
     if (asksOnlyForText(argc, argv)) {
         QCoreApplication terminal(argc, argv);
         useLanguage(requestedLanguage(argc, argv));
+        rememberLanguageOption(argc, argv);
         QCommandLineParser parser;
         describeCommandLine(parser);
         parser.process(terminal);  // prints and ends the process
         return 0;
     }
 
-    prepareLanguage(argc, argv);
+    const Language language = requestedLanguage(argc, argv);
+    prepareLanguage(language);
     QApplication application(argc, argv);
     exitAtFirstPaintIfAsked(&application);
     QGuiApplication::setDesktopFileName(QStringLiteral(KIVET_APPLICATION_ID));
     // Before any window or text is made; under Russian this loads nothing.
-    useLanguage(requestedLanguage(argc, argv));
+    useLanguage(language);
     QCommandLineParser parser;
     describeCommandLine(parser);
     parser.process(application);  // an unknown option is reported and ends the process
     checkLanguageValue(parser);
+    rememberLanguageOption(argc, argv);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         parser.showHelp(2);

@@ -38,9 +38,10 @@ private:
 extern CKivetApp theApp;
 
 // What the framework does with the application object: sets up the toolkit, reads the command
-// line (kivet [--language ru|en] [FILE], --help, --version), picks the language (the system's
-// unless --language names one), routes the Help command to it, calls InitInstance and ends the
-// process when InitInstance returns false.
+// line (kivet [--language ru|en] [--report OUT.pdf] [FILE], --help, --version), picks the
+// language (the one --language names, which is remembered for later runs; else the one an
+// earlier --language chose; else the system's), routes the Help command to it, calls
+// InitInstance and ends the process when InitInstance returns false.
 int runApplication(CKivetApp& app, int argc, char** argv);
 
 }  // namespace kivet

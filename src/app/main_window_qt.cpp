@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -230,6 +232,8 @@ void CKivetDlg::OnInitDialog() {
     fillRecentMenu();
     QAction* reportAction = windowMenu_->addAction(tr("&Отчёт..."));
     connect(reportAction, &QAction::triggered, this, &CKivetDlg::OnReport);
+    printAction_ = windowMenu_->addAction(tr("&Печать..."));
+    connect(printAction_, &QAction::triggered, this, &CKivetDlg::OnPrint);
     if (!aboutItem.isEmpty()) {
         windowMenu_->addSeparator();
         aboutAction_ = windowMenu_->addAction(aboutItem);
@@ -312,6 +316,26 @@ void CKivetDlg::OnReport() {
     if (!error.isEmpty()) {
         NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
         dialogs.showError(this, tr("Отчёт о расчёте"), error);
+    }
+}
+
+void CKivetDlg::OnPrint() {
+    QPrinter printer(QPrinter::HighResolution);
+    prepareReportPrinter(printer, *this);
+    if (!printFile_.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printFile_);
+    }
+    useQtDialogTexts();
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(tr("Печать отчёта"));
+    if (runNested(dialog) != QDialog::Accepted) {
+        return;
+    }
+    const QString error = printDesignReport(printer, *this);
+    if (!error.isEmpty()) {
+        NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
+        dialogs.showError(this, tr("Печать отчёта"), error);
     }
 }
 

@@ -78,6 +78,11 @@ public:
     DesignState& state() const { return state_; }
     // "Отчёт…": asks for a PDF file and writes the design report into it.
     void OnReport();
+    // "Печать…": the pages of the report on the printer chosen in the print dialog.
+    void OnPrint();
+    // Printing goes to this PDF file rather than to a printer of the system, the print dialog
+    // opening with its file output chosen; empty (as at start) for the system's printers.
+    void setPrintFile(const QString& path) { printFile_ = path; }
     // Opens the simulation window beside this one, which stays usable; the window is made on
     // first use, so that start-up does not pay for it.
     void OnSimulation();
@@ -130,6 +135,9 @@ public:
     QMenu* recentMenu() const {
         return recentMenu_;
     }
+    QAction* printAction() const {
+        return printAction_;
+    }
 #endif
 
     // Closing with unsaved changes asks first.
@@ -172,6 +180,7 @@ private:
     QPointer<PartRatingsWindow> partRatings_;
     DesignSections sections_;
     QString currentFile_;
+    QString printFile_;
     // The file content of the design as last saved or opened; taken at the first recompute for
     // the start-up design.
     QByteArray savedSnapshot_;
@@ -181,6 +190,7 @@ private:
     QAction* aboutAction_ = nullptr;
     QAction* designCurvesAction_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QAction* printAction_ = nullptr;
 #endif
 };
 

@@ -124,6 +124,12 @@ void prepareLanguage(int argc, char** argv) {
     }
 }
 
+void prepareLanguage(Language language) {
+    if (language == Language::English) {
+        useEnglishQtFormats();
+    }
+}
+
 void useLanguage(Language language) {
     LanguageState& state = languageState();
     state.language = language;

@@ -31,8 +31,9 @@ std::optional<Language> languageOption(int argc, char** argv);
 void useEnglishQtFormats();
 
 // What the program does about its language before the application object exists: English Qt
-// formats when the command line chooses English.
+// formats when the command line chooses English, or when `language` is English.
 void prepareLanguage(int argc, char** argv);
+void prepareLanguage(Language language);
 
 // The windows created from now on, the texts of the core they show, and Qt's own dialogs speak
 // `language`, and so do the formats of QLocale() (English under English, the system's under

@@ -1,20 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// kivet --report on the start-up design: the PDF's text holds every input and result exactly as
-// the main window shows them, and its pages render.
+// kivet --report on a design file: the PDF's text holds every input and result exactly as the
+// main window shows them, and the part ratings with their verdicts when the design has any; its
+// pages render.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "app/design_report_qt.h"
 #include "app/main_window_qt.h"
 #include "kivet/version.h"
 #include "project/project_io_qt.h"
+#include "ratings/part_ratings_window_qt.h"
+#include "ratings/ratings_design.h"
 #include "resources/dialog_template.h"
 #include "ui/language_qt.h"
+#include "ui_test_support.h"
 
 namespace kivet {
 namespace {
@@ -33,6 +40,41 @@ QString run(const QString& program, const QStringList& arguments, int& status) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The report of the design file `design`, written by the program as a script runs it; empty when
+// that fails.
+QString writeReport(const QTemporaryDir& dir, const QString& design) {
+    const QString pdf = dir.filePath(QFileInfo(design).completeBaseName() + QStringLiteral(".pdf"));
+    int status = 0;
+    run(QStringLiteral(KIVET_BINARY),
+        {QStringLiteral("--language"), QStringLiteral("ru"), QStringLiteral("--report"), pdf,
+         design},
+        status);
+    return status == 0 ? pdf : QString();
+}
+
+// The text of a PDF, its lines as laid out on the page or, without `layout`, in reading order;
+// empty when pdftotext fails.
+QString pdfText(const QString& pdf, bool layout) {
+    int status = 0;
+    QStringList arguments{pdf, QStringLiteral("-")};
+    if (layout) {
+        arguments.prepend(QStringLiteral("-layout"));
+    }
+    const QString text = run(QStringLiteral("pdftotext"), arguments, status);
+    return status == 0 ? text : QString();
+}
+
+// The first line of `text` that holds `part`, or with its blanks simplified `cells`, or an empty
+// string.
+QString lineWith(const QString& text, const QString& part, const QString& cells = {}) {
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.contains(part) && (cells.isEmpty() || line.simplified().contains(cells))) {
+            return line;
+        }
+    }
+    return {};
+}
+
 TEST(DesignReport, HoldsEveryTextOfTheMainWindowAndRenders) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
@@ -43,6 +85,7 @@ TEST(DesignReport, HoldsEveryTextOfTheMainWindowAndRenders) {
     useLanguage(Language::Russian);
     DesignState state;
     CKivetDlg window(state);
+    window.sections().ratings = RatingsDesign{};
     const QString design = dir.filePath(QStringLiteral("start.kivet"));
     ASSERT_TRUE(saveKivetFile(design, state, window.sections().all()).ok);
     window.OnActivate();
@@ -71,6 +114,9 @@ TEST(DesignReport, HoldsEveryTextOfTheMainWindowAndRenders) {
     }
     EXPECT_GE(checked, 19);  // nine inputs and ten results
     EXPECT_TRUE(text.contains(QStringLiteral(KIVET_VERSION_STRING)));
+    // A design with no ratings entered has no ratings in its report.
+    EXPECT_FALSE(text.contains(QStringLiteral("Элементы и их допустимые значения")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Оценка")));
 
     run(QStringLiteral("pdftoppm"),
         {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf,
@@ -83,6 +129,109 @@ TEST(DesignReport, HoldsEveryTextOfTheMainWindowAndRenders) {
     for (const QString& page : pages) {
         EXPECT_GT(QFile(dir.filePath(page)).size(), 1000) << page.toStdString();
     }
+}
+
+// The ratings of the default design known by hand (U = 400 V, Io = 0.2 A): 2 sqrt 2 U = 1131.4 V
+// against the valve's peak inverse voltage, U sqrt 2 = 565.7 V against the capacitor, Io against
+// the choke's DC current. The transformer's resistance limits nothing: it is listed only.
+TEST(DesignReport, HoldsThePartRatingsWithTheirStressesAndVerdicts) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "poppler-utils missing (scripts/install-deps.sh installs them)";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DesignState state;
+    RatingsDesign ratings;
+    ratings.ratings[RatingId::PeakInverseVoltage] = 1550.0;
+    ratings.ratings[RatingId::CapacitorVoltage] = 450.0;
+    ratings.ratings[RatingId::ChokeDcCurrent] = 0.21;
+    ratings.ratings[RatingId::SecondaryResistance] = 85.5;
+    QString pdf;
+    {
+        CKivetDlg window(state);
+        window.sections().ratings = ratings;
+        const QString design = dir.filePath(QStringLiteral("rated.kivet"));
+        const bool saved = saveKivetFile(design, state, window.sections().all()).ok;
+        window.sections().ratings = RatingsDesign{};
+        ASSERT_TRUE(saved);
+        pdf = writeReport(dir, design);
+    }
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = pdfText(pdf, true);
+    // A long name may take a second line of its cell, which the reading order keeps together.
+    const QString flowing = pdfText(pdf, false).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Элементы и их допустимые значения")));
+
+    const struct {
+        const char* part;
+        const char* value;
+    } entered[] = {
+        {"Обратное напряжение (амплитуда), В", "1550"},
+        {"Номинальное напряжение, В", "450"},
+        {"Номинальный постоянный ток, А", "0.21"},
+        {"Сопротивление постоянному току, Ом", "85.5"},
+    };
+    for (const auto& e : entered) {
+        EXPECT_TRUE(lineWith(text, QString::fromUtf8(e.part)).contains(QString::fromUtf8(e.value)))
+            << e.part;
+    }
+
+    const struct {
+        const char* stress;
+        const char* load;
+        const char* rating;
+        const char* margin;
+        const char* verdict;
+    } checked[] = {
+        {"Обратное напряжение вентиля, В", "1131.4", "1550.0", "27.0", "в пределах"},
+        {"Наибольшее напряжение конденсатора, В", "565.7", "450.0", "-25.7", "превышено"},
+        {"Постоянный ток дросселя, А", "0.200", "0.210", "4.8", "близко к пределу"},
+        {"Выпрямленный ток, А", "0.200", "—", "—", "не проверяется"},
+    };
+    // The cells of one row stay on one line.
+    for (const auto& c : checked) {
+        EXPECT_TRUE(flowing.contains(QString::fromUtf8(c.stress))) << c.stress;
+        const QString cells = QStringLiteral("%1 %2 %3 %4")
+                                  .arg(QString::fromUtf8(c.load), QString::fromUtf8(c.rating),
+                                       QString::fromUtf8(c.margin), QString::fromUtf8(c.verdict));
+        EXPECT_FALSE(lineWith(text, QString::fromUtf8(c.verdict), cells).isEmpty()) << c.stress;
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("Допустимые значения превышены.")));
+}
+
+// «Отчёт...» with the ratings window open reports what the window shows: a rating typed into it
+// a moment ago, with its verdict.
+TEST(DesignReport, TheOpenRatingsWindowIsReportedAsItShows) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        GTEST_SKIP() << "poppler-utils missing (scripts/install-deps.sh installs them)";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    useLanguage(Language::Russian);
+    DesignState state;
+    CKivetDlg window(state);
+    window.sections().ratings = RatingsDesign{};
+    window.OnActivate();
+    window.OnPartRatings();
+    PartRatingsWindow* ratings = window.partRatingsWindow();
+    ASSERT_NE(ratings, nullptr);
+    ASSERT_TRUE(test::activate(ratings));
+    QLineEdit* field = ratings->ratingEdit(RatingId::CapacitorVoltage);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("600"));
+    const QString pdf = dir.filePath(QStringLiteral("open.pdf"));
+    const QString error = writeDesignReport(pdf, window);
+    window.sections().ratings = RatingsDesign{};
+    ASSERT_EQ(error, QString());
+
+    const QString text = pdfText(pdf, true);
+    EXPECT_FALSE(lineWith(text, QStringLiteral("Номинальное напряжение, В"),
+                          QStringLiteral("Номинальное напряжение, В 600"))
+                     .isEmpty());
+    EXPECT_FALSE(lineWith(text, QStringLiteral("близко к пределу"),
+                          QStringLiteral("565.7 600.0 5.7 близко к пределу"))
+                     .isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("Превышений нет, но запас местами меньше 10 %.")));
 }
 
 }  // namespace

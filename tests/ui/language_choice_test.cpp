@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QIODevice>
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -82,6 +84,9 @@ TEST(LanguageChoice, TheSystemLanguagePicksAndTheOptionOverrides) {
             environment.remove(QString::fromLatin1(name));
         }
         environment.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
+        // Nothing remembered from an earlier case.
+        const QTemporaryDir settings;
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
         if (c.language != nullptr) {
             environment.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.language));
         }
@@ -94,6 +99,73 @@ TEST(LanguageChoice, TheSystemLanguagePicksAndTheOptionOverrides) {
     }
 }
 
+// A language chosen with --language is kept for the runs without the option, whatever the
+// system's; an option always wins and replaces it, and a refused one changes nothing. The steps
+// run in order on one user's settings.
+TEST(LanguageChoice, TheChosenLanguageIsRememberedUntilTheNextChoice) {
+    const QByteArray russian = "Расчет выпрямителя с Г-фильтром для лампового усилителя";
+    const QByteArray english = "Calculator of the rectifier and choke-input filter";
+    const struct {
+        const char* lang;
+        QStringList options;
+        int status;
+        const QByteArray* expected;  // in --help's text, or nullptr
+    } steps[] = {
+        {"ru_RU.UTF-8", {"--help"}, 0, &russian},
+        {"ru_RU.UTF-8", {"--language", "en", "--help"}, 0, &english},
+        {"ru_RU.UTF-8", {"--help"}, 0, &english},
+        {"de_DE.UTF-8", {"--language", "de"}, 2, nullptr},
+        {"ru_RU.UTF-8", {"--help"}, 0, &english},
+        {"en_US.UTF-8", {"--language=ru", "--help"}, 0, &russian},
+        {"en_US.UTF-8", {"--help"}, 0, &russian},
+        {"en_US.UTF-8", {"--language", "EN", "--help"}, 0, &english},
+        {"ru_RU.UTF-8", {"--version"}, 0, nullptr},
+        {"ru_RU.UTF-8", {"--help"}, 0, &english},
+    };
+    const QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.lang) + " " + step.options.join(' ').toStdString());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(step.lang));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
+        QProcess kivet;
+        kivet.setProcessEnvironment(environment);
+        kivet.start(QStringLiteral(KIVET_BINARY), step.options);
+        ASSERT_TRUE(kivet.waitForFinished(10000));
+        EXPECT_EQ(kivet.exitCode(), step.status);
+        if (step.expected != nullptr) {
+            EXPECT_TRUE(kivet.readAllStandardOutput().contains(*step.expected));
+        }
+    }
+
+    // The windows speak it too: a report, written by the windows, on a Russian system.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        return;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
+    const QString pdf = QDir(settings.path()).filePath(QStringLiteral("report.pdf"));
+    QProcess kivet;
+    kivet.setProcessEnvironment(environment);
+    kivet.start(QStringLiteral(KIVET_BINARY), {QStringLiteral("--report"), pdf});
+    ASSERT_TRUE(kivet.waitForFinished(60000));
+    ASSERT_EQ(kivet.exitCode(), 0);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_TRUE(text.readAllStandardOutput().contains("Design report: "));
+}
+
 TEST(LanguageChoice, AnUnknownLanguageIsRefused) {
     QProcess kivet;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -101,6 +173,9 @@ TEST(LanguageChoice, AnUnknownLanguageIsRefused) {
     environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     environment.remove(QStringLiteral("LANGUAGE"));
     environment.remove(QStringLiteral("LC_ALL"));
+    // No language remembered from another run.
+    const QTemporaryDir settings;
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
     kivet.setProcessEnvironment(environment);
     kivet.start(QStringLiteral(KIVET_BINARY), {QStringLiteral("--language"), QStringLiteral("de")});
     ASSERT_TRUE(kivet.waitForFinished(10000));

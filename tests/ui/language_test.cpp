@@ -161,9 +161,9 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
     for (const QAction* action : main.windowMenu()->actions()) {
         menu << action->text();
     }
-    EXPECT_EQ(menu,
-              (QStringList{"&Close", "&Design curves", "&Parts and their ratings", "&Simulation",
-                           "", "&Recent projects", "&Report...", "", "&About kivet..."}));
+    EXPECT_EQ(menu, (QStringList{"&Close", "&Design curves", "&Parts and their ratings",
+                                 "&Simulation", "", "&Recent projects", "&Report...", "Pri&nt...",
+                                 "", "&About kivet..."}));
     main.OnPartRatings();
     ASSERT_NE(main.partRatingsWindow(), nullptr);
     expectNoRussian(*main.partRatingsWindow());

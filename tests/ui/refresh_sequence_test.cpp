@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -254,6 +255,22 @@ std::function<void(RefreshSequenceTest&)> projectCommand(int button, const char*
     };
 }
 
+// "Печать...", its dialog cancelled: a step nested in the main window like a file dialog.
+std::function<void(RefreshSequenceTest&)> printDialogCancelled() {
+    return [](RefreshSequenceTest& test) {
+        test::onNextModal(
+            [](QWidget* modal) {
+                if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+                    dialog->reject();
+                } else if (modal != nullptr) {
+                    modal->close();
+                }
+            },
+            &test.main_);
+        test.main_.OnPrint();
+    };
+}
+
 std::string actionName(const ::testing::TestParamInfo<Action>& row) {
     return row.param.name;
 }
@@ -281,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
         Action{"CancelTheOpenDialog", projectCommand(kOpenProjectButton, nullptr),
                "main main main main", " 0.00  "},
         Action{"OpenAMissingFile", projectCommand(kOpenProjectButton, "missing.mrv"),
-               "main main main main main main", " 0.00  "}),
+               "main main main main main main", " 0.00  "},
+        Action{"CancelThePrintDialog", printDialogCancelled(), "main main", " 0.00  "}),
     actionName);
 
 // The toolkit's own file dialog, cancelled: it takes the activation and gives it back.

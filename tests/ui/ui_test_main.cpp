@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -16,10 +17,12 @@ int main(int argc, char** argv) {
     }
     // As the program starts: a test that starts this program again may choose the language.
     kivet::prepareLanguage(argc, argv);
-    QApplication application(argc, argv);
     // What the windows remember between runs goes to a folder of the run's own, never to the
-    // user's settings.
+    // user's settings; so does what the program remembers when a test starts it (the language
+    // of --language), and a run of another test in parallel never sees it.
     const QTemporaryDir settingsDir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.path()));
+    QApplication application(argc, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     // The windows the program loads from its module are linked into the tests.
     kivet::useLateWindows(kivet::linkedLateWindows());

@@ -13,7 +13,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QTableWidget>
 #include <QWidget>
 #include <algorithm>
@@ -34,10 +33,6 @@ namespace {
 class DesignReport {
     Q_DECLARE_TR_FUNCTIONS(DesignReport)
 };
-
-QString reportTitle(const CKivetDlg& window) {
-    return DesignReport::tr("Отчёт о расчёте: %1").arg(window.designName());
-}
 
 const QMarginsF kPageMargins(15, 15, 15, 15);
 
@@ -293,8 +288,7 @@ bool paintDesignReport(QPagedPaintDevice& device, CKivetDlg& window, WindowDrawi
     prepare(graph);
     pages.window(graph, DesignReport::tr("Выходное сопротивление"), drawing);
     graph.hide();
-    if (QWidget* curves = window.designCurvesWindow();
-        curves != nullptr && curves->isVisible()) {
+    if (QWidget* curves = window.designCurvesWindow(); curves != nullptr && curves->isVisible()) {
         pages.window(*curves, DesignReport::tr("Графики зависимостей"), drawing);
     }
     if (QWidget* simulation = window.simulationWindow();
@@ -319,21 +313,12 @@ QString writeDesignReport(const QString& path, CKivetDlg& window) {
     return {};
 }
 
-void prepareReportPrinter(QPrinter& printer, const CKivetDlg& window) {
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
-    printer.setDocName(reportTitle(window));
-    printer.setCreator(QStringLiteral("kivet " KIVET_VERSION_STRING));
+QString reportTitle(const CKivetDlg& window) {
+    return DesignReport::tr("Отчёт о расчёте: %1").arg(window.designName());
 }
 
-QString printDesignReport(QPrinter& printer, CKivetDlg& window) {
-    if (!paintDesignReport(printer, window, WindowDrawing::AsPicture)) {
-        const QString output = printer.outputFormat() == QPrinter::PdfFormat
-                                   ? QDir::toNativeSeparators(printer.outputFileName())
-                                   : printer.printerName();
-        return DesignReport::tr("Не удалось напечатать отчёт на «%1».").arg(output);
-    }
-    return {};
+QMarginsF reportPageMargins() {
+    return kPageMargins;
 }
 
 }  // namespace kivet

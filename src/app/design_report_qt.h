@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMarginsF>
 #include <QString>
 
 class QPagedPaintDevice;
-class QPrinter;
 
 namespace kivet {
 
@@ -27,12 +27,9 @@ bool paintDesignReport(QPagedPaintDevice& device, CKivetDlg& window, WindowDrawi
 // The report written to a PDF at `path`, A4. Returns an empty string, or what went wrong.
 QString writeDesignReport(const QString& path, CKivetDlg& window);
 
-// A printer set up for the report: A4 with the report's margins and its title, which the print
-// dialog may then change.
-void prepareReportPrinter(QPrinter& printer, const CKivetDlg& window);
-
-// The report's pages on the printer the print dialog chose. Returns an empty string, or what
-// went wrong.
-QString printDesignReport(QPrinter& printer, CKivetDlg& window);
+// The report's title and creator, for the document properties of any device it is painted on.
+QString reportTitle(const CKivetDlg& window);
+// The report's page margins in millimetres.
+QMarginsF reportPageMargins();
 
 }  // namespace kivet

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/late_windows_qt.h"
+#include "app/report_printing_qt.h"
 #include "simulation/simulation_window_qt.h"
 #include "sweep/design_curves_window_qt.h"
 
@@ -47,7 +48,8 @@ QPixmap renderSvg(const QString& path, QSize size, qreal devicePixelRatio) {
 }
 
 constexpr LateWindows kLinked = {kLateWindowsVersion, &designCurves,          &useCurvesSettings,
-                                 &simulation,         &useSimulationSettings, &renderSvg};
+                                 &simulation,         &useSimulationSettings, &renderSvg,
+                                 &printReport};
 
 }  // namespace
 

@@ -14,6 +14,8 @@ class QWidget;
 
 namespace kivet {
 
+class CKivetDlg;
+
 // The windows that need Qt Charts and the SVG library, the design curves and the simulation,
 // live in a module of their own, kivet_late_windows, loaded when one of them first opens: the
 // program neither maps nor relocates those libraries before. The module calls into the rest of
@@ -36,6 +38,9 @@ struct LateWindows {
                                   std::function<void()> changed);
     // An SVG picture drawn at `size` (logical pixels; invalid: its own) and device pixel ratio.
     QPixmap (*renderSvg)(const QString& path, QSize size, qreal devicePixelRatio);
+    // "Печать...": the print dialog over `window`, then the design report on the printer chosen;
+    // with `toFile` set, the printer starts as a PDF printer writing there.
+    void (*printReport)(CKivetDlg& window, const QString& toFile);
 };
 inline constexpr int kLateWindowsVersion = 1;
 inline constexpr char kLateWindowsEntry[] = "kivet_late_windows";

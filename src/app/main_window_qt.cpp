@@ -13,8 +13,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -319,23 +317,15 @@ void CKivetDlg::OnReport() {
     }
 }
 
+void CKivetDlg::showError(const QString& title, const QString& message) {
+    NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
+    dialogs.showError(this, title, message);
+}
+
 void CKivetDlg::OnPrint() {
-    QPrinter printer(QPrinter::HighResolution);
-    prepareReportPrinter(printer, *this);
-    if (!printFile_.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printFile_);
-    }
-    useQtDialogTexts();
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(tr("Печать отчёта"));
-    if (runNested(dialog) != QDialog::Accepted) {
-        return;
-    }
-    const QString error = printDesignReport(printer, *this);
-    if (!error.isEmpty()) {
-        NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
-        dialogs.showError(this, tr("Печать отчёта"), error);
+    // Printing needs Qt's print support, which the module brings when it is first used.
+    if (const LateWindows* windows = lateWindowsFor(this, activation_); windows != nullptr) {
+        windows->printReport(*this, printFile_);
     }
 }
 

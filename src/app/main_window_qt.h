@@ -83,6 +83,8 @@ public:
     // Printing goes to this PDF file rather than to a printer of the system, the print dialog
     // opening with its file output chosen; empty (as at start) for the system's printers.
     void setPrintFile(const QString& path) { printFile_ = path; }
+    // An error box over this window, as a nested step of its refreshes.
+    void showError(const QString& title, const QString& message);
     // Opens the simulation window beside this one, which stays usable; the window is made on
     // first use, so that start-up does not pay for it.
     void OnSimulation();

@@ -21,6 +21,7 @@
 
 #include "app/design_report_qt.h"
 #include "app/main_window_qt.h"
+#include "app/report_printing_qt.h"
 #include "ratings/ratings_design.h"
 #include "ui/language_qt.h"
 #include "ui_test_support.h"

@@ -114,12 +114,17 @@ std::optional<Language> rememberedLanguage() {
     return languageNamed(stored.value(kLanguageKey).toString());
 }
 
-// A language the command line names is the user's choice for later runs too.
+// A language the command line names is the user's choice for later runs too. Written only when
+// it changes: writing the settings file costs a start that repeats the option far more than
+// reading it.
 void rememberLanguageOption(int argc, char** argv) {
     if (const std::optional<Language> option = languageOption(argc, argv)) {
         QSettings stored(QSettings::UserScope, QStringLiteral("kivet"), QStringLiteral("kivet"));
-        stored.setValue(kLanguageKey,
-                        *option == Language::English ? QStringLiteral("en") : QStringLiteral("ru"));
+        const QString name =
+            *option == Language::English ? QStringLiteral("en") : QStringLiteral("ru");
+        if (stored.value(kLanguageKey).toString() != name) {
+            stored.setValue(kLanguageKey, name);
+        }
     }
 }
 

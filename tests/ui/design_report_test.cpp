@@ -19,6 +19,7 @@
 #include "project/project_io_qt.h"
 #include "ratings/part_ratings_window_qt.h"
 #include "ratings/ratings_design.h"
+#include "report_test_support.h"
 #include "resources/dialog_template.h"
 #include "ui/language_qt.h"
 #include "ui_test_support.h"
@@ -26,42 +27,16 @@
 namespace kivet {
 namespace {
 
-QString run(const QString& program, const QStringList& arguments, int& status) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000)) {
-        status = -1;
-        return {};
-    }
-    status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // The report of the design file `design`, written by the program as a script runs it; empty when
 // that fails.
 QString writeReport(const QTemporaryDir& dir, const QString& design) {
     const QString pdf = dir.filePath(QFileInfo(design).completeBaseName() + QStringLiteral(".pdf"));
     int status = 0;
-    run(QStringLiteral(KIVET_BINARY),
-        {QStringLiteral("--language"), QStringLiteral("ru"), QStringLiteral("--report"), pdf,
-         design},
-        status);
+    test::runProgram(QStringLiteral(KIVET_BINARY),
+                     {QStringLiteral("--language"), QStringLiteral("ru"),
+                      QStringLiteral("--report"), pdf, design},
+                     status);
     return status == 0 ? pdf : QString();
-}
-
-// The text of a PDF, its lines as laid out on the page or, without `layout`, in reading order;
-// empty when pdftotext fails.
-QString pdfText(const QString& pdf, bool layout) {
-    int status = 0;
-    QStringList arguments{pdf, QStringLiteral("-")};
-    if (layout) {
-        arguments.prepend(QStringLiteral("-layout"));
-    }
-    const QString text = run(QStringLiteral("pdftotext"), arguments, status);
-    return status == 0 ? text : QString();
 }
 
 // The first line of `text` that holds `part`, or with its blanks simplified `cells`, or an empty
@@ -76,29 +51,27 @@ QString lineWith(const QString& text, const QString& part, const QString& cells 
 }
 
 TEST(DesignReport, HoldsEveryTextOfTheMainWindowAndRenders) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+    if (!test::havePdfTools()) {
         GTEST_SKIP() << "poppler-utils missing (scripts/install-deps.sh installs them)";
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    useLanguage(Language::Russian);
-    DesignState state;
-    CKivetDlg window(state);
-    window.sections().ratings = RatingsDesign{};
+    test::ReportScene scene;
+    ASSERT_TRUE(scene.dir.isValid());
+    QTemporaryDir& dir = scene.dir;
+    DesignState& state = scene.state;
+    CKivetDlg& window = scene.window;
     const QString design = dir.filePath(QStringLiteral("start.kivet"));
     ASSERT_TRUE(saveKivetFile(design, state, window.sections().all()).ok);
     window.OnActivate();
 
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     int status = 0;
-    run(QStringLiteral(KIVET_BINARY),
-        {QStringLiteral("--language"), QStringLiteral("ru"), QStringLiteral("--report"), pdf,
-         design},
-        status);
+    test::runProgram(QStringLiteral(KIVET_BINARY),
+                     {QStringLiteral("--language"), QStringLiteral("ru"),
+                      QStringLiteral("--report"), pdf, design},
+                     status);
     ASSERT_EQ(status, 0);
-    const QString text = run(QStringLiteral("pdftotext"),
-                             {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, status);
+    const QString text = test::runProgram(
+        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, status);
     ASSERT_EQ(status, 0);
     int checked = 0;
     for (const ControlTemplate& control : mainDialogTemplate().controls) {
@@ -118,10 +91,10 @@ TEST(DesignReport, HoldsEveryTextOfTheMainWindowAndRenders) {
     EXPECT_FALSE(text.contains(QStringLiteral("Элементы и их допустимые значения")));
     EXPECT_FALSE(text.contains(QStringLiteral("Оценка")));
 
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf,
-         dir.filePath(QStringLiteral("page"))},
-        status);
+    test::runProgram(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf,
+                      dir.filePath(QStringLiteral("page"))},
+                     status);
     ASSERT_EQ(status, 0);
     const QStringList pages =
         QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
@@ -135,7 +108,7 @@ TEST(DesignReport, HoldsEveryTextOfTheMainWindowAndRenders) {
 // against the valve's peak inverse voltage, U sqrt 2 = 565.7 V against the capacitor, Io against
 // the choke's DC current. The transformer's resistance limits nothing: it is listed only.
 TEST(DesignReport, HoldsThePartRatingsWithTheirStressesAndVerdicts) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+    if (!test::havePdfTools()) {
         GTEST_SKIP() << "poppler-utils missing (scripts/install-deps.sh installs them)";
     }
     QTemporaryDir dir;
@@ -157,9 +130,9 @@ TEST(DesignReport, HoldsThePartRatingsWithTheirStressesAndVerdicts) {
         pdf = writeReport(dir, design);
     }
     ASSERT_FALSE(pdf.isEmpty());
-    const QString text = pdfText(pdf, true);
+    const QString text = test::pdfText(pdf, true);
     // A long name may take a second line of its cell, which the reading order keeps together.
-    const QString flowing = pdfText(pdf, false).simplified();
+    const QString flowing = test::pdfText(pdf, false).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("Элементы и их допустимые значения")));
 
     const struct {
@@ -202,15 +175,13 @@ TEST(DesignReport, HoldsThePartRatingsWithTheirStressesAndVerdicts) {
 // «Отчёт...» with the ratings window open reports what the window shows: a rating typed into it
 // a moment ago, with its verdict.
 TEST(DesignReport, TheOpenRatingsWindowIsReportedAsItShows) {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+    if (!test::havePdfTools()) {
         GTEST_SKIP() << "poppler-utils missing (scripts/install-deps.sh installs them)";
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    useLanguage(Language::Russian);
-    DesignState state;
-    CKivetDlg window(state);
-    window.sections().ratings = RatingsDesign{};
+    test::ReportScene scene;
+    ASSERT_TRUE(scene.dir.isValid());
+    QTemporaryDir& dir = scene.dir;
+    CKivetDlg& window = scene.window;
     window.OnActivate();
     window.OnPartRatings();
     PartRatingsWindow* ratings = window.partRatingsWindow();
@@ -224,7 +195,7 @@ TEST(DesignReport, TheOpenRatingsWindowIsReportedAsItShows) {
     window.sections().ratings = RatingsDesign{};
     ASSERT_EQ(error, QString());
 
-    const QString text = pdfText(pdf, true);
+    const QString text = test::pdfText(pdf, true);
     EXPECT_FALSE(lineWith(text, QStringLiteral("Номинальное напряжение, В"),
                           QStringLiteral("Номинальное напряжение, В 600"))
                      .isEmpty());

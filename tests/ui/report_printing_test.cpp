@@ -23,15 +23,12 @@
 #include "app/main_window_qt.h"
 #include "app/report_printing_qt.h"
 #include "ratings/ratings_design.h"
+#include "report_test_support.h"
 #include "ui/language_qt.h"
 #include "ui_test_support.h"
 
 namespace kivet {
 namespace {
-
-bool havePoppler() {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
-}
 
 // The share of each page of `pdf` that is not white, rendered in grey at a low resolution.
 std::vector<double> inkOfPages(const QString& pdf, const QTemporaryDir& dir) {
@@ -63,26 +60,16 @@ std::vector<double> inkOfPages(const QString& pdf, const QTemporaryDir& dir) {
     return ink;
 }
 
-QString pdfText(const QString& pdf) {
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    return text.waitForFinished(120000) && text.exitCode() == 0
-               ? QString::fromUtf8(text.readAllStandardOutput())
-               : QString();
-}
-
 // The printed pages are the written report's, each with as much drawn on it: a window that
 // reached the printer blank would leave its page nearly white.
 TEST(ReportPrinting, PrintsTheReportsPagesWithTheWindowsDrawn) {
-    if (!havePoppler()) {
+    if (!test::havePdfTools()) {
         GTEST_SKIP() << "poppler-utils missing (scripts/install-deps.sh installs them)";
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    useLanguage(Language::Russian);
-    DesignState state;
-    CKivetDlg window(state);
-    window.sections().ratings = RatingsDesign{};
+    test::ReportScene scene;
+    ASSERT_TRUE(scene.dir.isValid());
+    QTemporaryDir& dir = scene.dir;
+    CKivetDlg& window = scene.window;
     window.sections().ratings.ratings[RatingId::CapacitorVoltage] = 450.0;
     window.OnActivate();
     const QString written = dir.filePath(QStringLiteral("written.pdf"));
@@ -107,7 +94,7 @@ TEST(ReportPrinting, PrintsTheReportsPagesWithTheWindowsDrawn) {
         EXPECT_LT(printedInk[page], 1.5 * writtenInk[page]);
     }
     // The headings and the ratings stay text.
-    const QString text = pdfText(printed);
+    const QString text = test::pdfText(printed);
     EXPECT_TRUE(text.contains(QStringLiteral("Отчёт о расчёте: Без имени")));
     EXPECT_TRUE(text.contains(QStringLiteral("Наибольшее напряжение конденсатора, В")));
     EXPECT_TRUE(text.contains(QStringLiteral("превышено")));
@@ -115,12 +102,10 @@ TEST(ReportPrinting, PrintsTheReportsPagesWithTheWindowsDrawn) {
 
 // An output that cannot be written gives one message naming it, for the PDF and the printer.
 TEST(ReportPrinting, AnUnwritableOutputIsReported) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    useLanguage(Language::Russian);
-    DesignState state;
-    CKivetDlg window(state);
-    window.sections().ratings = RatingsDesign{};
+    test::ReportScene scene;
+    ASSERT_TRUE(scene.dir.isValid());
+    QTemporaryDir& dir = scene.dir;
+    CKivetDlg& window = scene.window;
     const QString missing =
         QDir::toNativeSeparators(dir.filePath(QStringLiteral("no such folder/report.pdf")));
     const QString written = writeDesignReport(missing, window);
@@ -138,15 +123,13 @@ TEST(ReportPrinting, AnUnwritableOutputIsReported) {
 // "Печать..." chosen in the window menu with the keyboard opens the print dialog: Escape prints
 // nothing, Enter prints the report to the output the dialog shows (here a file).
 TEST(ReportPrinting, TheMenuOpensThePrintDialog) {
-    if (!havePoppler()) {
+    if (!test::havePdfTools()) {
         GTEST_SKIP() << "poppler-utils missing (scripts/install-deps.sh installs them)";
     }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    useLanguage(Language::Russian);
-    DesignState state;
-    CKivetDlg window(state);
-    window.sections().ratings = RatingsDesign{};
+    test::ReportScene scene;
+    ASSERT_TRUE(scene.dir.isValid());
+    QTemporaryDir& dir = scene.dir;
+    CKivetDlg& window = scene.window;
     const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
     window.setPrintFile(printed);
     window.move(40, 40);
@@ -191,7 +174,8 @@ TEST(ReportPrinting, TheMenuOpensThePrintDialog) {
             EXPECT_FALSE(QFile::exists(printed));
         } else {
             ASSERT_TRUE(QFile::exists(printed));
-            EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("Отчёт о расчёте: Без имени")));
+            EXPECT_TRUE(
+                test::pdfText(printed).contains(QStringLiteral("Отчёт о расчёте: Без имени")));
             EXPECT_GE(inkOfPages(printed, dir).size(), 2U);
         }
     }

@@ -765,6 +765,14 @@
         <source>Сопротивление выпрямителя R3 должно лежать между 0 и R</source>
         <translation>The rectifier resistance R3 must lie between 0 and R</translation>
     </message>
+    <message>
+        <source>Сопротивление и индуктивность рассеяния полуобмотки должны быть конечными и неотрицательными</source>
+        <translation>The half-winding resistance and leakage inductance must be finite and non-negative</translation>
+    </message>
+    <message>
+        <source>Сопротивление трансформатора R1 по окну дросселя должно лежать между 0 и R (вместе с R3, если его заменяет модель выпрямителя)</source>
+        <translation>The transformer resistance R1 from the choke window must lie between 0 and R (together with R3 when the rectifier model replaces it)</translation>
+    </message>
 </context>
 <context>
     <name>DesignReport</name>
@@ -1710,6 +1718,34 @@
     <message>
         <source>Падение на вентиле при %1 мА: %2 В.</source>
         <translation>Rectifier drop at %1 mA: %2 V.</translation>
+    </message>
+    <message>
+        <source>В моделировании R1 = %1 Ом в каждой полуобмотке: сопротивление трансформатора по его паспорту.</source>
+        <translation>The simulation uses R1 = %1 Ω in each half-winding: the transformer resistance from its datasheet.</translation>
+    </message>
+    <message>
+        <source>R1 по окну дросселя должно лежать между 0 и R.</source>
+        <translation>R1 from the choke window must lie between 0 and R.</translation>
+    </message>
+    <message>
+        <source>R1 по окну дросселя и R3 вместе должны лежать между 0 и R.</source>
+        <translation>R1 from the choke window and R3 together must lie between 0 and R.</translation>
+    </message>
+    <message>
+        <source>В моделировании последовательно R − R1 = %1 Ом; R1 заменяет сопротивление полуобмотки %2 Ом.</source>
+        <translation>The simulation puts R − R1 = %1 Ω in series; the half-winding resistance of %2 Ω replaces R1.</translation>
+    </message>
+    <message>
+        <source>В моделировании последовательно R − R1 − R3 = %1 Ом; R1 заменяет сопротивление полуобмотки %2 Ом, R3 = %3 Ом — модель.</source>
+        <translation>The simulation puts R − R1 − R3 = %1 Ω in series; the half-winding resistance of %2 Ω replaces R1, the model R3 = %3 Ω.</translation>
+    </message>
+    <message>
+        <source>В каждой полуобмотке индуктивность рассеяния %1 Гн.</source>
+        <translation>Leakage inductance of %1 H in each half-winding.</translation>
+    </message>
+    <message>
+        <source>%1 — %2: %3, в моделировании не учитывается</source>
+        <translation>%1 — %2: %3, not used in the simulation</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,10 @@ const RatingInfo& ratingInfo(RatingId id) {
     return kRatings[static_cast<std::size_t>(id)];
 }
 
+HalfWinding halfWinding(const PartRatings& ratings) {
+    return {ratings[RatingId::SecondaryResistance], ratings[RatingId::LeakageInductance]};
+}
+
 RatingText parseRating(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) {

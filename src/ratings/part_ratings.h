@@ -14,8 +14,9 @@
 namespace kivet {
 
 // Every value a user may take from the datasheets of the parts. Ratings are limits a stress is
-// checked against; the transformer's resistance and leakage inductance describe it and limit
-// nothing.
+// checked against; the transformer's resistance and leakage inductance limit nothing but describe
+// it to the simulation (halfWinding): each half-winding then carries them in its own path, the
+// resistance in place of the choke window's R1.
 enum class RatingId : int {
     PeakInverseVoltage,      // V per anode
     PeakAnodeCurrent,        // A per anode, repetitive
@@ -63,6 +64,10 @@ struct RatingText {
     std::optional<double> value;  // empty for an empty text and for every error
     RatingTextError error = RatingTextError::None;
 };
+
+// The half-winding as the simulation draws it: the transformer's resistance and leakage
+// inductance where the user gave them.
+HalfWinding halfWinding(const PartRatings& ratings);
 
 // Reads a typed rating: blanks around a number in the C form ("1550", "0.275", "4.6e0"). An empty
 // or blank text is no rating, without error. Anything else than one finite positive number is an

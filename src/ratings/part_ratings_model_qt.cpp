@@ -190,22 +190,49 @@ void PartRatingsWindow::updateModelInfo() {
         ratingValueText(static_cast<double>(record_.rectifierResistance), RatingUnit::Ohm));
 
     const auto ohms = [](double value) { return ratingValueText(value, RatingUnit::Ohm); };
-    splitInfo_->setText(
+    const HalfWinding winding = halfWinding(design_.ratings);
+    QString split =
         tr("R = %1 Ом (главное окно). По окну дросселя: R1 трансформатора = %2 Ом, R2 дросселя "
            "= %3 Ом, R3 выпрямителя = %4 Ом.")
             .arg(ohms(record_.resistance), ohms(record_.transformerResistance),
-                 ohms(record_.chokeResistance), ohms(record_.rectifierResistance)));
+                 ohms(record_.chokeResistance), ohms(record_.rectifierResistance));
+    if (winding.resistance) {
+        split +=
+            QLatin1Char(' ') + tr("В моделировании R1 = %1 Ом в каждой полуобмотке: сопротивление "
+                                  "трансформатора по его паспорту.")
+                                   .arg(ohms(*winding.resistance));
+    }
+    splitInfo_->setText(split);
     QString info;
     if (const RectifierModelError error = checkRectifierModel(model, record_);
         error != RectifierModelError::None) {
         info = modelError(error);
-    } else if (model.kind == RectifierModelKind::Ideal) {
-        info = tr("В моделировании последовательно всё R = %1 Ом, как в расчёте.")
-                   .arg(ohms(record_.resistance));
+    } else if (checkHalfWinding(winding, model, record_) != HalfWindingError::None) {
+        info = model.kind == RectifierModelKind::Ideal
+                   ? tr("R1 по окну дросселя должно лежать между 0 и R.")
+                   : tr("R1 по окну дросселя и R3 вместе должны лежать между 0 и R.");
     } else {
-        info = tr("В моделировании последовательно R − R3 = %1 Ом; R3 = %2 Ом заменяет модель.")
-                   .arg(ohms(simulatedSeriesResistance(model, record_)),
-                        ohms(rectifierShare(model, record_)));
+        const QString series = ohms(simulatedSeriesResistance(model, record_, winding));
+        const bool ideal = model.kind == RectifierModelKind::Ideal;
+        if (!winding.resistance) {
+            info = ideal ? tr("В моделировании последовательно всё R = %1 Ом, как в расчёте.")
+                               .arg(ohms(record_.resistance))
+                         : tr("В моделировании последовательно R − R3 = %1 Ом; R3 = %2 Ом "
+                              "заменяет модель.")
+                               .arg(series, ohms(rectifierShare(model, record_)));
+        } else {
+            info = ideal ? tr("В моделировании последовательно R − R1 = %1 Ом; R1 заменяет "
+                              "сопротивление полуобмотки %2 Ом.")
+                               .arg(series, ohms(*winding.resistance))
+                         : tr("В моделировании последовательно R − R1 − R3 = %1 Ом; R1 заменяет "
+                              "сопротивление полуобмотки %2 Ом, R3 = %3 Ом — модель.")
+                               .arg(series, ohms(*winding.resistance),
+                                    ohms(rectifierShare(model, record_)));
+        }
+        if (winding.leakageInductance) {
+            info += QLatin1Char(' ') + tr("В каждой полуобмотке индуктивность рассеяния %1 Гн.")
+                                           .arg(numberText(*winding.leakageInductance));
+        }
         if (valve) {
             const double k = valveLawConstant(model);
             info += QLatin1Char(' ') +

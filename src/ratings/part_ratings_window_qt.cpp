@@ -60,7 +60,8 @@ bool sameSimulationInputs(const DesignState& a, const DesignState& b) {
            sameBits(a.inductance, b.inductance) && sameBits(a.capacitance, b.capacitance) &&
            sameBits(a.quiescentCurrent, b.quiescentCurrent) &&
            sameBits(a.mainsFrequency, b.mainsFrequency) &&
-           sameBits(a.rectifierResistance, b.rectifierResistance);
+           sameBits(a.rectifierResistance, b.rectifierResistance) &&
+           sameBits(a.transformerResistance, b.transformerResistance);
 }
 
 }  // namespace
@@ -340,14 +341,22 @@ void PartRatingsWindow::ratingEdited(RatingId id) {
     for (const RatingInfo& info : ratingTable()) {
         const RatingTextError error = textErrors_[index(info.id)];
         if (error != RatingTextError::None) {
-            problems.append(tr("%1 — %2: %3, не проверяется")
-                                .arg(RatingTexts::partName(info.part),
+            // The transformer's description is not checked but simulated.
+            const QString form = info.limit ? tr("%1 — %2: %3, не проверяется")
+                                            : tr("%1 — %2: %3, в моделировании не учитывается");
+            problems.append(form.arg(RatingTexts::partName(info.part),
                                      RatingTexts::ratingName(info.id),
                                      RatingTexts::textError(error)));
         }
     }
     errors_->setText(problems.join(QLatin1Char('\n')));
     errors_->setVisible(!problems.isEmpty());
+    if (!ratingInfo(id).limit) {
+        updateModelInfo();
+        if (simulated_ && !(simulatedWinding_ == halfWinding(design_.ratings))) {
+            dropSimulation();
+        }
+    }
     updateTable();
 }
 
@@ -367,11 +376,14 @@ void PartRatingsWindow::dropSimulation() {
 
 void PartRatingsWindow::setSimulatedStresses(const SimulatedStresses& stresses,
                                              const DesignState& simulated,
-                                             const RectifierModel& rectifier) {
+                                             const RectifierModel& rectifier,
+                                             const HalfWinding& winding) {
     simulated_ = stresses;
     simulatedRecord_ = simulated;
     simulatedModel_ = rectifier;
-    if (!sameSimulationInputs(simulated, record_) || !(rectifier == design_.rectifier)) {
+    simulatedWinding_ = winding;
+    if (!sameSimulationInputs(simulated, record_) || !(rectifier == design_.rectifier) ||
+        !(winding == halfWinding(design_.ratings))) {
         dropSimulation();
         return;
     }
@@ -389,6 +401,7 @@ void PartRatingsWindow::startSimulation() {
     SupplySimulationOptions options;
     options.harmonic = false;
     options.rectifier = design_.rectifier;
+    options.winding = halfWinding(design_.ratings);
     finished_ = false;
     simulateButton_->setEnabled(false);
     status_->setText(tr("Моделирование: прогон при токе покоя и без нагрузки..."));
@@ -403,17 +416,22 @@ void PartRatingsWindow::startSimulation() {
                 message = outcome.message;
                 continue;
             }
-            runs.push_back({outcome.request, outcome.measurements, outcome.time,
-                            outcome.chokeCurrent, outcome.cathodeVoltage});
+            runs.push_back({outcome.request,
+                            outcome.measurements,
+                            outcome.time,
+                            outcome.chokeCurrent,
+                            outcome.cathodeVoltage,
+                            {outcome.anodeVoltage[0], outcome.anodeVoltage[1]}});
         }
         const SimulatedStresses stresses = measurePartStresses(record, runs);
         QMetaObject::invokeMethod(
             this,
-            [this, message, stresses, record, rectifier = options.rectifier] {
+            [this, message, stresses, record, rectifier = options.rectifier,
+             winding = options.winding] {
                 finished_ = true;
                 simulationFinished(message, stresses);
                 if (message.empty()) {
-                    setSimulatedStresses(stresses, record, rectifier);
+                    setSimulatedStresses(stresses, record, rectifier, winding);
                 }
             },
             Qt::QueuedConnection);

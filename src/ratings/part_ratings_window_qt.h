@@ -39,10 +39,11 @@ public:
     // replaced them.
     void showDesign();
 
-    // Takes the stresses of a simulation of `simulated` with `rectifier`, as if this window had
-    // run it. They are dropped when the record's inputs or the model change.
+    // Takes the stresses of a simulation of `simulated` with `rectifier` and `winding`, as if
+    // this window had run it. They are dropped when the record's inputs, the model or the
+    // transformer's values change.
     void setSimulatedStresses(const SimulatedStresses& stresses, const DesignState& simulated,
-                              const RectifierModel& rectifier);
+                              const RectifierModel& rectifier, const HalfWinding& winding);
     bool hasSimulation() const { return simulated_.has_value(); }
     bool simulationRunning() const { return worker_.joinable() && !finished_; }
 
@@ -64,6 +65,7 @@ public:
     QLabel* summaryLabel() const { return summary_; }
     QLabel* errorsLabel() const { return errors_; }
     QLabel* modelLabel() const { return modelInfo_; }
+    QLabel* splitLabel() const { return splitInfo_; }
     QLabel* dropLabel() const { return dropInfo_; }
     QLabel* simulationStatus() const { return status_; }
 
@@ -123,6 +125,7 @@ private:
     std::optional<SimulatedStresses> simulated_;
     DesignState simulatedRecord_;
     RectifierModel simulatedModel_;
+    HalfWinding simulatedWinding_;
     std::jthread worker_;
     bool finished_ = true;
 };

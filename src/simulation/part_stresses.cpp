@@ -58,10 +58,16 @@ double capacitorRms(const DesignState& record, const PartStressRun& run, double 
 struct Windings {
     double crest = 0.0;
     double angular = 0.0;
-    // The voltage at the anode of valve 0 or 1.
+    // The voltage of the winding of valve 0 or 1.
     double anode(int valve, double t) const {
         const double a = crest * std::sin(angular * t);
         return valve == 0 ? a : -a;
+    }
+    // The voltage at the anode of valve 0 or 1 at sample i of the run: the winding's, unless the
+    // half-winding's own resistance or inductance stands between, when the run measured it.
+    double anode(const PartStressRun& run, int valve, std::size_t i) const {
+        const std::span<const double> measured = run.anodeVoltage[static_cast<std::size_t>(valve)];
+        return i < measured.size() ? measured[i] : anode(valve, run.time[i]);
     }
 };
 
@@ -78,7 +84,7 @@ std::optional<double> dropAtCurrent(const PartStressRun& run, const Windings& wi
     const auto drop = [&](std::size_t i) {
         const double t = run.time[i];
         const int valve = windings.anode(0, t) >= windings.anode(1, t) ? 0 : 1;
-        return windings.anode(valve, t) - run.cathodeVoltage[i];
+        return windings.anode(run, valve, i) - run.cathodeVoltage[i];
     };
     for (std::size_t i = 1; i < count; ++i) {
         if (run.time[i - 1] < start || run.time[i] > end) {
@@ -117,8 +123,7 @@ SimulatedStresses measurePartStresses(const DesignState& record,
         for (int valve = 0; valve < 2; ++valve) {
             double highest = -HUGE_VAL;
             for (std::size_t i = 0; i < count; ++i) {
-                highest =
-                    std::max(highest, run.cathodeVoltage[i] - windings.anode(valve, run.time[i]));
+                highest = std::max(highest, run.cathodeVoltage[i] - windings.anode(run, valve, i));
             }
             if (count > 0) {
                 raise(stresses.reverseVoltage[static_cast<std::size_t>(valve)], highest);

@@ -20,6 +20,8 @@ struct PartStressRun {
     std::span<const double> time;
     std::span<const double> chokeCurrent;
     std::span<const double> cathodeVoltage;  // may be empty: no reverse voltage then
+    // Each valve's anode, sample for sample; empty when the anode is its winding's source.
+    std::array<std::span<const double>, 2> anodeVoltage;
 };
 
 // What the simulated parts went through, over every run given. A value is empty when no run
@@ -45,8 +47,8 @@ struct SimulatedStresses {
     std::optional<double> outputVoltage;                // V, Uo of the quiescent run
 };
 
-// The anode side of each valve is the winding half it hangs on: U sqrt(2) sin(2 pi f t) and its
-// negative, exactly as the netlist writes them.
+// The anode side of each valve is the run's anode voltage where it has one, else the winding half
+// it hangs on: U sqrt(2) sin(2 pi f t) and its negative, exactly as the netlist writes them.
 SimulatedStresses measurePartStresses(const DesignState& record,
                                       const std::vector<PartStressRun>& runs);
 

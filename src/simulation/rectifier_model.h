@@ -46,6 +46,27 @@ enum class RectifierModelError {
 
 RectifierModelError checkRectifierModel(const RectifierModel& model, const DesignState& record);
 
+// One half of the centre-tapped secondary as the user's datasheet describes it. Each value left
+// empty leaves the circuit as the analysis draws it.
+struct HalfWinding {
+    // Ohm. Stands for the transformer's whole share R1 of R, as seen from one half-winding.
+    std::optional<double> resistance;
+    std::optional<double> leakageInductance;  // H
+
+    bool empty() const { return !resistance && !leakageInductance; }
+    bool operator==(const HalfWinding&) const = default;
+};
+
+// Why a half-winding cannot be simulated.
+enum class HalfWindingError {
+    None,
+    Values,  // a value that is not finite and non-negative
+    Share,   // R1 not finite and non-negative, or R1 with the rectifier's R3 larger than R
+};
+
+HalfWindingError checkHalfWinding(const HalfWinding& winding, const RectifierModel& model,
+                                  const DesignState& record);
+
 // K of I = K * V^1.5 through the drop point: K = I / V^1.5.
 double valveLawConstant(const RectifierModel& model);
 // The drop of the valve law at `current` per anode: V = (I / K)^(2/3).
@@ -54,7 +75,13 @@ double valveLawDrop(double constant, double current);
 // R3 as used: the correction when there is one, else the choke window's rectifierResistance.
 double rectifierShare(const RectifierModel& model, const DesignState& record);
 // The linear resistance the simulation puts in series with the choke: R for the ideal diode, and
-// R - R3 when the rectifier is modelled by its own law.
-double simulatedSeriesResistance(const RectifierModel& model, const DesignState& record);
+// R - R3 when the rectifier is modelled by its own law; less the choke window's R1 when the
+// half-winding's own resistance takes its place. Never below zero.
+double simulatedSeriesResistance(const RectifierModel& model, const DesignState& record,
+                                 const HalfWinding& winding = {});
+// The linear resistance in the path of the current while one half-winding conducts: the series
+// resistance and the half-winding's own.
+double conductingPathResistance(const RectifierModel& model, const DesignState& record,
+                                const HalfWinding& winding = {});
 
 }  // namespace kivet

@@ -40,6 +40,10 @@ const char* simulationSourceText(SimulationText form) {
             return kInputRectifierDiode;
         case SimulationText::InputRectifierShare:
             return kInputRectifierShare;
+        case SimulationText::InputHalfWinding:
+            return kInputHalfWinding;
+        case SimulationText::InputHalfWindingShare:
+            return kInputHalfWindingShare;
         case SimulationText::RunBusy:
             return kSpiceBusy;
         case SimulationText::RunCancelled:

@@ -156,6 +156,14 @@ inline constexpr const char* kInputRectifierDiode =
     KIVET_TRANSLATE_NOOP("CoreText", "Параметры модели диода недопустимы");
 inline constexpr const char* kInputRectifierShare =
     KIVET_TRANSLATE_NOOP("CoreText", "Сопротивление выпрямителя R3 должно лежать между 0 и R");
+inline constexpr const char* kInputHalfWinding = KIVET_TRANSLATE_NOOP(
+    "CoreText",
+    "Сопротивление и индуктивность рассеяния полуобмотки должны быть конечными и "
+    "неотрицательными");
+inline constexpr const char* kInputHalfWindingShare = KIVET_TRANSLATE_NOOP(
+    "CoreText",
+    "Сопротивление трансформатора R1 по окну дросселя должно лежать между 0 и R "
+    "(вместе с R3, если его заменяет модель выпрямителя)");
 
 // Why a run ended without its result, said in the user's words; the library's own lines stay
 // in its log.
@@ -197,6 +205,8 @@ enum class SimulationText : unsigned char {
     InputRectifierDropPoint,
     InputRectifierDiode,
     InputRectifierShare,
+    InputHalfWinding,
+    InputHalfWindingShare,
     RunBusy,
     RunCancelled,
     RunLibraryUnavailable,

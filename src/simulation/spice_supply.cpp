@@ -89,7 +89,7 @@ SimulationMessage checkSupplySimulation(const DesignState& record,
                                         const SupplySimulationOptions& options) {
     for (const SupplyRunRequest& request : chosenRuns(options)) {
         if (SimulationMessage problem =
-                validateSimulationInputs(record, request, options.rectifier);
+                validateSimulationInputs(record, request, options.rectifier, options.winding);
             !problem.empty()) {
             return problem;
         }
@@ -106,9 +106,13 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
     }
     const std::vector<SupplyRunRequest> requests = chosenRuns(options);
     // Settling and the no-load bound judge the circuit as simulated: a rectifier drawn by its own
-    // law leaves its share R3 out of the linear R, which damps the filter less.
+    // law leaves its share R3 out of the linear R, which damps the filter less, and a half-winding
+    // described by its datasheet puts its own resistance and leakage inductance in the path.
     DesignState circuit = record;
-    circuit.resistance = toFloat32(simulatedSeriesResistance(options.rectifier, record));
+    circuit.resistance =
+        toFloat32(conductingPathResistance(options.rectifier, record, options.winding));
+    circuit.inductance = toFloat32(static_cast<double>(record.inductance) +
+                                   options.winding.leakageInductance.value_or(0.0));
 
     for (const SupplyRunRequest& request : requests) {
         SupplyRunOutcome& outcome = simulation.runs.emplace_back();
@@ -137,14 +141,22 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
         }
 
         const int loadsBefore = engine.loadCount();
-        SpiceRunResult result =
-            engine.run(buildSupplyNetlist(record, request, options.rectifier), hooks);
+        SpiceRunResult result = engine.run(
+            buildSupplyNetlist(record, request, options.rectifier, options.winding), hooks);
         outcome.status = result.status;
         outcome.message = failureOf(result, engine, loadsBefore);
         outcome.engineMessage = std::move(result.message);
         SupplyTraces traces;
         if (std::vector<double>* cathode = result.vectors.find(kCathodeVoltageVector)) {
             outcome.cathodeVoltage = std::move(*cathode);
+        }
+        if (windingInAnodePath(options.winding)) {
+            const std::string_view names[] = {kAnodeVoltageVectorA, kAnodeVoltageVectorB};
+            for (std::size_t valve = 0; valve < 2; ++valve) {
+                if (std::vector<double>* anode = result.vectors.find(names[valve])) {
+                    outcome.anodeVoltage[valve] = std::move(*anode);
+                }
+            }
         }
         const bool complete = takeTraces(result.vectors, traces);
         if (complete && (result.status == SpiceRunStatus::Finished ||
@@ -162,8 +174,11 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
         outcome.outputVoltage = std::move(traces.outputVoltage);
         outcome.chokeCurrent = std::move(traces.chokeCurrent);
         // The switch-on sample takeTraces adds: the cathode starts at zero like every node.
-        if (outcome.cathodeVoltage.size() + 1 == outcome.time.size()) {
-            outcome.cathodeVoltage.insert(outcome.cathodeVoltage.begin(), 0.0);
+        for (std::vector<double>* node :
+             {&outcome.cathodeVoltage, &outcome.anodeVoltage[0], &outcome.anodeVoltage[1]}) {
+            if (node->size() + 1 == outcome.time.size()) {
+                node->insert(node->begin(), 0.0);
+            }
         }
         traces = {};
         const bool goOn =

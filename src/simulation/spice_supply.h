@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <functional>
 #include <stop_token>
 #include <string>
@@ -28,6 +29,7 @@ struct SupplySimulationOptions {
     bool stopWhenSettled = true;
     double settlingTolerance = kDefaultSettlingTolerance;
     RectifierModel rectifier;  // how each anode conducts
+    HalfWinding winding;       // what stands between each half-winding and its anode
 
     // Called on the worker or the engine's thread; see SpiceRunHooks.
     std::function<void(SupplyRunKind, const SpiceProgress&)> progress;
@@ -51,6 +53,10 @@ struct SupplyRunOutcome {
     std::vector<double> outputVoltage;
     std::vector<double> chokeCurrent;
     std::vector<double> cathodeVoltage;  // V at the valves' cathode, for their reverse voltage
+    // V at each valve's anode, when a half-winding's resistance or inductance stands between the
+    // winding and its valve (windingInAnodePath); empty otherwise, as the anodes are then the
+    // windings' sources.
+    std::array<std::vector<double>, 2> anodeVoltage;
 };
 
 struct SupplySimulation {

@@ -53,7 +53,8 @@ std::string shortNumber(double value) {
 
 SimulationMessage validateSimulationInputs(const DesignState& record,
                                            const SupplyRunRequest& request,
-                                           const RectifierModel& rectifier) {
+                                           const RectifierModel& rectifier,
+                                           const HalfWinding& winding) {
     const auto refuse = [](SimulationText form, std::vector<std::string> arguments = {}) {
         return simulationMessage(form, std::move(arguments));
     };
@@ -96,6 +97,14 @@ SimulationMessage validateSimulationInputs(const DesignState& record,
         case RectifierModelError::Share:
             return refuse(SimulationText::InputRectifierShare);
     }
+    switch (checkHalfWinding(winding, rectifier, record)) {
+        case HalfWindingError::None:
+            break;
+        case HalfWindingError::Values:
+            return refuse(SimulationText::InputHalfWinding);
+        case HalfWindingError::Share:
+            return refuse(SimulationText::InputHalfWindingShare);
+    }
     if (!positive(request.stopTime)) {
         return refuse(SimulationText::InputStopTime);
     }
@@ -120,9 +129,14 @@ double maximumStep(const DesignState& record, const SupplyRunRequest& request) {
     return mainsStep;
 }
 
+bool windingInAnodePath(const HalfWinding& winding) {
+    return winding.resistance.value_or(0.0) > 0.0 || winding.leakageInductance.value_or(0.0) > 0.0;
+}
+
 std::vector<std::string> buildSupplyNetlist(const DesignState& record,
                                             const SupplyRunRequest& request,
-                                            const RectifierModel& rectifier) {
+                                            const RectifierModel& rectifier,
+                                            const HalfWinding& winding) {
     const double crest = static_cast<double>(record.voltage) * std::sqrt(2.0);
     const std::string mains = spiceNumber(record.mainsFrequency);
     const double step = maximumStep(record, request);
@@ -133,9 +147,49 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
     // opposite phase, which a 180 degree phase would only approximate in floating point.
     lines.push_back("VWA wa 0 SIN(0 " + spiceNumber(crest) + " " + mains + ")");
     lines.push_back("VWB wb 0 SIN(0 " + spiceNumber(-crest) + " " + mains + ")");
+    // Each half-winding carries its own valve's current: alone, but for the moments the current
+    // passes from one valve to the other, when both carry it. Its resistance and leakage
+    // inductance therefore belong in its own path. There the inductance slows the handover,
+    // during which the cathode follows the mean of the two windings, which costs the DC output
+    // 2 f L Io; in the common path it would merely add to the choke. A resistance drops the same
+    // in either path while one valve conducts; in its own path it also shares the current during
+    // the handover as the windings do.
+    std::string anode[2] = {"wa", "wb"};
+    const char* const side[2] = {"a", "b"};
+    const char* const card[2] = {"A", "B"};
+    // Each card twice, once for each half, from the anode's path so far to a new node.
+    const auto inAnodePath = [&](const std::string& element, const std::string& node,
+                                 const std::string& value) {
+        for (int half = 0; half < 2; ++half) {
+            lines.push_back(element + card[half] + " " + anode[half] + " " + node + side[half] +
+                            " " + value);
+            anode[half] = node + side[half];
+        }
+    };
+    if (const double resistance = winding.resistance.value_or(0.0); resistance > 0.0) {
+        inAnodePath("RW", "r", spiceNumber(resistance));
+    }
+    if (const double leakage = winding.leakageInductance.value_or(0.0); leakage > 0.0) {
+        const std::string from[2] = {anode[0], anode[1]};
+        inAnodePath("LW", "l", spiceNumber(leakage) + " IC=0");
+        // A damping network across each leakage inductance, as the winding's own capacitance
+        // and losses are in the transformer. Without it nothing but inductances would join the
+        // valves' cathode to the rest of the circuit, and a valve turning off against its
+        // inductance would have nowhere to put the last of its current: ngspice cannot take a
+        // step at the first handover then. It is critically damped with L, its time constant a
+        // thousandth of the mains period; a quarter of that or 2.5 times it moved the default
+        // design's output by under 2e-3 of the drop the inductance causes.
+        const double tau = kDampingPeriodFraction / static_cast<double>(record.mainsFrequency);
+        for (int half = 0; half < 2; ++half) {
+            lines.push_back(std::string("RD") + card[half] + " " + from[half] + " d" + side[half] +
+                            " " + spiceNumber(2.0 * leakage / tau));
+            lines.push_back(std::string("CD") + card[half] + " d" + side[half] + " " + anode[half] +
+                            " " + spiceNumber(tau * tau / leakage) + " IC=0");
+        }
+    }
     // Zero-volt sources in series with the valves measure their currents.
-    lines.push_back("VIA wa aa 0");
-    lines.push_back("VIB wb ab 0");
+    lines.push_back("VIA " + anode[0] + " aa 0");
+    lines.push_back("VIB " + anode[1] + " ab 0");
     if (rectifier.kind == RectifierModelKind::ValveLaw) {
         // I = K V^1.5 forward. Its slope is zero at V = 0, so the solver meets no corner when a
         // valve starts or stops; but with both valves blocked and the choke's current gone
@@ -151,9 +205,10 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
     }
     // For the ideal diode R stands for every resistance in the current's path, the valves'
     // included, so the valve model itself is close to ideal; a rectifier drawn by its own law
-    // leaves its share R3 out. A zero resistance becomes a short: the solver would quietly put a
-    // milliohm in place of a 0 ohm resistor.
-    const double series = simulatedSeriesResistance(rectifier, record);
+    // leaves its share R3 out, and a half-winding with its own resistance the share R1. A zero
+    // resistance becomes a short: the solver would quietly put a milliohm in place of a 0 ohm
+    // resistor.
+    const double series = simulatedSeriesResistance(rectifier, record, winding);
     if (series > 0.0) {
         lines.push_back("RS k ch " + spiceNumber(series));
     } else {
@@ -195,12 +250,21 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
         // N = 0.01 that moved a 10 ohm filter's swing by 1e-5.
         lines.push_back(".model VALVE D(IS=1e-9 N=0.001)");
     }
-    lines.push_back(".options reltol=" + spiceNumber(kSolverRelativeTolerance));
+    std::string options = ".options reltol=" + spiceNumber(kSolverRelativeTolerance);
+    if (winding.leakageInductance.value_or(0.0) > 0.0) {
+        // A blocked valve's path now holds its nanoampere of leakage through an inductance, and
+        // the default picoampere of absolute tolerance has the solver chase it until it gives up.
+        // A microampere is a millionth of the currents of a supply.
+        options += " abstol=" + spiceNumber(kLeakageAbsoluteTolerance);
+    }
+    lines.push_back(options);
     // "uic": start from the initial conditions above, which is the moment of switching on,
     // rather than from a DC operating point.
     lines.push_back(".tran " + spiceNumber(step) + " " + spiceNumber(request.stopTime) + " 0 " +
                     spiceNumber(step) + " uic");
-    lines.push_back(".save v(out) v(k) i(lch) i(via) i(vib)");
+    lines.push_back(windingInAnodePath(winding)
+                        ? ".save v(out) v(k) i(lch) i(via) i(vib) v(aa) v(ab)"
+                        : ".save v(out) v(k) i(lch) i(via) i(vib)");
     lines.push_back(".end");
     return lines;
 }

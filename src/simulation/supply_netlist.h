@@ -35,6 +35,10 @@ inline constexpr std::string_view kValveCurrentVectorA = "via#branch";
 inline constexpr std::string_view kValveCurrentVectorB = "vib#branch";
 // The valves' common cathode, where the reverse voltage across the blocked valve is read.
 inline constexpr std::string_view kCathodeVoltageVector = "k";
+// The anodes, saved only when a half-winding's resistance or leakage inductance stands between
+// a winding and its valve; otherwise each anode is its winding's source.
+inline constexpr std::string_view kAnodeVoltageVectorA = "aa";
+inline constexpr std::string_view kAnodeVoltageVectorB = "ab";
 
 // Relative tolerance of the transient solver. The default 1e-3 is fine while the choke conducts
 // all the time, but once its current stops each turn-off of a valve overshoots into reverse
@@ -49,6 +53,14 @@ inline constexpr int kStepsPerPeriod = 400;
 // the capacitor's impedance at f by about 1 - (2 pi f h)^2 / 12: 2e-5 at 400 steps a period,
 // 2.3e-6 at 1200, within the precision the swing is measured to.
 inline constexpr int kStepsPerHarmonicPeriod = 1200;
+
+// The time constant of the damping network across each leakage inductance, as a fraction of the
+// mains period.
+inline constexpr double kDampingPeriodFraction = 1e-3;
+
+// The absolute current tolerance of the solver, A, when the half-windings have a leakage
+// inductance.
+inline constexpr double kLeakageAbsoluteTolerance = 1e-6;
 
 // How many of its largest solver steps a run may span. Every point the solver accepts is kept (by
 // the library, the engine, the outcome and a window's plot, some 130 bytes in all), and it accepts
@@ -71,14 +83,19 @@ inline constexpr double kShortestRunPeriods = 5.0;
 // simulated, otherwise the message to show, and then no run may start.
 SimulationMessage validateSimulationInputs(const DesignState& record,
                                            const SupplyRunRequest& request,
-                                           const RectifierModel& rectifier = {});
+                                           const RectifierModel& rectifier = {},
+                                           const HalfWinding& winding = {});
 
 // The netlist of the supply, one card a line, title first and ".end" last. The record must have
 // passed validateSimulationInputs. Numbers are written so that reading them back gives the same
 // double, whatever the locale.
 std::vector<std::string> buildSupplyNetlist(const DesignState& record,
                                             const SupplyRunRequest& request,
-                                            const RectifierModel& rectifier = {});
+                                            const RectifierModel& rectifier = {},
+                                            const HalfWinding& winding = {});
+
+// Whether the netlist puts anything between a winding and its valve, and saves the anodes.
+bool windingInAnodePath(const HalfWinding& winding);
 
 // The largest solver step of a run: a mains period over kStepsPerPeriod, or in a harmonic run the
 // harmonic's period over kStepsPerHarmonicPeriod if that is shorter.

@@ -161,7 +161,8 @@ double integratedOutput(const DesignState& record, double series, double k, doub
     return sum / average;
 }
 
-SupplyRunOutcome run(const RectifierModel& rectifier, SupplyRunKind kind, double limit = 10.0) {
+SupplyRunOutcome run(const RectifierModel& rectifier, SupplyRunKind kind, double limit = 10.0,
+                     const HalfWinding& winding = {}) {
     SupplySimulationOptions options;
     options.quiescent = kind == SupplyRunKind::Quiescent;
     options.harmonic = false;
@@ -170,6 +171,7 @@ SupplyRunOutcome run(const RectifierModel& rectifier, SupplyRunKind kind, double
     // A no-load run here is to reach its limit, not end once its rating is known.
     options.stopWhenSettled = kind != SupplyRunKind::NoLoad;
     options.rectifier = rectifier;
+    options.winding = winding;
     SupplySimulation simulation = simulateSupply(DesignState{}, options);
     EXPECT_TRUE(simulation.message.empty()) << russian(simulation.message);
     EXPECT_EQ(simulation.runs.size(), 1u);
@@ -249,6 +251,38 @@ TEST(PartStresses, EveryModelRunsWithoutLoad) {
         EXPECT_GT(noLoad.measurements.highestOutputVoltage, 0.6 * crest);
         EXPECT_LT(noLoad.measurements.highestOutputVoltage, crest);
     }
+}
+
+// With the transformer's resistance and leakage inductance between each winding and its valve,
+// the valve's anode is no longer its winding's source: the drop and the reverse voltage are read
+// at the anode the run saved. Read at the winding, the drop would take in the 50 ohm's 10 V.
+TEST(PartStresses, AHalfWindingsOwnValuesAreNotTheValves) {
+    RectifierModel valve;
+    valve.kind = RectifierModelKind::ValveLaw;
+    const SupplyRunOutcome law =
+        run(valve, SupplyRunKind::Quiescent, 10.0, HalfWinding{50.0, 0.01});
+    ASSERT_EQ(law.anodeVoltage[0].size(), law.time.size());
+    PartStressRun measured;
+    measured.request = law.request;
+    measured.measurements = law.measurements;
+    measured.time = law.time;
+    measured.chokeCurrent = law.chokeCurrent;
+    measured.cathodeVoltage = law.cathodeVoltage;
+    measured.anodeVoltage = {law.anodeVoltage[0], law.anodeVoltage[1]};
+    const DesignState record;
+    const SimulatedStresses s = measurePartStresses(record, {measured});
+    ASSERT_TRUE(s.valveDropAtOperatingCurrent && s.operatingCurrent);
+    const double lawDrop = valveLawDrop(valveLawConstant(valve), *s.operatingCurrent);
+    EXPECT_NEAR(*s.valveDropAtOperatingCurrent, lawDrop, 0.01 * lawDrop);
+    const double crest = 400.0 * std::sqrt(2.0);
+    ASSERT_TRUE(s.reverseVoltage[0] && s.reverseVoltage[1]);
+    EXPECT_LT(*s.reverseVoltage[0], 2.0 * crest);
+
+    // The same run read at the windings' sources: the fault the anodes' vectors prevent.
+    measured.anodeVoltage = {};
+    const SimulatedStresses atWinding = measurePartStresses(record, {measured});
+    ASSERT_TRUE(atWinding.valveDropAtOperatingCurrent);
+    EXPECT_GT(*atWinding.valveDropAtOperatingCurrent, lawDrop + 0.8 * 50.0 * *s.operatingCurrent);
 }
 
 }  // namespace

@@ -316,5 +316,133 @@ TEST(SimulateSupply, ARunTheSolverGivesUpOnSaysWhereAndWhy) {
     EXPECT_NE(run.engineMessage.find("Timestep too small"), std::string::npos) << run.engineMessage;
 }
 
+// The settled output of a quiescent run with the transformer's half-winding as given.
+struct WindingRun {
+    double outputVoltage = 0.0;
+    double meanChokeCurrent = 0.0;
+};
+
+WindingRun quiescentWith(const DesignState& record, const RectifierModel& rectifier,
+                         const HalfWinding& winding) {
+    SupplySimulationOptions options = only(SupplyRunKind::Quiescent, 10.0);
+    options.rectifier = rectifier;
+    options.winding = winding;
+    const SupplySimulation simulation = simulateSupply(record, options);
+    EXPECT_TRUE(simulation.message.empty()) << simulation.message;
+    if (simulation.runs.size() != 1) {
+        ADD_FAILURE() << "no run";
+        return {};
+    }
+    const SupplyRunOutcome& run = simulation.runs[0];
+    EXPECT_EQ(run.status, SpiceRunStatus::Stopped) << run.message << run.engineMessage;
+    EXPECT_TRUE(run.measurements.settled);
+    return {run.measurements.outputVoltage, run.measurements.meanChokeCurrent};
+}
+
+// With a leakage inductance L in each half-winding the current passes from one valve to the
+// other over an angle u instead of at once; meanwhile the cathode follows the mean of the two
+// windings, which are opposite, instead of the rising one. With a near-ideal valve that costs the
+// mean output w L Io / pi = 2 f L Io, for a current constant through the handover. The choke's
+// ripple current (about +-27 % of Io in the default design at Io = 0.2 A) passes its mean near
+// the windings' zero crossing, but not exactly and not at a constant slope: across a handover
+// of 0.1 to 0.5 ms it moves the current by up to a few per cent of Io, and the drop follows the
+// current at the handover's middle, so 2 % holds the formula's own error.
+TEST(SimulateSupply, LeakageInductanceCostsTheCommutationDrop) {
+    struct Case {
+        double leakage;   // H per half-winding
+        float quiescent;  // Io, A
+    };
+    const Case cases[] = {{0.02, 0.2f}, {0.1, 0.2f}, {0.1, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leakage);
+        SCOPED_TRACE(c.quiescent);
+        DesignState record;
+        record.quiescentCurrent = c.quiescent;
+        const WindingRun plain = quiescentWith(record, {}, {});
+        const WindingRun leaky = quiescentWith(record, {}, {std::nullopt, c.leakage});
+        const double f = record.mainsFrequency;
+        const double expected = 2.0 * f * c.leakage * leaky.meanChokeCurrent;
+        EXPECT_NEAR(plain.outputVoltage - leaky.outputVoltage, expected, 0.02 * expected);
+    }
+}
+
+// The half-winding's own resistance Rw takes the place of the choke window's R1 in the circuit.
+// While one valve conducts it drops what R1 did in the common path, and a larger one lowers Uo by
+// the difference times the mean current, since the choke and the capacitor pass no DC voltage.
+// Only the handover differs: with near-ideal valves both conduct while the windings differ by
+// less than Rw Io, and the cathode then stands at -Rw Io / 2 instead of |u| - Rw Io. Over the
+// 2 T = Rw Io / (Um w) this lasts, that raises the mean by Rw Io T / 2 per crossing, 2 f of them
+// a second: (Rw Io)^2 / (4 pi Um), 5 mV at 30 ohm and 0.2 A. The current at the crossing is not
+// quite Io (the choke's ripple current passes its mean near there), so the term is held to 20 %,
+// and to a millivolt beside it, what the solver's step moves both runs alike.
+TEST(SimulateSupply, HalfWindingResistanceReplacesR1) {
+    struct Case {
+        const char* name;
+        double resistance;  // Rw, ohm per half-winding
+    };
+    const Case cases[] = {{"R1 itself", 30.0}, {"40 ohm more", 70.0}, {"10 ohm less", 20.0}};
+    DesignState record;
+    record.transformerResistance = 30.0f;
+    const double crest = static_cast<double>(record.voltage) * std::sqrt(2.0);
+    const WindingRun plain = quiescentWith(record, {}, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WindingRun own = quiescentWith(record, {}, {c.resistance, std::nullopt});
+        const double io = own.meanChokeCurrent;
+        const double handover =
+            (c.resistance * io) * (c.resistance * io) / (4.0 * std::numbers::pi * crest);
+        const double expected = (c.resistance - 30.0) * io - handover;
+        EXPECT_NEAR(plain.outputVoltage - own.outputVoltage, expected, 1e-3 + 0.2 * handover);
+    }
+}
+
+// Both transformer values with every rectifier model: each run of the ratings window converges,
+// the quiescent one settles as without them, and Uo falls by the resistance's share, give or take
+// what the handover between the anodes makes of the resistance and the inductance. With a
+// near-ideal valve that is at most the commutation drop 2 f L Io; a valve with a drop of its own
+// already shares the current between the anodes over a wider angle, during which the
+// half-windings' resistances raise the mean (see above) by up to 2 % of their drop here.
+TEST(SimulateSupply, HalfWindingWithEveryRectifierModel) {
+    RectifierModel valve;
+    valve.kind = RectifierModelKind::ValveLaw;
+    RectifierModel silicon;
+    silicon.kind = RectifierModelKind::Silicon;
+    const HalfWinding winding{50.0, 0.01};
+    for (const RectifierModel& rectifier : {RectifierModel{}, valve, silicon}) {
+        SCOPED_TRACE(static_cast<int>(rectifier.kind));
+        DesignState record;
+        record.transformerResistance = 20.0f;
+        SupplySimulationOptions options;
+        options.harmonic = false;
+        options.noLoad = false;
+        // Time enough to settle the quiescent run; the no-load run of a valve with a drop of its
+        // own creeps towards the crest for longer than the limit, with or without the winding,
+        // and is run for its convergence only.
+        options.stopTime = 6.0;
+        options.rectifier = rectifier;
+        const SupplySimulation plain = simulateSupply(record, options);
+        options.noLoad = true;
+        options.winding = winding;
+        const SupplySimulation own = simulateSupply(record, options);
+        ASSERT_EQ(own.runs.size(), 2u) << own.message;
+        ASSERT_EQ(plain.runs.size(), 1u) << plain.message;
+        for (const SupplyRunOutcome& run : own.runs) {
+            EXPECT_TRUE(run.status == SpiceRunStatus::Stopped ||
+                        run.status == SpiceRunStatus::Finished)
+                << run.message << run.engineMessage;
+            EXPECT_EQ(run.anodeVoltage[0].size(), run.time.size());
+            EXPECT_EQ(run.anodeVoltage[1].size(), run.time.size());
+        }
+        const SupplyMeasurements& q = own.runs[0].measurements;
+        EXPECT_EQ(own.runs[0].status, SpiceRunStatus::Stopped);
+        EXPECT_TRUE(q.settled);
+        const double resistanceDrop = (50.0 - 20.0) * q.meanChokeCurrent;
+        const double commutationDrop = 2.0 * 50.0 * 0.01 * q.meanChokeCurrent;
+        const double drop = plain.runs[0].measurements.outputVoltage - q.outputVoltage;
+        EXPECT_GT(drop, 0.98 * resistanceDrop);
+        EXPECT_LT(drop, resistanceDrop + commutationDrop);
+    }
+}
+
 }  // namespace
 }  // namespace kivet

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -321,6 +322,153 @@ TEST(SupplyNetlist, ChecksTheRectifierModel) {
         model.kind = RectifierModelKind::ValveLaw;
         c.change(model);
         EXPECT_EQ(validateSimulationInputs(DesignState{}, request, model), c.message) << c.name;
+    }
+}
+
+// The cards from the second winding's source to the valves' model, and the options and the
+// saved vectors, for the transformer's half-winding as the ratings give it. R1 = 20 of R = 150.
+TEST(SupplyNetlist, PutsTheHalfWindingInEachAnodesPath) {
+    RectifierModel valve;
+    valve.kind = RectifierModelKind::ValveLaw;
+    const std::string law = "*pwr(max(v(aa,k),0),1.5)+1e-9*v(aa,k)";
+    const std::string k = "I=0.0007778174593052024";
+    const std::vector<std::string> damping = {
+        "RDA ra da 999.9999999999999", "CDA da la 4.000000000000001e-08 IC=0",
+        "RDB rb db 999.9999999999999", "CDB db lb 4.000000000000001e-08 IC=0"};
+    struct Case {
+        const char* name;
+        float r1;  // the choke window's transformer share of R = 150
+        RectifierModel rectifier;
+        HalfWinding winding;
+        std::vector<std::string> path;  // after VWB, up to the load
+        std::string options;
+        std::string saved;
+    };
+    const std::string plainSave = ".save v(out) v(k) i(lch) i(via) i(vib)";
+    const std::string anodeSave = plainSave + " v(aa) v(ab)";
+    const Case cases[] = {
+        // Nothing given: the circuit as it always was, whatever R1.
+        {"empty, ideal",
+         20.0f,
+         {},
+         {},
+         {"VIA wa aa 0", "VIB wb ab 0", "DA aa k VALVE", "DB ab k VALVE", "RS k ch 150"},
+         ".options reltol=1e-07",
+         plainSave},
+        {"empty, valve law",
+         20.0f,
+         valve,
+         {},
+         {"VIA wa aa 0", "VIB wb ab 0", "BA aa k " + k + law,
+          "BB ab k " + k + "*pwr(max(v(ab,k),0),1.5)+1e-9*v(ab,k)", "RS k ch 25"},
+         ".options reltol=1e-07",
+         plainSave},
+        // The resistance leaves R1 out of the common path and goes into each half's.
+        {"resistance, ideal",
+         20.0f,
+         {},
+         {50.0, std::nullopt},
+         {"RWA wa ra 50", "RWB wb rb 50", "VIA ra aa 0", "VIB rb ab 0", "DA aa k VALVE",
+          "DB ab k VALVE", "RS k ch 130"},
+         ".options reltol=1e-07",
+         anodeSave},
+        // The inductance changes no resistance; tau = 20 us at 50 Hz, 2 L / tau, tau^2 / L.
+        {"inductance, ideal",
+         20.0f,
+         {},
+         {std::nullopt, 0.01},
+         {"LWA wa la 0.01 IC=0", "LWB wb lb 0.01 IC=0", "RDA wa da 999.9999999999999",
+          "CDA da la 4.000000000000001e-08 IC=0", "RDB wb db 999.9999999999999",
+          "CDB db lb 4.000000000000001e-08 IC=0", "VIA la aa 0", "VIB lb ab 0", "DA aa k VALVE",
+          "DB ab k VALVE", "RS k ch 150"},
+         ".options reltol=1e-07 abstol=1e-06",
+         anodeSave},
+        // R - R1 - R3 = 150 - 20 - 125 in common.
+        {"both, valve law",
+         20.0f,
+         valve,
+         {50.0, 0.01},
+         {"RWA wa ra 50", "RWB wb rb 50", "LWA ra la 0.01 IC=0", "LWB rb lb 0.01 IC=0", damping[0],
+          damping[1], damping[2], damping[3], "VIA la aa 0", "VIB lb ab 0", "BA aa k " + k + law,
+          "BB ab k " + k + "*pwr(max(v(ab,k),0),1.5)+1e-9*v(ab,k)", "RS k ch 5"},
+         ".options reltol=1e-07 abstol=1e-06",
+         anodeSave},
+        // R1 = R - R3 leaves a short in common, as a rectifier share of all R does.
+        {"resistance taking the rest of R",
+         25.0f,
+         valve,
+         {5.0, std::nullopt},
+         {"RWA wa ra 5", "RWB wb rb 5", "VIA ra aa 0", "VIB rb ab 0", "BA aa k " + k + law,
+          "BB ab k " + k + "*pwr(max(v(ab,k),0),1.5)+1e-9*v(ab,k)", "VRS k ch 0"},
+         ".options reltol=1e-07",
+         anodeSave},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState record;
+        record.transformerResistance = c.r1;
+        const SupplyRunRequest request{SupplyRunKind::Quiescent, 10.0, 20.0};
+        const std::vector<std::string> lines =
+            buildSupplyNetlist(record, request, c.rectifier, c.winding);
+        ASSERT_GE(lines.size(), 4u + c.path.size());
+        EXPECT_EQ(lines[1], "VWA wa 0 SIN(0 565.685424949238 50)");
+        EXPECT_EQ(lines[2], "VWB wb 0 SIN(0 -565.685424949238 50)");
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 3,
+                                           lines.begin() + 3 + static_cast<long>(c.path.size())),
+                  c.path);
+        EXPECT_EQ(lines[3 + c.path.size()], "LCH ch out 7 IC=0");
+        const auto has = [&](const std::string& card) {
+            return std::find(lines.begin(), lines.end(), card) != lines.end();
+        };
+        EXPECT_TRUE(has(c.options));
+        EXPECT_TRUE(has(c.saved));
+        EXPECT_EQ(windingInAnodePath(c.winding), c.saved == anodeSave);
+        if (c.winding.empty()) {
+            EXPECT_EQ(lines, buildSupplyNetlist(record, request, c.rectifier));
+        }
+    }
+}
+
+TEST(SupplyNetlist, ChecksTheHalfWinding) {
+    const SupplyRunRequest request{SupplyRunKind::Quiescent, 10.0, 20.0};
+    const std::string values =
+        "Сопротивление и индуктивность рассеяния полуобмотки должны быть конечными и "
+        "неотрицательными";
+    const std::string share =
+        "Сопротивление трансформатора R1 по окну дросселя должно лежать между 0 и R (вместе с "
+        "R3, если его заменяет модель выпрямителя)";
+    RectifierModel valve;
+    valve.kind = RectifierModelKind::ValveLaw;
+    struct Case {
+        const char* name;
+        float r1;  // the choke window's transformer share of R = 150, R3 = 125
+        RectifierModel rectifier;
+        HalfWinding winding;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"empty ignores R1", -5.0f, {}, {}, ""},
+        {"R1 = R", 150.0f, {}, {40.0, std::nullopt}, ""},
+        {"R1 above R", 151.0f, {}, {40.0, std::nullopt}, share},
+        {"R1 negative", -1.0f, {}, {40.0, std::nullopt}, share},
+        {"R1 NaN", std::nanf(""), {}, {40.0, std::nullopt}, share},
+        // An inductance alone leaves R1 where it was.
+        {"inductance ignores R1", 151.0f, {}, {std::nullopt, 0.01}, ""},
+        {"R1 + R3 = R", 25.0f, valve, {40.0, std::nullopt}, ""},
+        {"R1 + R3 above R", 26.0f, valve, {40.0, std::nullopt}, share},
+        // R = R1 + R3 stored as a float sum may round below the double sum of its parts.
+        {"R1 + R3 = R within a float's rounding", 25.00001f, valve, {40.0, std::nullopt}, ""},
+        {"zero resistance", 20.0f, {}, {0.0, std::nullopt}, ""},
+        {"zero inductance", 20.0f, {}, {std::nullopt, 0.0}, ""},
+        {"negative resistance", 20.0f, {}, {-1.0, std::nullopt}, values},
+        {"infinite inductance", 20.0f, {}, {std::nullopt, HUGE_VAL}, values},
+        {"NaN inductance", 20.0f, {}, {std::nullopt, std::nan("")}, values},
+    };
+    for (const Case& c : cases) {
+        DesignState record;
+        record.transformerResistance = c.r1;
+        EXPECT_EQ(validateSimulationInputs(record, request, c.rectifier, c.winding), c.message)
+            << c.name;
     }
 }
 

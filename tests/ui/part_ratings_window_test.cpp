@@ -233,6 +233,53 @@ TEST_F(PartRatingsWindowTest, TheValveLawRunShowsTheSimulatedStresses) {
     EXPECT_EQ(window.rowOf(StressId::ReverseVoltageA, StressSource::Simulation), -1);
 }
 
+// The transformer's values go into the simulated circuit: the split says which R1 it used, the
+// run's drop is the valve's own (here the ideal one's, nothing, where the winding's 50 ohm would
+// show 10 V at 0.2 A), and a changed value leaves the run behind.
+TEST_F(PartRatingsWindowTest, TheTransformersValuesGoIntoTheSimulation) {
+    record_.transformerResistance = 30.0f;
+    PartRatingsWindow window(record_, design_, nullptr);
+    ASSERT_TRUE(test::activate(&window));
+    EXPECT_FALSE(window.splitLabel()->text().contains(text("В моделировании R1")));
+    EXPECT_TRUE(window.modelLabel()->text().contains(text("всё R = 150.0 Ом")));
+    typeInto(window.ratingEdit(RatingId::SecondaryResistance), text("50"));
+    typeInto(window.ratingEdit(RatingId::LeakageInductance), text("0.01"));
+    EXPECT_EQ(design_.ratings[RatingId::SecondaryResistance], 50.0);
+    EXPECT_EQ(design_.ratings[RatingId::LeakageInductance], 0.01);
+    EXPECT_TRUE(window.splitLabel()->text().contains(text("R1 трансформатора = 30.0 Ом")));
+    EXPECT_TRUE(window.splitLabel()->text().contains(
+        text("В моделировании R1 = 50.0 Ом в каждой полуобмотке")))
+        << window.splitLabel()->text().toStdString();
+    EXPECT_TRUE(window.modelLabel()->text().contains(text("R − R1 = 120.0 Ом")))
+        << window.modelLabel()->text().toStdString();
+    EXPECT_TRUE(window.modelLabel()->text().contains(text("индуктивность рассеяния 0.01 Гн")));
+
+    QTest::mouseClick(window.simulateButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.hasSimulation(); }, 120000))
+        << window.simulationStatus()->text().toStdString();
+    EXPECT_EQ(window.simulationStatus()->text(), text("Моделирование закончено."));
+    // Without them the run gives 330.1 V; the 20 ohm more at 0.2 A take 4 V, the inductance's
+    // commutation 2 f L Io = 0.2 V, and the slower handover gives some 0.1 V back.
+    EXPECT_TRUE(window.dropLabel()->text().contains(text("Uo по моделированию: 326.0 В")))
+        << window.dropLabel()->text().toStdString();
+    EXPECT_TRUE(window.dropLabel()->text().contains(text("мА: 0.0 В")))
+        << window.dropLabel()->text().toStdString();
+
+    // A zero is no value, as for every rating: named, and the circuit as without it.
+    typeInto(window.ratingEdit(RatingId::LeakageInductance), text("0"));
+    EXPECT_FALSE(window.hasSimulation());
+    EXPECT_FALSE(design_.ratings[RatingId::LeakageInductance]);
+    EXPECT_TRUE(window.errorsLabel()->text().contains(text("нулевое значение")));
+    EXPECT_TRUE(window.errorsLabel()->text().contains(text("в моделировании не учитывается")));
+    EXPECT_FALSE(window.modelLabel()->text().contains(text("индуктивность рассеяния")));
+    // R1 and R3 together larger than R cannot be simulated.
+    record_.transformerResistance = 140.0f;
+    window.modelButton(RectifierModelKind::ValveLaw)->setFocus();
+    QTest::keyClick(window.modelButton(RectifierModelKind::ValveLaw), Qt::Key_Space);
+    EXPECT_TRUE(window.modelLabel()->text().contains(text("R1 по окну дросселя и R3 вместе")))
+        << window.modelLabel()->text().toStdString();
+}
+
 TEST_F(PartRatingsWindowTest, ShowsADesignReplacedFromOutside) {
     PartRatingsWindow window(record_, design_, nullptr);
     ASSERT_TRUE(test::activate(&window));

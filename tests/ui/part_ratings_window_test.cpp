@@ -222,7 +222,25 @@ TEST_F(PartRatingsWindowTest, TheValveLawRunShowsTheSimulatedStresses) {
               text("близко к пределу"));
     EXPECT_EQ(cell(window, StressId::ReverseVoltage, StressSource::Formula, 5),
               text("близко к пределу"));
-    EXPECT_NE(cell(window, StressId::SurgeCurrent, StressSource::Simulation, 2), text("—"));
+    // The switch-on surge is known only from the run: ratings typed against it after the run
+    // are judged at once, by the same margins as every other rating.
+    const QString surgeText = cell(window, StressId::SurgeCurrent, StressSource::Simulation, 2);
+    bool surgeRead = false;
+    const double surge = surgeText.toDouble(&surgeRead);
+    ASSERT_TRUE(surgeRead && surge > 0.0) << surgeText.toStdString();
+    const struct {
+        double rating;
+        const char* verdict;
+    } surgeCases[] = {{2.0 * surge, "в пределах"},
+                      {surge / 0.95, "близко к пределу"},
+                      {0.9 * surge, "превышено"}};
+    for (const auto& c : surgeCases) {
+        SCOPED_TRACE(c.verdict);
+        typeInto(window.ratingEdit(RatingId::SurgeCurrent), QString::number(c.rating, 'f', 4));
+        EXPECT_TRUE(window.hasSimulation());
+        EXPECT_EQ(cell(window, StressId::SurgeCurrent, StressSource::Simulation, 5),
+                  text(c.verdict));
+    }
     EXPECT_TRUE(
         window.dropLabel()->text().contains(text("Падение на вентиле при 200.0 мА: 40.4 В")))
         << window.dropLabel()->text().toStdString();

@@ -12,8 +12,9 @@
 #          benchmarks, the start-up script, the builds before them), in order; each must end well
 #          and no benchmark may report an error;
 #   deb    installs the .deb the way the README says (apt install ./build/release/kivet_*.deb),
-#          starts the installed program, opens the windows of its module as `run` does, and
-#          removes the package again (root only).
+#          starts the installed program with a .mrv and writes the report of a .kivet with it,
+#          opens the windows of its module as `run` does, and removes the package again (root
+#          only).
 # Usage: scripts/check-documented-commands.sh run|paths|measure|deb ...
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -187,12 +188,19 @@ check_deb() {
     head -c 152 /dev/zero >"$project"
     /usr/bin/kivet --version || status=1
     QT_QPA_PLATFORM=offscreen timeout 5 /usr/bin/kivet "$project" || [ $? -eq 124 ] || status=1
+    # A full design file from the command line: its report names the design.
+    local report
+    report=$(mktemp --suffix=.pdf)
+    QT_QPA_PLATFORM=offscreen timeout 120 /usr/bin/kivet --language ru --report "$report" \
+        docs/rated_example.kivet || status=1
+    pdftotext "$report" - 2>/dev/null | grep -q "Отчёт о расчёте: rated_example.kivet" || status=1
+    rm -f "$report"
     # The installed program finds its module where the package put it.
     (show_windows /usr/bin/kivet) || status=1
     rm -f "$project"
     DEBIAN_FRONTEND=noninteractive apt-get remove -y kivet >/dev/null 2>&1 || status=1
     [ "$status" -eq 0 ] || fail "the installed package did not start as the README says"
-    echo "the .deb installs with apt, starts, opens a project and is removed again"
+    echo "the .deb installs with apt, starts, opens a .mrv and a .kivet and the windows of its module, and is removed again"
 }
 
 [ "$#" -gt 0 ] || set -- run paths

@@ -70,8 +70,8 @@ int writeReportOf(const QString& out, const QString& file) {
     dialog.setAttribute(Qt::WA_DontShowOnScreen);
     dialog.show();
     QCoreApplication::processEvents();
-    if (!file.isEmpty() &&
-        !openProjectPath(&dialog, dialogs, file, designState(), dialog.sections().all(), {})) {
+    // Opened as the window opens a file, so that the report names the design by its file.
+    if (!file.isEmpty() && !dialog.openProject(file)) {
         return 1;
     }
     dialog.OnActivate();

@@ -579,15 +579,17 @@ bool CKivetDlg::saveToCurrentFile() {
     return true;
 }
 
-void CKivetDlg::openProject(const QString& path) {
+bool CKivetDlg::openProject(const QString& path) {
     if (!maySetDesignAside()) {
-        return;
+        return false;
     }
     NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
-    if (openProjectPath(this, dialogs, path, state_, sections_.all(),
-                        [this] { afterProjectLoaded(); })) {
-        markSaved(path);
+    if (!openProjectPath(this, dialogs, path, state_, sections_.all(),
+                         [this] { afterProjectLoaded(); })) {
+        return false;
     }
+    markSaved(path);
+    return true;
 }
 
 void CKivetDlg::afterProjectLoaded() {

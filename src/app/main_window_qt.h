@@ -94,8 +94,9 @@ public:
     PartRatingsWindow* partRatingsWindow() const;
     void OnSaveProject();
     void OnOpenProject();
-    // Opens a project file already chosen, as "Открыть проект" opens the one it asks for.
-    void openProject(const QString& path);
+    // Opens a project file already chosen, as "Открыть проект" opens the one it asks for; false
+    // when the design stays as it was.
+    bool openProject(const QString& path);
     // Ctrl+S: saves to the design's file when it has one, and asks for one as the button does
     // otherwise. Returns whether the design was saved.
     bool saveToCurrentFile();

@@ -161,9 +161,13 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
     const auto inAnodePath = [&](const std::string& element, const std::string& node,
                                  const std::string& value) {
         for (int half = 0; half < 2; ++half) {
-            lines.push_back(element + card[half] + " " + anode[half] + " " + node + side[half] +
-                            " " + value);
-            anode[half] = node + side[half];
+            std::string next = node;
+            next += side[half];
+            std::string line = element;
+            line.append(card[half]).append(" ").append(anode[half]).append(" ").append(next);
+            line.append(" ").append(value);
+            lines.push_back(std::move(line));
+            anode[half] = std::move(next);
         }
     };
     if (const double resistance = winding.resistance.value_or(0.0); resistance > 0.0) {

@@ -416,12 +416,7 @@ void PartRatingsWindow::startSimulation() {
                 message = outcome.message;
                 continue;
             }
-            runs.push_back({outcome.request,
-                            outcome.measurements,
-                            outcome.time,
-                            outcome.chokeCurrent,
-                            outcome.cathodeVoltage,
-                            {outcome.anodeVoltage[0], outcome.anodeVoltage[1]}});
+            runs.push_back(partStressRun(outcome));
         }
         const SimulatedStresses stresses = measurePartStresses(record, runs);
         QMetaObject::invokeMethod(

@@ -193,4 +193,10 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
     return simulation;
 }
 
+PartStressRun partStressRun(const SupplyRunOutcome& outcome) {
+    return {outcome.request,        outcome.measurements,
+            outcome.time,           outcome.chokeCurrent,
+            outcome.cathodeVoltage, {outcome.anodeVoltage[0], outcome.anodeVoltage[1]}};
+}
+
 }  // namespace kivet

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "simulation/part_stresses.h"
 #include "simulation/spice_engine.h"
 #include "simulation/supply_measurements.h"
 #include "simulation/supply_netlist.h"
@@ -58,6 +59,10 @@ struct SupplyRunOutcome {
     // windings' sources.
     std::array<std::vector<double>, 2> anodeVoltage;
 };
+
+// A measured run as the part checks read it; its spans view the outcome's traces, which must
+// outlive it.
+PartStressRun partStressRun(const SupplyRunOutcome& outcome);
 
 struct SupplySimulation {
     SimulationMessage message;  // an input the runs cannot take: then nothing ran

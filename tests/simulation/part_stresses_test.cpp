@@ -209,12 +209,7 @@ TEST(PartStresses, ValveLawMovesUoByWhatTheCircuitGives) {
     EXPECT_NEAR(simulated, 25.0 - drop, 1.0);
 
     // The drop the run shows at the operating current is the law's.
-    PartStressRun measured;
-    measured.request = law.request;
-    measured.measurements = law.measurements;
-    measured.time = law.time;
-    measured.chokeCurrent = law.chokeCurrent;
-    measured.cathodeVoltage = law.cathodeVoltage;
+    const PartStressRun measured = partStressRun(law);
     const SimulatedStresses s = measurePartStresses(record, {measured});
     ASSERT_TRUE(s.valveDropAtOperatingCurrent && s.operatingCurrent);
     const double law_drop = valveLawDrop(k, *s.operatingCurrent);
@@ -262,13 +257,7 @@ TEST(PartStresses, AHalfWindingsOwnValuesAreNotTheValves) {
     const SupplyRunOutcome law =
         run(valve, SupplyRunKind::Quiescent, 10.0, HalfWinding{50.0, 0.01});
     ASSERT_EQ(law.anodeVoltage[0].size(), law.time.size());
-    PartStressRun measured;
-    measured.request = law.request;
-    measured.measurements = law.measurements;
-    measured.time = law.time;
-    measured.chokeCurrent = law.chokeCurrent;
-    measured.cathodeVoltage = law.cathodeVoltage;
-    measured.anodeVoltage = {law.anodeVoltage[0], law.anodeVoltage[1]};
+    PartStressRun measured = partStressRun(law);
     const DesignState record;
     const SimulatedStresses s = measurePartStresses(record, {measured});
     ASSERT_TRUE(s.valveDropAtOperatingCurrent && s.operatingCurrent);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/chart_view_qt.h"
+#include "ui_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,10 @@
 namespace kivet {
 namespace {
 
+using test::text;
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 ChartCurve curveOf(const char* title, std::vector<double> x, std::vector<double> y,
                    QColor color = {}) {

@@ -40,17 +40,8 @@
 namespace kivet {
 namespace {
 
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-// Replaces a field's text the way a user does: select all, then one keystroke per character.
-void typeInto(QLineEdit* field, const QString& keys) {
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, keys);
-}
+using test::text;
+using test::typeInto;
 
 // Waits for the redraw that follows a change.
 bool redrawnAfter(const DesignCurvesWindow& curves, int count) {

@@ -23,6 +23,8 @@
 namespace kivet {
 namespace {
 
+using test::text;
+
 DesignState designWith(float resistance, float inductance, float capacitance) {
     DesignState state;
     state.resistance = resistance;
@@ -44,10 +46,6 @@ std::string caseName(const ::testing::TestParamInfo<Case>& param) {
 
 std::string spotText(const CGraph& graph) {
     return graph.edit(kGraphImpedanceEdit)->text().toStdString();
-}
-
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
 }
 
 // --- The window --------------------------------------------------------------------------

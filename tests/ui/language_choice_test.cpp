@@ -31,14 +31,7 @@
 namespace kivet {
 namespace {
 
-bool hasCyrillic(const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF) {
-            return true;
-        }
-    }
-    return false;
-}
+using test::hasCyrillic;
 
 // --- Choosing the language -----------------------------------------------------------------
 

@@ -64,14 +64,7 @@
 namespace kivet {
 namespace {
 
-bool hasCyrillic(const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF) {
-            return true;
-        }
-    }
-    return false;
-}
+using test::hasCyrillic;
 
 // Every text a window shows: its caption, and the texts of its labels, buttons, frames and
 // fields.

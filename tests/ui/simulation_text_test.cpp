@@ -11,9 +11,12 @@
 #include "simulation/supply_measurements.h"
 #include "simulation_text_support.h"
 #include "ui/language_qt.h"
+#include "ui_test_support.h"
 
 namespace kivet {
 namespace {
+
+using test::hasCyrillic;
 
 // The simulation's typed messages as the window shows them: under Russian exactly the texts of
 // the sources, under English their translations, numbers as the core wrote them.
@@ -23,15 +26,6 @@ protected:
     void SetUp() override { useLanguage(Language::Russian); }
     void TearDown() override { useLanguage(Language::Russian); }
 };
-
-bool hasCyrillic(const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF) {
-            return true;
-        }
-    }
-    return false;
-}
 
 TEST_F(SimulationTextTest, FormsAreTranslatedAndFilled) {
     using T = SimulationText;

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QString>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -58,6 +60,29 @@ inline bool activate(QWidget* window) {
     window->show();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
+}
+
+// A literal of the sources, which are UTF-8.
+inline QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// Replaces a field's text the way a user does: select all, delete, one keystroke per character.
+inline void typeInto(QLineEdit* field, const QString& keys) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, keys);
+}
+
+// Whether `text` has a Russian letter in it: a text left untranslated under English.
+inline bool hasCyrillic(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace kivet::test

@@ -146,14 +146,10 @@ const LateWindows* lateWindowsFor(QWidget* owner, ActivationRefresh* activation 
 // run does not block them; made on first use and kept in `window` until the owner goes.
 void openDesignCurves(QWidget*& window, const DesignState& state, CurvesSubject subject,
                       QWidget* owner) {
-    if (window == nullptr) {
+    openNonModal(window, [&]() -> QWidget* {
         const LateWindows* windows = lateWindowsFor(owner);
-        if (windows == nullptr) {
-            return;
-        }
-        window = windows->designCurves(state, subject, owner);
-    }
-    showNonModal(window);
+        return windows != nullptr ? windows->designCurves(state, subject, owner) : nullptr;
+    });
 }
 
 // The handler of one input's change, or nullptr for a control no input table lists.
@@ -505,23 +501,23 @@ void CKivetDlg::OnOutputImpedance() {
 }
 
 void CKivetDlg::OnDesignCurves() {
-    if (designCurves_ == nullptr) {
+    openNonModal(designCurves_, [this]() -> QWidget* {
         const LateWindows* windows = lateWindowsFor(this, activation_);
         if (windows == nullptr) {
-            return;
+            return nullptr;
         }
-        designCurves_ = windows->designCurves(state_, CurvesSubject::Filter, this);
-        windows->useCurvesSettings(designCurves_, sections_.curves, [this] { settingsChanged(); });
-        restoreWindowGeometry(*designCurves_, QStringLiteral("curves"));
-    }
-    showNonModal(designCurves_);
+        QWidget* window = windows->designCurves(state_, CurvesSubject::Filter, this);
+        windows->useCurvesSettings(window, sections_.curves, [this] { settingsChanged(); });
+        restoreWindowGeometry(*window, QStringLiteral("curves"));
+        return window;
+    });
 }
 
 void CKivetDlg::OnSimulation() {
-    if (simulationWindow_ == nullptr) {
+    openNonModal(simulationWindow_, [this]() -> QWidget* {
         const LateWindows* windows = lateWindowsFor(this, activation_);
         if (windows == nullptr) {
-            return;
+            return nullptr;
         }
         QWidget* window = windows->simulation(state_, this, [this] { OnPartRatings(); });
         windows->useSimulationSettings(window, sections_.simulation, [this] { settingsChanged(); });
@@ -534,9 +530,8 @@ void CKivetDlg::OnSimulation() {
             screen.top(), std::min(frameGeometry().top(), screen.bottom() + 1 - size.height()));
         window->move(x, y);
         restoreWindowGeometry(*window, QStringLiteral("simulation"));
-        simulationWindow_ = window;
-    }
-    showNonModal(simulationWindow_);
+        return window;
+    });
 }
 
 void CKivetDlg::OnPartRatings() {

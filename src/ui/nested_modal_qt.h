@@ -22,14 +22,17 @@ int runNestedModal(ActivationRefresh& owner, QDialog& dialog);
 void runNestedStep(ActivationRefresh& owner, const std::function<void()>& step);
 
 // Shows a non-modal window beside its owner, raised and active; `window` is made by `make` on
-// first use and kept in `window`, a plain or guarded pointer.
+// first use and kept in `window`, a plain or guarded pointer. A `make` that cannot make it
+// returns nullptr (having told the user why), and nothing is shown.
 void showNonModal(QWidget* window);
 template <typename Holder, typename Make>
 auto openNonModal(Holder& window, Make make) {
     if (window == nullptr) {
         window = make();
     }
-    showNonModal(window);
+    if (window != nullptr) {
+        showNonModal(window);
+    }
     return window;
 }
 

@@ -14,14 +14,22 @@
 #   deb    installs the .deb the way the README says (apt install ./build/release/kivet_*.deb),
 #          starts the installed program with a .mrv and writes the report of a .kivet with it,
 #          opens the windows of its module as `run` does, and removes the package again (root
-#          only).
+#          only). Where a kivet package is installed already, the user's installation is left
+#          as it is: the same checks run on the package unpacked into a scratch folder
+#          (dpkg -x), and apt only simulates the install.
 # Usage: scripts/check-documented-commands.sh run|paths|measure|deb ...
+# Every program it starts has settings, data, cache and runtime folders of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/scratch-env.sh
+. scripts/lib/scratch-env.sh
 fail() {
     echo "check-documented-commands: $*" >&2
     exit 1
 }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+kivet_scratch_env "$work/user"
 
 check_run() {
     local out
@@ -37,34 +45,26 @@ check_run() {
 # open the design curves and the simulation from the window menu, and still be open when the
 # check ends it.
 show_windows() {  # command...
-    local scratch display xvfb app status=0 window=""
-    scratch=$(mktemp -d)
-    # shellcheck disable=SC2064
-    trap "rm -rf '$scratch'" RETURN
-    display=$(($$ % 400 + 100))
-    while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do
-        [ -e "/tmp/.X11-unix/X$display" ] && break
-        sleep 0.1
-    done
-    DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$@" >"$scratch/run.log" 2>&1 &
+    local scratch display app status=0 window=""
+    scratch=$(mktemp -d "$work/show.XXXXXX")
+    kivet_start_xvfb "$scratch" 1280x1024x24 || fail "$1: no virtual X server"
+    display=$DISPLAY
+    DISPLAY="$display" QT_QPA_PLATFORM=xcb "$@" >"$scratch/run.log" 2>&1 &
     app=$!
     # The build is already done, so the window is up within seconds; a minute covers a busy machine.
     for _ in $(seq 600); do
         kill -0 "$app" 2>/dev/null || break
-        window=$(DISPLAY=":$display" xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1) || true
+        window=$(DISPLAY="$display" xdotool search --onlyvisible --pid "$app" 2>/dev/null | sed -n 1p) || true
         [ -n "$window" ] && break
         sleep 0.1
     done
     local title="" late=""
     if [ -n "$window" ]; then
-        title=$(DISPLAY=":$display" xdotool getwindowname "$window" 2>/dev/null || true)
+        title=$(DISPLAY="$display" xdotool getwindowname "$window" 2>/dev/null || true)
         # The design curves and the simulation come from the module the program loads on first
         # use: open both from the window menu (Alt+Space; the second and fourth items).
-        late=$(open_from_window_menu ":$display" "$app" "$window" 2 2>&1) &&
-            late+=$(open_from_window_menu ":$display" "$app" "$window" 4 2>&1) || status=$?
+        late=$(open_from_window_menu "$display" "$app" "$window" 2 2>&1) &&
+            late+=$(open_from_window_menu "$display" "$app" "$window" 4 2>&1) || status=$?
         # Open for a little longer: a crash right after the first paint fails too.
         sleep 2
     fi
@@ -74,31 +74,39 @@ show_windows() {  # command...
     else
         wait "$app" || status=$?
     fi
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
+    kivet_stop_xvfb
     [ -n "$window" ] || fail "$1 showed no window (exit $status): $(tail -n 5 "$scratch/run.log")"
     [ "$status" -eq 0 ] || fail "$1: kivet ended by itself after its window came up, or a window of its module did not open (exit $status): $late"
     echo "$1: the main window came up (\"$title\"), opened the windows of its module ($late) and stayed open"
 }
 
 # Opens the window menu's item number `item` of the main window and waits for one more window of
-# the program, which must not be an error box and must have come from the loaded module.
+# the program, which must not be an error box and must have come from the loaded module. The menu
+# itself is a window of the program too, but one without a name: windows are counted by name.
 open_from_window_menu() {  # display, pid, main window, item
-    local display=$1 pid=$2 main=$3 item=$4 before after name keys=()
-    before=$(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
+    local display=$1 pid=$2 main=$3 item=$4 before after all name keys=() _
+    named() { DISPLAY=$display xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null | wc -l; }
+    shown() { DISPLAY=$display xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+    before=$(named)
+    all=$(shown)
     for ((i = 0; i < item; i++)); do keys+=(Down); done
     DISPLAY=$display xdotool windowfocus --sync "$main"
     DISPLAY=$display xdotool key alt+space
-    sleep 0.5
-    DISPLAY=$display xdotool key "${keys[@]}" Return
+    # The keys go to the menu only once it is up, which a busy machine may take a while to show.
     for _ in $(seq 300); do
-        after=$(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
+        [ "$(shown)" -gt "$all" ] && break
+        sleep 0.1
+    done
+    [ "$(shown)" -gt "$all" ] || { echo "Alt+Space opened no window menu"; return 1; }
+    DISPLAY=$display xdotool key "${keys[@]}" Return
+    for _ in $(seq 600); do
+        after=$(named)
         [ "$after" -gt "$before" ] && break
         sleep 0.1
     done
     [ "$after" -gt "$before" ] || { echo "menu item $item opened no window"; return 1; }
     name=$(DISPLAY=$display xdotool getwindowname \
-        "$(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" | tail -n 1)")
+        "$(DISPLAY=$display xdotool search --onlyvisible --pid "$pid" --name . | tail -n 1)")
     case "$name" in
         Ошибка | Error) echo "menu item $item showed an error box"; return 1 ;;
     esac
@@ -154,7 +162,6 @@ performance_commands() {
 
 check_measure() {
     local command out count=0
-    export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
     while read -r command; do
         [ -n "$command" ] || continue
         echo "\$ $command"
@@ -178,29 +185,52 @@ check_deb() {
     fi
     local debs=(build/release/kivet_*.deb)
     [ -f "${debs[0]}" ] || fail "no build/release/kivet_*.deb: run scripts/check-install.sh first"
-    if dpkg-query -W -f='${Status}' kivet 2>/dev/null | grep -q "install ok installed"; then
-        fail "a kivet package is installed already; this check will not replace it"
+    # Two test runs on one machine share the system's packages: one at a time installs, checks
+    # and removes, so that neither removes the program the other is checking.
+    exec {lock}>/run/lock/kivet-deb-check.lock
+    flock "$lock"
+    local status=0 prefix="" installed
+    installed=$(dpkg-query -W -f='${Status}' kivet 2>/dev/null || true)
+    if [ "$installed" = "install ok installed" ]; then
+        # The user's kivet stays as it is: apt only shows that the package would install, and
+        # the program runs from the package unpacked into a scratch folder (it finds its module
+        # relative to itself).
+        apt-get install -s -y "./${debs[0]}" >"$work/deb-install.log" 2>&1 ||
+            fail "apt install ./${debs[0]} would fail: $(tail -n 5 "$work/deb-install.log")"
+        prefix=$work/unpacked
+        dpkg-deb -x "${debs[0]}" "$prefix" || fail "dpkg -x ${debs[0]} failed"
+        echo "deb: a kivet package is installed already; it is left as it is and the package is checked unpacked"
+    else
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y "./${debs[0]}" \
+            >"$work/deb-install.log" 2>&1 ||
+            fail "apt install ./${debs[0]} failed: $(tail -n 5 "$work/deb-install.log")"
     fi
-    DEBIAN_FRONTEND=noninteractive apt-get install -y "./${debs[0]}" >/tmp/kivet-deb-install.log 2>&1 ||
-        fail "apt install ./${debs[0]} failed: $(tail -n 5 /tmp/kivet-deb-install.log)"
-    local status=0 project
-    project=$(mktemp --suffix=.mrv)
+    local program=$prefix/usr/bin/kivet project report text
+    project=$(mktemp --suffix=.mrv -p "$work")
     head -c 152 /dev/zero >"$project"
-    /usr/bin/kivet --version || status=1
-    QT_QPA_PLATFORM=offscreen timeout 5 /usr/bin/kivet "$project" || [ $? -eq 124 ] || status=1
+    "$program" --version || { echo "deb: $program --version failed"; status=1; }
+    QT_QPA_PLATFORM=offscreen timeout 5 "$program" "$project" || [ $? -eq 124 ] ||
+        { echo "deb: $program did not stay open with a .mrv"; status=1; }
     # A full design file from the command line: its report names the design.
-    local report
-    report=$(mktemp --suffix=.pdf)
-    QT_QPA_PLATFORM=offscreen timeout 120 /usr/bin/kivet --language ru --report "$report" \
-        docs/rated_example.kivet || status=1
-    pdftotext "$report" - 2>/dev/null | grep -q "Отчёт о расчёте: rated_example.kivet" || status=1
-    rm -f "$report"
+    report=$(mktemp --suffix=.pdf -p "$work")
+    QT_QPA_PLATFORM=offscreen timeout 120 "$program" --language ru --report "$report" \
+        docs/rated_example.kivet || { echo "deb: $program --report failed"; status=1; }
+    text=$(pdftotext "$report" - 2>/dev/null || true)
+    grep -F "Отчёт о расчёте: rated_example.kivet" <<<"$text" >/dev/null ||
+        { echo "deb: the report does not name the design"; status=1; }
     # The installed program finds its module where the package put it.
-    (show_windows /usr/bin/kivet) || status=1
-    rm -f "$project"
-    DEBIAN_FRONTEND=noninteractive apt-get remove -y kivet >/dev/null 2>&1 || status=1
+    (show_windows "$program") || status=1
+    if [ -z "$prefix" ]; then
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 remove -y kivet \
+            >"$work/deb-remove.log" 2>&1 || { echo "deb: apt remove kivet failed"; status=1; }
+    fi
+    flock -u "$lock"
     [ "$status" -eq 0 ] || fail "the installed package did not start as the README says"
-    echo "the .deb installs with apt, starts, opens a .mrv and a .kivet and the windows of its module, and is removed again"
+    if [ -z "$prefix" ]; then
+        echo "the .deb installs with apt, starts, opens a .mrv and a .kivet and the windows of its module, and is removed again"
+    else
+        echo "the .deb would install with apt; unpacked, it starts, opens a .mrv and a .kivet and the windows of its module; the installed kivet is untouched"
+    fi
 }
 
 [ "$#" -gt 0 ] || set -- run paths

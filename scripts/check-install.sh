@@ -26,6 +26,10 @@ cmake --build "$build" --target kivet -j 2
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# shellcheck source=scripts/lib/scratch-env.sh
+. scripts/lib/scratch-env.sh
+# The staged program's settings, data, cache and runtime folders are the check's own.
+kivet_scratch_env "$scratch/user"
 stage=$scratch/stage
 share=$stage/usr/share
 fail() {
@@ -77,8 +81,8 @@ echo "== icons"
 [ -f "$share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
 for size in 48 64 128 256; do
     png=$share/icons/hicolor/${size}x${size}/apps/$app_id.png
-    file -b "$png" | grep -q "^PNG image data, $size x $size," ||
-        fail "$png is not a $size x $size PNG: $(file -b "$png")"
+    kind=$(file -b "$png")
+    [[ "$kind" == "PNG image data, $size x $size,"* ]] || fail "$png is not a $size x $size PNG: $kind"
 done
 
 echo "== version"
@@ -114,7 +118,7 @@ read -r -a argv <<<"${exec_line//%f/$project}"
 [ "${argv[0]}" = kivet ] || fail "the menu entry starts ${argv[0]}, not kivet"
 argv[0]=$stage/usr/bin/kivet
 status=0
-XDG_CONFIG_HOME=$scratch/config QT_QPA_PLATFORM=offscreen timeout 5 "${argv[@]}" || status=$?
+QT_QPA_PLATFORM=offscreen timeout 5 "${argv[@]}" || status=$?
 [ "$status" -eq 124 ] || fail "the menu entry's command ended by itself (exit $status)"
 
 # The full project opens from the command line the same way (a refused file would show an error
@@ -123,10 +127,10 @@ XDG_CONFIG_HOME=$scratch/config QT_QPA_PLATFORM=offscreen timeout 5 "${argv[@]}"
 design=$scratch/design.kivet
 cp "$PWD/fuzz/corpus/kivet_file/start_values.kivet" "$design"
 status=0
-XDG_CONFIG_HOME=$scratch/config QT_QPA_PLATFORM=offscreen timeout 5 "$stage/usr/bin/kivet" "$design" ||
+QT_QPA_PLATFORM=offscreen timeout 5 "$stage/usr/bin/kivet" "$design" ||
     status=$?
 [ "$status" -eq 124 ] || fail "kivet $design ended by itself (exit $status)"
-XDG_CONFIG_HOME=$scratch/config QT_QPA_PLATFORM=offscreen \
+QT_QPA_PLATFORM=offscreen \
     "$stage/usr/bin/kivet" --report "$scratch/report.pdf" "$design" ||
     fail "kivet --report failed on $design"
 [ -s "$scratch/report.pdf" ] || fail "kivet --report wrote no PDF"

@@ -13,9 +13,11 @@
 # in Russian, and the same windows in English as docs/*_window_en.png.
 # Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|simulation|ratings|all] [ru|en|all] [path to kivet]
 # The virtual server runs no window manager, so each picture is the window's client area without
-# a frame or caption. Needs xvfb-run, xdotool, xwininfo (x11-utils) and ImageMagick's import.
+# a frame or caption. Needs Xvfb, xdotool, xwininfo (x11-utils) and ImageMagick's import.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/scratch-env.sh
+. scripts/lib/scratch-env.sh
 which=${1:-all}
 language=${2:-all}
 app=${3:-build/release/kivet}
@@ -24,7 +26,7 @@ if [ ! -x "$app" ]; then
     exit 1
 fi
 missing=()
-for tool in xvfb-run:xvfb xdotool:xdotool xwininfo:x11-utils import:imagemagick; do
+for tool in Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils import:imagemagick; do
     command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
 done
 if [ "${#missing[@]}" -gt 0 ]; then
@@ -43,11 +45,11 @@ capture() {  # window kind, language, output file
     # (window places, recent designs), and the --language given here is not kept for the user.
     local settings
     settings=$(mktemp -d)
-    export XDG_CONFIG_HOME="$settings"
+    kivet_scratch_env "$settings"
     # The simulation window sizes itself to the screen; a wider one shows it as it is meant.
     local screen=1024x768x24
     if [ "$1" = simulation ] || [ "$1" = ratings ]; then screen=1280x800x24; fi
-    xvfb-run --auto-servernum --server-args="-screen 0 $screen -dpi 96" bash -c '
+    scripts/with-xvfb.sh --screen "$screen" --dpi 96 bash -c '
         set -euo pipefail
         QT_QPA_PLATFORM=xcb "$APP" --language "$LANGUAGE_CODE" &
         pid=$!

@@ -26,7 +26,12 @@ for program in "$app" "$bare"; do
         exit 1
     fi
 done
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+# shellcheck source=scripts/lib/scratch-env.sh
+. scripts/lib/scratch-env.sh
+# kivet --language keeps the language in its settings: here, in settings of the script's own.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+kivet_scratch_env "$scratch"
 
 measure() {  # platform name; prints "kivet_ms bare_ms text_ms kivet_ratio text_ratio"
     export QT_QPA_PLATFORM=$1 KIVET_EXIT_AT_FIRST_PAINT=1 APP="$app" BARE="$bare" PAIRS="$pairs"
@@ -58,7 +63,7 @@ measure() {  # platform name; prints "kivet_ms bare_ms text_ms kivet_ratio text_
             echo "$k $b $t"
         done'
     if [ "$1" = xcb ]; then
-        xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -dpi 96" bash -c "$run"
+        scripts/with-xvfb.sh --screen 1024x768x24 --dpi 96 bash -c "$run"
     else
         bash -c "$run"
     fi | awk '

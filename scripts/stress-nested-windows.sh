@@ -16,4 +16,4 @@ spin() { while :; do :; done; }
 spin & spinner1=$!
 spin & spinner2=$!
 trap 'kill $spinner1 $spinner2 2>/dev/null || true' EXIT
-QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" "$binary"
+QT_QPA_PLATFORM=xcb scripts/with-xvfb.sh --screen 1024x768x24 "$binary"

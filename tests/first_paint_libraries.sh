@@ -8,8 +8,13 @@
 # Usage: tests/first_paint_libraries.sh KIVET_BINARY
 set -euo pipefail
 app=$1
-maps=$(mktemp)
-trap 'rm -f "$maps"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+maps=$scratch/maps
+# shellcheck source=scripts/lib/scratch-env.sh
+. "$(dirname "$0")/../scripts/lib/scratch-env.sh"
+# --language is kept in the settings: the run's own, not the user's.
+kivet_scratch_env "$scratch/user"
 QT_QPA_PLATFORM=offscreen KIVET_EXIT_AT_FIRST_PAINT="$maps" "$app" --language ru >/dev/null
 grep -q 'libQt6Widgets\.so' "$maps" || { echo "no Qt Widgets in the map: was it written?" >&2; exit 1; }
 status=0

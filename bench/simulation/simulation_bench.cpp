@@ -180,8 +180,16 @@ void BM_EngineCpuAgainstBatchNgspice(benchmark::State& state) {
     }
     const SupplyRunRequest request{SupplyRunKind::Quiescent, 10.0, 4.0};
     const std::vector<std::string> netlist = buildSupplyNetlist(DesignState{}, request);
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "kivet-bench-netlist.cir";
+    // A name of this run's own: another benchmark or test run on the machine writes its netlist
+    // beside this one.
+    std::string name = (std::filesystem::temp_directory_path() / "kivet-bench-XXXXXX.cir").string();
+    const int descriptor = mkstemps(name.data(), 4);
+    if (descriptor < 0) {
+        state.SkipWithError("no scratch file for the netlist");
+        return;
+    }
+    close(descriptor);
+    const std::filesystem::path file = name;
     {
         std::ofstream out(file);
         for (const std::string& line : netlist) {
@@ -194,8 +202,12 @@ void BM_EngineCpuAgainstBatchNgspice(benchmark::State& state) {
         const SpiceRunResult result = SpiceEngine::instance().run(netlist, SpiceRunHooks{});
         const double engine = processCpuSeconds() - before;
         const double batch = batchNgspiceCpuSeconds(ngspice, file.string());
-        if (result.status != SpiceRunStatus::Finished || !(batch > 0.0)) {
-            state.SkipWithError("a run failed");
+        if (result.status != SpiceRunStatus::Finished) {
+            state.SkipWithError("the engine's run failed");
+            break;
+        }
+        if (!(batch > 0.0)) {
+            state.SkipWithError("the ngspice program's run failed");
             break;
         }
         ratios.push_back(engine / batch);

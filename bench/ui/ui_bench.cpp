@@ -26,6 +26,7 @@
 #include "app/late_windows_qt.h"
 #include "app/main_window_qt.h"
 #include "resources/dialog_template.h"
+#include "scratch_user_folders_qt.h"
 #include "state/design_state.h"
 #include "ui/dialog_builder_qt.h"
 
@@ -191,7 +192,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The windows' memory of places and folders, and the programs timed here, stay out of the
+    // user's settings.
+    const kivet::ScratchUserFolders userFolders;
     QApplication application(argc, argv);
+    userFolders.useForSettings();
     // The windows the program loads from its module are linked into the benchmarks.
     kivet::useLateWindows(kivet::linkedLateWindows());
     kivet::offerLateSvgRenderer();

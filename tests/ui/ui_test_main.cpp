@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include "app/late_windows_qt.h"
+#include "scratch_user_folders_qt.h"
 #include "ui/language_qt.h"
 
 // The widgets need one application object for the whole run. Without a platform chosen the
@@ -20,10 +18,9 @@ int main(int argc, char** argv) {
     // What the windows remember between runs goes to a folder of the run's own, never to the
     // user's settings; so does what the program remembers when a test starts it (the language
     // of --language), and a run of another test in parallel never sees it.
-    const QTemporaryDir settingsDir;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.path()));
+    const kivet::ScratchUserFolders userFolders;
     QApplication application(argc, argv);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    userFolders.useForSettings();
     // The windows the program loads from its module are linked into the tests.
     kivet::useLateWindows(kivet::linkedLateWindows());
     kivet::offerLateSvgRenderer();

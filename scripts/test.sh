@@ -26,11 +26,13 @@ started=$SECONDS
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# What the user keeps of kivet, as it was before the run: every file's path and checksum.
+# What the user keeps of kivet, as it was before the run: every file's path and checksum. The
+# folders are the user's, taken before the run's own replace them.
+user_folders=("${XDG_CONFIG_HOME:-$HOME/.config}/kivet" "${XDG_DATA_HOME:-$HOME/.local/share}/kivet"
+    "${XDG_CACHE_HOME:-$HOME/.cache}/kivet")
 user_files() {
     local folder
-    for folder in "${XDG_CONFIG_HOME:-$HOME/.config}/kivet" "${XDG_DATA_HOME:-$HOME/.local/share}/kivet" \
-        "${XDG_CACHE_HOME:-$HOME/.cache}/kivet"; do
+    for folder in "${user_folders[@]}"; do
         if [ -e "$folder" ]; then
             find "$folder" -type f -print0 | sort -z | xargs -0 -r sha256sum
         else

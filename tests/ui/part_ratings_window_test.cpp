@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -120,29 +122,50 @@ TEST_F(PartRatingsWindowTest, TypedRatingsGiveTheVerdictsKnownByHand) {
     EXPECT_TRUE(window.summaryLabel()->text().contains(text("Ничего не проверено")));
 }
 
-TEST_F(PartRatingsWindowTest, BadRatingsAreNamedAndNotChecked) {
+// A text that is no rating marks its own field, a frame in the warning colour and a tooltip
+// that says why, and the table says why its line is not checked. The design keeps the text as
+// typed, so that a saved file shows it again.
+TEST_F(PartRatingsWindowTest, BadRatingsAreMarkedWhereTheyAreTyped) {
     PartRatingsWindow window(record_, design_, nullptr);
     ASSERT_TRUE(test::activate(&window));
+    QLineEdit* field = window.ratingEdit(RatingId::CapacitorVoltage);
+    const auto leftEdge = [field] {
+        const QImage picture = field->grab().toImage();
+        return picture.pixelColor(1, picture.height() / 2);
+    };
+    // The edge of the field holding a rating, with the focus, as every case below has it.
+    typeInto(field, text("630"));
+    const QColor plainEdge = leftEdge();
+    ASSERT_NE(plainEdge, QColor(150, 0, 0));
     const std::pair<const char*, const char*> cases[] = {
-        {"-5", "отрицательное значение"},
-        {"0", "нулевое значение"},
+        {"450,5", "не число"},
         {"abc", "не число"},
+        {"0", "нулевое значение"},
+        {"-0.2", "отрицательное значение"},
+        {"-5", "отрицательное значение"},
         {"0,5", "не число"},
         {"inf", "не конечное число"},
         {"1e400", "не конечное число"},
     };
     for (const auto& [typed, why] : cases) {
         SCOPED_TRACE(typed);
-        typeInto(window.ratingEdit(RatingId::CapacitorVoltage), text(typed));
+        typeInto(field, text(typed));
+        const QString problem = text(why) + text(", не проверяется");
+        EXPECT_EQ(field->toolTip(), problem);
+        EXPECT_EQ(leftEdge(), QColor(150, 0, 0));
         EXPECT_TRUE(window.errorsLabel()->isVisible());
-        EXPECT_TRUE(window.errorsLabel()->text().contains(text(why)));
-        EXPECT_EQ(cell(window, StressId::CapacitorVoltage, StressSource::Formula, 5),
-                  text("не проверяется"));
+        EXPECT_TRUE(window.errorsLabel()->text().contains(problem));
+        EXPECT_EQ(cell(window, StressId::CapacitorVoltage, StressSource::Formula, 5), problem);
         EXPECT_FALSE(design_.ratings[RatingId::CapacitorVoltage]);
+        EXPECT_EQ(design_.ratings.text(RatingId::CapacitorVoltage), typed);
     }
-    typeInto(window.ratingEdit(RatingId::CapacitorVoltage), text("630"));
+    typeInto(field, text("630"));
     EXPECT_FALSE(window.errorsLabel()->isVisible());
+    EXPECT_EQ(field->toolTip(), QString());
+    EXPECT_EQ(leftEdge(), plainEdge);
     EXPECT_EQ(design_.ratings[RatingId::CapacitorVoltage], 630.0);
+    EXPECT_EQ(cell(window, StressId::CapacitorVoltage, StressSource::Formula, 5),
+              text("в пределах"));
 }
 
 TEST_F(PartRatingsWindowTest, APresetOffersOnlySourcedValues) {
@@ -313,6 +336,67 @@ TEST_F(PartRatingsWindowTest, ShowsADesignReplacedFromOutside) {
               text("в пределах"));
     // R3 corrected to nothing: the law comes on top of the whole R of 150 ohm.
     EXPECT_TRUE(window.modelLabel()->text().contains(text("R − R3 = 150.0 Ом")));
+}
+
+// On the screen this process has, opened from a main window at the top left and at the bottom
+// right: the whole window, its frame too, lies on the part of the screen windows may take. With
+// KIVET_SCREEN_HEIGHT set, the screen must be that high, so that the parent run below knows its
+// screen was the one it configured.
+TEST_F(PartRatingsWindowTest, OpensWhollyOnTheScreen) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    if (const QByteArray height = qgetenv("KIVET_SCREEN_HEIGHT"); !height.isEmpty()) {
+        ASSERT_EQ(screen->geometry().height(), height.toInt());
+    }
+    for (const bool bottomRight : {false, true}) {
+        SCOPED_TRACE(bottomRight ? "bottom right" : "top left");
+        CKivetDlg dialog(record_);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        if (bottomRight) {
+            dialog.move(area.right() - dialog.frameGeometry().width(),
+                        area.bottom() - dialog.frameGeometry().height());
+        }
+        dialog.OnPartRatings();
+        PartRatingsWindow* window = dialog.partRatingsWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << "window " << window->frameGeometry().x() << ',' << window->frameGeometry().y() << ' '
+            << window->frameGeometry().width() << 'x' << window->frameGeometry().height() << " on "
+            << area.width() << 'x' << area.height();
+        window->close();
+    }
+}
+
+// The same on a screen 1000 pixels high: this test program again, under the headless platform
+// configured with such a screen.
+TEST_F(PartRatingsWindowTest, OpensWhollyOnAScreen1000PixelsHigh) {
+    if (!qEnvironmentVariableIsEmpty("KIVET_SCREEN_HEIGHT")) {
+        GTEST_SKIP() << "the run this one starts";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile config(dir.filePath(QStringLiteral("screen.json")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"screens": [{"name": "tall", "x": 0, "y": 0, "width": 1280, "height": 1000,
+                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + config.fileName());
+    environment.insert(QStringLiteral("KIVET_SCREEN_HEIGHT"), QStringLiteral("1000"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=PartRatingsWindowTest.OpensWhollyOnTheScreen")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 TEST_F(PartRatingsWindowTest, OpensFromTheMainWindowsMenu) {

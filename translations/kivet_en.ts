@@ -1755,6 +1755,10 @@
         <source>%1 — %2: %3</source>
         <translation>%1 — %2: %3</translation>
     </message>
+    <message>
+        <source>неверно введено</source>
+        <translation>invalid entry</translation>
+    </message>
 </context>
 <context>
     <name>kivet::SimulationReportModel</name>

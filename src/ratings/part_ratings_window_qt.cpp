@@ -536,11 +536,11 @@ void PartRatingsWindow::updateTable() {
                         : QStringLiteral("—"),
             RatingTexts::verdictName(line.verdict),
         };
-        // A rating typed wrong is not checked for that reason, not for want of a rating.
-        if (const RatingTextError error = design_.ratings.textError(line.rating);
-            error != RatingTextError::None && !line.limit &&
+        // A rating typed wrong is not checked for that reason, not for want of a rating; its
+        // field says why.
+        if (design_.ratings.textError(line.rating) != RatingTextError::None && !line.limit &&
             line.stress != StressId::ChokePeakCurrent) {
-            cells[kVerdict] = RatingTexts::typedProblem(line.rating, error);
+            cells[kVerdict] = tr("неверно введено");
         }
         for (int column = 0; column < kColumnCount; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);

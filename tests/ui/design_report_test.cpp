@@ -172,6 +172,61 @@ TEST(DesignReport, HoldsThePartRatingsWithTheirStressesAndVerdicts) {
     EXPECT_TRUE(text.contains(QStringLiteral("Допустимые значения превышены.")));
 }
 
+// Texts that are no ratings are in the report as typed, each with why it is not checked; a
+// design with nothing else entered has its ratings page for them.
+TEST(DesignReport, ListsTheRatingsTypedWrong) {
+    if (!test::havePdfTools()) {
+        GTEST_SKIP() << "poppler-utils missing (scripts/install-deps.sh installs them)";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DesignState state;
+    const struct {
+        RatingId rating;
+        const char* name;
+        const char* typed;
+        const char* why;
+    } wrong[] = {
+        {RatingId::PeakInverseVoltage, "Обратное напряжение (амплитуда), В", "450,5",
+         "не число, не проверяется"},
+        {RatingId::CapacitorVoltage, "Номинальное напряжение, В", "abc",
+         "не число, не проверяется"},
+        {RatingId::ChokeDcCurrent, "Номинальный постоянный ток, А", "0",
+         "нулевое значение, не проверяется"},
+        {RatingId::SecondaryRmsCurrent, "Номинальный действующий ток, А", "-0.2",
+         "отрицательное значение, не проверяется"},
+    };
+    RatingsDesign ratings;
+    for (const auto& w : wrong) {
+        ratings.ratings.setText(w.rating, w.typed);
+    }
+    QString pdf;
+    {
+        CKivetDlg window(state);
+        window.sections().ratings = ratings;
+        const QString design = dir.filePath(QStringLiteral("wrong.kivet"));
+        const bool saved = saveKivetFile(design, state, window.sections().all()).ok;
+        window.sections().ratings = RatingsDesign{};
+        ASSERT_TRUE(saved);
+        pdf = writeReport(dir, design);
+    }
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = test::pdfText(pdf, true);
+    EXPECT_TRUE(text.contains(QStringLiteral("Элементы и их допустимые значения")));
+    for (const auto& w : wrong) {
+        const QString cells = QStringLiteral("%1 %2 %3")
+                                  .arg(QString::fromUtf8(w.name), QString::fromUtf8(w.typed),
+                                       QString::fromUtf8(w.why));
+        EXPECT_FALSE(lineWith(text, QString::fromUtf8(w.name), cells).isEmpty())
+            << w.name << "\n"
+            << text.toStdString();
+    }
+    // The table's lines say the same of the stresses they would be checked against.
+    EXPECT_FALSE(lineWith(text, QStringLiteral("Обратное напряжение вентиля, В"),
+                          QStringLiteral("1131.4 — — неверно введено"))
+                     .isEmpty());
+}
+
 // «Отчёт...» with the ratings window open reports what the window shows: a rating typed into it
 // a moment ago, with its verdict.
 TEST(DesignReport, TheOpenRatingsWindowIsReportedAsItShows) {

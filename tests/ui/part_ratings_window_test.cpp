@@ -7,12 +7,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -22,6 +25,8 @@
 
 #include "app/main_window_qt.h"
 #include "filter/filter_analysis.h"
+#include "project/design_sections_qt.h"
+#include "project/project_io_qt.h"
 #include "ui_test_support.h"
 
 namespace kivet {
@@ -155,7 +160,8 @@ TEST_F(PartRatingsWindowTest, BadRatingsAreMarkedWhereTheyAreTyped) {
         EXPECT_EQ(leftEdge(), QColor(150, 0, 0));
         EXPECT_TRUE(window.errorsLabel()->isVisible());
         EXPECT_TRUE(window.errorsLabel()->text().contains(problem));
-        EXPECT_EQ(cell(window, StressId::CapacitorVoltage, StressSource::Formula, 5), problem);
+        EXPECT_EQ(cell(window, StressId::CapacitorVoltage, StressSource::Formula, 5),
+                  text("неверно введено"));
         EXPECT_FALSE(design_.ratings[RatingId::CapacitorVoltage]);
         EXPECT_EQ(design_.ratings.text(RatingId::CapacitorVoltage), typed);
     }
@@ -336,6 +342,141 @@ TEST_F(PartRatingsWindowTest, ShowsADesignReplacedFromOutside) {
               text("в пределах"));
     // R3 corrected to nothing: the law comes on top of the whole R of 150 ohm.
     EXPECT_TRUE(window.modelLabel()->text().contains(text("R − R3 = 150.0 Ом")));
+}
+
+// What the user typed and chose, through a saved design file and back: each text exactly as
+// typed (a text that is no rating marked again where it is shown), the chosen preset by its
+// part's name, a shipped part and the user's own of the same name told apart.
+TEST_F(PartRatingsWindowTest, TypedTextsAndThePresetComeBackFromTheFile) {
+    QDir().mkpath(QFileInfo(userPresetFile()).path());
+    QFile user(userPresetFile());
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write("part,piv_v,source\n5U4GB,1234,my own sheet\n");
+    user.close();
+    const struct {
+        RatingId rating;
+        const char* key;
+        const char* typed;
+        bool marked;
+    } typed[] = {
+        {RatingId::PeakInverseVoltage, "rating.piv_v", "450,5", true},
+        {RatingId::PeakAnodeCurrent, "rating.peak_anode_a", "abc", true},
+        {RatingId::SurgeCurrent, "rating.surge_a", "0", true},
+        {RatingId::DcOutputCurrent, "rating.dc_out_choke_input_a", "-0.2", true},
+        {RatingId::LeakageInductance, "rating.leakage_h", "1e-3x", true},
+        {RatingId::CapacitorVoltage, "rating.capacitor_v", "630.0", false},
+        {RatingId::ChokeDcCurrent, "rating.choke_dc_a", "0.25", false},
+    };
+    const struct {
+        const char* shown;
+        const char* origin;
+    } presets[] = {{"5U4GB", "shipped"}, {"5U4GB (свой файл)", "user"}};
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("typed.kivet"));
+    DesignSections sections;
+    for (const auto& preset : presets) {
+        SCOPED_TRACE(preset.shown);
+        sections.ratings = {};
+        {
+            PartRatingsWindow window(record_, sections.ratings, nullptr);
+            ASSERT_TRUE(test::activate(&window));
+            QComboBox* box = window.presetBox();
+            const int at = box->findText(text(preset.shown));
+            ASSERT_GT(at, 0);
+            box->setFocus();
+            for (int i = box->currentIndex(); i < at; ++i) {
+                QTest::keyClick(box, Qt::Key_Down);
+            }
+            for (const auto& t : typed) {
+                typeInto(window.ratingEdit(t.rating), text(t.typed));
+            }
+            ASSERT_TRUE(saveKivetFile(path, record_, sections.all()).ok);
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonObject saved = QJsonDocument::fromJson(file.readAll())
+                                      .object()
+                                      .value(QStringLiteral("sections"))
+                                      .toObject()
+                                      .value(QStringLiteral("ratings"))
+                                      .toObject();
+        file.close();
+        for (const auto& t : typed) {
+            EXPECT_EQ(saved.value(QString::fromLatin1(t.key)).toString(), text(t.typed)) << t.key;
+        }
+        EXPECT_EQ(saved.value(QStringLiteral("preset.part")).toString(), text("5U4GB"));
+        EXPECT_EQ(saved.value(QStringLiteral("preset.origin")).toString(),
+                  QString::fromLatin1(preset.origin));
+
+        sections.ratings = {};
+        DesignState state;
+        ASSERT_TRUE(loadKivetFile(path, state, sections.all()).ok);
+        PartRatingsWindow window(record_, sections.ratings, nullptr);
+        ASSERT_TRUE(test::activate(&window));
+        EXPECT_EQ(window.presetBox()->currentText(), text(preset.shown));
+        for (const auto& t : typed) {
+            SCOPED_TRACE(t.typed);
+            EXPECT_EQ(window.ratingEdit(t.rating)->text(), text(t.typed));
+            EXPECT_EQ(window.ratingEdit(t.rating)->toolTip().isEmpty(), !t.marked);
+        }
+        EXPECT_EQ(sections.ratings.ratings[RatingId::CapacitorVoltage], 630.0);
+        EXPECT_EQ(cell(window, StressId::ReverseVoltage, StressSource::Formula, 5),
+                  text("неверно введено"));
+    }
+    sections.ratings = {};
+}
+
+// A preset that no presets file here has: the design opens as any other, its values as they
+// were, the window shows no preset, and the design keeps the name for the machine that has it.
+TEST_F(PartRatingsWindowTest, AnUnknownPresetOpensWithItsValuesAndNoPreset) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("elsewhere.kivet"));
+    DesignSections sections;
+    sections.ratings = {};
+    sections.ratings.ratings.setText(RatingId::PeakInverseVoltage, "1550");
+    sections.ratings.ratings.preset = ChosenPreset{"NOSUCHPART", PresetOrigin::User};
+    ASSERT_TRUE(saveKivetFile(path, record_, sections.all()).ok);
+    sections.ratings = {};
+    DesignState state;
+    const ProjectResult loaded = loadKivetFile(path, state, sections.all());
+    EXPECT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.message, QString());
+    PartRatingsWindow window(record_, sections.ratings, nullptr);
+    ASSERT_TRUE(test::activate(&window));
+    EXPECT_EQ(window.presetBox()->currentIndex(), 0);
+    EXPECT_EQ(window.presetBox()->currentText(), text("— нет —"));
+    EXPECT_EQ(window.ratingEdit(RatingId::PeakInverseVoltage)->text(), text("1550"));
+    EXPECT_EQ(sections.ratings.ratings[RatingId::PeakInverseVoltage], 1550.0);
+    EXPECT_EQ(sections.ratings.ratings.preset,
+              std::optional(ChosenPreset{"NOSUCHPART", PresetOrigin::User}));
+    sections.ratings = {};
+}
+
+// Every number of kivet is written with a full stop, the valve law's exponent too.
+TEST_F(PartRatingsWindowTest, WritesNoDecimalComma) {
+    PartRatingsWindow window(record_, design_, nullptr);
+    ASSERT_TRUE(test::activate(&window));
+    window.modelButton(RectifierModelKind::ValveLaw)->setFocus();
+    QTest::keyClick(window.modelButton(RectifierModelKind::ValveLaw), Qt::Key_Space);
+    ASSERT_TRUE(window.modelLabel()->text().contains(text("K = ")));
+    const QRegularExpression decimalComma(QStringLiteral("\\d,\\d"));
+    int texts = 0;
+    const auto check = [&](const QString& shown, const QObject* where) {
+        ++texts;
+        EXPECT_FALSE(shown.contains(decimalComma))
+            << where->metaObject()->className() << ": " << shown.toStdString();
+    };
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        check(label->text(), label);
+    }
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        check(button->text(), button);
+    }
+    EXPECT_GT(texts, 40);
+    EXPECT_TRUE(window.modelButton(RectifierModelKind::ValveLaw)->text().contains(text("U^1.5")));
+    EXPECT_TRUE(window.modelLabel()->text().contains(text("А/В^1.5")));
 }
 
 // On the screen this process has, opened from a main window at the top left and at the bottom

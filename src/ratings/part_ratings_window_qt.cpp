@@ -271,6 +271,8 @@ QWidget* PartRatingsWindow::buildRatingsPane() {
         auto* edit = new QLineEdit(group);
         edit->setFixedWidth(80);
         edit->setMaxLength(kRatingTextLimit);
+        // Its own, so that the style sheet that marks a wrong text keeps the window's font.
+        edit->setFont(font());
         edit->setPlaceholderText(tr("не задано"));
         auto* presetValue = new QLabel(group);
         presetValue->setWordWrap(true);

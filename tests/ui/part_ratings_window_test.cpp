@@ -158,6 +158,9 @@ TEST_F(PartRatingsWindowTest, BadRatingsAreMarkedWhereTheyAreTyped) {
         const QString problem = text(why) + text(", не проверяется");
         EXPECT_EQ(field->toolTip(), problem);
         EXPECT_EQ(leftEdge(), QColor(150, 0, 0));
+        // Marked, not written in another font than its neighbours.
+        EXPECT_EQ(field->fontInfo().pointSizeF(),
+                  window.ratingEdit(RatingId::ChokeDcCurrent)->fontInfo().pointSizeF());
         EXPECT_TRUE(window.errorsLabel()->isVisible());
         EXPECT_TRUE(window.errorsLabel()->text().contains(problem));
         EXPECT_EQ(cell(window, StressId::CapacitorVoltage, StressSource::Formula, 5),

@@ -181,8 +181,9 @@ RestoredRatings fromFlatValues(const FlatValues& values) {
             restored.rejectedKeys.push_back(it->first);
         }
     }
-    // Finite numbers are taken as they are: whether they can be simulated is the netlist's
-    // check, with its own message, as for values typed in.
+    // Numbers are taken as they are: whether they can be simulated is the netlist's check, with
+    // its own message, as for values typed in. A field that holds no number gives the model a
+    // NaN, written "nan": the design opens again as it was saved, with that message.
     const std::pair<const char*, double*> numbers[] = {
         {"rectifier.drop_v", &restored.rectifier.dropVoltage},
         {"rectifier.drop_at_a", &restored.rectifier.dropCurrent},
@@ -192,8 +193,7 @@ RestoredRatings fromFlatValues(const FlatValues& values) {
     };
     for (const auto& [key, target] : numbers) {
         if (const auto it = values.find(key); it != values.end()) {
-            const std::optional<double> value = readDouble(it->second);
-            if (value && std::isfinite(*value)) {
+            if (const std::optional<double> value = readDouble(it->second)) {
                 *target = *value;
             } else {
                 restored.rejectedKeys.push_back(key);
@@ -201,8 +201,7 @@ RestoredRatings fromFlatValues(const FlatValues& values) {
         }
     }
     if (const auto it = values.find("rectifier.r3_ohm"); it != values.end()) {
-        const std::optional<double> value = readDouble(it->second);
-        if (value && std::isfinite(*value)) {
+        if (const std::optional<double> value = readDouble(it->second)) {
             restored.rectifier.rectifierShare = value;
         } else {
             restored.rejectedKeys.push_back(it->first);

@@ -91,15 +91,17 @@ TEST(PartRatings, FlatValuesRoundTrip) {
 
 TEST(PartRatings, BadFlatValuesAreListedAndLeftOut) {
     const FlatValues flat = {
-        {"rating.choke_dc_a", "0.25"},        {"rectifier.model", "vacuum"},
-        {"rectifier.drop_v", "fifty"},        {"rectifier.r3_ohm", "nan"},
-        {"rating.from_a_later_version", "1"},
+        {"rating.choke_dc_a", "0.25"}, {"rectifier.model", "vacuum"},
+        {"rectifier.drop_v", "fifty"}, {"rectifier.r3_ohm", "ninety"},
+        {"rectifier.n", "nan"},        {"rating.from_a_later_version", "1"},
     };
     const RestoredRatings back = fromFlatValues(flat);
     EXPECT_EQ(back.ratings[RatingId::ChokeDcCurrent], 0.25);
     EXPECT_EQ(back.rectifier.kind, RectifierModelKind::Ideal);
     EXPECT_EQ(back.rectifier.dropVoltage, RectifierModel{}.dropVoltage);
     EXPECT_FALSE(back.rectifier.rectifierShare);
+    // What a field without a number leaves in the model, as it was saved.
+    EXPECT_TRUE(std::isnan(back.rectifier.emissionCoefficient));
     const std::vector<std::string> rejected = {"rectifier.model", "rectifier.drop_v",
                                                "rectifier.r3_ohm"};
     EXPECT_EQ(back.rejectedKeys, rejected);

@@ -357,18 +357,18 @@ TEST_F(PartRatingsWindowTest, TypedTextsAndThePresetComeBackFromTheFile) {
     user.write("part,piv_v,source\n5U4GB,1234,my own sheet\n");
     user.close();
     const struct {
-        RatingId rating;
         const char* key;
         const char* typed;
+        RatingId rating;
         bool marked;
     } typed[] = {
-        {RatingId::PeakInverseVoltage, "rating.piv_v", "450,5", true},
-        {RatingId::PeakAnodeCurrent, "rating.peak_anode_a", "abc", true},
-        {RatingId::SurgeCurrent, "rating.surge_a", "0", true},
-        {RatingId::DcOutputCurrent, "rating.dc_out_choke_input_a", "-0.2", true},
-        {RatingId::LeakageInductance, "rating.leakage_h", "1e-3x", true},
-        {RatingId::CapacitorVoltage, "rating.capacitor_v", "630.0", false},
-        {RatingId::ChokeDcCurrent, "rating.choke_dc_a", "0.25", false},
+        {"rating.piv_v", "450,5", RatingId::PeakInverseVoltage, true},
+        {"rating.peak_anode_a", "abc", RatingId::PeakAnodeCurrent, true},
+        {"rating.surge_a", "0", RatingId::SurgeCurrent, true},
+        {"rating.dc_out_choke_input_a", "-0.2", RatingId::DcOutputCurrent, true},
+        {"rating.leakage_h", "1e-3x", RatingId::LeakageInductance, true},
+        {"rating.capacitor_v", "630.0", RatingId::CapacitorVoltage, false},
+        {"rating.choke_dc_a", "0.25", RatingId::ChokeDcCurrent, false},
     };
     const struct {
         const char* shown;
@@ -427,6 +427,36 @@ TEST_F(PartRatingsWindowTest, TypedTextsAndThePresetComeBackFromTheFile) {
         EXPECT_EQ(cell(window, StressId::ReverseVoltage, StressSource::Formula, 5),
                   text("неверно введено"));
     }
+    sections.ratings = {};
+}
+
+// A model field that holds no number leaves the model unusable, and says so, but the design
+// file it is saved in opens again: the model as it was, the field empty of a number.
+TEST_F(PartRatingsWindowTest, AModelFieldTypedWrongStillOpens) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("model.kivet"));
+    DesignSections sections;
+    sections.ratings = {};
+    {
+        PartRatingsWindow window(record_, sections.ratings, nullptr);
+        ASSERT_TRUE(test::activate(&window));
+        window.modelButton(RectifierModelKind::ValveLaw)->setFocus();
+        QTest::keyClick(window.modelButton(RectifierModelKind::ValveLaw), Qt::Key_Space);
+        typeInto(window.dropVoltageEdit(), text("abc"));
+        typeInto(window.shareEdit(), text("-"));
+        ASSERT_TRUE(window.modelLabel()->text().contains(text("должны быть конечными")));
+        ASSERT_TRUE(saveKivetFile(path, record_, sections.all()).ok);
+    }
+    sections.ratings = {};
+    DesignState state;
+    const ProjectResult loaded = loadKivetFile(path, state, sections.all());
+    ASSERT_TRUE(loaded.ok) << loaded.message.toStdString();
+    EXPECT_EQ(sections.ratings.rectifier.kind, RectifierModelKind::ValveLaw);
+    EXPECT_TRUE(std::isnan(sections.ratings.rectifier.dropVoltage));
+    PartRatingsWindow window(record_, sections.ratings, nullptr);
+    ASSERT_TRUE(test::activate(&window));
+    EXPECT_TRUE(window.modelLabel()->text().contains(text("должны быть конечными")));
     sections.ratings = {};
 }
 

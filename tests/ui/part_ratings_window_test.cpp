@@ -430,6 +430,33 @@ TEST_F(PartRatingsWindowTest, TypedTextsAndThePresetComeBackFromTheFile) {
     sections.ratings = {};
 }
 
+// The file keeps a typed text only up to a length; the field takes no more, so that whatever it
+// holds opens again.
+TEST_F(PartRatingsWindowTest, AFieldTakesNoLongerTextThanTheFileKeeps) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("long.kivet"));
+    DesignSections sections;
+    sections.ratings = {};
+    const QString typed(kRatingTextLimit + 16, QLatin1Char('7'));
+    {
+        PartRatingsWindow window(record_, sections.ratings, nullptr);
+        ASSERT_TRUE(test::activate(&window));
+        QLineEdit* field = window.ratingEdit(RatingId::CapacitorVoltage);
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        EXPECT_EQ(field->text(), typed.left(kRatingTextLimit));
+        ASSERT_TRUE(saveKivetFile(path, record_, sections.all()).ok);
+    }
+    sections.ratings = {};
+    DesignState state;
+    const ProjectResult loaded = loadKivetFile(path, state, sections.all());
+    EXPECT_TRUE(loaded.ok) << loaded.message.toStdString();
+    EXPECT_EQ(sections.ratings.ratings.text(RatingId::CapacitorVoltage),
+              typed.left(kRatingTextLimit).toStdString());
+    sections.ratings = {};
+}
+
 // A model field that holds no number leaves the model unusable, and says so, but the design
 // file it is saved in opens again: the model as it was, the field empty of a number.
 TEST_F(PartRatingsWindowTest, AModelFieldTypedWrongStillOpens) {

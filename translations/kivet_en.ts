@@ -824,10 +824,6 @@
         <source>Не удалось напечатать отчёт на «%1».</source>
         <translation>Could not print the report on “%1”.</translation>
     </message>
-    <message>
-        <source>Замечание</source>
-        <translation>Note</translation>
-    </message>
 </context>
 <context>
     <name>GraphDialog</name>

@@ -224,23 +224,21 @@ void drawRatings(ReportPages& pages, CKivetDlg& window) {
     // Not alone at the foot of a page: with the head of the table and a few rows.
     pages.heading(ratings->windowTitle(), pages.lines(5));
 
-    // As typed, and a text that is no rating with why it is not.
+    // As typed, a text that is no rating too; the window's list below says why each is none.
     std::vector<TableRow> entered;
     for (const RatingInfo& info : ratingTable()) {
-        const QString typed = QString::fromStdString(design.ratings.text(info.id));
-        if (typed.isEmpty()) {
-            continue;
+        if (const std::string typed = design.ratings.text(info.id); !typed.empty()) {
+            entered.push_back({{RatingTexts::partName(info.part), RatingTexts::ratingName(info.id),
+                                QString::fromStdString(typed)},
+                               QBrush()});
         }
-        const RatingTextError error = design.ratings.textError(info.id);
-        entered.push_back(
-            {{RatingTexts::partName(info.part), RatingTexts::ratingName(info.id), typed,
-              error != RatingTextError::None ? RatingTexts::typedProblem(info.id, error)
-                                             : QString()},
-             QBrush()});
     }
     pages.table({DesignReport::tr("Элемент"), DesignReport::tr("Допустимое значение"),
-                 DesignReport::tr("Введено"), DesignReport::tr("Замечание")},
-                entered, {false, false, true, false});
+                 DesignReport::tr("Введено")},
+                entered, {false, false, true});
+    if (const QString problems = ratings->errorsLabel()->text(); !problems.isEmpty()) {
+        pages.text(problems);
+    }
 
     const QTableWidget& table = *ratings->table();
     QStringList headers;

@@ -182,19 +182,22 @@ TEST(DesignReport, ListsTheRatingsTypedWrong) {
     ASSERT_TRUE(dir.isValid());
     DesignState state;
     const struct {
-        RatingId rating;
+        const char* part;
         const char* name;
         const char* typed;
         const char* why;
+        RatingId rating;
     } wrong[] = {
-        {RatingId::PeakInverseVoltage, "Обратное напряжение (амплитуда), В", "450,5",
-         "не число, не проверяется"},
-        {RatingId::CapacitorVoltage, "Номинальное напряжение, В", "abc",
-         "не число, не проверяется"},
-        {RatingId::ChokeDcCurrent, "Номинальный постоянный ток, А", "0",
-         "нулевое значение, не проверяется"},
-        {RatingId::SecondaryRmsCurrent, "Номинальный действующий ток, А", "-0.2",
-         "отрицательное значение, не проверяется"},
+        {"Выпрямитель (на один анод)", "Обратное напряжение (амплитуда), В", "450,5",
+         "не число, не проверяется", RatingId::PeakInverseVoltage},
+        {"Конденсатор", "Номинальное напряжение, В", "abc", "не число, не проверяется",
+         RatingId::CapacitorVoltage},
+        {"Дроссель", "Номинальный постоянный ток, А", "0", "нулевое значение, не проверяется",
+         RatingId::ChokeDcCurrent},
+        {"Трансформатор (на полуобмотку)", "Номинальный действующий ток, А", "-0.2",
+         "отрицательное значение, не проверяется", RatingId::SecondaryRmsCurrent},
+        {"Трансформатор (на полуобмотку)", "Сопротивление постоянному току, Ом", "85,5",
+         "не число, в моделировании не учитывается", RatingId::SecondaryResistance},
     };
     RatingsDesign ratings;
     for (const auto& w : wrong) {
@@ -213,13 +216,14 @@ TEST(DesignReport, ListsTheRatingsTypedWrong) {
     ASSERT_FALSE(pdf.isEmpty());
     const QString text = test::pdfText(pdf, true);
     EXPECT_TRUE(text.contains(QStringLiteral("Элементы и их допустимые значения")));
+    const QString flowing = test::pdfText(pdf, false).simplified();
     for (const auto& w : wrong) {
-        const QString cells = QStringLiteral("%1 %2 %3")
-                                  .arg(QString::fromUtf8(w.name), QString::fromUtf8(w.typed),
-                                       QString::fromUtf8(w.why));
-        EXPECT_FALSE(lineWith(text, QString::fromUtf8(w.name), cells).isEmpty())
-            << w.name << "\n"
-            << text.toStdString();
+        const QString name = QString::fromUtf8(w.name);
+        const QString typed = QString::fromUtf8(w.typed);
+        EXPECT_FALSE(lineWith(text, name, name + QLatin1Char(' ') + typed).isEmpty()) << w.name;
+        const QString why = QStringLiteral("%1 — %2: %3")
+                                .arg(QString::fromUtf8(w.part), name, QString::fromUtf8(w.why));
+        EXPECT_TRUE(flowing.contains(why)) << why.toStdString();
     }
     // The table's lines say the same of the stresses they would be checked against.
     EXPECT_FALSE(lineWith(text, QStringLiteral("Обратное напряжение вентиля, В"),

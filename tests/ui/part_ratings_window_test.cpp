@@ -332,8 +332,14 @@ TEST_F(PartRatingsWindowTest, ShowsADesignReplacedFromOutside) {
     loaded.rectifier.dropVoltage = 58.0;
     loaded.rectifier.dropCurrent = 0.225;
     loaded.rectifier.rectifierShare = 0.0;
+    loaded.ratings.setText(RatingId::PeakAnodeCurrent, "1,0");
+    loaded.ratings.preset = ChosenPreset{"5U4GB", PresetOrigin::Shipped};
     design_ = loaded;
     window.showDesign();
+    EXPECT_EQ(window.presetBox()->currentText(), text("5U4GB"));
+    EXPECT_EQ(window.ratingEdit(RatingId::PeakAnodeCurrent)->text(), text("1,0"));
+    EXPECT_EQ(window.ratingEdit(RatingId::PeakAnodeCurrent)->toolTip(),
+              text("не число, не проверяется"));
     EXPECT_EQ(window.ratingEdit(RatingId::CapacitorVoltage)->text(), text("630"));
     EXPECT_EQ(window.ratingEdit(RatingId::ChokeDcCurrent)->text(), QString());
     EXPECT_TRUE(window.modelButton(RectifierModelKind::ValveLaw)->isChecked());
@@ -345,6 +351,12 @@ TEST_F(PartRatingsWindowTest, ShowsADesignReplacedFromOutside) {
               text("в пределах"));
     // R3 corrected to nothing: the law comes on top of the whole R of 150 ohm.
     EXPECT_TRUE(window.modelLabel()->text().contains(text("R − R3 = 150.0 Ом")));
+    // A design without a preset shows none again.
+    design_ = RatingsDesign{};
+    window.showDesign();
+    EXPECT_EQ(window.presetBox()->currentIndex(), 0);
+    EXPECT_EQ(window.ratingEdit(RatingId::PeakAnodeCurrent)->toolTip(), QString());
+    EXPECT_FALSE(design_.ratings.preset);
 }
 
 // What the user typed and chose, through a saved design file and back: each text exactly as

@@ -1363,6 +1363,14 @@
         <source>%1, строка %2, столбец %3: не число, значение пропущено</source>
         <translation>%1, line %2, column %3: not a number; the value is left out</translation>
     </message>
+    <message>
+        <source>%1, не проверяется</source>
+        <translation>%1, not checked</translation>
+    </message>
+    <message>
+        <source>%1, в моделировании не учитывается</source>
+        <translation>%1, not used in the simulation</translation>
+    </message>
 </context>
 <context>
     <name>kivet::CKivetDlg</name>
@@ -1536,10 +1544,6 @@
         <translation>ideal diode, all of R in series</translation>
     </message>
     <message>
-        <source>кенотрон по закону I = K·U^1,5 на анод</source>
-        <translation>valve by the law I = K·V^1.5 per anode</translation>
-    </message>
-    <message>
         <source>кремниевый диод (модель SPICE D)</source>
         <translation>silicon diode (SPICE D model)</translation>
     </message>
@@ -1586,10 +1590,6 @@
     <message>
         <source>В моделировании последовательно R − R3 = %1 Ом; R3 = %2 Ом заменяет модель.</source>
         <translation>The simulation puts R − R3 = %1 Ω in series; the model replaces R3 = %2 Ω.</translation>
-    </message>
-    <message>
-        <source>K = %1 А/В^1,5; падение при Io = %2 мА: %3 В.</source>
-        <translation>K = %1 A/V^1.5; drop at Io = %2 mA: %3 V.</translation>
     </message>
     <message>
         <source>Элементы и их допустимые значения</source>
@@ -1688,10 +1688,6 @@
         <translation>IS = %1, N = %2, RS = %3</translation>
     </message>
     <message>
-        <source>%1 — %2: %3, не проверяется</source>
-        <translation>%1 — %2: %3, not checked</translation>
-    </message>
-    <message>
         <source>Данные или модель изменились: результаты моделирования сброшены.</source>
         <translation>The inputs or the model changed: the simulation results were dropped.</translation>
     </message>
@@ -1744,8 +1740,20 @@
         <translation>Leakage inductance of %1 H in each half-winding.</translation>
     </message>
     <message>
-        <source>%1 — %2: %3, в моделировании не учитывается</source>
-        <translation>%1 — %2: %3, not used in the simulation</translation>
+        <source>кенотрон по закону I = K·U^1.5 на анод</source>
+        <translation>valve by the law I = K·V^1.5 per anode</translation>
+    </message>
+    <message>
+        <source>K = %1 А/В^1.5; падение при Io = %2 мА: %3 В.</source>
+        <translation>K = %1 A/V^1.5; drop at Io = %2 mA: %3 V.</translation>
+    </message>
+    <message>
+        <source>%1 — %2: %3</source>
+        <translation>%1 — %2: %3</translation>
+    </message>
+    <message>
+        <source>неверно введено</source>
+        <translation>invalid entry</translation>
     </message>
 </context>
 <context>

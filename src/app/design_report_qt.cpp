@@ -201,9 +201,11 @@ void prepare(QWidget& widget) {
     QCoreApplication::processEvents();
 }
 
+// A text typed wrong counts: the report lists it.
 bool hasRatings(const RatingsDesign& design) {
-    return std::any_of(design.ratings.values.begin(), design.ratings.values.end(),
-                       [](const std::optional<double>& value) { return value.has_value(); });
+    return std::any_of(ratingTable().begin(), ratingTable().end(), [&](const RatingInfo& info) {
+        return !design.ratings.text(info.id).empty();
+    });
 }
 
 // The part ratings as their window shows them: when it is open, with what it shows (the stresses
@@ -222,17 +224,21 @@ void drawRatings(ReportPages& pages, CKivetDlg& window) {
     // Not alone at the foot of a page: with the head of the table and a few rows.
     pages.heading(ratings->windowTitle(), pages.lines(5));
 
+    // As typed, a text that is no rating too; the window's list below says why each is none.
     std::vector<TableRow> entered;
     for (const RatingInfo& info : ratingTable()) {
-        if (const std::optional<double>& value = design.ratings[info.id]) {
+        if (const std::string typed = design.ratings.text(info.id); !typed.empty()) {
             entered.push_back({{RatingTexts::partName(info.part), RatingTexts::ratingName(info.id),
-                                QString::fromStdString(ratingText(*value))},
+                                QString::fromStdString(typed)},
                                QBrush()});
         }
     }
     pages.table({DesignReport::tr("Элемент"), DesignReport::tr("Допустимое значение"),
                  DesignReport::tr("Введено")},
                 entered, {false, false, true});
+    if (const QString problems = ratings->errorsLabel()->text(); !problems.isEmpty()) {
+        pages.text(problems);
+    }
 
     const QTableWidget& table = *ratings->table();
     QStringList headers;

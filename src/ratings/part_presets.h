@@ -11,9 +11,6 @@
 
 namespace kivet {
 
-// Where a preset comes from: the data shipped with the program, or the user's own parts file.
-enum class PresetOrigin { Shipped, User };
-
 // A value of a preset with the source that gives it. Every value of a row has the row's source.
 struct SourcedValue {
     double value = 0.0;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 namespace kivet {
 namespace {
@@ -39,6 +40,9 @@ std::optional<double> readDouble(std::string_view text) {
 }
 
 constexpr std::string_view kModelNames[] = {"ideal", "valve-law", "silicon"};
+
+constexpr std::string_view kOriginShipped = "shipped";
+constexpr std::string_view kOriginUser = "user";
 
 }  // namespace
 
@@ -86,6 +90,28 @@ RatingText parseRating(std::string_view text) {
     return {value, RatingTextError::None};
 }
 
+void PartRatings::setText(RatingId id, std::string_view text) {
+    const RatingText read = parseRating(text);
+    const auto at = static_cast<std::size_t>(id);
+    values[at] = read.value;
+    const bool saysNothing = !read.value && read.error == RatingTextError::None;
+    const bool shortest = read.value && ratingText(*read.value) == text;
+    typed[at] = saysNothing || shortest ? std::string() : std::string(text);
+}
+
+std::string PartRatings::text(RatingId id) const {
+    const auto at = static_cast<std::size_t>(id);
+    if (!typed[at].empty()) {
+        return typed[at];
+    }
+    return values[at] ? ratingText(*values[at]) : std::string();
+}
+
+RatingTextError PartRatings::textError(RatingId id) const {
+    const std::string& text = typed[static_cast<std::size_t>(id)];
+    return text.empty() ? RatingTextError::None : parseRating(text).error;
+}
+
 std::string ratingText(double value) {
     char buffer[32];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -98,9 +124,14 @@ std::string ratingText(double value) {
 FlatValues toFlatValues(const PartRatings& ratings, const RectifierModel& rectifier) {
     FlatValues values;
     for (const RatingInfo& info : kRatings) {
-        if (const std::optional<double>& value = ratings[info.id]) {
-            values["rating." + std::string(info.key)] = ratingText(*value);
+        if (std::string text = ratings.text(info.id); !text.empty()) {
+            values["rating." + std::string(info.key)] = std::move(text);
         }
+    }
+    if (ratings.preset) {
+        values["preset.part"] = ratings.preset->part;
+        values["preset.origin"] = std::string(
+            ratings.preset->origin == PresetOrigin::User ? kOriginUser : kOriginShipped);
     }
     values["rectifier.model"] = std::string(kModelNames[static_cast<int>(rectifier.kind)]);
     values["rectifier.drop_v"] = ratingText(rectifier.dropVoltage);
@@ -119,12 +150,23 @@ RestoredRatings fromFlatValues(const FlatValues& values) {
     for (const RatingInfo& info : kRatings) {
         const std::string key = "rating." + std::string(info.key);
         if (const auto it = values.find(key); it != values.end()) {
-            const RatingText text = parseRating(it->second);
-            if (text.value) {
-                restored.ratings[info.id] = text.value;
-            } else {
-                restored.rejectedKeys.push_back(key);
-            }
+            restored.ratings.setText(info.id, it->second);
+        }
+    }
+    if (const auto part = values.find("preset.part"); part != values.end()) {
+        const auto origin = values.find("preset.origin");
+        std::optional<PresetOrigin> from = PresetOrigin::Shipped;
+        if (origin != values.end()) {
+            from = origin->second == kOriginUser      ? std::optional(PresetOrigin::User)
+                   : origin->second == kOriginShipped ? std::optional(PresetOrigin::Shipped)
+                                                      : std::nullopt;
+        }
+        if (part->second.empty()) {
+            restored.rejectedKeys.push_back(part->first);
+        } else if (!from) {
+            restored.rejectedKeys.push_back(origin->first);
+        } else {
+            restored.ratings.preset = ChosenPreset{part->second, *from};
         }
     }
     if (const auto it = values.find("rectifier.model"); it != values.end()) {
@@ -139,8 +181,9 @@ RestoredRatings fromFlatValues(const FlatValues& values) {
             restored.rejectedKeys.push_back(it->first);
         }
     }
-    // Finite numbers are taken as they are: whether they can be simulated is the netlist's
-    // check, with its own message, as for values typed in.
+    // Numbers are taken as they are: whether they can be simulated is the netlist's check, with
+    // its own message, as for values typed in. A field that holds no number gives the model a
+    // NaN, written "nan": the design opens again as it was saved, with that message.
     const std::pair<const char*, double*> numbers[] = {
         {"rectifier.drop_v", &restored.rectifier.dropVoltage},
         {"rectifier.drop_at_a", &restored.rectifier.dropCurrent},
@@ -150,8 +193,7 @@ RestoredRatings fromFlatValues(const FlatValues& values) {
     };
     for (const auto& [key, target] : numbers) {
         if (const auto it = values.find(key); it != values.end()) {
-            const std::optional<double> value = readDouble(it->second);
-            if (value && std::isfinite(*value)) {
+            if (const std::optional<double> value = readDouble(it->second)) {
                 *target = *value;
             } else {
                 restored.rejectedKeys.push_back(key);
@@ -159,8 +201,7 @@ RestoredRatings fromFlatValues(const FlatValues& values) {
         }
     }
     if (const auto it = values.find("rectifier.r3_ohm"); it != values.end()) {
-        const std::optional<double> value = readDouble(it->second);
-        if (value && std::isfinite(*value)) {
+        if (const std::optional<double> value = readDouble(it->second)) {
             restored.rectifier.rectifierShare = value;
         } else {
             restored.rejectedKeys.push_back(it->first);

@@ -47,22 +47,51 @@ struct RatingInfo {
 const std::array<RatingInfo, kRatingCount>& ratingTable();
 const RatingInfo& ratingInfo(RatingId id);
 
-// An empty value is not checked.
-struct PartRatings {
-    std::array<std::optional<double>, kRatingCount> values{};
-    std::optional<double>& operator[](RatingId id) { return values[static_cast<std::size_t>(id)]; }
-    const std::optional<double>& operator[](RatingId id) const {
-        return values[static_cast<std::size_t>(id)];
-    }
-    bool operator==(const PartRatings&) const = default;
-};
-
 // Why a typed value is not a rating.
 enum class RatingTextError { None, NotNumber, NotFinite, Negative, Zero };
 
 struct RatingText {
     std::optional<double> value;  // empty for an empty text and for every error
     RatingTextError error = RatingTextError::None;
+};
+
+// Where a preset comes from: the data shipped with the program, or the user's own parts file.
+enum class PresetOrigin { Shipped, User };
+
+// The rectifier preset the window offers the ratings from, named by its part: the name stays
+// the same whatever rows the presets files gain or lose. A shipped part and one of the user's
+// own may share a name, so the origin tells them apart.
+struct ChosenPreset {
+    std::string part;
+    PresetOrigin origin = PresetOrigin::Shipped;
+    bool operator==(const ChosenPreset&) const = default;
+};
+
+// The longest text a rating field takes: what the project file keeps of a typed text.
+inline constexpr int kRatingTextLimit = 64;
+
+// An empty value is not checked.
+struct PartRatings {
+    std::array<std::optional<double>, kRatingCount> values{};
+    // What was typed, where the value alone would not give it back: a text that is no rating
+    // (kept so that the user sees and can mend it, after a save too) or a number written
+    // otherwise than its shortest form ("1550.0"). Empty where the value says it all.
+    std::array<std::string, kRatingCount> typed{};
+    std::optional<ChosenPreset> preset;
+
+    std::optional<double>& operator[](RatingId id) { return values[static_cast<std::size_t>(id)]; }
+    const std::optional<double>& operator[](RatingId id) const {
+        return values[static_cast<std::size_t>(id)];
+    }
+    bool operator==(const PartRatings&) const = default;
+
+    // A typed text: the value it reads as, and the text itself where it is not that value's
+    // shortest form. A blank text is no rating and keeps nothing.
+    void setText(RatingId id, std::string_view text);
+    // The text to show: as typed, else the value's shortest form, else empty.
+    std::string text(RatingId id) const;
+    // Why the text is no rating; None for a rating and for no text.
+    RatingTextError textError(RatingId id) const;
 };
 
 // The half-winding as the simulation draws it: the transformer's resistance and leakage
@@ -78,8 +107,9 @@ RatingText parseRating(std::string_view text);
 std::string ratingText(double value);
 
 // The ratings and the rectifier model as flat key -> value texts, for a section of a project
-// file. Keys: "rating.<key>" for each rating that has a value, "rectifier.model" (ideal,
-// valve-law, silicon), "rectifier.drop_v", "rectifier.drop_at_a", "rectifier.is_a",
+// file. Keys: "rating.<key>" for each rating that has a text (as typed, a text that is no rating
+// too), "preset.part" and "preset.origin" (shipped, user) for a chosen preset, "rectifier.model"
+// (ideal, valve-law, silicon), "rectifier.drop_v", "rectifier.drop_at_a", "rectifier.is_a",
 // "rectifier.n", "rectifier.rs_ohm" and, when corrected, "rectifier.r3_ohm".
 using FlatValues = std::map<std::string, std::string>;
 FlatValues toFlatValues(const PartRatings& ratings, const RectifierModel& rectifier);
@@ -91,7 +121,9 @@ struct RestoredRatings {
 };
 
 // Reads back what toFlatValues wrote. Unknown keys are ignored (a later version may add some); a
-// known key with a bad value keeps its default and is listed.
+// known key with a bad value keeps its default and is listed. A rating's text is taken as typed,
+// whatever it says, as its field would take it. A preset is kept by its name even when no presets
+// file of this machine has it: the window then shows none.
 RestoredRatings fromFlatValues(const FlatValues& values);
 
 }  // namespace kivet

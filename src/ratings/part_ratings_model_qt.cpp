@@ -46,7 +46,7 @@ QWidget* PartRatingsWindow::buildModelPane() {
     modelGroup_ = new QButtonGroup(group);
     const std::pair<RectifierModelKind, QString> kinds[] = {
         {RectifierModelKind::Ideal, tr("идеальный диод, всё R последовательно")},
-        {RectifierModelKind::ValveLaw, tr("кенотрон по закону I = K·U^1,5 на анод")},
+        {RectifierModelKind::ValveLaw, tr("кенотрон по закону I = K·U^1.5 на анод")},
         {RectifierModelKind::Silicon, tr("кремниевый диод (модель SPICE D)")},
     };
     int row = 0;
@@ -236,7 +236,7 @@ void PartRatingsWindow::updateModelInfo() {
         if (valve) {
             const double k = valveLawConstant(model);
             info += QLatin1Char(' ') +
-                    tr("K = %1 А/В^1,5; падение при Io = %2 мА: %3 В.")
+                    tr("K = %1 А/В^1.5; падение при Io = %2 мА: %3 В.")
                         .arg(numberText(k))
                         .arg(fixed(static_cast<double>(record_.quiescentCurrent) * 1000.0, 1))
                         .arg(ratingValueText(valveLawDrop(k, record_.quiescentCurrent),

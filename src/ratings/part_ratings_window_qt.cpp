@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <bit>
@@ -91,13 +92,64 @@ PartRatingsWindow::PartRatingsWindow(const DesignState& record, RatingsDesign& d
     splitter_->setSizes({width - 610, 600});
 }
 
+void PartRatingsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (placed_) {
+        return;
+    }
+    placed_ = true;
+    // Qt centres a dialog over its owner and keeps the top left corner of its frame on the
+    // screen, but not the bottom and right edges of the frame. Once more when the window system
+    // has made the window, whose frame it may only then know.
+    fitOnScreen();
+    QTimer::singleShot(0, this, &PartRatingsWindow::fitOnScreen);
+}
+
+// The whole window, its frame too, on the part of its screen windows may take: smaller where the
+// screen is (the form scrolls), moved in where it stands out.
+void PartRatingsWindow::fitOnScreen() {
+    const QScreen* where = screen();
+    if (where == nullptr) {
+        return;
+    }
+    const QRect area = where->availableGeometry();
+    const QRect outer = frameGeometry();
+    const QSize frame = outer.size() - size();
+    const QSize fitted(std::min(width(), area.width() - frame.width()),
+                       std::min(height(), area.height() - frame.height()));
+    if (fitted != size()) {
+        resize(fitted);
+    }
+    const QSize whole = size() + frame;
+    const int x = std::max(area.left(), std::min(outer.left(), area.right() + 1 - whole.width()));
+    const int y = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - whole.height()));
+    if (QPoint(x, y) != outer.topLeft()) {
+        move(x, y);
+    }
+}
+
 void PartRatingsWindow::showDesign() {
     // Each field writes the design as it changes: show a copy.
     const RatingsDesign design = design_;
     for (const RatingInfo& info : ratingTable()) {
-        const std::optional<double>& value = design.ratings[info.id];
-        ratingEdits_[index(info.id)]->setText(value ? numberText(*value) : QString());
+        ratingEdits_[index(info.id)]->setText(QString::fromStdString(design.ratings.text(info.id)));
     }
+    // A part no presets file of this machine has shows as none, and the design keeps its name
+    // until another is chosen: opening and saving a design loses nothing.
+    int shown = 0;
+    if (const std::optional<ChosenPreset>& chosen = design.ratings.preset) {
+        for (std::size_t i = 0; i < library_.table.presets.size(); ++i) {
+            const RectifierPreset& preset = library_.table.presets[i];
+            if (preset.part == chosen->part && preset.origin == chosen->origin) {
+                shown = presetBox_->findData(static_cast<int>(i));
+                break;
+            }
+        }
+    }
+    showingDesign_ = true;
+    presetBox_->setCurrentIndex(std::max(shown, 0));
+    showingDesign_ = false;
+    design_.ratings.preset = design.ratings.preset;
     showModel(design.rectifier);
     updateTable();
 }
@@ -218,6 +270,9 @@ QWidget* PartRatingsWindow::buildRatingsPane() {
         }
         auto* edit = new QLineEdit(group);
         edit->setFixedWidth(80);
+        edit->setMaxLength(kRatingTextLimit);
+        // Its own, so that the style sheet that marks a wrong text keeps the window's font.
+        edit->setFont(font());
         edit->setPlaceholderText(tr("не задано"));
         auto* presetValue = new QLabel(group);
         presetValue->setWordWrap(true);
@@ -245,7 +300,15 @@ QWidget* PartRatingsWindow::buildRatingsPane() {
     errors_->hide();
     layout->addWidget(errors_);
 
-    connect(presetBox_, &QComboBox::currentIndexChanged, this, &PartRatingsWindow::presetChosen);
+    connect(presetBox_, &QComboBox::currentIndexChanged, this, [this] {
+        presetChosen();
+        if (!showingDesign_) {
+            const RectifierPreset* preset = chosenPreset();
+            design_.ratings.preset = preset != nullptr
+                                         ? std::optional(ChosenPreset{preset->part, preset->origin})
+                                         : std::nullopt;
+        }
+    });
     connect(takeAllButton_, &QPushButton::clicked, this, [this] {
         for (const RatingInfo& info : ratingTable()) {
             if (takeButtons_[index(info.id)]->isEnabled()) {
@@ -334,19 +397,26 @@ void PartRatingsWindow::takePreset(RatingId id) {
 }
 
 void PartRatingsWindow::ratingEdited(RatingId id) {
-    const RatingText read = parseRating(ratingEdits_[index(id)]->text().toStdString());
-    design_.ratings[id] = read.value;
-    textErrors_[index(id)] = read.error;
+    QLineEdit* edit = ratingEdits_[index(id)];
+    design_.ratings.setText(id, edit->text().toStdString());
+    // The field itself says that its text is no rating, where the user is looking.
+    const RatingTextError error = design_.ratings.textError(id);
+    if (error != RatingTextError::None) {
+        edit->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid %1; background: %2; }")
+                                .arg(kWarningText.name(), kWarningBackground.name()));
+        edit->setToolTip(RatingTexts::typedProblem(id, error));
+    } else {
+        edit->setStyleSheet(QString());
+        edit->setToolTip(QString());
+    }
     QStringList problems;
     for (const RatingInfo& info : ratingTable()) {
-        const RatingTextError error = textErrors_[index(info.id)];
-        if (error != RatingTextError::None) {
-            // The transformer's description is not checked but simulated.
-            const QString form = info.limit ? tr("%1 — %2: %3, не проверяется")
-                                            : tr("%1 — %2: %3, в моделировании не учитывается");
-            problems.append(form.arg(RatingTexts::partName(info.part),
+        if (const RatingTextError wrong = design_.ratings.textError(info.id);
+            wrong != RatingTextError::None) {
+            problems.append(tr("%1 — %2: %3")
+                                .arg(RatingTexts::partName(info.part),
                                      RatingTexts::ratingName(info.id),
-                                     RatingTexts::textError(error)));
+                                     RatingTexts::typedProblem(info.id, wrong)));
         }
     }
     errors_->setText(problems.join(QLatin1Char('\n')));
@@ -459,7 +529,7 @@ void PartRatingsWindow::updateTable() {
         const auto value = [unit](const std::optional<double>& v) {
             return v ? ratingValueText(*v, unit) : QStringLiteral("—");
         };
-        const QString cells[kColumnCount] = {
+        QString cells[kColumnCount] = {
             RatingTexts::stressName(line.stress),
             RatingTexts::sourceName(line.source),
             value(line.value),
@@ -468,6 +538,12 @@ void PartRatingsWindow::updateTable() {
                         : QStringLiteral("—"),
             RatingTexts::verdictName(line.verdict),
         };
+        // A rating typed wrong is not checked for that reason, not for want of a rating; its
+        // field says why.
+        if (design_.ratings.textError(line.rating) != RatingTextError::None && !line.limit &&
+            line.stress != StressId::ChokePeakCurrent) {
+            cells[kVerdict] = tr("неверно введено");
+        }
         for (int column = 0; column < kColumnCount; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             if (column >= kStress && column <= kMargin) {

@@ -69,8 +69,12 @@ public:
     QLabel* dropLabel() const { return dropInfo_; }
     QLabel* simulationStatus() const { return status_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     static std::size_t index(RatingId id) { return static_cast<std::size_t>(id); }
+    void fitOnScreen();
     void buildLayout();
     QWidget* buildRatingsPane();
     QWidget* buildModelPane();
@@ -119,7 +123,9 @@ private:
     QLabel* summary_ = nullptr;
     QLabel* dropInfo_ = nullptr;
 
-    std::array<RatingTextError, kRatingCount> textErrors_{};
+    // While showDesign sets the preset box, which must not write the design's preset.
+    bool showingDesign_ = false;
+    bool placed_ = false;
     RatingReport report_;
     // The stresses of the last simulation, with the inputs and the model it ran with.
     std::optional<SimulatedStresses> simulated_;

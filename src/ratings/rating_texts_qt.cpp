@@ -111,6 +111,12 @@ QString RatingTexts::textError(RatingTextError error) {
     return {};
 }
 
+QString RatingTexts::typedProblem(RatingId id, RatingTextError error) {
+    // The transformer's description is not checked but simulated.
+    return ratingInfo(id).limit ? tr("%1, не проверяется").arg(textError(error))
+                                : tr("%1, в моделировании не учитывается").arg(textError(error));
+}
+
 QString RatingTexts::summary(const RatingSummary& summary) {
     QString verdict;
     switch (summary.worst) {

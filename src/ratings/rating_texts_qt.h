@@ -20,6 +20,8 @@ public:
     static QString sourceName(StressSource source);
     static QString verdictName(Verdict verdict);
     static QString textError(RatingTextError error);
+    // Why a typed text is no rating and what follows from it: "не число, не проверяется".
+    static QString typedProblem(RatingId id, RatingTextError error);
     static QString summary(const RatingSummary& summary);
     static QString presetProblem(const PresetProblem& problem, const QString& file);
 };

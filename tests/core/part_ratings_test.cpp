@@ -91,24 +91,119 @@ TEST(PartRatings, FlatValuesRoundTrip) {
 
 TEST(PartRatings, BadFlatValuesAreListedAndLeftOut) {
     const FlatValues flat = {
-        {"rating.piv_v", "-5"},
-        {"rating.surge_a", "inf"},
-        {"rating.choke_dc_a", "0.25"},
-        {"rectifier.model", "vacuum"},
-        {"rectifier.drop_v", "fifty"},
-        {"rectifier.r3_ohm", "nan"},
-        {"rating.from_a_later_version", "1"},
+        {"rating.choke_dc_a", "0.25"}, {"rectifier.model", "vacuum"},
+        {"rectifier.drop_v", "fifty"}, {"rectifier.r3_ohm", "ninety"},
+        {"rectifier.n", "nan"},        {"rating.from_a_later_version", "1"},
     };
     const RestoredRatings back = fromFlatValues(flat);
-    EXPECT_FALSE(back.ratings[RatingId::PeakInverseVoltage]);
-    EXPECT_FALSE(back.ratings[RatingId::SurgeCurrent]);
     EXPECT_EQ(back.ratings[RatingId::ChokeDcCurrent], 0.25);
     EXPECT_EQ(back.rectifier.kind, RectifierModelKind::Ideal);
     EXPECT_EQ(back.rectifier.dropVoltage, RectifierModel{}.dropVoltage);
     EXPECT_FALSE(back.rectifier.rectifierShare);
-    const std::vector<std::string> rejected = {"rating.piv_v", "rating.surge_a", "rectifier.model",
-                                               "rectifier.drop_v", "rectifier.r3_ohm"};
+    // What a field without a number leaves in the model, as it was saved.
+    EXPECT_TRUE(std::isnan(back.rectifier.emissionCoefficient));
+    const std::vector<std::string> rejected = {"rectifier.model", "rectifier.drop_v",
+                                               "rectifier.r3_ohm"};
     EXPECT_EQ(back.rejectedKeys, rejected);
+}
+
+// A typed text is the rating's whole story: what it reads as, why it is none, and the text to
+// show again, the shortest form of a number standing for itself.
+TEST(PartRatings, KeepsWhatWasTypedWhereTheValueWouldNotGiveItBack) {
+    struct Case {
+        const char* typed;
+        std::optional<double> value;
+        RatingTextError error;
+        const char* kept;   // the text kept beside the value
+        const char* shown;  // in the field, and in the file
+    };
+    const Case cases[] = {
+        {"450,5", std::nullopt, RatingTextError::NotNumber, "450,5", "450,5"},
+        {"abc", std::nullopt, RatingTextError::NotNumber, "abc", "abc"},
+        {"0", std::nullopt, RatingTextError::Zero, "0", "0"},
+        {"-0.2", std::nullopt, RatingTextError::Negative, "-0.2", "-0.2"},
+        {"1e999", std::nullopt, RatingTextError::NotFinite, "1e999", "1e999"},
+        {"1550", 1550.0, RatingTextError::None, "", "1550"},
+        {"0.275", 0.275, RatingTextError::None, "", "0.275"},
+        {"1550.0", 1550.0, RatingTextError::None, "1550.0", "1550.0"},
+        {" 630", 630.0, RatingTextError::None, " 630", " 630"},
+        {"", std::nullopt, RatingTextError::None, "", ""},
+        {"  ", std::nullopt, RatingTextError::None, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PartRatings ratings;
+        ratings.setText(RatingId::AnodeAcVoltage, c.typed);
+        EXPECT_EQ(ratings[RatingId::AnodeAcVoltage], c.value);
+        EXPECT_EQ(ratings.textError(RatingId::AnodeAcVoltage), c.error);
+        EXPECT_EQ(ratings.typed[static_cast<std::size_t>(RatingId::AnodeAcVoltage)], c.kept);
+        const std::string shown = c.shown;
+        EXPECT_EQ(ratings.text(RatingId::AnodeAcVoltage), shown);
+
+        // Through the file's texts and back, exactly as typed.
+        const FlatValues flat = toFlatValues(ratings, RectifierModel{});
+        const auto written = flat.find("rating.vac_max_choke_input_v");
+        if (shown.empty()) {
+            EXPECT_EQ(written, flat.end());
+        } else {
+            ASSERT_NE(written, flat.end());
+            EXPECT_EQ(written->second, shown);
+        }
+        const RestoredRatings back = fromFlatValues(flat);
+        EXPECT_EQ(back.ratings, ratings);
+        EXPECT_TRUE(back.rejectedKeys.empty());
+    }
+}
+
+// Files written before the typed texts were kept hold each rating as its shortest number: they
+// read as the same values with nothing typed beside them.
+TEST(PartRatings, NumbersOfEarlierFilesReadAsBefore) {
+    const FlatValues flat = {
+        {"rating.piv_v", "1550"},
+        {"rating.capacitor_ripple_a", "0.30000000000000004"},
+        {"rectifier.model", "ideal"},
+    };
+    const RestoredRatings back = fromFlatValues(flat);
+    PartRatings expected;
+    expected[RatingId::PeakInverseVoltage] = 1550.0;
+    expected[RatingId::CapacitorRippleCurrent] = 0.1 + 0.2;
+    EXPECT_EQ(back.ratings, expected);
+    EXPECT_FALSE(back.ratings.preset);
+    EXPECT_TRUE(back.rejectedKeys.empty());
+}
+
+TEST(PartRatings, TheChosenPresetGoesByItsPartAndOrigin) {
+    struct Case {
+        FlatValues flat;
+        std::optional<ChosenPreset> preset;
+        std::vector<std::string> rejected;
+    };
+    const Case cases[] = {
+        {{{"preset.part", "5U4GB"}, {"preset.origin", "shipped"}},
+         ChosenPreset{"5U4GB", PresetOrigin::Shipped},
+         {}},
+        {{{"preset.part", "MYVALVE"}, {"preset.origin", "user"}},
+         ChosenPreset{"MYVALVE", PresetOrigin::User},
+         {}},
+        // A name no presets file has is still a name: the window decides what it shows.
+        {{{"preset.part", "NOSUCHPART"}}, ChosenPreset{"NOSUCHPART", PresetOrigin::Shipped}, {}},
+        {{{"preset.part", ""}}, std::nullopt, {"preset.part"}},
+        {{{"preset.part", "5U4GB"}, {"preset.origin", "elsewhere"}},
+         std::nullopt,
+         {"preset.origin"}},
+        {{}, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        const RestoredRatings back = fromFlatValues(c.flat);
+        EXPECT_EQ(back.ratings.preset, c.preset);
+        EXPECT_EQ(back.rejectedKeys, c.rejected);
+        if (c.preset) {
+            EXPECT_EQ(toFlatValues(back.ratings, RectifierModel{}).at("preset.part"),
+                      c.preset->part);
+            EXPECT_EQ(fromFlatValues(toFlatValues(back.ratings, RectifierModel{})).ratings,
+                      back.ratings);
+        }
+    }
 }
 
 }  // namespace

@@ -172,6 +172,65 @@ TEST(DesignReport, HoldsThePartRatingsWithTheirStressesAndVerdicts) {
     EXPECT_TRUE(text.contains(QStringLiteral("Допустимые значения превышены.")));
 }
 
+// Texts that are no ratings are in the report as typed, each with why it is not checked; a
+// design with nothing else entered has its ratings page for them.
+TEST(DesignReport, ListsTheRatingsTypedWrong) {
+    if (!test::havePdfTools()) {
+        GTEST_SKIP() << "poppler-utils missing (scripts/install-deps.sh installs them)";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DesignState state;
+    const struct {
+        const char* part;
+        const char* name;
+        const char* typed;
+        const char* why;
+        RatingId rating;
+    } wrong[] = {
+        {"Выпрямитель (на один анод)", "Обратное напряжение (амплитуда), В", "450,5",
+         "не число, не проверяется", RatingId::PeakInverseVoltage},
+        {"Конденсатор", "Номинальное напряжение, В", "abc", "не число, не проверяется",
+         RatingId::CapacitorVoltage},
+        {"Дроссель", "Номинальный постоянный ток, А", "0", "нулевое значение, не проверяется",
+         RatingId::ChokeDcCurrent},
+        {"Трансформатор (на полуобмотку)", "Номинальный действующий ток, А", "-0.2",
+         "отрицательное значение, не проверяется", RatingId::SecondaryRmsCurrent},
+        {"Трансформатор (на полуобмотку)", "Сопротивление постоянному току, Ом", "85,5",
+         "не число, в моделировании не учитывается", RatingId::SecondaryResistance},
+    };
+    RatingsDesign ratings;
+    for (const auto& w : wrong) {
+        ratings.ratings.setText(w.rating, w.typed);
+    }
+    QString pdf;
+    {
+        CKivetDlg window(state);
+        window.sections().ratings = ratings;
+        const QString design = dir.filePath(QStringLiteral("wrong.kivet"));
+        const bool saved = saveKivetFile(design, state, window.sections().all()).ok;
+        window.sections().ratings = RatingsDesign{};
+        ASSERT_TRUE(saved);
+        pdf = writeReport(dir, design);
+    }
+    ASSERT_FALSE(pdf.isEmpty());
+    const QString text = test::pdfText(pdf, true);
+    EXPECT_TRUE(text.contains(QStringLiteral("Элементы и их допустимые значения")));
+    const QString flowing = test::pdfText(pdf, false).simplified();
+    for (const auto& w : wrong) {
+        const QString name = QString::fromUtf8(w.name);
+        const QString typed = QString::fromUtf8(w.typed);
+        EXPECT_FALSE(lineWith(text, name, name + QLatin1Char(' ') + typed).isEmpty()) << w.name;
+        const QString why = QStringLiteral("%1 — %2: %3")
+                                .arg(QString::fromUtf8(w.part), name, QString::fromUtf8(w.why));
+        EXPECT_TRUE(flowing.contains(why)) << why.toStdString();
+    }
+    // The table's lines say the same of the stresses they would be checked against.
+    EXPECT_FALSE(lineWith(text, QStringLiteral("Обратное напряжение вентиля, В"),
+                          QStringLiteral("1131.4 — — неверно введено"))
+                     .isEmpty());
+}
+
 // «Отчёт...» with the ratings window open reports what the window shows: a rating typed into it
 // a moment ago, with its verdict.
 TEST(DesignReport, TheOpenRatingsWindowIsReportedAsItShows) {

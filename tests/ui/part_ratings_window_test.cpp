@@ -7,11 +7,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -20,6 +25,8 @@
 
 #include "app/main_window_qt.h"
 #include "filter/filter_analysis.h"
+#include "project/design_sections_qt.h"
+#include "project/project_io_qt.h"
 #include "ui_test_support.h"
 
 namespace kivet {
@@ -120,29 +127,54 @@ TEST_F(PartRatingsWindowTest, TypedRatingsGiveTheVerdictsKnownByHand) {
     EXPECT_TRUE(window.summaryLabel()->text().contains(text("Ничего не проверено")));
 }
 
-TEST_F(PartRatingsWindowTest, BadRatingsAreNamedAndNotChecked) {
+// A text that is no rating marks its own field, a frame in the warning colour and a tooltip
+// that says why, and the table says why its line is not checked. The design keeps the text as
+// typed, so that a saved file shows it again.
+TEST_F(PartRatingsWindowTest, BadRatingsAreMarkedWhereTheyAreTyped) {
     PartRatingsWindow window(record_, design_, nullptr);
     ASSERT_TRUE(test::activate(&window));
+    QLineEdit* field = window.ratingEdit(RatingId::CapacitorVoltage);
+    const auto leftEdge = [field] {
+        const QImage picture = field->grab().toImage();
+        return picture.pixelColor(1, picture.height() / 2);
+    };
+    // The edge of the field holding a rating, with the focus, as every case below has it.
+    typeInto(field, text("630"));
+    const QColor plainEdge = leftEdge();
+    ASSERT_NE(plainEdge, QColor(150, 0, 0));
     const std::pair<const char*, const char*> cases[] = {
-        {"-5", "отрицательное значение"},
-        {"0", "нулевое значение"},
+        {"450,5", "не число"},
         {"abc", "не число"},
+        {"0", "нулевое значение"},
+        {"-0.2", "отрицательное значение"},
+        {"-5", "отрицательное значение"},
         {"0,5", "не число"},
         {"inf", "не конечное число"},
         {"1e400", "не конечное число"},
     };
     for (const auto& [typed, why] : cases) {
         SCOPED_TRACE(typed);
-        typeInto(window.ratingEdit(RatingId::CapacitorVoltage), text(typed));
+        typeInto(field, text(typed));
+        const QString problem = text(why) + text(", не проверяется");
+        EXPECT_EQ(field->toolTip(), problem);
+        EXPECT_EQ(leftEdge(), QColor(150, 0, 0));
+        // Marked, not written in another font than its neighbours.
+        EXPECT_EQ(field->fontInfo().pointSizeF(),
+                  window.ratingEdit(RatingId::ChokeDcCurrent)->fontInfo().pointSizeF());
         EXPECT_TRUE(window.errorsLabel()->isVisible());
-        EXPECT_TRUE(window.errorsLabel()->text().contains(text(why)));
+        EXPECT_TRUE(window.errorsLabel()->text().contains(problem));
         EXPECT_EQ(cell(window, StressId::CapacitorVoltage, StressSource::Formula, 5),
-                  text("не проверяется"));
+                  text("неверно введено"));
         EXPECT_FALSE(design_.ratings[RatingId::CapacitorVoltage]);
+        EXPECT_EQ(design_.ratings.text(RatingId::CapacitorVoltage), typed);
     }
-    typeInto(window.ratingEdit(RatingId::CapacitorVoltage), text("630"));
+    typeInto(field, text("630"));
     EXPECT_FALSE(window.errorsLabel()->isVisible());
+    EXPECT_EQ(field->toolTip(), QString());
+    EXPECT_EQ(leftEdge(), plainEdge);
     EXPECT_EQ(design_.ratings[RatingId::CapacitorVoltage], 630.0);
+    EXPECT_EQ(cell(window, StressId::CapacitorVoltage, StressSource::Formula, 5),
+              text("в пределах"));
 }
 
 TEST_F(PartRatingsWindowTest, APresetOffersOnlySourcedValues) {
@@ -300,8 +332,14 @@ TEST_F(PartRatingsWindowTest, ShowsADesignReplacedFromOutside) {
     loaded.rectifier.dropVoltage = 58.0;
     loaded.rectifier.dropCurrent = 0.225;
     loaded.rectifier.rectifierShare = 0.0;
+    loaded.ratings.setText(RatingId::PeakAnodeCurrent, "1,0");
+    loaded.ratings.preset = ChosenPreset{"5U4GB", PresetOrigin::Shipped};
     design_ = loaded;
     window.showDesign();
+    EXPECT_EQ(window.presetBox()->currentText(), text("5U4GB"));
+    EXPECT_EQ(window.ratingEdit(RatingId::PeakAnodeCurrent)->text(), text("1,0"));
+    EXPECT_EQ(window.ratingEdit(RatingId::PeakAnodeCurrent)->toolTip(),
+              text("не число, не проверяется"));
     EXPECT_EQ(window.ratingEdit(RatingId::CapacitorVoltage)->text(), text("630"));
     EXPECT_EQ(window.ratingEdit(RatingId::ChokeDcCurrent)->text(), QString());
     EXPECT_TRUE(window.modelButton(RectifierModelKind::ValveLaw)->isChecked());
@@ -313,6 +351,265 @@ TEST_F(PartRatingsWindowTest, ShowsADesignReplacedFromOutside) {
               text("в пределах"));
     // R3 corrected to nothing: the law comes on top of the whole R of 150 ohm.
     EXPECT_TRUE(window.modelLabel()->text().contains(text("R − R3 = 150.0 Ом")));
+    // A design without a preset shows none again.
+    design_ = RatingsDesign{};
+    window.showDesign();
+    EXPECT_EQ(window.presetBox()->currentIndex(), 0);
+    EXPECT_EQ(window.ratingEdit(RatingId::PeakAnodeCurrent)->toolTip(), QString());
+    EXPECT_FALSE(design_.ratings.preset);
+}
+
+// What the user typed and chose, through a saved design file and back: each text exactly as
+// typed (a text that is no rating marked again where it is shown), the chosen preset by its
+// part's name, a shipped part and the user's own of the same name told apart.
+TEST_F(PartRatingsWindowTest, TypedTextsAndThePresetComeBackFromTheFile) {
+    QDir().mkpath(QFileInfo(userPresetFile()).path());
+    QFile user(userPresetFile());
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write("part,piv_v,source\n5U4GB,1234,my own sheet\n");
+    user.close();
+    const struct {
+        const char* key;
+        const char* typed;
+        RatingId rating;
+        bool marked;
+    } typed[] = {
+        {"rating.piv_v", "450,5", RatingId::PeakInverseVoltage, true},
+        {"rating.peak_anode_a", "abc", RatingId::PeakAnodeCurrent, true},
+        {"rating.surge_a", "0", RatingId::SurgeCurrent, true},
+        {"rating.dc_out_choke_input_a", "-0.2", RatingId::DcOutputCurrent, true},
+        {"rating.leakage_h", "1e-3x", RatingId::LeakageInductance, true},
+        {"rating.capacitor_v", "630.0", RatingId::CapacitorVoltage, false},
+        {"rating.choke_dc_a", "0.25", RatingId::ChokeDcCurrent, false},
+    };
+    const struct {
+        const char* shown;
+        const char* origin;
+    } presets[] = {{"5U4GB", "shipped"}, {"5U4GB (свой файл)", "user"}};
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("typed.kivet"));
+    DesignSections sections;
+    for (const auto& preset : presets) {
+        SCOPED_TRACE(preset.shown);
+        sections.ratings = {};
+        {
+            PartRatingsWindow window(record_, sections.ratings, nullptr);
+            ASSERT_TRUE(test::activate(&window));
+            QComboBox* box = window.presetBox();
+            const int at = box->findText(text(preset.shown));
+            ASSERT_GT(at, 0);
+            box->setFocus();
+            for (int i = box->currentIndex(); i < at; ++i) {
+                QTest::keyClick(box, Qt::Key_Down);
+            }
+            for (const auto& t : typed) {
+                typeInto(window.ratingEdit(t.rating), text(t.typed));
+            }
+            ASSERT_TRUE(saveKivetFile(path, record_, sections.all()).ok);
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonObject saved = QJsonDocument::fromJson(file.readAll())
+                                      .object()
+                                      .value(QStringLiteral("sections"))
+                                      .toObject()
+                                      .value(QStringLiteral("ratings"))
+                                      .toObject();
+        file.close();
+        for (const auto& t : typed) {
+            EXPECT_EQ(saved.value(QString::fromLatin1(t.key)).toString(), text(t.typed)) << t.key;
+        }
+        EXPECT_EQ(saved.value(QStringLiteral("preset.part")).toString(), text("5U4GB"));
+        EXPECT_EQ(saved.value(QStringLiteral("preset.origin")).toString(),
+                  QString::fromLatin1(preset.origin));
+
+        sections.ratings = {};
+        DesignState state;
+        ASSERT_TRUE(loadKivetFile(path, state, sections.all()).ok);
+        PartRatingsWindow window(record_, sections.ratings, nullptr);
+        ASSERT_TRUE(test::activate(&window));
+        EXPECT_EQ(window.presetBox()->currentText(), text(preset.shown));
+        for (const auto& t : typed) {
+            SCOPED_TRACE(t.typed);
+            EXPECT_EQ(window.ratingEdit(t.rating)->text(), text(t.typed));
+            EXPECT_EQ(window.ratingEdit(t.rating)->toolTip().isEmpty(), !t.marked);
+        }
+        EXPECT_EQ(sections.ratings.ratings[RatingId::CapacitorVoltage], 630.0);
+        EXPECT_EQ(cell(window, StressId::ReverseVoltage, StressSource::Formula, 5),
+                  text("неверно введено"));
+    }
+    sections.ratings = {};
+}
+
+// The file keeps a typed text only up to a length; the field takes no more, so that whatever it
+// holds opens again.
+TEST_F(PartRatingsWindowTest, AFieldTakesNoLongerTextThanTheFileKeeps) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("long.kivet"));
+    DesignSections sections;
+    sections.ratings = {};
+    const QString typed(kRatingTextLimit + 16, QLatin1Char('7'));
+    {
+        PartRatingsWindow window(record_, sections.ratings, nullptr);
+        ASSERT_TRUE(test::activate(&window));
+        QLineEdit* field = window.ratingEdit(RatingId::CapacitorVoltage);
+        field->setFocus();
+        QTest::keyClicks(field, typed);
+        EXPECT_EQ(field->text(), typed.left(kRatingTextLimit));
+        ASSERT_TRUE(saveKivetFile(path, record_, sections.all()).ok);
+    }
+    sections.ratings = {};
+    DesignState state;
+    const ProjectResult loaded = loadKivetFile(path, state, sections.all());
+    EXPECT_TRUE(loaded.ok) << loaded.message.toStdString();
+    EXPECT_EQ(sections.ratings.ratings.text(RatingId::CapacitorVoltage),
+              typed.left(kRatingTextLimit).toStdString());
+    sections.ratings = {};
+}
+
+// A model field that holds no number leaves the model unusable, and says so, but the design
+// file it is saved in opens again: the model as it was, the field empty of a number.
+TEST_F(PartRatingsWindowTest, AModelFieldTypedWrongStillOpens) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("model.kivet"));
+    DesignSections sections;
+    sections.ratings = {};
+    {
+        PartRatingsWindow window(record_, sections.ratings, nullptr);
+        ASSERT_TRUE(test::activate(&window));
+        window.modelButton(RectifierModelKind::ValveLaw)->setFocus();
+        QTest::keyClick(window.modelButton(RectifierModelKind::ValveLaw), Qt::Key_Space);
+        typeInto(window.dropVoltageEdit(), text("abc"));
+        typeInto(window.shareEdit(), text("-"));
+        ASSERT_TRUE(window.modelLabel()->text().contains(text("должны быть конечными")));
+        ASSERT_TRUE(saveKivetFile(path, record_, sections.all()).ok);
+    }
+    sections.ratings = {};
+    DesignState state;
+    const ProjectResult loaded = loadKivetFile(path, state, sections.all());
+    ASSERT_TRUE(loaded.ok) << loaded.message.toStdString();
+    EXPECT_EQ(sections.ratings.rectifier.kind, RectifierModelKind::ValveLaw);
+    EXPECT_TRUE(std::isnan(sections.ratings.rectifier.dropVoltage));
+    PartRatingsWindow window(record_, sections.ratings, nullptr);
+    ASSERT_TRUE(test::activate(&window));
+    EXPECT_TRUE(window.modelLabel()->text().contains(text("должны быть конечными")));
+    sections.ratings = {};
+}
+
+// A preset that no presets file here has: the design opens as any other, its values as they
+// were, the window shows no preset, and the design keeps the name for the machine that has it.
+TEST_F(PartRatingsWindowTest, AnUnknownPresetOpensWithItsValuesAndNoPreset) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("elsewhere.kivet"));
+    DesignSections sections;
+    sections.ratings = {};
+    sections.ratings.ratings.setText(RatingId::PeakInverseVoltage, "1550");
+    sections.ratings.ratings.preset = ChosenPreset{"NOSUCHPART", PresetOrigin::User};
+    ASSERT_TRUE(saveKivetFile(path, record_, sections.all()).ok);
+    sections.ratings = {};
+    DesignState state;
+    const ProjectResult loaded = loadKivetFile(path, state, sections.all());
+    EXPECT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.message, QString());
+    PartRatingsWindow window(record_, sections.ratings, nullptr);
+    ASSERT_TRUE(test::activate(&window));
+    EXPECT_EQ(window.presetBox()->currentIndex(), 0);
+    EXPECT_EQ(window.presetBox()->currentText(), text("— нет —"));
+    EXPECT_EQ(window.ratingEdit(RatingId::PeakInverseVoltage)->text(), text("1550"));
+    EXPECT_EQ(sections.ratings.ratings[RatingId::PeakInverseVoltage], 1550.0);
+    EXPECT_EQ(sections.ratings.ratings.preset,
+              std::optional(ChosenPreset{"NOSUCHPART", PresetOrigin::User}));
+    sections.ratings = {};
+}
+
+// Every number of kivet is written with a full stop, the valve law's exponent too.
+TEST_F(PartRatingsWindowTest, WritesNoDecimalComma) {
+    PartRatingsWindow window(record_, design_, nullptr);
+    ASSERT_TRUE(test::activate(&window));
+    window.modelButton(RectifierModelKind::ValveLaw)->setFocus();
+    QTest::keyClick(window.modelButton(RectifierModelKind::ValveLaw), Qt::Key_Space);
+    ASSERT_TRUE(window.modelLabel()->text().contains(text("K = ")));
+    const QRegularExpression decimalComma(QStringLiteral("\\d,\\d"));
+    int texts = 0;
+    const auto check = [&](const QString& shown, const QObject* where) {
+        ++texts;
+        EXPECT_FALSE(shown.contains(decimalComma))
+            << where->metaObject()->className() << ": " << shown.toStdString();
+    };
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        check(label->text(), label);
+    }
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        check(button->text(), button);
+    }
+    EXPECT_GT(texts, 40);
+    EXPECT_TRUE(window.modelButton(RectifierModelKind::ValveLaw)->text().contains(text("U^1.5")));
+    EXPECT_TRUE(window.modelLabel()->text().contains(text("А/В^1.5")));
+}
+
+// On the screen this process has, opened from a main window at the top left and at the bottom
+// right: the whole window, its frame too, lies on the part of the screen windows may take. With
+// KIVET_SCREEN_HEIGHT set, the screen must be that high, so that the parent run below knows its
+// screen was the one it configured.
+TEST_F(PartRatingsWindowTest, OpensWhollyOnTheScreen) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    if (const QByteArray height = qgetenv("KIVET_SCREEN_HEIGHT"); !height.isEmpty()) {
+        ASSERT_EQ(screen->geometry().height(), height.toInt());
+    }
+    for (const bool bottomRight : {false, true}) {
+        SCOPED_TRACE(bottomRight ? "bottom right" : "top left");
+        CKivetDlg dialog(record_);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        if (bottomRight) {
+            dialog.move(area.right() - dialog.frameGeometry().width(),
+                        area.bottom() - dialog.frameGeometry().height());
+        }
+        dialog.OnPartRatings();
+        PartRatingsWindow* window = dialog.partRatingsWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << "window " << window->frameGeometry().x() << ',' << window->frameGeometry().y() << ' '
+            << window->frameGeometry().width() << 'x' << window->frameGeometry().height() << " on "
+            << area.width() << 'x' << area.height();
+        window->close();
+    }
+}
+
+// The same on a screen 1000 pixels high: this test program again, under the headless platform
+// configured with such a screen.
+TEST_F(PartRatingsWindowTest, OpensWhollyOnAScreen1000PixelsHigh) {
+    if (!qEnvironmentVariableIsEmpty("KIVET_SCREEN_HEIGHT")) {
+        GTEST_SKIP() << "the run this one starts";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile config(dir.filePath(QStringLiteral("screen.json")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"screens": [{"name": "tall", "x": 0, "y": 0, "width": 1280, "height": 1000,
+                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + config.fileName());
+    environment.insert(QStringLiteral("KIVET_SCREEN_HEIGHT"), QStringLiteral("1000"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=PartRatingsWindowTest.OpensWhollyOnTheScreen")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 TEST_F(PartRatingsWindowTest, OpensFromTheMainWindowsMenu) {

@@ -14,8 +14,12 @@ namespace {
 using Complex = std::complex<double>;
 
 // A node that nothing but inductors meets would leave the algebraic part singular; the
-// simulator's own minimum conductance to ground removes that without touching the slow modes.
+// simulator's own minimum conductance to ground, on such a node alone, removes that without
+// touching the slow modes.
 constexpr double kMinimumConductance = 1e-12;
+
+// A decay rate this small beside the mode's own frequency is rounding.
+constexpr double kUndampedFraction = 1e-12;
 
 std::string upper(const std::string& text) {
     std::string result = text;
@@ -326,7 +330,9 @@ std::vector<Complex> chainModes(const SupplyCircuit& circuit) {
             for (std::size_t c = 0; c < na; ++c) {
                 faa[r * na + c] = cell(algebraic[r], algebraic[c]);
             }
-            faa[r * na + r] += kMinimumConductance;
+            if (faa[r * na + r] == 0.0) {
+                faa[r * na + r] = kMinimumConductance;
+            }
             for (std::size_t c = 0; c < nd; ++c) {
                 fad[r * nd + c] = cell(algebraic[r], dynamic[c]);
             }
@@ -364,9 +370,14 @@ double slowestTimeConstant(const SupplyCircuit& circuit) {
     }
     double slowest = std::numeric_limits<double>::infinity();
     for (const Complex& mode : modes) {
+        // A loop with no resistance in it comes out of the iteration with a real part of the
+        // order of rounding, either side of zero: that mode does not decay.
+        if (-mode.real() <= kUndampedFraction * std::abs(mode)) {
+            return std::numeric_limits<double>::infinity();
+        }
         slowest = std::min(slowest, -mode.real());
     }
-    return slowest > 0.0 ? 1.0 / slowest : std::numeric_limits<double>::infinity();
+    return 1.0 / slowest;
 }
 
 }  // namespace kivet

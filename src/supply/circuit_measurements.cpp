@@ -144,21 +144,67 @@ SettlingRule circuitSettlingRule(const SupplyCircuit& circuit, const SupplyRunRe
     return rule;
 }
 
-double circuitSettledSince(const SupplyCircuit& circuit, const CircuitTraces& traces,
-                           const SettlingRule& rule) {
-    double since = 0.0;
-    for (const std::string& node : chainNodes(circuit)) {
-        const std::vector<double>* values = traces.find(vectorName(nodeVoltage(node)));
-        if (values == nullptr) {
+double nodeSettledSince(const std::vector<double>& time, const std::vector<double>& voltage,
+                        const SettlingRule& rule) {
+    const long windows = wholeWindows(time, rule.window);
+    const long compared = std::max(rule.comparedWindows, 1);
+    if (windows < compared + 1 || voltage.size() < time.size()) {
+        return -1.0;
+    }
+    const long first = windows - compared - 1;
+    std::vector<WindowStatistics> stats;
+    for (long k = first; k < windows; ++k) {
+        stats.push_back(windowStatistics(time, voltage, static_cast<double>(k) * rule.window,
+                                         static_cast<double>(k + 1) * rule.window,
+                                         rule.trackedFrequency, rule.rippleFrequency));
+    }
+    const WindowStatistics& last = stats.back();
+    const bool tracked = rule.trackedFrequency > 0.0;
+    const double resolved = kSolverRelativeTolerance * std::abs(last.mean);
+    const double meanAllowed = std::max(rule.tolerance * last.peakToPeak, resolved);
+    const double swingAllowed =
+        std::max(rule.tolerance * (tracked ? last.amplitude : last.peakToPeak), resolved);
+    // What is left to come of a transient decaying with the rule's time constant, given how much
+    // it moved over one window.
+    const double tau = rule.transientTimeConstant;
+    const double remaining = tau > 0.0 ? 1.0 / -std::expm1(-rule.window / tau) : 1.0;
+    for (std::size_t k = 1; k < stats.size(); ++k) {
+        const double meanChange = std::abs(stats[k].mean - stats[k - 1].mean);
+        // As a phasor: a transient turning against the swing changes its phase before its size.
+        const double swingChange = tracked
+                                       ? std::hypot(stats[k].inPhase - stats[k - 1].inPhase,
+                                                    stats[k].quadrature - stats[k - 1].quadrature)
+                                       : std::abs(stats[k].peakToPeak - stats[k - 1].peakToPeak);
+        // Written so that a NaN anywhere counts as not settled.
+        if (!(meanChange * remaining <= meanAllowed) ||
+            !(swingChange * remaining <= swingAllowed)) {
             return -1.0;
         }
-        const double start = settledSince(traces.time(), *values, rule);
+    }
+    return static_cast<double>(first) * rule.window;
+}
+
+double chainSettledSince(const std::vector<double>& time,
+                         const std::vector<const std::vector<double>*>& nodes,
+                         const SettlingRule& rule) {
+    double since = 0.0;
+    for (const std::vector<double>* voltage : nodes) {
+        const double start = voltage != nullptr ? nodeSettledSince(time, *voltage, rule) : -1.0;
         if (start < 0.0) {
             return -1.0;
         }
         since = std::max(since, start);
     }
     return since;
+}
+
+double circuitSettledSince(const SupplyCircuit& circuit, const CircuitTraces& traces,
+                           const SettlingRule& rule) {
+    std::vector<const std::vector<double>*> nodes;
+    for (const std::string& node : chainNodes(circuit)) {
+        nodes.push_back(traces.find(vectorName(nodeVoltage(node))));
+    }
+    return chainSettledSince(traces.time(), nodes, rule);
 }
 
 bool missingVectors(const SupplyCircuit& circuit, const CircuitTraces& traces) {

@@ -76,7 +76,22 @@ struct CircuitMeasurements {
 SettlingRule circuitSettlingRule(const SupplyCircuit& circuit, const SupplyRunRequest& request,
                                  double tolerance = kDefaultSettlingTolerance);
 
-// Start of the tail over which every node of the chain is settled, or negative while one is not.
+// The seed's rule (settledSince) judges its one output's drift on that output's ripple. Down a
+// chain the ripple falls to microvolts, below what the solver resolves: it holds each node to its
+// relative tolerance (kSolverRelativeTolerance) of the node's voltage, and the means of
+// successive windows of a settled run scatter by about that much. A node's figures therefore
+// count as settled once what is left of them is within the rule's tolerance of their scale or
+// within the solver's tolerance of the node's mean, whichever is larger; on a node whose ripple
+// is large (the seed's output, the first node of a chain) this is the seed's rule.
+double nodeSettledSince(const std::vector<double>& time, const std::vector<double>& voltage,
+                        const SettlingRule& rule);
+
+// Start of the tail over which every node given is settled, or negative while one is not (or a
+// node is missing).
+double chainSettledSince(const std::vector<double>& time,
+                         const std::vector<const std::vector<double>*>& nodes,
+                         const SettlingRule& rule);
+// The same over the circuit's chain nodes in a run's traces.
 double circuitSettledSince(const SupplyCircuit& circuit, const CircuitTraces& traces,
                            const SettlingRule& rule);
 

@@ -217,9 +217,11 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
         if (model.kind == RectifierModelKind::ValveLaw) {
             // I = K V^1.5 forward, with the nanosiemens of leakage the seed's netlist gives it.
             const std::string k = spiceNumber(valveLawConstant(model));
-            const std::string v = "v(" + anode + "," + cathode + ")";
-            card(std::string("B") + letter[half], {anode, cathode},
-                 "I=" + k + "*pwr(max(" + v + ",0),1.5)+1e-9*" + v);
+            std::string v = "v(";
+            v.append(anode).append(",").append(cathode).append(")");
+            std::string law = "I=";
+            law.append(k).append("*pwr(max(").append(v).append(",0),1.5)+1e-9*").append(v);
+            card(std::string("B") + letter[half], {anode, cathode}, std::move(law));
         } else {
             cards.push_back({std::string("D") + letter[half],
                              {anode, cathode},

@@ -79,13 +79,12 @@ CircuitSimulation simulateCircuit(const SupplyCircuit& circuit,
                 if (time == nullptr) {
                     return false;
                 }
+                std::vector<const std::vector<double>*> nodes;
+                nodes.reserve(nodeVectors.size());
                 for (const std::string& name : nodeVectors) {
-                    const std::vector<double>* values = vectors.find(name);
-                    if (values == nullptr || settledSince(*time, *values, rule) < 0.0) {
-                        return false;
-                    }
+                    nodes.push_back(vectors.find(name));
                 }
-                return true;
+                return chainSettledSince(*time, nodes, rule) >= 0.0;
             };
         }
         SpiceRunResult result =

@@ -32,6 +32,12 @@ CircuitStresses circuitStresses(const SupplyCircuit& circuit,
     }
     for (const CircuitMeasurements& run : runs) {
         const bool load = loaded(run.kind);
+        for (const NodeMeasurement& m : run.nodes) {
+            const auto [at, added] = stresses.nodeHighest.try_emplace(m.node, m.highest);
+            if (!added) {
+                at->second = std::max(at->second, m.highest);
+            }
+        }
         for (const ElementMeasurement& m : run.elements) {
             const auto found = stresses.elements.find(m.element);
             if (found == stresses.elements.end()) {

@@ -42,6 +42,7 @@ struct TransformerStress {
 };
 
 struct CircuitStresses {
+    std::map<std::string, double> nodeHighest;      // V by node name, the highest of any run
     std::map<std::string, ElementStress> elements;  // by element name
     std::map<std::string, AnodeStress> anodes;      // by anode name
     TransformerStress transformer;

@@ -114,6 +114,8 @@ TEST(CircuitStresses, EachStressFromTheRunsThatShowIt) {
         loaded.circuit,
         {loaded.measure(SupplyRunKind::Quiescent), noLoad.measure(SupplyRunKind::NoLoad)});
     ASSERT_EQ(stresses.elements.size(), 2u);
+    EXPECT_NEAR(stresses.nodeHighest.at("B1"), 325.0, 1e-6);
+    EXPECT_EQ(stresses.nodeHighest.at("K"), 300.0);
     const ElementStress& c1 = stresses.elements.at("C1");
     EXPECT_NEAR(*c1.highestVoltage, 320.0 + std::hypot(5.0, 0.2), 1e-4);  // any run
     EXPECT_NEAR(*c1.rippleCurrent, 0.1 / std::sqrt(2.0), 1e-8);           // loaded runs

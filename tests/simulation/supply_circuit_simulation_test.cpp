@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "simulation/spice_engine.h"
+#include "simulation/spice_supply.h"
 #include "supply/circuit_netlist.h"
 #include "supply/circuit_stresses.h"
 
@@ -223,6 +225,77 @@ TEST(SimulateCircuit, AChainOfFourNodesMeasuresAsTheHandCalculationAndNgspiceSay
     EXPECT_DOUBLE_EQ(*stresses.transformer.voltAmperes, 2.0 * 300.0 * rms + 6.3 * 2.0);
     EXPECT_EQ(*stresses.anodes.at("A").reverseVoltage,
               std::max(m.anodes[0].reverseVoltage, noLoad.measurements.anodes[0].reverseVoltage));
+}
+
+// The seed's circuit built as a chain runs the seed's netlist but for the vectors it saves, so
+// over the same simulated time every run measures as simulateSupply measures it.
+TEST(SimulateCircuit, TheSeedsCircuitAsAChainMeasuresAsTheSeedsSimulation) {
+    RectifierModel valve;
+    valve.kind = RectifierModelKind::ValveLaw;
+    struct Case {
+        const char* name;
+        RectifierModel rectifier;
+        HalfWinding winding;
+    };
+    const Case cases[] = {
+        {"ideal diode", RectifierModel{}, HalfWinding{}},
+        {"valve law with the windings' values", valve, HalfWinding{40.0, 0.02}},
+    };
+    const DesignState record;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SupplyCircuit circuit;
+        circuit.mains = {record.voltage, record.mainsFrequency};
+        circuit.transformer.halfWinding = c.winding;
+        circuit.rectifier.model = c.rectifier;
+        circuit.chain = {
+            {ElementKind::SeriesResistor, "RS", "CH",
+             simulatedSeriesResistance(c.rectifier, record, c.winding), 0.0},
+            {ElementKind::SeriesInductor, "LCH", "OUT", record.inductance, 0.0},
+            {ElementKind::ShuntCapacitor, "COUT", "OUT", record.capacitance, 0.0},
+        };
+        circuit.loads = {{"LOAD", "OUT", record.quiescentCurrent, record.harmonicAmplitude, {}}};
+
+        SupplySimulationOptions seedOptions;
+        seedOptions.stopWhenSettled = false;
+        seedOptions.stopTime = 0.5;
+        seedOptions.rectifier = c.rectifier;
+        seedOptions.winding = c.winding;
+        const SupplySimulation seed = simulateSupply(record, seedOptions);
+        CircuitSimulationOptions options;
+        options.stopWhenSettled = false;
+        options.stopTime = seedOptions.stopTime;
+        options.harmonicFrequency = seedOptions.harmonicFrequency;
+        const CircuitSimulation chain = simulateCircuit(circuit, options);
+        ASSERT_TRUE(chain.problems.empty());
+        ASSERT_EQ(seed.runs.size(), 3u);
+        ASSERT_EQ(chain.runs.size(), 3u);
+        for (std::size_t run = 0; run < 3; ++run) {
+            SCOPED_TRACE(run);
+            const SupplyMeasurements& s = seed.runs[run].measurements;
+            const CircuitMeasurements& m = chain.runs[run].measurements;
+            ASSERT_EQ(chain.runs[run].status, SpiceRunStatus::Finished);
+            EXPECT_EQ(chain.runs[run].traces.time(), seed.runs[run].time);
+            EXPECT_EQ(m.tailStart, s.tailStart);
+            EXPECT_EQ(m.tailEnd, s.tailEnd);
+            const NodeMeasurement& out = *m.node("OUT");
+            const auto same = [](double ours, double theirs) {
+                EXPECT_NEAR(ours, theirs, 1e-9 * std::abs(theirs));
+            };
+            same(out.mean, s.outputVoltage);
+            same(out.peakToPeak, s.peakToPeak);
+            same(out.rippleRms, s.rippleRms);
+            same(out.swingAmplitude, s.swingAmplitude);
+            same(out.highest, s.highestOutputVoltage);
+            same(m.element("LCH")->currentMean, s.meanChokeCurrent);
+            same(m.element("LCH")->currentPeak, s.highestChokeCurrent);
+            for (std::size_t anode = 0; anode < 2; ++anode) {
+                same(m.anodes[anode].peak, s.valves[anode].peak);
+                same(m.anodes[anode].rms, s.valves[anode].rms);
+            }
+            same(std::max(m.anodes[0].surge, m.anodes[1].surge), s.switchOnSurge);
+        }
+    }
 }
 
 TEST(SimulateCircuit, RefusesWhatCannotRunWithoutRunning) {

@@ -133,8 +133,9 @@ SavedVector elementCurrent(const ChainElement& element) {
 std::vector<std::string> anodeNames(const SupplyCircuit& circuit) {
     switch (circuit.rectifier.arrangement) {
         case RectifierArrangement::FullWaveCentreTap:
-        case RectifierArrangement::Bridge:
             return {"A", "B"};
+        case RectifierArrangement::Bridge:
+            return {"A", "B", "C", "D"};
         case RectifierArrangement::HalfWave:
             break;
     }

@@ -67,7 +67,8 @@ std::string vectorName(const SavedVector& vector);  // "b1", "l1#branch", "@c1[i
 // the winding to the cathode through an anode.
 SavedVector nodeVoltage(std::string_view node);
 SavedVector elementCurrent(const ChainElement& element);
-// The anodes of the arrangement, "A" and "B" for the centre-tapped full wave.
+// The anodes of the arrangement: "A" and "B" for the centre-tapped full wave; four for a bridge
+// and one for the half wave, which are not simulated yet.
 std::vector<std::string> anodeNames(const SupplyCircuit& circuit);
 SavedVector anodeCurrent(std::string_view anode);
 SavedVector anodeVoltage(std::string_view anode);  // at the rectifier's own anode

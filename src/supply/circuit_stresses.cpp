@@ -78,9 +78,10 @@ CircuitStresses circuitStresses(const SupplyCircuit& circuit,
             }
         }
     }
-    if (const std::optional<double> current = stresses.transformer.rmsCurrent) {
-        double va = static_cast<double>(anodeNames(circuit).size()) *
-                    circuit.mains.halfWindingVoltage * *current;
+    const std::optional<double> current = stresses.transformer.rmsCurrent;
+    if (current && circuit.rectifier.arrangement == RectifierArrangement::FullWaveCentreTap) {
+        // Each of the two half-windings carries its anode's current at its own voltage.
+        double va = 2.0 * circuit.mains.halfWindingVoltage * *current;
         for (const HeaterWinding& heater : circuit.transformer.heaters) {
             va += heater.voltage * heater.current;
         }

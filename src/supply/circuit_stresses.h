@@ -37,7 +37,8 @@ struct AnodeStress {
 struct TransformerStress {
     // A per half-winding: the higher anode's RMS over a loaded tail.
     std::optional<double> rmsCurrent;
-    // VA: each half-winding's RMS voltage times that current, and every heater's V times A.
+    // VA: each half-winding's RMS voltage times that current, and every heater's V times A;
+    // for the centre-tapped arrangement, the only one simulated yet.
     std::optional<double> voltAmperes;
 };
 

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "supply/circuit_netlist.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace kivet {
+namespace {
+
+std::string lower(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return result;
+}
+
+std::string title(SupplyRunKind kind) {
+    switch (kind) {
+        case SupplyRunKind::Quiescent:
+            return "* kivet supply, quiescent load";
+        case SupplyRunKind::Harmonic:
+            return "* kivet supply, quiescent load with a harmonic";
+        case SupplyRunKind::NoLoad:
+            break;
+    }
+    return "* kivet supply, no load";
+}
+
+// The name of a node the netlist adds inside an element, and of a card it adds for one: the
+// underscore keeps them apart from every name a user may give (validateSupply).
+std::string innerName(std::string_view element, std::string_view part) {
+    std::string name(element);
+    name += '_';
+    name += part;
+    return name;
+}
+
+}  // namespace
+
+std::vector<std::string> renderNetlist(const CircuitNetlist& netlist) {
+    std::vector<std::string> lines;
+    lines.push_back(netlist.title);
+    for (const NetlistCard& card : netlist.cards) {
+        std::string line = card.element;
+        const auto part = [&line](const std::string& text) {
+            if (!text.empty()) {
+                line += ' ';
+                line += text;
+            }
+        };
+        for (const std::string& node : card.nodes) {
+            part(node);
+        }
+        part(card.value);
+        part(card.model);
+        if (card.initialCondition) {
+            part("IC=" + spiceNumber(*card.initialCondition));
+        }
+        lines.push_back(std::move(line));
+    }
+    for (const ModelCard& model : netlist.models) {
+        std::string line = ".model " + model.name + " " + model.type + "(";
+        for (std::size_t i = 0; i < model.parameters.size(); ++i) {
+            line += (i == 0 ? "" : " ") + model.parameters[i].first + "=" +
+                    spiceNumber(model.parameters[i].second);
+        }
+        lines.push_back(line + ")");
+    }
+    std::string options = ".options";
+    for (const auto& [key, value] : netlist.options) {
+        options += " " + key + "=" + spiceNumber(value);
+    }
+    lines.push_back(options);
+    // "uic": start from the initial conditions, which is the moment of switching on, rather than
+    // from a DC operating point.
+    const std::string step = spiceNumber(netlist.maximumStep);
+    lines.push_back(".tran " + step + " " + spiceNumber(netlist.stopTime) + " 0 " + step + " uic");
+    std::string save = ".save";
+    for (const SavedVector& vector : netlist.saves) {
+        save += " " + saveText(vector);
+    }
+    lines.push_back(save);
+    lines.push_back(".end");
+    return lines;
+}
+
+std::string saveText(const SavedVector& vector) {
+    switch (vector.kind) {
+        case VectorKind::Voltage:
+            return "v(" + vector.name + ")";
+        case VectorKind::BranchCurrent:
+            return "i(" + vector.name + ")";
+        case VectorKind::DeviceCurrent:
+            break;
+    }
+    return "@" + vector.name + "[i]";
+}
+
+std::string vectorName(const SavedVector& vector) {
+    switch (vector.kind) {
+        case VectorKind::Voltage:
+            return vector.name;
+        case VectorKind::BranchCurrent:
+            return vector.name + "#branch";
+        case VectorKind::DeviceCurrent:
+            break;
+    }
+    return "@" + vector.name + "[i]";
+}
+
+SavedVector nodeVoltage(std::string_view node) {
+    return {VectorKind::Voltage, lower(node)};
+}
+
+SavedVector elementCurrent(const ChainElement& element) {
+    switch (element.kind) {
+        case ElementKind::SeriesInductor:
+            return {VectorKind::BranchCurrent, lower(element.name)};
+        case ElementKind::SeriesResistor:
+            // A zero resistance is drawn as a zero-volt source, whose branch carries the current.
+            if (element.value == 0.0) {
+                return {VectorKind::BranchCurrent, "v" + lower(element.name)};
+            }
+            break;
+        case ElementKind::ShuntCapacitor:
+            break;
+    }
+    return {VectorKind::DeviceCurrent, lower(element.name)};
+}
+
+std::vector<std::string> anodeNames(const SupplyCircuit& circuit) {
+    switch (circuit.rectifier.arrangement) {
+        case RectifierArrangement::FullWaveCentreTap:
+            return {"A", "B"};
+        case RectifierArrangement::Bridge:
+            return {"A", "B", "C", "D"};
+        case RectifierArrangement::HalfWave:
+            break;
+    }
+    return {"A"};
+}
+
+SavedVector anodeCurrent(std::string_view anode) {
+    return {VectorKind::BranchCurrent, "vi" + lower(anode)};
+}
+
+SavedVector anodeVoltage(std::string_view anode) {
+    return {VectorKind::Voltage, "a" + lower(anode)};
+}
+
+double circuitMaximumStep(const SupplyCircuit& circuit, const SupplyRunRequest& request) {
+    const double mainsStep = 1.0 / circuit.mains.frequency / kStepsPerPeriod;
+    if (request.kind == SupplyRunKind::Harmonic) {
+        return std::min(mainsStep, 1.0 / request.harmonicFrequency / kStepsPerHarmonicPeriod);
+    }
+    return mainsStep;
+}
+
+CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRunRequest& request) {
+    CircuitNetlist netlist;
+    netlist.title = title(request.kind);
+    std::vector<NetlistCard>& cards = netlist.cards;
+    const auto card = [&cards](std::string element, std::vector<std::string> nodes,
+                               std::string value, std::optional<double> initial = std::nullopt) {
+        cards.push_back({std::move(element), std::move(nodes), std::move(value), {}, initial});
+    };
+    const double frequency = circuit.mains.frequency;
+    const double crest = circuit.mains.halfWindingVoltage * std::sqrt(2.0);
+    const std::string mains = spiceNumber(frequency);
+    const std::string cathode = lower(circuit.rectifierNode);
+    const HalfWinding& winding = circuit.transformer.halfWinding;
+
+    // The two halves of the centre-tapped winding; a negative amplitude puts the second in exact
+    // opposite phase, which a 180 degree phase would only approximate in floating point.
+    card("VWA", {"wa", "0"}, "SIN(0 " + spiceNumber(crest) + " " + mains + ")");
+    card("VWB", {"wb", "0"}, "SIN(0 " + spiceNumber(-crest) + " " + mains + ")");
+    // Each half-winding's resistance and leakage inductance, and the rectifier's own resistance,
+    // lie in that anode's path alone (see buildSupplyNetlist for why the path is the right place).
+    std::string path[2] = {"wa", "wb"};
+    const char* const side[2] = {"a", "b"};
+    const char* const letter[2] = {"A", "B"};
+    const auto inAnodePaths = [&](const char* element, const char* node, const std::string& value,
+                                  std::optional<double> initial = std::nullopt) {
+        for (int half = 0; half < 2; ++half) {
+            std::string next = std::string(node) + side[half];
+            card(std::string(element) + letter[half], {path[half], next}, value, initial);
+            path[half] = std::move(next);
+        }
+    };
+    if (const double resistance = winding.resistance.value_or(0.0); resistance > 0.0) {
+        inAnodePaths("RW", "r", spiceNumber(resistance));
+    }
+    if (const double leakage = winding.leakageInductance.value_or(0.0); leakage > 0.0) {
+        const std::string from[2] = {path[0], path[1]};
+        inAnodePaths("LW", "l", spiceNumber(leakage), 0.0);
+        // The damping network the seed's netlist puts across each leakage inductance: critically
+        // damped with it, its time constant a small fraction of the mains period.
+        const double tau = kDampingPeriodFraction / frequency;
+        for (int half = 0; half < 2; ++half) {
+            const std::string damping = std::string("d") + side[half];
+            card(std::string("RD") + letter[half], {from[half], damping},
+                 spiceNumber(2.0 * leakage / tau));
+            card(std::string("CD") + letter[half], {damping, path[half]},
+                 spiceNumber(tau * tau / leakage), 0.0);
+        }
+    }
+    if (circuit.rectifier.anodeResistance > 0.0) {
+        inAnodePaths("RR", "p", spiceNumber(circuit.rectifier.anodeResistance));
+    }
+    for (int half = 0; half < 2; ++half) {
+        card(std::string("VI") + letter[half], {path[half], std::string("a") + side[half]}, "0");
+    }
+    const RectifierModel& model = circuit.rectifier.model;
+    for (int half = 0; half < 2; ++half) {
+        const std::string anode = std::string("a") + side[half];
+        if (model.kind == RectifierModelKind::ValveLaw) {
+            // I = K V^1.5 forward, with the nanosiemens of leakage the seed's netlist gives it.
+            const std::string k = spiceNumber(valveLawConstant(model));
+            std::string v = "v(";
+            v.append(anode).append(",").append(cathode).append(")");
+            std::string law = "I=";
+            law.append(k).append("*pwr(max(").append(v).append(",0),1.5)+1e-9*").append(v);
+            card(std::string("B") + letter[half], {anode, cathode}, std::move(law));
+        } else {
+            cards.push_back({std::string("D") + letter[half],
+                             {anode, cathode},
+                             {},
+                             model.kind == RectifierModelKind::Silicon ? "SILICON" : "VALVE",
+                             std::nullopt});
+        }
+    }
+
+    std::string node = cathode;
+    for (const ChainElement& element : circuit.chain) {
+        const std::string end = lower(element.node);
+        switch (element.kind) {
+            case ElementKind::SeriesInductor:
+                if (element.resistance > 0.0) {
+                    const std::string inner = innerName(lower(element.name), "dcr");
+                    card(element.name, {node, inner}, spiceNumber(element.value), 0.0);
+                    card(innerName("R" + element.name, "DCR"), {inner, end},
+                         spiceNumber(element.resistance));
+                } else {
+                    card(element.name, {node, end}, spiceNumber(element.value), 0.0);
+                }
+                node = end;
+                break;
+            case ElementKind::SeriesResistor:
+                // The solver would quietly put a milliohm in place of a 0 ohm resistor.
+                if (element.value > 0.0) {
+                    card(element.name, {node, end}, spiceNumber(element.value));
+                } else {
+                    card("V" + element.name, {node, end}, "0");
+                }
+                node = end;
+                break;
+            case ElementKind::ShuntCapacitor:
+                if (element.resistance > 0.0) {
+                    const std::string inner = innerName(lower(element.name), "esr");
+                    card(innerName("R" + element.name, "ESR"), {end, inner},
+                         spiceNumber(element.resistance));
+                    card(element.name, {inner, "0"}, spiceNumber(element.value), 0.0);
+                } else {
+                    card(element.name, {end, "0"}, spiceNumber(element.value), 0.0);
+                }
+                break;
+        }
+    }
+    for (const NodeLoad& load : circuit.loads) {
+        const std::string at = lower(load.node);
+        switch (request.kind) {
+            case SupplyRunKind::Quiescent:
+                card("I" + load.name, {at, "0"}, "DC " + spiceNumber(load.quiescentCurrent));
+                break;
+            case SupplyRunKind::Harmonic:
+                // A 90 degree phase turns the sine into Io + I1 cos(2 pi f t).
+                card("I" + load.name, {at, "0"},
+                     "SIN(" + spiceNumber(load.quiescentCurrent) + " " +
+                         spiceNumber(load.harmonicAmplitude) + " " +
+                         spiceNumber(request.harmonicFrequency) + " 0 0 90)");
+                break;
+            case SupplyRunKind::NoLoad:
+                break;
+        }
+        if (load.bleeder) {
+            card(innerName("R" + load.name, "BLEED"), {at, "0"}, spiceNumber(*load.bleeder));
+        }
+    }
+    // Breakpoints at the windings' zero crossings, where the anodes hand the current over.
+    const double half = 0.5 / frequency;
+    const double edge = half * 1e-7;
+    card("VBRK", {"brk", "0"},
+         "PULSE(0 1 0 " + spiceNumber(edge) + " " + spiceNumber(edge) + " " +
+             spiceNumber(0.5 * half) + " " + spiceNumber(half) + ")");
+    card("RBRK", {"brk", "0"}, "1");
+
+    if (model.kind == RectifierModelKind::Silicon) {
+        netlist.models.push_back({"SILICON",
+                                  "D",
+                                  {{"IS", model.saturationCurrent},
+                                   {"N", model.emissionCoefficient},
+                                   {"RS", model.ohmicResistance}}});
+    } else if (model.kind == RectifierModelKind::Ideal) {
+        netlist.models.push_back({"VALVE", "D", {{"IS", 1e-9}, {"N", 0.001}}});
+    }
+    netlist.options.emplace_back("reltol", kSolverRelativeTolerance);
+    if (winding.leakageInductance.value_or(0.0) > 0.0) {
+        netlist.options.emplace_back("abstol", kLeakageAbsoluteTolerance);
+    }
+    netlist.maximumStep = circuitMaximumStep(circuit, request);
+    netlist.stopTime = request.stopTime;
+
+    for (const std::string& chainNode : chainNodes(circuit)) {
+        netlist.saves.push_back(nodeVoltage(chainNode));
+    }
+    for (const std::string& anode : anodeNames(circuit)) {
+        netlist.saves.push_back(anodeVoltage(anode));
+        netlist.saves.push_back(anodeCurrent(anode));
+    }
+    for (const ChainElement& element : circuit.chain) {
+        netlist.saves.push_back(elementCurrent(element));
+    }
+    return netlist;
+}
+
+}  // namespace kivet

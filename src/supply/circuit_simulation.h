@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simulation/spice_engine.h"
+#include "simulation/supply_measurements.h"
+#include "simulation/supply_netlist.h"
+#include "supply/circuit_measurements.h"
+#include "supply/supply_circuit.h"
+
+namespace kivet {
+
+struct CircuitSimulationOptions {
+    // Which runs, in this order.
+    bool quiescent = true;
+    bool harmonic = true;
+    bool noLoad = true;
+    double harmonicFrequency = 10.0;  // Hz
+    double stopTime = 20.0;           // s of simulated time, the limit of each run
+    // End a run as soon as every node of the chain shows it settled, rather than at the limit.
+    bool stopWhenSettled = true;
+    double settlingTolerance = kDefaultSettlingTolerance;
+    std::function<void(std::string_view line)> log;
+    std::stop_token stopToken;  // cancels the run going on and the ones after it
+};
+
+struct CircuitRunOutcome {
+    SupplyRunRequest request;
+    SpiceRunStatus status = SpiceRunStatus::Failed;
+    std::string engineMessage;         // the engine's own report, for a log
+    CircuitMeasurements measurements;  // when status is Finished or Stopped
+    CircuitTraces traces;              // every saved vector from switch-on
+};
+
+struct CircuitSimulation {
+    std::vector<SupplyProblem> problems;  // what the runs cannot take: then nothing ran
+    std::vector<CircuitRunOutcome> runs;
+};
+
+// The runs the options choose, in the order they run.
+std::vector<SupplyRunRequest> chosenCircuitRuns(const CircuitSimulationOptions& options);
+
+// The supply's problems and those of the chosen runs; empty when all can be simulated.
+std::vector<SupplyProblem> checkCircuitSimulation(const SupplyCircuit& circuit,
+                                                  const CircuitSimulationOptions& options);
+
+// Simulates each chosen run of the circuit from switch-on and measures it over the whole circuit.
+// Nothing runs when a check fails; a cancelled or failed run ends the sequence. Blocks for
+// seconds: call it on a thread of its own.
+CircuitSimulation simulateCircuit(const SupplyCircuit& circuit,
+                                  const CircuitSimulationOptions& options,
+                                  SpiceEngine& engine = SpiceEngine::instance());
+
+}  // namespace kivet

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "supply/circuit_stresses.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "supply/circuit_netlist.h"
+
+namespace kivet {
+namespace {
+
+void raise(std::optional<double>& target, double value) {
+    if (std::isfinite(value)) {
+        target = target ? std::max(*target, value) : value;
+    }
+}
+
+bool loaded(SupplyRunKind kind) {
+    return kind == SupplyRunKind::Quiescent || kind == SupplyRunKind::Harmonic;
+}
+
+}  // namespace
+
+CircuitStresses circuitStresses(const SupplyCircuit& circuit,
+                                const std::vector<CircuitMeasurements>& runs) {
+    CircuitStresses stresses;
+    for (const ChainElement& element : circuit.chain) {
+        stresses.elements[element.name].kind = element.kind;
+    }
+    for (const std::string& anode : anodeNames(circuit)) {
+        stresses.anodes[anode];
+    }
+    for (const CircuitMeasurements& run : runs) {
+        const bool load = loaded(run.kind);
+        for (const NodeMeasurement& m : run.nodes) {
+            const auto [at, added] = stresses.nodeHighest.try_emplace(m.node, m.highest);
+            if (!added) {
+                at->second = std::max(at->second, m.highest);
+            }
+        }
+        for (const ElementMeasurement& m : run.elements) {
+            const auto found = stresses.elements.find(m.element);
+            if (found == stresses.elements.end()) {
+                continue;
+            }
+            ElementStress& s = found->second;
+            switch (m.kind) {
+                case ElementKind::ShuntCapacitor:
+                    raise(s.highestVoltage, m.voltageHighest);
+                    if (load) {
+                        raise(s.rippleCurrent, m.currentRms);
+                    }
+                    break;
+                case ElementKind::SeriesInductor:
+                    raise(s.peakCurrent, m.currentHighest);
+                    if (load) {
+                        raise(s.dcCurrent, m.currentMean);
+                    }
+                    break;
+                case ElementKind::SeriesResistor:
+                    raise(s.dissipation, m.dissipation);
+                    break;
+            }
+        }
+        for (const AnodeMeasurement& m : run.anodes) {
+            const auto found = stresses.anodes.find(m.anode);
+            if (found == stresses.anodes.end()) {
+                continue;
+            }
+            AnodeStress& s = found->second;
+            raise(s.surgeCurrent, m.surge);
+            raise(s.reverseVoltage, m.reverseVoltage);
+            if (load) {
+                raise(s.peakCurrent, m.peak);
+                raise(s.averageCurrent, m.average);
+                raise(s.rmsCurrent, m.rms);
+                raise(stresses.transformer.rmsCurrent, m.rms);
+            }
+        }
+    }
+    const std::optional<double> current = stresses.transformer.rmsCurrent;
+    if (current && circuit.rectifier.arrangement == RectifierArrangement::FullWaveCentreTap) {
+        // Each of the two half-windings carries its anode's current at its own voltage.
+        double va = 2.0 * circuit.mains.halfWindingVoltage * *current;
+        for (const HeaterWinding& heater : circuit.transformer.heaters) {
+            va += heater.voltage * heater.current;
+        }
+        stresses.transformer.voltAmperes = va;
+    }
+    return stresses;
+}
+
+}  // namespace kivet

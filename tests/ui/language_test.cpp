@@ -227,7 +227,9 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
     const QString page = help.browser()->toPlainText();
     EXPECT_FALSE(hasCyrillic(page)) << page.toStdString();
     for (const char* phrase : {"choke-input", "cm²", "µF", "mA", "critical inductance", "mV",
-                               "No errors", "Input error", "current cut-off", "Alt+Space"}) {
+                               "No errors", "Input error", "current cut-off", "Alt+Space",
+                               "always so when Io is zero or negative, when S or N is negative "
+                               "and when R = 0 while I1 is not zero"}) {
         EXPECT_TRUE(page.contains(QString::fromUtf8(phrase))) << phrase;
     }
 }

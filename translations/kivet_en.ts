@@ -878,6 +878,14 @@
         <source>раздел «%1» записан неверно</source>
         <translation>the section “%1” is not written correctly</translation>
     </message>
+    <message>
+        <source>в разделе нет значения «%1»</source>
+        <translation>the section has no value “%1”</translation>
+    </message>
+    <message>
+        <source>в файле нет раздела «%1», но есть незнакомый раздел «%2» — вероятно, имя раздела повреждено</source>
+        <translation>the file has no section “%1” but an unknown section “%2”: the section’s name is probably damaged</translation>
+    </message>
 </context>
 <context>
     <name>LateWindowsText</name>

@@ -351,6 +351,73 @@ TEST_F(MainWindowProjectTest, AFailedSaveLeavesTheWindowAndThePreviousFileAsThey
     EXPECT_EQ((QStringList{"folder.mrv", "regular.txt"}), entries());
 }
 
+// A file whose known section cannot be read is refused like any other damaged file: the box names
+// the file and the section, and the window keeps its design, its sections, its file and its
+// title, so that no later save can write the section's start value over what the file held.
+TEST_F(MainWindowProjectTest, AFileWithADamagedSectionIsRefusedAndChangesNothing) {
+    window.sections().simulation.timeLimit = "45";
+    window.sections().curves.points = "77";
+    save("current.kivet");
+    ASSERT_TRUE(dialogs.errors.isEmpty());
+    window.sections().simulation.timeLimit = "30";
+    window.edit(1005)->setText(" 410.00  ");
+    save("other.kivet");
+    ASSERT_TRUE(dialogs.errors.isEmpty());
+    const QByteArray valid = readFile("other.kivet");
+    // The design the user goes back to before trying the damaged files.
+    open("current.kivet");
+    ASSERT_TRUE(dialogs.errors.isEmpty());
+    const QByteArray record = recordBytes();
+    const std::map<int, QString> texts = allTexts();
+    const CurvesSettings curves = window.sections().curves;
+    const SimulationSettings simulation = window.sections().simulation;
+    const QString title = window.windowTitle();
+    ASSERT_EQ(simulation.timeLimit, "45");
+
+    const auto replaced = [&](const char* from, const char* to) {
+        QByteArray text = valid;
+        EXPECT_TRUE(text.contains(from)) << from;
+        return text.replace(from, to);
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* section;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no curves input", replaced("\"input\":", "\"inpu\":"), "curves",
+         "в разделе нет значения «input»"},
+        {"time limit renamed", replaced("\"timeLimit\":", "\"timeLimjt\":"), "simulation",
+         "в разделе нет значения «timeLimit»"},
+        {"a byte of a section key", replaced("\"simulation\":", "\"simulatinn\":"), "simulation",
+         "но есть незнакомый раздел «simulatinn»"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("damaged.kivet", c.bytes);
+        dialogs.errors.clear();
+        open("damaged.kivet");
+        ASSERT_EQ(dialogs.errors.size(), 1);
+        const QString& shown = dialogs.errors.front();
+        EXPECT_TRUE(shown.startsWith("Не удалось открыть проект из файла «" +
+                                     QDir::toNativeSeparators(path("damaged.kivet")) + "»: "))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("«%1»").arg(QString::fromLatin1(c.section))))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.reason))) << shown.toStdString();
+        EXPECT_EQ(recordBytes(), record);
+        EXPECT_EQ(allTexts(), texts);
+        EXPECT_EQ(window.sections().curves, curves);
+        EXPECT_EQ(window.sections().simulation, simulation);
+        EXPECT_EQ(window.currentFile(), path("current.kivet"));
+        EXPECT_EQ(window.windowTitle(), title);
+        // Saving now writes the design the window holds to its own file, never the damaged one.
+        EXPECT_TRUE(window.saveToCurrentFile());
+        EXPECT_EQ(readFile("damaged.kivet"), c.bytes);
+    }
+}
+
 // Answers the next file dialog with `fullPath` as a user would, by choosing it and pressing the
 // dialog's button. `chosen` runs once the dialog has taken the name. A dialog that does not take
 // it is cancelled, so that the test fails rather than hangs.

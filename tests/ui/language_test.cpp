@@ -231,11 +231,13 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
     const QString page = help.browser()->toPlainText();
     EXPECT_FALSE(hasCyrillic(page)) << page.toStdString();
     for (const char* phrase : {"choke-input", "cm²", "µF", "mA", "critical inductance", "mV",
-                               "No errors", "Input error", "current cut-off", "Alt+Space",
-                               "always so when Io is zero or negative, when S or N is negative "
-                               "and when R = 0 while I1 is not zero"}) {
+                               "No errors", "Input error", "current cut-off", "Alt+Space"}) {
         EXPECT_TRUE(page.contains(QString::fromUtf8(phrase))) << phrase;
     }
+    // The cases in which the cut-off verdict stands in for the input error, as in Russian.
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("always so when Io is zero or negative, when S or N "
+                                     "is negative and when R = 0 while I1 is not zero")));
 }
 
 // Back in Russian every window is the one the templates and sources describe, with no trace of

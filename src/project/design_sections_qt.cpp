@@ -26,9 +26,10 @@ bool badValue(QString& problem, const char* key) {
 }
 
 // A field missing from a section that the program knows is damage, as a field missing from the
-// design is: every version that writes a section writes all of its fields, so the setting would
-// otherwise fall back to its start value unseen, and the next save would lose what the file held.
-// A field the program does not know is skipped, as an unknown section is.
+// design is: every file of this format holds all of a section's fields, and the setting would
+// otherwise fall back to its start value unseen, for the next save to lose what the file held. (A
+// field added to a section later must be read as absent-tolerant, or the version raised.) A field
+// the program does not know is skipped, as an unknown section is.
 bool missingValue(QString& problem, const char* key) {
     problem = KivetFile::tr("в разделе нет значения «%1»").arg(QString::fromLatin1(key));
     return false;

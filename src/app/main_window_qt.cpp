@@ -7,7 +7,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -299,8 +298,9 @@ void CKivetDlg::OnReport() {
     QString path;
     runNestedStep(*activation_, [&] {
         useQtDialogTexts();
-        path = QFileDialog::getSaveFileName(this, tr("Отчёт о расчёте"), dialogFolder(key),
-                                            QStringLiteral("PDF (*.pdf)"));
+        // A name typed without an extension gets .pdf, which the filter promises.
+        path = askSaveFileName(this, tr("Отчёт о расчёте"), dialogFolder(key),
+                               {{QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf")}});
     });
     if (path.isEmpty()) {
         return;

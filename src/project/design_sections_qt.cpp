@@ -25,11 +25,21 @@ bool badValue(QString& problem, const char* key) {
     return false;
 }
 
-// Each reader takes a key that may be absent (the start value stays) and refuses a wrong type.
+// A field missing from a section that the program knows is damage, as a field missing from the
+// design is: every file of this format holds all of a section's fields, and the setting would
+// otherwise fall back to its start value unseen, for the next save to lose what the file held. (A
+// field added to a section later must be read as absent-tolerant, or the version raised.) A field
+// the program does not know is skipped, as an unknown section is.
+bool missingValue(QString& problem, const char* key) {
+    problem = KivetFile::tr("в разделе нет значения «%1»").arg(QString::fromLatin1(key));
+    return false;
+}
+
+// Each reader refuses a key that is absent or of the wrong type.
 bool readText(const QJsonObject& object, const char* key, std::string& out, QString& problem) {
     const QJsonValue value = object.value(QString::fromLatin1(key));
     if (value.isUndefined()) {
-        return true;
+        return missingValue(problem, key);
     }
     if (!value.isString() || value.toString().size() > kTextLimit) {
         return badValue(problem, key);
@@ -41,7 +51,7 @@ bool readText(const QJsonObject& object, const char* key, std::string& out, QStr
 bool readBool(const QJsonObject& object, const char* key, bool& out, QString& problem) {
     const QJsonValue value = object.value(QString::fromLatin1(key));
     if (value.isUndefined()) {
-        return true;
+        return missingValue(problem, key);
     }
     if (!value.isBool()) {
         return badValue(problem, key);
@@ -69,14 +79,15 @@ QJsonObject curvesToJson(const CurvesSettings& settings) {
 
 bool curvesFromJson(const QJsonObject& object, CurvesSettings& settings, QString& problem) {
     const QJsonValue input = object.value(QStringLiteral("input"));
-    if (!input.isUndefined()) {
-        const std::optional<std::int32_t> id =
-            input.isDouble() ? int32FromNumber(input.toDouble()) : std::nullopt;
-        if (!id) {
-            return badValue(problem, "input");
-        }
-        settings.input = *id;
+    if (input.isUndefined()) {
+        return missingValue(problem, "input");
     }
+    const std::optional<std::int32_t> inputId =
+        input.isDouble() ? int32FromNumber(input.toDouble()) : std::nullopt;
+    if (!inputId) {
+        return badValue(problem, "input");
+    }
+    settings.input = *inputId;
     if (!readText(object, "from", settings.from, problem) ||
         !readText(object, "to", settings.to, problem) ||
         !readText(object, "points", settings.points, problem) ||
@@ -85,7 +96,7 @@ bool curvesFromJson(const QJsonObject& object, CurvesSettings& settings, QString
     }
     const QJsonValue results = object.value(QStringLiteral("results"));
     if (results.isUndefined()) {
-        return true;
+        return missingValue(problem, "results");
     }
     if (!results.isArray()) {
         return badValue(problem, "results");

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <algorithm>
 #include <type_traits>
 #include <variant>
 
@@ -85,6 +86,19 @@ bool readDesign(const QJsonObject& design, DesignState& out, QString& problem) {
     return true;
 }
 
+// The first key of `parts` that no section of `sections` has; empty when all are known.
+QString unknownSection(const QJsonObject& parts, ProjectSections sections) {
+    for (auto it = parts.begin(); it != parts.end(); ++it) {
+        const bool known =
+            std::any_of(sections.begin(), sections.end(),
+                        [&](const ProjectSection* s) { return s->key() == it.key(); });
+        if (!known) {
+            return it.key();
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 QByteArray encodeKivet(const DesignState& state, ProjectSections sections) {
@@ -153,15 +167,25 @@ bool decodeKivet(const QByteArray& text, DesignState& state, ProjectSections sec
     if (!readDesign(designValue.toObject(), read, problem)) {
         return false;
     }
+    // Every file of this format is written with its sections, if none: without them the key was
+    // damaged, and every section would silently take its start value.
     const QJsonValue partsValue = root.value(kSectionsKey);
-    if (!partsValue.isUndefined() && !partsValue.isObject()) {
+    if (partsValue.isUndefined()) {
+        problem = KivetFile::tr("в файле нет раздела «%1»").arg(kSectionsKey);
+        return false;
+    }
+    if (!partsValue.isObject()) {
         problem = KivetFile::tr("раздел «%1» записан неверно").arg(kSectionsKey);
         return false;
     }
     const QJsonObject parts = partsValue.toObject();
+    QString absent;
     for (ProjectSection* section : sections) {
         const QJsonValue part = parts.value(section->key());
         if (part.isUndefined()) {
+            if (absent.isEmpty()) {
+                absent = section->key();
+            }
             section->readAbsent();
             continue;
         }
@@ -171,6 +195,15 @@ bool decodeKivet(const QByteArray& text, DesignState& state, ProjectSections sec
             if (!sectionProblem.isEmpty()) {
                 problem += QStringLiteral(": ") + sectionProblem;
             }
+            return false;
+        }
+    }
+    if (!absent.isEmpty()) {
+        if (const QString unknown = unknownSection(parts, sections); !unknown.isEmpty()) {
+            problem = KivetFile::tr(
+                          "в файле нет раздела «%1», но есть незнакомый раздел «%2» — вероятно, "
+                          "имя раздела повреждено")
+                          .arg(absent, unknown);
             return false;
         }
     }

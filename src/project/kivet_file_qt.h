@@ -19,7 +19,10 @@ namespace kivet {
 // section holds the design-level state of one subsystem; a subsystem adds its own by giving a
 // ProjectSection to the file functions, and the codec knows none of them by name. A section the
 // program does not know is skipped when opening; a known section missing from the file is given
-// its start value.
+// its start value (a file of a version that did not have it yet). A known section that cannot be
+// read refuses the whole file, as any other damage does: one of the wrong shape, one missing a
+// field of its own, and one missing beside a section the program does not know, which can only be
+// its own key damaged, since a version of the format only ever adds sections.
 inline constexpr const char* kKivetFormatName = "kivet-design";
 inline constexpr int kKivetFormatVersion = 1;
 // A design is a few kilobytes; a file far larger than any design is refused before it is read.
@@ -32,11 +35,12 @@ class ProjectSection {
 public:
     virtual ~ProjectSection() = default;
 
-    // The section's key under "sections"; never changes once written to files.
+    // The section's key under "sections"; never changes once written to files, and a section
+    // is never dropped while the format's version stays (see above).
     virtual QString key() const = 0;
     virtual QJsonObject write() const = 0;
-    // Reads `object` into the held-aside value. A wrong shape gives false and says, in a few
-    // words of the current language, which value is wrong.
+    // Reads `object` into the held-aside value. A wrong shape or a missing value gives false and
+    // says, in a few words of the current language, which value is wrong.
     virtual bool read(const QJsonObject& object, QString& problem) = 0;
     // Holds the section's start value aside, for a file that has no such section.
     virtual void readAbsent() = 0;

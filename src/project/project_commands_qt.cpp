@@ -10,16 +10,46 @@
 
 namespace kivet {
 
+QString askSaveFileName(QWidget* owner, const QString& caption, const QString& folder,
+                        const QList<SaveFilter>& filters) {
+    QFileDialog dialog(owner, caption, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList names;
+    for (const SaveFilter& filter : filters) {
+        names << filter.name;
+    }
+    dialog.setNameFilters(names);
+    // The dialog adds its default suffix to a name without a dot before it asks whether to
+    // overwrite, so the question is about the file that will be written.
+    if (!filters.isEmpty()) {
+        dialog.selectNameFilter(filters.front().name);
+        dialog.setDefaultSuffix(filters.front().suffix);
+    }
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &filters](const QString& chosen) {
+                         for (const SaveFilter& filter : filters) {
+                             if (filter.name == chosen) {
+                                 dialog.setDefaultSuffix(filter.suffix);
+                             }
+                         }
+                     });
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.front();
+}
+
 QString SystemProjectDialogs::saveFileName(QWidget* owner) {
     useQtDialogTexts();
-    // No default suffix and no options: the name is used as typed, and overwriting asks first.
-    // The format follows the name, so a name typed without an extension keeps the 152-byte
-    // format it always had.
+    // The format follows the name. With the full project's filter a name typed without an
+    // extension gets .kivet, as the filter promises; with the 152-byte one it is used as typed,
+    // as it always was. Overwriting asks first.
     const QString key = QStringLiteral("saveProject");
-    QString path =
-        QFileDialog::getSaveFileName(owner, QString(), dialogFolder(key),
-                                     projectCommandText(kKivetFileFilter) + QStringLiteral(";;") +
-                                         projectCommandText(kProjectFileFilter));
+    QString path = askSaveFileName(owner, QString(), dialogFolder(key),
+                                   {{projectCommandText(kKivetFileFilter), QStringLiteral("kivet")},
+                                    {projectCommandText(kProjectFileFilter), QString()}});
     rememberDialogFolder(key, path);
     return path;
 }

@@ -15,8 +15,10 @@ class QWidget;
 namespace kivet {
 
 // The filters the file dialogs offer, translated where they are shown: the full project first,
-// then the 152-byte one. The extension is only offered, never enforced: a name ending in .kivet
-// is saved as the full project, any other name as the 152-byte one.
+// then the 152-byte one. The format follows the name: a name ending in .kivet is saved as the
+// full project, any other name as the 152-byte one. The save dialog adds .kivet to a name typed
+// without an extension while the full project's filter is chosen; with the 152-byte filter the
+// name is used as typed.
 inline constexpr const char* kProjectFileFilter =
     QT_TRANSLATE_NOOP("ProjectCommands", "MORVA файлы (*.mrv)");
 inline constexpr const char* kKivetFileFilter =
@@ -45,9 +47,22 @@ public:
     virtual UnsavedChoice askToSave(QWidget* owner, const QString& designName);
 };
 
-// The real dialogs: the toolkit's file dialogs with the project filter, no default suffix (a name
-// typed without an extension is used as typed) and the overwrite confirmation; and a critical
-// message box, which carries the stop icon.
+// A filter of a save dialog and the extension (without the dot) it adds to a name typed without
+// one; an empty suffix leaves such a name as typed.
+struct SaveFilter {
+    QString name;
+    QString suffix;
+};
+
+// The toolkit's save dialog over `filters`, the first chosen at the start, with the overwrite
+// confirmation; the default suffix follows the filter the user chooses. The path chosen, or an
+// empty string when the dialog was cancelled.
+QString askSaveFileName(QWidget* owner, const QString& caption, const QString& folder,
+                        const QList<SaveFilter>& filters);
+
+// The real dialogs: the toolkit's file dialogs with the project filters (the save dialog's
+// suffixes as above) and the overwrite confirmation; and a critical message box, which carries
+// the stop icon.
 class SystemProjectDialogs final : public ProjectDialogs {
 public:
     QString saveFileName(QWidget* owner) override;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/project_io_qt.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
 #include <cerrno>
 
 #include "project/project_file.h"
@@ -85,11 +87,11 @@ QString pathProblem(const QString& path, bool forSaving) {
     return {};
 }
 
-// The reason behind a failed system call, in the user's words where the code is one a user can
-// act on, and the system's own text otherwise. Qt's file classes keep only the system's text; the
-// code is taken from errno right after the failing call, which is cleared before it so that a
-// stale code is never reported.
-QString systemReason(int errorCode, const QString& systemText) {
+}  // namespace
+
+// Qt's file classes keep only the system's text; the code is taken from errno right after the
+// failing call, which is cleared before it so that a stale code is never reported.
+QString fileErrorReason(int errorCode, const QString& systemText) {
     switch (errorCode) {
         case ENOENT:
             return ProjectFile::tr("файл не найден");
@@ -127,6 +129,23 @@ QString systemReason(int errorCode, const QString& systemText) {
         return systemText;
     }
     return ProjectFile::tr("неизвестная ошибка");
+}
+
+namespace {
+
+// The code behind a refused QSaveFile::open. QSaveFile turns down an existing file it may not
+// write before it tries anything and keeps no code for it; the system is then asked the same
+// question, and its answer tells a read-only disk (EROFS) from a file the user may not write
+// (EACCES). Otherwise the code the open left stands.
+int saveOpenErrorCode(const QString& path, int openError) {
+    if (!QFileInfo::exists(path)) {
+        return openError;
+    }
+    errno = 0;
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0 && errno != 0) {
+        return errno;
+    }
+    return openError;
 }
 
 QString saveFailure(const QString& path, const QString& what) {
@@ -177,21 +196,19 @@ ProjectResult saveFileBytes(const QString& path, const char* bytes, qint64 size)
     // Unbuffered, so that every write reaches the temporary file at once and its count and error
     // are seen here rather than inside commit().
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int errorCode = errno;
+        const int errorCode = saveOpenErrorCode(path, errno);
         const QString problem = pathProblem(path, true);
         if (!problem.isEmpty()) {
             return failed(saveFailure(path, problem));
         }
-        const QString reason = existedBefore && !QFileInfo(path).isWritable()
-                                   ? ProjectFile::tr("нет доступа")
-                                   : systemReason(errorCode, file.errorString());
+        const QString reason = fileErrorReason(errorCode, file.errorString());
         return failed(
             saveFailure(path, ProjectFile::tr("файл не удаётся создать — %1").arg(reason)));
     }
 
     int errorCode = 0;
     if (!writeAll(file, bytes, size, errorCode)) {
-        const QString reason = systemReason(errorCode, file.errorString());
+        const QString reason = fileErrorReason(errorCode, file.errorString());
         file.cancelWriting();  // the destructor then removes the temporary file
         return failed(saveFailure(path, ProjectFile::tr("ошибка записи — %1").arg(reason)) +
                       keptNote);
@@ -200,9 +217,10 @@ ProjectResult saveFileBytes(const QString& path, const char* bytes, qint64 size)
     errno = 0;
     if (!file.commit()) {
         const int commitError = errno;
-        return failed(saveFailure(path, ProjectFile::tr("не удаётся заменить файл — %1")
-                                            .arg(systemReason(commitError, file.errorString()))) +
-                      keptNote);
+        return failed(
+            saveFailure(path, ProjectFile::tr("не удаётся заменить файл — %1")
+                                  .arg(fileErrorReason(commitError, file.errorString()))) +
+            keptNote);
     }
     return {true, {}};
 }
@@ -229,7 +247,7 @@ ProjectResult loadProjectFile(const QString& path, DesignState& state) {
         const int errorCode = errno;
         QString reason = pathProblem(path, false);
         if (reason.isEmpty()) {
-            reason = systemReason(errorCode, file.errorString());
+            reason = fileErrorReason(errorCode, file.errorString());
         }
         return failed(loadFailure(path, reason));
     }
@@ -244,8 +262,9 @@ ProjectResult loadProjectFile(const QString& path, DesignState& state) {
             file.read(reinterpret_cast<char*>(image.data()) + done, kImageSize - done);
         if (got < 0) {
             const int errorCode = errno;
-            return failed(loadFailure(path, ProjectFile::tr("ошибка чтения — %1")
-                                                .arg(systemReason(errorCode, file.errorString()))));
+            return failed(
+                loadFailure(path, ProjectFile::tr("ошибка чтения — %1")
+                                      .arg(fileErrorReason(errorCode, file.errorString()))));
         }
         if (got == 0) {
             break;
@@ -285,7 +304,7 @@ ProjectResult loadKivetFile(const QString& path, DesignState& state, ProjectSect
         const int errorCode = errno;
         QString reason = pathProblem(path, false);
         if (reason.isEmpty()) {
-            reason = systemReason(errorCode, file.errorString());
+            reason = fileErrorReason(errorCode, file.errorString());
         }
         return failed(loadFailure(path, reason));
     }
@@ -299,7 +318,7 @@ ProjectResult loadKivetFile(const QString& path, DesignState& state, ProjectSect
     if (text.isNull() && file.error() != QFileDevice::NoError) {
         const int errorCode = errno;
         return failed(loadFailure(path, ProjectFile::tr("ошибка чтения — %1")
-                                            .arg(systemReason(errorCode, file.errorString()))));
+                                            .arg(fileErrorReason(errorCode, file.errorString()))));
     }
     if (text.size() > kKivetFileSizeLimit) {
         return failed(loadFailure(path, ProjectFile::tr("файл слишком велик для проекта")));

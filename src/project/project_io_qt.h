@@ -16,6 +16,10 @@ struct ProjectResult {
     QString message;
 };
 
+// The reason behind a failed system call as the messages say it: in the user's words where the
+// code (an errno value) is one a user can act on, else the system's own text, else "unknown".
+QString fileErrorReason(int errorCode, const QString& systemText);
+
 // Writes the 152-byte image of `state` to `path`. The bytes go to a temporary file beside the
 // target, which replaces the target only once every byte is written, so a failure part way
 // leaves a file that was there before exactly as it was and leaves no partial file behind.

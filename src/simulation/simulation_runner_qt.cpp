@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "chart/curve_points.h"
+#include "simulation/simulation_texts_qt.h"
 
 namespace kivet {
 
@@ -106,65 +107,70 @@ SimulationMessage SimulationRunner::start(const DesignState& record,
     // A worker abandoned while its engine was starting may still hold the engine: the new one
     // waits for it on its own thread, so that the new run neither finds the engine busy nor
     // blocks the window.
-    worker_ = std::jthread(
-        [this, channel = channel_, record, options = std::move(options), sequence = sequence_,
-         previous = std::exchange(abandoned_, {})](const std::stop_token& stop) mutable {
-            for (std::jthread& worker : previous) {
-                worker.join();
+    worker_ = std::jthread([this, channel = channel_, record, options = std::move(options),
+                            sequence = sequence_, previous = std::exchange(abandoned_, {})](
+                               const std::stop_token& stop) mutable {
+        for (std::jthread& worker : previous) {
+            worker.join();
+        }
+        const auto post = [this, &channel] {
+            if (!std::exchange(channel->notified, true)) {
+                QMetaObject::invokeMethod(this, &SimulationRunner::drain, Qt::QueuedConnection);
             }
-            const auto post = [this, &channel] {
-                if (!std::exchange(channel->notified, true)) {
-                    QMetaObject::invokeMethod(this, &SimulationRunner::drain, Qt::QueuedConnection);
-                }
-            };
-            const std::vector<SupplyRunRequest> runs = chosenRuns(options);
-            options.stopToken = stop;
-            options.progress = [&](SupplyRunKind kind, const SpiceProgress& progress) {
-                const auto at = std::find_if(runs.begin(), runs.end(),
-                                             [kind](const auto& run) { return run.kind == kind; });
-                const std::lock_guard lock(channel->mutex);
-                channel->index = static_cast<int>(at - runs.begin());
-                channel->percent = progress.percent;
-                channel->simulatedTime = progress.simulatedTime;
-                channel->progressChanged = true;
-                channel->engineStarted = true;
-                post();
-            };
-            options.log = [&](std::string_view line) {
-                // The engine marks which of its streams a line came from; the ordinary one needs
-                // no mark.
-                constexpr std::string_view kOrdinary = "stdout ";
-                if (line.starts_with(kOrdinary)) {
-                    line.remove_prefix(kOrdinary.size());
-                }
-                const std::lock_guard lock(channel->mutex);
-                channel->log.append(line);
-                channel->log.push_back('\n');
-                post();
-            };
-            options.runEnded = [&](SupplyRunOutcome& outcome) {
-                std::string report = std::move(outcome.engineMessage);
-                std::shared_ptr<const SimulationRun> run = shownRun(outcome);
-                const std::lock_guard lock(channel->mutex);
-                if (!report.empty() && run->status != SpiceRunStatus::Cancelled) {
-                    // The engine's own account, with the library's lines, stays in the log.
-                    channel->log.append(report);
-                    channel->log.push_back('\n');
-                }
-                channel->runs.push_back(std::move(run));
-                channel->engineStarted = false;
-                post();
-            };
-            sequence(record, options);
-#ifdef __GLIBC__
-            // A run's vectors, the library's and ours, run to a hundred megabytes and more, freed
-            // in pieces of every size; without a trim the allocator keeps most of that resident.
-            malloc_trim(0);
-#endif
+        };
+        const std::vector<SupplyRunRequest> runs = chosenRuns(options);
+        options.stopToken = stop;
+        options.progress = [&](SupplyRunKind kind, const SpiceProgress& progress) {
+            const auto at = std::find_if(runs.begin(), runs.end(),
+                                         [kind](const auto& run) { return run.kind == kind; });
             const std::lock_guard lock(channel->mutex);
-            channel->ended = true;
+            channel->index = static_cast<int>(at - runs.begin());
+            channel->percent = progress.percent;
+            channel->simulatedTime = progress.simulatedTime;
+            channel->progressChanged = true;
+            channel->engineStarted = true;
             post();
-        });
+        };
+        options.log = [&](std::string_view line) {
+            // The engine marks which of its streams a line came from; the ordinary one needs
+            // no mark.
+            constexpr std::string_view kOrdinary = "stdout ";
+            if (line.starts_with(kOrdinary)) {
+                line.remove_prefix(kOrdinary.size());
+            }
+            const std::lock_guard lock(channel->mutex);
+            channel->log.append(line);
+            channel->log.push_back('\n');
+            post();
+        };
+        options.runEnded = [&](SupplyRunOutcome& outcome) {
+            // The log is text; the account is put into words here, on the worker, which
+            // QCoreApplication::translate allows (the language is chosen once at start-up).
+            const std::string report =
+                outcome.engineMessage.empty()
+                    ? std::string()
+                    : simulationAccount(outcome.engineMessage, outcome.engineDetails).toStdString();
+            std::shared_ptr<const SimulationRun> run = shownRun(outcome);
+            const std::lock_guard lock(channel->mutex);
+            if (!report.empty() && run->status != SpiceRunStatus::Cancelled) {
+                // The engine's own account, with the library's lines, stays in the log.
+                channel->log.append(report);
+                channel->log.push_back('\n');
+            }
+            channel->runs.push_back(std::move(run));
+            channel->engineStarted = false;
+            post();
+        };
+        sequence(record, options);
+#ifdef __GLIBC__
+        // A run's vectors, the library's and ours, run to a hundred megabytes and more, freed
+        // in pieces of every size; without a trim the allocator keeps most of that resident.
+        malloc_trim(0);
+#endif
+        const std::lock_guard lock(channel->mutex);
+        channel->ended = true;
+        post();
+    });
     return {};
 }
 

@@ -48,6 +48,30 @@ const char* simulationSourceText(SimulationText form) {
             return kSpiceBusy;
         case SimulationText::RunCancelled:
             return kSpiceCancelled;
+        case SimulationText::SpiceLibraryNotFound:
+            return kSpiceLibraryNotFound;
+        case SimulationText::SpiceCopyNotCreated:
+            return kSpiceCopyNotCreated;
+        case SimulationText::SpiceCopyNotLoaded:
+            return kSpiceCopyNotLoaded;
+        case SimulationText::SpiceCopyFailed:
+            return kSpiceCopyFailed;
+        case SimulationText::SpiceLibraryNotLoaded:
+            return kSpiceLibraryNotLoaded;
+        case SimulationText::SpiceUnknownError:
+            return kSpiceUnknownError;
+        case SimulationText::SpiceNotNgspice:
+            return kSpiceNotNgspice;
+        case SimulationText::SpiceExitCode:
+            return kSpiceExitCode;
+        case SimulationText::SpiceThreadNotStarted:
+            return kSpiceThreadNotStarted;
+        case SimulationText::SpiceCrashed:
+            return kSpiceCrashed;
+        case SimulationText::SpiceCircuitRefused:
+            return kSpiceCircuitRefused;
+        case SimulationText::SpiceStoppedAt:
+            return kSpiceStoppedAt;
         case SimulationText::RunLibraryUnavailable:
             return kRunLibraryUnavailable;
         case SimulationText::RunEngineCrashed:
@@ -159,6 +183,10 @@ SimulationMessage simulationMessage(SimulationText form, std::vector<std::string
 
 SimulationMessage verbatim(std::string text) {
     return simulationMessage(SimulationText::Verbatim, {std::move(text)});
+}
+
+SimulationMessage simulationMessageWithWord(SimulationText form, SimulationText word) {
+    return {form, {SimulationArgument{word, {}}}};
 }
 
 }  // namespace kivet

@@ -8,8 +8,8 @@
 
 namespace kivet {
 
-// The simulation engine's messages (simulation/spice_engine.cpp fills them with the library's
-// name, a time or the library's own words).
+// The simulation engine's own account of a run that failed (simulation/spice_engine.cpp gives
+// them as SimulationMessages with the library's name, a time or the library's own words).
 inline constexpr const char* kSpiceLibraryNotFound =
     KIVET_TRANSLATE_NOOP("CoreText", "Не найдена библиотека моделирования %1");
 inline constexpr const char* kSpiceCopyNotCreated = KIVET_TRANSLATE_NOOP(
@@ -39,8 +39,6 @@ inline constexpr const char* kSpiceStoppedAt =
     KIVET_TRANSLATE_NOOP("CoreText", "Моделирование остановилось на t = %1 с");
 inline constexpr const char* kSimulationTooLong = KIVET_TRANSLATE_NOOP(
     "CoreText", "Время моделирования слишком велико для этих частот: не более %1 с");
-// A message followed by the lines the library wrote about it; nothing here to translate.
-inline constexpr const char* kSpiceMessageWithLines = "%1:\n%2";
 
 // The simulation window's table (simulation/simulation_report.h): the names of its rows, the
 // words of its cells and the remarks under it. Numbers fill the places.
@@ -209,6 +207,19 @@ enum class SimulationText : unsigned char {
     InputHalfWindingShare,
     RunBusy,
     RunCancelled,
+    // The engine's own account, for its log.
+    SpiceLibraryNotFound,
+    SpiceCopyNotCreated,
+    SpiceCopyNotLoaded,
+    SpiceCopyFailed,
+    SpiceLibraryNotLoaded,
+    SpiceUnknownError,
+    SpiceNotNgspice,
+    SpiceExitCode,
+    SpiceThreadNotStarted,
+    SpiceCrashed,
+    SpiceCircuitRefused,
+    SpiceStoppedAt,
     RunLibraryUnavailable,
     RunEngineCrashed,
     RunSolverStopped,
@@ -281,5 +292,7 @@ struct SimulationMessage {
 SimulationMessage simulationMessage(SimulationText form, std::vector<std::string> texts = {});
 // A number, or another text that is shown as it is.
 SimulationMessage verbatim(std::string text);
+// A message whose one argument is a word (a form without places).
+SimulationMessage simulationMessageWithWord(SimulationText form, SimulationText word);
 
 }  // namespace kivet

@@ -28,4 +28,17 @@ QString simulationText(const SimulationMessage& message) {
     return text;
 }
 
+QString simulationAccount(const SimulationMessage& message,
+                          const std::vector<SimulationMessage>& details) {
+    QString text = simulationText(message);
+    if (details.empty()) {
+        return text;
+    }
+    text += QLatin1Char(':');
+    for (const SimulationMessage& detail : details) {
+        text += QLatin1Char('\n') + simulationText(detail);
+    }
+    return text;
+}
+
 }  // namespace kivet

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "simulation/simulation_texts.h"
 
@@ -11,5 +12,10 @@ namespace kivet {
 // "CoreText", where lupdate finds the forms of simulation/simulation_texts.h), its places filled
 // with QString::arg, word arguments translated alike, numbers as the core wrote them.
 QString simulationText(const SimulationMessage& message);
+
+// The engine's account of a run, as its log shows it: the message, then after a colon one line
+// for each of the details behind it.
+QString simulationAccount(const SimulationMessage& message,
+                          const std::vector<SimulationMessage>& details);
 
 }  // namespace kivet

@@ -85,17 +85,6 @@ private:
     locale_t previous_;
 };
 
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        if (!text.empty()) {
-            text += '\n';
-        }
-        text += line;
-    }
-    return text;
-}
-
 }  // namespace
 
 struct SpiceEngine::Impl {
@@ -128,14 +117,15 @@ struct SpiceEngine::Impl {
     bool cancelRequested = false;
     bool stopRequested = false;
     bool fatal = false;
-    std::vector<std::string> errors;
+    // The library's error lines (verbatim) and the engine's own notes, which explain a failure.
+    std::vector<SimulationMessage> errors;
     std::atomic<bool> active{false};
 
     explicit Impl(Options o) : options(std::move(o)), privateCopies(options.privateCopies) {}
 
     std::string resolvePath();
-    void* openPrivateCopy(std::string& error);
-    std::string load();
+    void* openPrivateCopy(SimulationMessage& error);
+    SimulationMessage load();
     void unload();
     bool isFatal() {
         std::lock_guard lock(mutex);
@@ -168,10 +158,10 @@ std::string SpiceEngine::Impl::resolvePath() {
     return libraryPath;
 }
 
-void* SpiceEngine::Impl::openPrivateCopy(std::string& error) {
+void* SpiceEngine::Impl::openPrivateCopy(SimulationMessage& error) {
     const std::string original = resolvePath();
     if (original.empty()) {
-        error = fillTextForm(kSpiceLibraryNotFound, {options.library});
+        error = simulationMessage(SimulationText::SpiceLibraryNotFound, {options.library});
         return nullptr;
     }
     // A fresh file name makes the loader map a new instance with its own global state.
@@ -180,7 +170,7 @@ void* SpiceEngine::Impl::openPrivateCopy(std::string& error) {
     std::string copy = (directory / "kivet-ngspice-XXXXXX").string();
     const int fd = mkstemp(copy.data());
     if (fd < 0) {
-        error = kSpiceCopyNotCreated;
+        error = simulationMessage(SimulationText::SpiceCopyNotCreated);
         return nullptr;
     }
     close(fd);
@@ -194,13 +184,15 @@ void* SpiceEngine::Impl::openPrivateCopy(std::string& error) {
     std::filesystem::remove(copy, failure);
     if (opened == nullptr) {
         const char* reason = dlerror();
-        error = fillTextForm(kSpiceCopyNotLoaded, {reason != nullptr ? reason : kSpiceCopyFailed});
+        error = reason != nullptr ? simulationMessage(SimulationText::SpiceCopyNotLoaded, {reason})
+                                  : simulationMessageWithWord(SimulationText::SpiceCopyNotLoaded,
+                                                              SimulationText::SpiceCopyFailed);
     }
     return opened;
 }
 
-std::string SpiceEngine::Impl::load() {
-    std::string error;
+SimulationMessage SpiceEngine::Impl::load() {
+    SimulationMessage error;
     void* opened = nullptr;
     if (privateCopies) {
         opened = openPrivateCopy(error);
@@ -208,9 +200,10 @@ std::string SpiceEngine::Impl::load() {
         opened = dlopen(options.library.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (opened == nullptr) {
             const char* reason = dlerror();
-            error =
-                fillTextForm(kSpiceLibraryNotLoaded,
-                             {options.library, reason != nullptr ? reason : kSpiceUnknownError});
+            error = simulationMessage(SimulationText::SpiceLibraryNotLoaded, {options.library});
+            error.arguments.push_back(
+                reason != nullptr ? SimulationArgument{SimulationText::None, reason}
+                                  : SimulationArgument{SimulationText::SpiceUnknownError, {}});
         }
     }
     if (opened == nullptr) {
@@ -221,7 +214,7 @@ std::string SpiceEngine::Impl::load() {
     circuit = reinterpret_cast<CircuitFunction>(dlsym(opened, "ngSpice_Circ"));
     if (init == nullptr || command == nullptr || circuit == nullptr) {
         dlclose(opened);
-        return fillTextForm(kSpiceNotNgspice, {options.library});
+        return simulationMessage(SimulationText::SpiceNotNgspice, {options.library});
     }
     handle = opened;
     resolvePath();
@@ -301,7 +294,7 @@ int SpiceEngine::Impl::onChar(char* text, int, void* self) {
             message.find("aborted") != std::string_view::npos ||
             message.find("too small") != std::string_view::npos) {
             std::lock_guard lock(impl->mutex);
-            impl->errors.emplace_back(message);
+            impl->errors.push_back(verbatim(std::string(message)));
         }
     }
     if (impl->hooks != nullptr && impl->hooks->log) {
@@ -316,7 +309,8 @@ int SpiceEngine::Impl::onExit(int status, NG_BOOL, NG_BOOL quit, int, void* self
         std::lock_guard lock(impl->mutex);
         impl->fatal = true;
         if (!quit) {
-            impl->errors.push_back(fillTextForm(kSpiceExitCode, {std::to_string(status)}));
+            impl->errors.push_back(
+                simulationMessage(SimulationText::SpiceExitCode, {std::to_string(status)}));
         }
     }
     impl->changed.notify_all();
@@ -439,7 +433,7 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
     SpiceRunResult result;
     if (gBusy.exchange(true)) {
         result.status = SpiceRunStatus::Busy;
-        result.message = kSpiceBusy;
+        result.message = simulationMessage(SimulationText::RunBusy);
         return result;
     }
     struct BusyRelease {
@@ -460,11 +454,11 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
     impl.active = true;
     if (hooks.stopToken.stop_requested()) {
         result.status = SpiceRunStatus::Cancelled;
-        result.message = kSpiceCancelled;
+        result.message = simulationMessage(SimulationText::RunCancelled);
         return result;
     }
     if (impl.handle == nullptr) {
-        if (std::string error = impl.load(); !error.empty()) {
+        if (SimulationMessage error = impl.load(); !error.empty()) {
             result.message = std::move(error);
             return result;
         }
@@ -477,11 +471,8 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
         impl.unload();
         std::lock_guard lock(impl.mutex);
         result.status = SpiceRunStatus::Failed;
-        result.message = kSpiceCrashed;
-        if (!impl.errors.empty()) {
-            result.message =
-                fillTextForm(kSpiceMessageWithLines, {result.message, joinLines(impl.errors)});
-        }
+        result.message = simulationMessage(SimulationText::SpiceCrashed);
+        result.details = std::move(impl.errors);
         result.vectors = std::move(impl.vectors);
         return std::move(result);
     };
@@ -512,7 +503,7 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
             }
             if (!impl.threadStarted &&
                 std::chrono::steady_clock::now() - started > std::chrono::seconds(10)) {
-                impl.errors.push_back(kSpiceThreadNotStarted);
+                impl.errors.push_back(simulationMessage(SimulationText::SpiceThreadNotStarted));
                 impl.fatal = true;
                 break;
             }
@@ -554,27 +545,21 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
     const bool reachedEnd = hooks.endTime <= 0.0 || impl.lastTime >= hooks.endTime * (1 - 1e-9);
     if (impl.cancelRequested) {
         result.status = SpiceRunStatus::Cancelled;
-        result.message = kSpiceCancelled;
+        result.message = simulationMessage(SimulationText::RunCancelled);
     } else if (impl.stopRequested) {
         result.status = SpiceRunStatus::Stopped;
     } else if (result.vectors.values.empty() || result.vectors.values.front().empty()) {
         result.status = SpiceRunStatus::Failed;
-        result.message = kSpiceCircuitRefused;
-        if (!impl.errors.empty()) {
-            result.message =
-                fillTextForm(kSpiceMessageWithLines, {result.message, joinLines(impl.errors)});
-        }
+        result.message = simulationMessage(SimulationText::SpiceCircuitRefused);
+        result.details = std::move(impl.errors);
     } else if (!reachedEnd) {
         char time[32];
         const auto written = std::to_chars(time, time + sizeof time, impl.lastTime);
         result.status = SpiceRunStatus::Failed;
         result.message =
-            fillTextForm(kSpiceStoppedAt,
-                         {std::string_view(time, static_cast<std::size_t>(written.ptr - time))});
-        if (!impl.errors.empty()) {
-            result.message =
-                fillTextForm(kSpiceMessageWithLines, {result.message, joinLines(impl.errors)});
-        }
+            simulationMessage(SimulationText::SpiceStoppedAt,
+                              {std::string(time, static_cast<std::size_t>(written.ptr - time))});
+        result.details = std::move(impl.errors);
     } else {
         result.status = SpiceRunStatus::Finished;
     }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "simulation/simulation_texts.h"
+
 namespace kivet {
 
 // The vectors of one analysis, in the engine's order, the scale ("time") among them.
@@ -52,7 +54,10 @@ struct SpiceRunHooks {
 
 struct SpiceRunResult {
     SpiceRunStatus status = SpiceRunStatus::Failed;
-    std::string message;   // for the user when not Finished or Stopped, in Russian
+    // The engine's own account when not Finished or Stopped, translated where it is shown, and
+    // what lies behind it: the library's error lines as they are and the engine's own notes.
+    SimulationMessage message;
+    std::vector<SimulationMessage> details;
     SpiceVectors vectors;  // everything accepted, also after a cancel or a failure
 };
 

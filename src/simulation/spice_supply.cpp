@@ -146,6 +146,7 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
         outcome.status = result.status;
         outcome.message = failureOf(result, engine, loadsBefore);
         outcome.engineMessage = std::move(result.message);
+        outcome.engineDetails = std::move(result.details);
         SupplyTraces traces;
         if (std::vector<double>* cathode = result.vectors.find(kCathodeVoltageVector)) {
             outcome.cathodeVoltage = std::move(*cathode);

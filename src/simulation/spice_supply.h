@@ -45,8 +45,10 @@ struct SupplySimulationOptions {
 struct SupplyRunOutcome {
     SupplyRunRequest request;
     SpiceRunStatus status = SpiceRunStatus::Failed;
-    SimulationMessage message;        // why the run failed or was cancelled
-    std::string engineMessage;        // the engine's own report of it, for its log
+    SimulationMessage message;  // why the run failed or was cancelled
+    // The engine's own account of it and the lines behind that, for its log.
+    SimulationMessage engineMessage;
+    std::vector<SimulationMessage> engineDetails;
     SupplyMeasurements measurements;  // when status is Finished or Stopped
     // The full traces from switch-on, at the solver's time points; thin them for display with
     // thinPiece (chart/curve_points.h).

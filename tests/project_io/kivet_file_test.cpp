@@ -6,10 +6,13 @@
 #include <QJsonObject>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
+#include <string>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "project/design_fields.h"
 #include "project/design_sections_qt.h"
@@ -111,10 +114,10 @@ TEST_F(ProjectFilesTest, KivetCarriesTheOtherWindowsState) {
     EXPECT_EQ(ratingsDesign().rectifier, ratings.rectifier);
     ratingsDesign() = {};
 
-    // A file without sections gives them their start values.
+    // A file whose sections are all missing gives them their start values.
     writeFile(
         "bare.kivet",
-        R"({"format":"kivet-design","version":1,"design":)" +
+        R"({"format":"kivet-design","version":1,"sections":{},"design":)" +
             QJsonDocument(
                 QJsonDocument::fromJson(readFile("d.kivet")).object().value("design").toObject())
                 .toJson() +
@@ -150,10 +153,73 @@ TEST_F(ProjectFilesTest, KivetFieldsAreNamedAndReadable) {
 }
 
 struct Fault {
-    const char* name;
+    std::string name;
     QByteArray bytes;
-    const char* reason;
+    std::string reason;
 };
+
+// A copy of `root` with `change` made to the object of the section `key`.
+QByteArray withSection(QJsonObject root, const QString& key,
+                       const std::function<void(QJsonObject&)>& change) {
+    QJsonObject parts = root.value("sections").toObject();
+    QJsonObject section = parts.value(key).toObject();
+    change(section);
+    parts.insert(key, section);
+    root.insert("sections", parts);
+    return QJsonDocument(root).toJson();
+}
+
+// A copy of `text` with one byte of the first `found` changed, as a damaged disk or a slip of an
+// editor leaves it.
+QByteArray withByteChanged(QByteArray text, const QByteArray& found, qsizetype at) {
+    const qsizetype where = text.indexOf(found);
+    EXPECT_GE(where, 0) << found.toStdString();
+    if (where >= 0) {
+        text[where + at] = static_cast<char>(text[where + at] ^ 0x01);
+    }
+    return text;
+}
+
+// Files whose known sections cannot be read; each one must refuse the file.
+std::vector<Fault> sectionFaults(const QByteArray& valid) {
+    const QJsonObject root = QJsonDocument::fromJson(valid).object();
+    const QJsonObject parts = root.value("sections").toObject();
+    std::vector<Fault> faults;
+    // Every field of the curves and the simulation, missing alone.
+    for (const QString& section : {QStringLiteral("curves"), QStringLiteral("simulation")}) {
+        const QStringList keys = parts.value(section).toObject().keys();
+        EXPECT_FALSE(keys.isEmpty()) << section.toStdString();
+        for (const QString& key : keys) {
+            faults.push_back({"no " + section.toStdString() + "." + key.toStdString(),
+                              withSection(root, section, [&](QJsonObject& o) { o.remove(key); }),
+                              "раздел «" + section.toStdString() +
+                                  "» записан неверно: в разделе нет значения «" +
+                                  key.toStdString() + "»"});
+        }
+    }
+    faults.push_back(
+        {"simulation.timeLimit renamed",
+         withSection(root, "simulation",
+                     [](QJsonObject& o) { o.insert("timeLimjt", o.take("timeLimit")); }),
+         "раздел «simulation» записан неверно: в разделе нет значения «timeLimit»"});
+    faults.push_back({"a byte of a field's key", withByteChanged(valid, "\"noLoadRun\"", 3),
+                      "раздел «simulation» записан неверно: в разделе нет значения «noLoadRun»"});
+    faults.push_back({"a byte of a section's key", withByteChanged(valid, "\"curves\"", 4),
+                      "в файле нет раздела «curves», но есть незнакомый раздел «curwes»"});
+    faults.push_back({"a byte of the sections' key", withByteChanged(valid, "\"sections\"", 2),
+                      "в файле нет раздела «sections»"});
+    faults.push_back(
+        {"a value of the wrong type",
+         withSection(root, "simulation", [](QJsonObject& o) { o.insert("noLoadRun", "yes"); }),
+         "раздел «simulation» записан неверно: значение «noLoadRun» записано неверно"});
+    faults.push_back({"a result out of range",
+                      withSection(root, "curves",
+                                  [](QJsonObject& o) {
+                                      o.insert("results", QJsonArray{0, 99});
+                                  }),
+                      "раздел «curves» записан неверно: значение «results» записано неверно"});
+    return faults;
+}
 
 TEST_F(ProjectFilesTest, AFaultyKivetChangesNothing) {
     DesignSections good;
@@ -176,7 +242,7 @@ TEST_F(ProjectFilesTest, AFaultyKivetChangesNothing) {
             o.insert("design", design);
         });
     };
-    const Fault faults[] = {
+    std::vector<Fault> faults = {
         {"truncated", valid.left(valid.size() / 2), "файл повреждён или обрезан"},
         {"empty", QByteArray(), "файл пуст"},
         {"corrupt", QByteArray("\x89PNG\r\n\x1a\n\0\0garbage", 17), "файл повреждён или обрезан"},
@@ -211,21 +277,15 @@ TEST_F(ProjectFilesTest, AFaultyKivetChangesNothing) {
              o.insert("sections", QJsonObject{{"curves", "x"}});
          }),
          "раздел «curves» записан неверно"},
-        {"a section value of the wrong type", edited([](QJsonObject& o) {
-             o.insert("sections", QJsonObject{{"simulation", QJsonObject{{"noLoadRun", "yes"}}}});
-         }),
-         "раздел «simulation» записан неверно: значение «noLoadRun» записано неверно"},
-        {"a result out of range", edited([](QJsonObject& o) {
-             o.insert("sections",
-                      QJsonObject{{"curves", QJsonObject{{"results", QJsonArray{0, 99}}}}});
-         }),
-         "раздел «curves» записан неверно: значение «results» записано неверно"},
         {"a rating that is no number", edited([](QJsonObject& o) {
              o.insert("sections", QJsonObject{{"ratings", QJsonObject{{"rectifier.drop_v", "x"}}}});
          }),
          "раздел «ratings» записан неверно: значение «rectifier.drop_v» записано неверно"},
         {"huge", QByteArray(kKivetFileSizeLimit + 1, ' '), "файл слишком велик для проекта"},
     };
+    for (Fault& fault : sectionFaults(valid)) {
+        faults.push_back(std::move(fault));
+    }
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
         writeFile("bad.kivet", fault.bytes);
@@ -238,7 +298,7 @@ TEST_F(ProjectFilesTest, AFaultyKivetChangesNothing) {
         const SimulationSettings simulationBefore = sections.simulation;
         ratingsDesign().rectifier.dropVoltage = 33.0;
         const ProjectResult result = loadKivetFile(path("bad.kivet"), state, sections.all());
-        expectMessage(result, path("bad.kivet"), fault.reason);
+        expectMessage(result, path("bad.kivet"), QString::fromStdString(fault.reason));
         EXPECT_TRUE(result.message.startsWith(u"Не удалось открыть проект из файла «"));
         EXPECT_EQ(result.message.count(u"Не удалось"), 1);
         EXPECT_EQ(fieldBits(state), before);
@@ -247,6 +307,38 @@ TEST_F(ProjectFilesTest, AFaultyKivetChangesNothing) {
         EXPECT_EQ(ratingsDesign().rectifier.dropVoltage, 33.0);
     }
     ratingsDesign() = {};
+}
+
+// What a later version may add opens here: a section or a field the program does not know is
+// skipped, and a known section the file lacks takes its start value.
+TEST_F(ProjectFilesTest, UnknownPartsAreSkippedAndAMissingSectionStartsAfresh) {
+    DesignSections saved;
+    setSections(saved);
+    ASSERT_TRUE(saveKivetFile(path("d.kivet"), DesignState{}, saved.all()).ok);
+    const QJsonObject root = QJsonDocument::fromJson(readFile("d.kivet")).object();
+    QByteArray later =
+        withSection(root, "simulation", [](QJsonObject& o) { o.insert("laterField", true); });
+    QJsonObject laterRoot = QJsonDocument::fromJson(later).object();
+    later = withSection(laterRoot, "laterSection", [](QJsonObject& o) { o.insert("x", 1); });
+    writeFile("later.kivet", later);
+    DesignSections opened;
+    DesignState state;
+    const ProjectResult result = loadKivetFile(path("later.kivet"), state, opened.all());
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_EQ(opened.curves, saved.curves);
+    EXPECT_EQ(opened.simulation, saved.simulation);
+
+    QJsonObject older = root;
+    QJsonObject parts = older.value("sections").toObject();
+    parts.remove("simulation");
+    older.insert("sections", parts);
+    writeFile("older.kivet", QJsonDocument(older).toJson());
+    DesignSections reopened;
+    setSections(reopened);
+    reopened.curves = {};
+    ASSERT_TRUE(loadKivetFile(path("older.kivet"), state, reopened.all()).ok);
+    EXPECT_EQ(reopened.curves, saved.curves);
+    EXPECT_EQ(reopened.simulation, SimulationSettings{});
 }
 
 TEST_F(ProjectFilesTest, AFailedKivetSaveKeepsTheOldFile) {

@@ -83,18 +83,21 @@ inline void expectMessage(const ProjectResult& result, const QString& fullPath,
     EXPECT_TRUE(result.message.contains(reason)) << result.message.toStdString();
 }
 
-struct ChildSave {
+// What a child process of runInChild reported.
+struct ChildRun {
     bool exited = false;
-    int status = -1;
-    QString message;
+    int status = -1;  // the child's exit code; kChildNotPrepared when `prepare` failed
+    QString text;
 };
 
-// Runs `save` in a child process whose files may not grow past `sizeLimit` bytes, so the write of
-// the project fails part way exactly as it does on a full disk, whoever runs the test. The child
-// reports the message it got through a pipe and exits 0 when the save failed, 1 when it
-// succeeded.
-inline ChildSave saveWithFileSizeLimit(const std::function<ProjectResult()>& save,
-                                       rlim_t sizeLimit) {
+inline constexpr int kChildNotPrepared = 3;
+
+// Runs `body` in a child process, after `prepare` has made the conditions it tests there (a limit,
+// a namespace of its own, another user), so that nothing of them reaches this process. The child
+// sends the text `body` writes through a pipe and exits with the code `body` returns, or with
+// kChildNotPrepared when `prepare` fails.
+inline ChildRun runInChild(const std::function<bool()>& prepare,
+                           const std::function<int(QString& text)>& body) {
     int fds[2];
     if (pipe(fds) != 0) {
         ADD_FAILURE() << "pipe";
@@ -103,18 +106,17 @@ inline ChildSave saveWithFileSizeLimit(const std::function<ProjectResult()>& sav
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{sizeLimit, sizeLimit};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            _exit(3);
+        if (!prepare()) {
+            _exit(kChildNotPrepared);
         }
-        const ProjectResult result = save();
-        const QByteArray text = result.message.toUtf8();
+        QString message;
+        const int code = body(message);
+        const QByteArray text = message.toUtf8();
         if (write(fds[1], text.constData(), static_cast<size_t>(text.size())) != text.size()) {
             _exit(4);
         }
         close(fds[1]);
-        _exit(result.ok ? 1 : 0);
+        _exit(code);
     }
     close(fds[1]);
     QByteArray text;
@@ -127,14 +129,39 @@ inline ChildSave saveWithFileSizeLimit(const std::function<ProjectResult()>& sav
         text.append(buffer, static_cast<qsizetype>(got));
     }
     close(fds[0]);
-    ChildSave outcome;
+    ChildRun outcome;
     int status = 0;
     if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
         outcome.exited = true;
         outcome.status = WEXITSTATUS(status);
     }
-    outcome.message = QString::fromUtf8(text);
+    outcome.text = QString::fromUtf8(text);
     return outcome;
+}
+
+struct ChildSave {
+    bool exited = false;
+    int status = -1;
+    QString message;
+};
+
+// Runs `save` in a child process whose files may not grow past `sizeLimit` bytes, so the write of
+// the project fails part way exactly as it does on a full disk, whoever runs the test. The child
+// reports the message it got and exits 0 when the save failed, 1 when it succeeded.
+inline ChildSave saveWithFileSizeLimit(const std::function<ProjectResult()>& save,
+                                       rlim_t sizeLimit) {
+    const ChildRun run = runInChild(
+        [sizeLimit] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{sizeLimit, sizeLimit};
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        },
+        [&save](QString& text) {
+            const ProjectResult result = save();
+            text = result.message;
+            return result.ok ? 1 : 0;
+        });
+    return {run.exited, run.status, run.text};
 }
 
 }  // namespace kivet::test

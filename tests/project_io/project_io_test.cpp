@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/project_io_qt.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "filter/filter_analysis.h"
 #include "project/project_file.h"
@@ -23,12 +28,15 @@ namespace kivet {
 namespace {
 
 using test::bytesOf;
+using test::ChildRun;
 using test::ChildSave;
 using test::distinctImage;
 using test::expectMessage;
+using test::kChildNotPrepared;
 using test::ProjectFilesTest;
 using test::putFloat;
 using test::putLittleEndian;
+using test::runInChild;
 using test::saveWithFileSizeLimit;
 
 TEST_F(ProjectFilesTest, SaveThenOpenRestoresEveryField) {
@@ -256,6 +264,171 @@ TEST_F(ProjectFilesTest, ANewFileThatRunsOutOfRoomIsNotLeftHalfWritten) {
                   "нет места на диске или превышен допустимый размер файла");
     EXPECT_TRUE(child.message.endsWith(u"Файл не создан.")) << child.message.toStdString();
     EXPECT_TRUE(entries().isEmpty()) << entries().join(' ').toStdString();
+}
+
+// The reasons of the messages come from the error code alone, whatever the file looks like.
+TEST(FileErrorReason, TheCodeDecidesTheReason) {
+    struct Case {
+        int code;
+        const char* systemText;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {EROFS, "Read-only file system", "диск доступен только для чтения"},
+        {EACCES, "Permission denied", "нет доступа"},
+        {EPERM, "Operation not permitted", "нет доступа"},
+        {ENOSPC, "", "нет места на диске или превышен допустимый размер файла"},
+        {EFBIG, "", "нет места на диске или превышен допустимый размер файла"},
+        {ENOENT, "", "файл не найден"},
+        {ENOTDIR, "", "в пути к файлу вместо папки стоит файл"},
+        {EXDEV, "Invalid cross-device link", "Invalid cross-device link"},
+        {0, "", "неизвестная ошибка"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(fileErrorReason(c.code, QString::fromUtf8(c.systemText)).toStdString(),
+                  std::string(c.reason));
+    }
+}
+
+// Writes `text` whole to a file of the kernel's, as a shell's echo would.
+bool writeWhole(const char* name, const std::string& text) {
+    const int fd = open(name, O_WRONLY);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    return ok;
+}
+
+// Gives the calling process a user and mount namespace of its own with a small tmpfs over
+// `folder`, seen by no other process: the disk the read-only test remounts. False where the
+// system allows no such namespace.
+bool mountPrivateDisk(const QString& folder) {
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+        return false;
+    }
+    if (!writeWhole("/proc/self/setgroups", "deny") ||
+        !writeWhole("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !writeWhole("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+        return false;
+    }
+    const QByteArray where = QFile::encodeName(folder);
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("tmpfs", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
+}
+
+bool remountReadOnly(const QString& folder) {
+    return mount(nullptr, QFile::encodeName(folder).constData(), nullptr,
+                 MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+}
+
+// On a read-only disk both an existing file and a new one are refused as such: the existing file
+// is not taken for one the user may not write.
+TEST_F(ProjectFilesTest, AReadOnlyDiskIsReportedAsSuchForAnExistingAndANewFile) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("disk"));
+    const QString disk = path("disk");
+    const QByteArray previous = bytesOf(encodeProject(DesignState{}));
+    DesignState changed;
+    changed.voltage = 250.0f;
+    const ChildRun child = runInChild(
+        [&] {
+            if (!mountPrivateDisk(disk)) {
+                return false;
+            }
+            QFile file(disk + "/old.mrv");
+            return file.open(QIODevice::WriteOnly) && file.write(previous) == previous.size() &&
+                   (file.close(), remountReadOnly(disk));
+        },
+        [&](QString& text) {
+            const QStringList names = {"old.mrv", "new.mrv", "new.kivet"};
+            for (const QString& name : names) {
+                const QString target = disk + "/" + name;
+                const ProjectResult result = name.endsWith(".kivet")
+                                                 ? saveKivetFile(target, changed, {})
+                                                 : saveProjectFile(target, changed);
+                text += (result.ok ? QStringLiteral("saved ") : QString()) + result.message + '\n';
+            }
+            QFile old(disk + "/old.mrv");
+            text += old.open(QIODevice::ReadOnly) && old.readAll() == previous
+                        ? QStringLiteral("kept")
+                        : QStringLiteral("changed");
+            text += ' ' + QDir(disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ');
+            return 0;
+        });
+    ASSERT_TRUE(child.exited);
+    if (child.status == kChildNotPrepared) {
+        GTEST_SKIP() << "no mount namespace of its own for a read-only disk";
+    }
+    const QStringList lines = child.text.split('\n');
+    ASSERT_EQ(lines.size(), 4) << child.text.toStdString();
+    const char* names[] = {"old.mrv", "new.mrv", "new.kivet"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[i].toStdString(),
+                  ("Не удалось сохранить проект в файл «" +
+                   QDir::toNativeSeparators(disk + "/" + names[i]) +
+                   "»: файл не удаётся создать — диск доступен только для чтения.")
+                      .toStdString());
+    }
+    EXPECT_EQ(lines[3].toStdString(), "kept old.mrv");
+}
+
+// A folder that takes no new files and a file that may not be written are refused as such, for
+// a user without the right to them: root has every right, so as root the child becomes nobody.
+TEST_F(ProjectFilesTest, AFileOrFolderTheUserMayNotWriteIsReportedAsNoAccess) {
+    constexpr auto kReadable = QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                               QFileDevice::ReadOther | QFileDevice::ExeOwner |
+                               QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    constexpr auto kWritable =
+        kReadable | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    constexpr auto kReadOnlyFile =
+        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QByteArray previous = bytesOf(encodeProject(DesignState{}));
+    ASSERT_TRUE(QFile::setPermissions(dir_.path(), kReadable | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("locked"));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("open"));
+    writeFile("locked/old.mrv", previous);
+    writeFile("open/readonly.mrv", previous);
+    ASSERT_TRUE(QFile::setPermissions(path("locked/old.mrv"), kWritable & ~QFileDevice::ExeOwner &
+                                                                  ~QFileDevice::ExeGroup &
+                                                                  ~QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(path("open/readonly.mrv"), kReadOnlyFile));
+    ASSERT_TRUE(QFile::setPermissions(path("locked"), kReadable));
+    ASSERT_TRUE(QFile::setPermissions(path("open"), kWritable));
+
+    const QString names[] = {"locked/new.mrv", "locked/old.mrv", "open/readonly.mrv"};
+    const ChildRun child = runInChild(
+        [] {
+            constexpr uid_t kNobody = 65534;
+            return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 &&
+                                      setuid(kNobody) == 0 && geteuid() == kNobody);
+        },
+        [&](QString& text) {
+            for (const QString& name : names) {
+                text += saveProjectFile(path(name), DesignState{}).message + '\n';
+            }
+            return 0;
+        });
+    QFile::setPermissions(path("locked"), kWritable);
+    ASSERT_TRUE(child.exited);
+    if (child.status == kChildNotPrepared) {
+        GTEST_SKIP() << "root could not become another user";
+    }
+    const QStringList lines = child.text.split('\n');
+    ASSERT_EQ(lines.size(), 4) << child.text.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[i].toStdString(), ("Не удалось сохранить проект в файл «" +
+                                           QDir::toNativeSeparators(path(names[i])) +
+                                           "»: файл не удаётся создать — нет доступа.")
+                                              .toStdString());
+    }
+    EXPECT_EQ(readFile("locked/old.mrv"), previous);
+    EXPECT_EQ(readFile("open/readonly.mrv"), previous);
+    EXPECT_EQ(QStringList{"old.mrv"}, QDir(path("locked")).entryList(QDir::Files));
+    EXPECT_EQ(QStringList{"readonly.mrv"}, QDir(path("open")).entryList(QDir::Files));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "simulation/supply_netlist.h"
+#include "simulation_text_support.h"
 #include "state/design_state.h"
 
 namespace kivet {
@@ -152,8 +153,14 @@ TEST(SpiceEngine, ReportsTheEnginesOwnErrorsAndGoesOn) {
         hooks.log = [&log](std::string_view line) { log.emplace_back(line); };
         const SpiceRunResult result = engine.run(c.netlist, hooks);
         EXPECT_EQ(result.status, SpiceRunStatus::Failed);
-        EXPECT_EQ(result.message.find("Модель не приняла схему:\n"), 0u) << result.message;
-        EXPECT_NE(result.message.find(c.engineSays), std::string::npos) << result.message;
+        EXPECT_EQ(result.message.form, SimulationText::SpiceCircuitRefused) << result.message;
+        // The library's own lines come behind it as they are, to be shown untranslated.
+        bool passedOn = false;
+        for (const SimulationMessage& detail : result.details) {
+            passedOn = passedOn || (detail.form == SimulationText::Verbatim &&
+                                    russian(detail).find(c.engineSays) != std::string::npos);
+        }
+        EXPECT_TRUE(passedOn) << c.engineSays;
         // The log has everything, the errors among it.
         bool logged = false;
         for (const std::string& line : log) {
@@ -175,7 +182,7 @@ TEST(SpiceEngine, ReloadsTheLibraryAfterAFatalExit) {
                                                "quit",   ".endc",    ".end"};
     const SpiceRunResult result = engine.run(quitting, {});
     EXPECT_EQ(result.status, SpiceRunStatus::Failed);
-    EXPECT_NE(result.message.find("аварийно"), std::string::npos) << result.message;
+    EXPECT_EQ(result.message, "Модель аварийно остановилась и будет загружена заново");
     EXPECT_FALSE(engine.loaded());
     // Unloading really unmapped it, so its global state is gone with it.
     void* stillMapped = dlopen(SpiceEngine::Options{}.library.c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -206,8 +213,10 @@ TEST(SpiceEngine, SaysWhenTheLibraryIsMissing) {
     SpiceEngine engine(SpiceEngine::Options{.library = "libkivet-no-such-engine.so.0"});
     const SpiceRunResult result = engine.run(kSmallCircuit, {});
     EXPECT_EQ(result.status, SpiceRunStatus::Failed);
-    EXPECT_EQ(result.message.find("Не удалось загрузить библиотеку моделирования "
-                                  "libkivet-no-such-engine.so.0"),
+    EXPECT_EQ(result.message.form, SimulationText::SpiceLibraryNotLoaded);
+    EXPECT_EQ(russian(result.message)
+                  .find("Не удалось загрузить библиотеку моделирования "
+                        "libkivet-no-such-engine.so.0: "),
               0u)
         << result.message;
     EXPECT_FALSE(engine.loaded());

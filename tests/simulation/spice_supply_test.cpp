@@ -313,7 +313,13 @@ TEST(SimulateSupply, ARunTheSolverGivesUpOnSaysWhereAndWhy) {
     EXPECT_GE(stoppedAt, 0.0);
     EXPECT_LT(stoppedAt, 0.2);
     EXPECT_NE(russian(run.message).find("очень малое R"), std::string::npos) << run.message;
-    EXPECT_NE(run.engineMessage.find("Timestep too small"), std::string::npos) << run.engineMessage;
+    // The engine's own account says where, and the library's lines behind it say why.
+    EXPECT_EQ(run.engineMessage.form, SimulationText::SpiceStoppedAt);
+    bool why = false;
+    for (const SimulationMessage& detail : run.engineDetails) {
+        why = why || russian(detail).find("Timestep too small") != std::string::npos;
+    }
+    EXPECT_TRUE(why) << run.engineMessage;
 }
 
 // The settled output of a quiescent run with the transformer's half-winding as given.

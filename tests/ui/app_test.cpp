@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBrowser>
+#include <string>
 
 #include "app/main_window_qt.h"
 #include "filter/filter_analysis.h"
@@ -70,6 +71,71 @@ TEST(Application, F1OpensOneHelpWindowThatExplainsTheQuantitiesAndVerdicts) {
          {"витков", "кв.см", "мкФ", "мА", "Гн", "Тл", "мВ", "Гц", kVerdictOk, kVerdictInputError,
           "отсечка тока", "уменьшите I1 или увеличьте Io, C, R, L"}) {
         EXPECT_TRUE(help.contains(QString::fromUtf8(phrase))) << phrase;
+    }
+}
+
+// Every case the help's check of the inputs names, with the verdict it promises: the analysis
+// must give that verdict, with the harmonic current of the start-up design and without one.
+TEST(Application, TheHelpPromisesTheVerdictsTheAnalysisGives) {
+    const QString help = HelpDialog::helpHtml();
+    const char* inputError =
+        "одно из значений S, R, N, U, L, C, частота сети или Io равно нулю или отрицательно";
+    const char* cutOff =
+        "при Io, равном нулю или отрицательном, при отрицательном S или N и при R = 0, если I1 "
+        "не равно нулю";
+    ASSERT_TRUE(help.contains(QString::fromUtf8(inputError)));
+    ASSERT_TRUE(help.contains(QString::fromUtf8(cutOff)));
+
+    struct Case {
+        const char* name;
+        void (*set)(DesignState&);
+        bool setsHarmonic;  // the case sets I1 itself; the others hold with and without one
+        FilterVerdict verdict;
+    };
+    const Case cases[] = {
+        {"S = 0", [](DesignState& s) { s.coreArea = 0.0f; }, false, FilterVerdict::InputError},
+        {"N = 0", [](DesignState& s) { s.turns = 0; }, false, FilterVerdict::InputError},
+        {"U = 0", [](DesignState& s) { s.voltage = 0.0f; }, false, FilterVerdict::InputError},
+        {"U < 0", [](DesignState& s) { s.voltage = -400.0f; }, false, FilterVerdict::InputError},
+        {"L = 0", [](DesignState& s) { s.inductance = 0.0f; }, false, FilterVerdict::InputError},
+        {"L < 0", [](DesignState& s) { s.inductance = -7.0f; }, false, FilterVerdict::InputError},
+        {"C = 0", [](DesignState& s) { s.capacitance = 0.0f; }, false, FilterVerdict::InputError},
+        {"C < 0", [](DesignState& s) { s.capacitance = -0.0016f; }, false,
+         FilterVerdict::InputError},
+        {"mains 0", [](DesignState& s) { s.mainsFrequency = 0.0f; }, false,
+         FilterVerdict::InputError},
+        {"mains < 0", [](DesignState& s) { s.mainsFrequency = -50.0f; }, false,
+         FilterVerdict::InputError},
+        {"R = 0, I1 = 0",
+         [](DesignState& s) {
+             s.resistance = 0.0f;
+             s.harmonicAmplitude = 0.0f;
+         },
+         true, FilterVerdict::InputError},
+        {"R = 0", [](DesignState& s) { s.resistance = 0.0f; }, true, FilterVerdict::CutOff},
+        {"R = 0, small I1",
+         [](DesignState& s) {
+             s.resistance = 0.0f;
+             s.harmonicAmplitude = 1e-6f;
+         },
+         true, FilterVerdict::CutOff},
+        {"Io = 0", [](DesignState& s) { s.quiescentCurrent = 0.0f; }, false, FilterVerdict::CutOff},
+        {"Io < 0", [](DesignState& s) { s.quiescentCurrent = -0.2f; }, false,
+         FilterVerdict::CutOff},
+        {"S < 0", [](DesignState& s) { s.coreArea = -20.0f; }, false, FilterVerdict::CutOff},
+        {"N < 0", [](DesignState& s) { s.turns = -3000; }, false, FilterVerdict::CutOff},
+    };
+    for (const Case& c : cases) {
+        for (const float harmonic : {0.1f, 0.0f}) {
+            if (c.setsHarmonic && harmonic == 0.0f) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(c.name) + (harmonic > 0.0f ? ", I1 = 0.1" : ", I1 = 0"));
+            DesignState state;
+            state.harmonicAmplitude = harmonic;
+            c.set(state);
+            EXPECT_EQ(analyseFilterNumbers(state).verdict, c.verdict);
+        }
     }
 }
 

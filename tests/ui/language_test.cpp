@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -52,8 +53,11 @@
 #include "ratings/part_ratings_window_qt.h"
 #include "resources/control_ids.h"
 #include "simulation/simulation_report.h"
+#include "simulation/simulation_runner_qt.h"
 #include "simulation/simulation_texts_qt.h"
 #include "simulation/simulation_window_qt.h"
+#include "simulation/spice_engine.h"
+#include "simulation/spice_supply.h"
 #include "state/design_state.h"
 #include "state/field_text.h"
 #include "sweep/design_curves_window_qt.h"
@@ -230,6 +234,10 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
                                "No errors", "Input error", "current cut-off", "Alt+Space"}) {
         EXPECT_TRUE(page.contains(QString::fromUtf8(phrase))) << phrase;
     }
+    // The cases in which the cut-off verdict stands in for the input error, as in Russian.
+    EXPECT_TRUE(
+        page.contains(QStringLiteral("always so when Io is zero or negative, when S or N "
+                                     "is negative and when R = 0 while I1 is not zero")));
 }
 
 // Back in Russian every window is the one the templates and sources describe, with no trace of
@@ -421,6 +429,48 @@ TEST_F(LanguageTest, TextsOfTheCoreAreShownInTheCurrentLanguage) {
     useLanguage(Language::English);
     for (const auto& c : cases) {
         EXPECT_EQ(coreWord(c.russian.c_str()), QString::fromUtf8(c.english)) << c.russian;
+    }
+}
+
+// The engine's own account of a failed run, in «Вывод ngspice», speaks the window's language; the
+// library's lines behind it stay as the library wrote them. The run is a real one of the engine,
+// on a circuit it refuses, handed to the window as a sequence of one run.
+TEST_F(LanguageTest, TheEnginesAccountInItsLogFollowsTheLanguage) {
+    for (const Language language : {Language::English, Language::Russian}) {
+        useLanguage(language);
+        const bool english = language == Language::English;
+        SCOPED_TRACE(english ? "English" : "Russian");
+        DesignState state;
+        SimulationWindow simulation(state);
+        ASSERT_TRUE(test::activate(&simulation));
+        simulation.runner()->setSequence([](DesignState, const SupplySimulationOptions& options) {
+            SupplySimulation whole;
+            SupplyRunOutcome& outcome = whole.runs.emplace_back();
+            SpiceRunHooks hooks;
+            hooks.log = options.log;
+            SpiceRunResult result = SpiceEngine::instance().run(
+                {"* refused", "V1 a 0 1", "D1 a 0 NOSUCHMODEL", ".tran 1e-4 0.01", ".end"}, hooks);
+            outcome.status = result.status;
+            outcome.message = simulationMessage(SimulationText::RunMissingVectors);
+            outcome.engineMessage = std::move(result.message);
+            outcome.engineDetails = std::move(result.details);
+            if (options.runEnded) {
+                options.runEnded(outcome);
+            }
+            return whole;
+        });
+        QTest::mouseClick(simulation.runButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !simulation.running(); }, 60000));
+        const QString log = simulation.log()->toPlainText();
+        const QString account = english ? QStringLiteral("The simulator rejected the circuit:")
+                                        : QStringLiteral("Модель не приняла схему:");
+        const qsizetype at = log.indexOf(account);
+        ASSERT_GE(at, 0) << log.toStdString();
+        const QString rest = log.mid(at);
+        EXPECT_TRUE(rest.contains(QStringLiteral("circuit not parsed"))) << rest.toStdString();
+        if (english) {
+            EXPECT_FALSE(hasCyrillic(log)) << log.toStdString();
+        }
     }
 }
 

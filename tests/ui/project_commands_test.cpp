@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -29,6 +30,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "app/main_window_qt.h"
 #include "filter/filter_analysis.h"
@@ -351,11 +353,96 @@ TEST_F(MainWindowProjectTest, AFailedSaveLeavesTheWindowAndThePreviousFileAsThey
     EXPECT_EQ((QStringList{"folder.mrv", "regular.txt"}), entries());
 }
 
-// Answers the next file dialog with `fullPath` as a user would, by choosing it and pressing the
-// dialog's button. `chosen` runs once the dialog has taken the name. A dialog that does not take
-// it is cancelled, so that the test fails rather than hangs.
+// A file whose known section cannot be read is refused like any other damaged file: the box names
+// the file and the section, and the window keeps its design, its sections, its file and its
+// title, so that no later save can write the section's start value over what the file held.
+TEST_F(MainWindowProjectTest, AFileWithADamagedSectionIsRefusedAndChangesNothing) {
+    window.sections().simulation.timeLimit = "45";
+    window.sections().curves.points = "77";
+    save("current.kivet");
+    ASSERT_TRUE(dialogs.errors.isEmpty());
+    window.sections().simulation.timeLimit = "30";
+    window.edit(1005)->setText(" 410.00  ");
+    save("other.kivet");
+    ASSERT_TRUE(dialogs.errors.isEmpty());
+    const QByteArray valid = readFile("other.kivet");
+    // The design the user goes back to before trying the damaged files.
+    open("current.kivet");
+    ASSERT_TRUE(dialogs.errors.isEmpty());
+    const QByteArray record = recordBytes();
+    const std::map<int, QString> texts = allTexts();
+    const CurvesSettings curves = window.sections().curves;
+    const SimulationSettings simulation = window.sections().simulation;
+    const QString title = window.windowTitle();
+    ASSERT_EQ(simulation.timeLimit, "45");
+
+    const auto replaced = [&](const char* from, const char* to) {
+        QByteArray text = valid;
+        EXPECT_TRUE(text.contains(from)) << from;
+        return text.replace(from, to);
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* section;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no curves input", replaced("\"input\":", "\"inpu\":"), "curves",
+         "в разделе нет значения «input»"},
+        {"time limit renamed", replaced("\"timeLimit\":", "\"timeLimjt\":"), "simulation",
+         "в разделе нет значения «timeLimit»"},
+        {"a byte of a section key", replaced("\"simulation\":", "\"simulatinn\":"), "simulation",
+         "но есть незнакомый раздел «simulatinn»"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("damaged.kivet", c.bytes);
+        dialogs.errors.clear();
+        open("damaged.kivet");
+        ASSERT_EQ(dialogs.errors.size(), 1);
+        const QString& shown = dialogs.errors.front();
+        EXPECT_TRUE(shown.startsWith("Не удалось открыть проект из файла «" +
+                                     QDir::toNativeSeparators(path("damaged.kivet")) + "»: "))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("«%1»").arg(QString::fromLatin1(c.section))))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.reason))) << shown.toStdString();
+        EXPECT_EQ(recordBytes(), record);
+        EXPECT_EQ(allTexts(), texts);
+        EXPECT_EQ(window.sections().curves, curves);
+        EXPECT_EQ(window.sections().simulation, simulation);
+        EXPECT_EQ(window.currentFile(), path("current.kivet"));
+        EXPECT_EQ(window.windowTitle(), title);
+        // Saving now writes the design the window holds to its own file, never the damaged one.
+        EXPECT_TRUE(window.saveToCurrentFile());
+        EXPECT_EQ(readFile("damaged.kivet"), c.bytes);
+    }
+}
+
+// Chooses the filter named `filter` in the dialog's box of file types with the arrow keys, as a
+// user would; false when the dialog has no such filter.
+bool chooseFilter(QFileDialog* dialog, const QString& filter) {
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (types == nullptr) {
+        return false;
+    }
+    const int wanted = types->findText(filter);
+    types->setFocus();
+    for (int i = 0; i < types->count() && wanted >= 0 && types->currentIndex() != wanted; ++i) {
+        QTest::keyClick(types, types->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    }
+    return wanted >= 0 && types->currentIndex() == wanted;
+}
+
+// Answers the next file dialog with `fullPath` as a user would: choosing the file type `filter`
+// first when one is named, then the name, then pressing the dialog's button. `chosen` runs once
+// the dialog has taken the name; `beforeAccept` just before the button is pressed (to answer a
+// question the dialog asks). A dialog that does not take the name is cancelled, so that the test
+// fails rather than hangs.
 void answerNextFileDialog(QWidget* owner, const QString& fullPath,
-                          const std::function<void()>& chosen = {}) {
+                          const std::function<void()>& chosen = {}, const QString& filter = {},
+                          const std::function<void(QFileDialog*)>& beforeAccept = {}) {
     test::onNextModal(
         [=](QWidget* modal) {
             QPointer<QFileDialog> dialog = qobject_cast<QFileDialog*>(modal);
@@ -365,6 +452,9 @@ void answerNextFileDialog(QWidget* owner, const QString& fullPath,
                     modal->close();
                 }
                 return;
+            }
+            if (!filter.isEmpty() && !chooseFilter(dialog, filter)) {
+                ADD_FAILURE() << "no filter " << filter.toStdString();
             }
             if (chosen) {
                 QObject::connect(dialog, &QFileDialog::fileSelected, dialog, chosen);
@@ -388,6 +478,9 @@ void answerNextFileDialog(QWidget* owner, const QString& fullPath,
             if (nameBox != nullptr) {
                 nameBox->setText(fullPath);
             }
+            if (beforeAccept) {
+                beforeAccept(dialog);
+            }
             QMetaObject::invokeMethod(dialog, "accept");
             if (dialog != nullptr && dialog->isVisible()) {
                 ADD_FAILURE() << "the file dialog did not take " << fullPath.toStdString();
@@ -406,7 +499,8 @@ TEST_F(ProjectCommandsTest, TheWindowsOwnDialogsSaveUnderTheNameAsTypedAndReport
     ASSERT_TRUE(QDir(dir_.path()).mkdir("saved"));
     ASSERT_TRUE(QDir(dir_.path()).mkdir("failed"));
 
-    answerNextFileDialog(&window, path("saved/design"));
+    // The 152-byte filter uses a name without an extension as typed.
+    answerNextFileDialog(&window, path("saved/design"), {}, "MORVA файлы (*.mrv)");
     window.button(1072)->click();
     EXPECT_EQ(QStringList{"design"}, QDir(path("saved")).entryList(QDir::Files));
     EXPECT_EQ(readFile("saved/design"), bytesOf(encodeProject(state)));
@@ -444,6 +538,100 @@ TEST_F(ProjectCommandsTest, TheWindowsOwnDialogsSaveUnderTheNameAsTypedAndReport
               QDir(path("failed")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot));
 }
 
+// The chosen filter decides what a name typed without an extension becomes: the full project's
+// filter adds .kivet and writes the full project, the 152-byte one keeps the name as typed; a
+// typed extension is kept under either, and the format follows it.
+TEST_F(ProjectCommandsTest, TheKivetFilterGivesANameWithoutExtensionItsExtension) {
+    DesignState state;
+    CKivetDlg window{state};  // no dialogs set: the toolkit's own
+    ASSERT_TRUE(test::activate(&window));
+    window.sections().simulation.timeLimit = "45";
+    const QString kivet = QStringLiteral("Проекты kivet (*.kivet)");
+    const QString mrv = QStringLiteral("MORVA файлы (*.mrv)");
+    struct Case {
+        QString filter;  // empty: the one the dialog starts with
+        QString typed;
+        QString written;
+        bool fullProject;
+    };
+    const Case cases[] = {
+        {{}, "el34_pp", "el34_pp.kivet", true},       {kivet, "el34_pp", "el34_pp.kivet", true},
+        {kivet, "el34_pp.mrv", "el34_pp.mrv", false}, {kivet, "el34.pp", "el34.pp", false},
+        {mrv, "el34_pp", "el34_pp", false},           {mrv, "el34_pp.kivet", "el34_pp.kivet", true},
+    };
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.filter + " " + c.typed).toStdString());
+        // A folder of its own for each, empty, so that nothing in it is offered for the name.
+        const QString name = QStringLiteral("f%1").arg(++folder);
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(name));
+        answerNextFileDialog(&window, path(name + "/" + c.typed), {}, c.filter);
+        window.button(1072)->click();
+        EXPECT_EQ(QStringList{c.written}, QDir(path(name)).entryList(QDir::Files));
+        const QByteArray bytes = readFile(name + "/" + c.written);
+        if (c.fullProject) {
+            DesignState opened;
+            DesignSections sections;
+            EXPECT_TRUE(loadKivetFile(path(name + "/" + c.written), opened, sections.all()).ok);
+            EXPECT_EQ(sections.simulation.timeLimit, "45");
+            EXPECT_EQ(bytesOf(encodeProject(opened)), bytesOf(encodeProject(state)));
+        } else {
+            EXPECT_EQ(bytes, bytesOf(encodeProject(state)));
+        }
+        EXPECT_EQ(window.currentFile(), path(name + "/" + c.written));
+    }
+}
+
+// The extension is added before the dialog looks for a file to overwrite, so that the question
+// is asked about the file that will be replaced.
+TEST_F(ProjectCommandsTest, OverwritingAsksFirstAboutTheNameWithItsAddedExtension) {
+    DesignState state;
+    CKivetDlg window{state};
+    ASSERT_TRUE(test::activate(&window));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("saved"));
+    writeFile("saved/el34_pp.kivet", "old");
+    QString asked;
+    answerNextFileDialog(&window, path("saved/el34_pp"), {}, {}, [&](QFileDialog* dialog) {
+        test::onNextModal(
+            [&](QWidget* box) {
+                auto* question = qobject_cast<QMessageBox*>(box);
+                if (question == nullptr) {
+                    ADD_FAILURE() << "no question";
+                    if (box != nullptr) {
+                        box->close();
+                    }
+                    return;
+                }
+                asked = question->text();
+                question->button(QMessageBox::Yes)->click();
+            },
+            dialog);
+    });
+    window.button(1072)->click();
+    EXPECT_TRUE(asked.contains("el34_pp.kivet")) << asked.toStdString();
+    EXPECT_EQ(QStringList{"el34_pp.kivet"}, QDir(path("saved")).entryList(QDir::Files));
+    EXPECT_NE(readFile("saved/el34_pp.kivet"), "old");
+}
+
+// The report's dialog adds .pdf to a name typed without an extension, and keeps a typed one.
+TEST_F(ProjectCommandsTest, TheReportDialogGivesANameWithoutExtensionPdf) {
+    DesignState state;
+    CKivetDlg window{state};
+    ASSERT_TRUE(test::activate(&window));
+    const std::pair<QString, QString> cases[] = {{"report", "report.pdf"},
+                                                 {"report.PDF", "report.PDF"}};
+    int folder = 0;
+    for (const auto& [typed, written] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        const QString name = QStringLiteral("r%1").arg(++folder);
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(name));
+        answerNextFileDialog(&window, path(name + "/" + typed));
+        window.OnReport();
+        EXPECT_EQ(QStringList{written}, QDir(path(name)).entryList(QDir::Files));
+        EXPECT_TRUE(readFile(name + "/" + written).startsWith("%PDF"));
+    }
+}
+
 // Runs `inspect` on the next modal window, then closes it.
 void whenModalAppears(const std::function<void(QWidget*)>& inspect) {
     test::onNextModal([inspect](QWidget* modal) {
@@ -459,7 +647,7 @@ void whenModalAppears(const std::function<void(QWidget*)>& inspect) {
     });
 }
 
-TEST(SystemProjectDialogs, FileDialogsOfferOnlyProjectsAndAddNoSuffix) {
+TEST(SystemProjectDialogs, FileDialogsOfferOnlyProjectsAndTheSuffixFollowsTheFilter) {
     QWidget owner;
     SystemProjectDialogs dialogs;
     for (const bool saving : {true, false}) {
@@ -475,7 +663,17 @@ TEST(SystemProjectDialogs, FileDialogsOfferOnlyProjectsAndAddNoSuffix) {
                        : QStringList{"Все проекты (*.kivet *.mrv)", "Проекты kivet (*.kivet)",
                                      "MORVA файлы (*.mrv)"};
             EXPECT_EQ(dialog->nameFilters(), expected);
-            EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
+            if (saving) {
+                // The full project's filter adds its extension; the 152-byte one adds none.
+                EXPECT_EQ(dialog->selectedNameFilter(), expected.front());
+                EXPECT_EQ(dialog->defaultSuffix(), "kivet");
+                EXPECT_TRUE(chooseFilter(dialog, expected.back()));
+                EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
+                EXPECT_TRUE(chooseFilter(dialog, expected.front()));
+                EXPECT_EQ(dialog->defaultSuffix(), "kivet");
+            } else {
+                EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
+            }
             EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
             EXPECT_EQ(dialog->acceptMode(),
                       saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

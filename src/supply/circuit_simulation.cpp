@@ -91,6 +91,7 @@ CircuitSimulation simulateCircuit(const SupplyCircuit& circuit,
             engine.run(renderNetlist(buildCircuitNetlist(circuit, request)), hooks);
         outcome.status = result.status;
         outcome.engineMessage = std::move(result.message);
+        outcome.engineDetails = std::move(result.details);
         outcome.traces.names = std::move(result.vectors.names);
         outcome.traces.values = std::move(result.vectors.values);
         // Starting from the initial conditions the solver outputs its first step, not the moment

@@ -32,7 +32,8 @@ struct CircuitSimulationOptions {
 struct CircuitRunOutcome {
     SupplyRunRequest request;
     SpiceRunStatus status = SpiceRunStatus::Failed;
-    std::string engineMessage;         // the engine's own report, for a log
+    SimulationMessage engineMessage;  // the engine's own account, for a log
+    std::vector<SimulationMessage> engineDetails;
     CircuitMeasurements measurements;  // when status is Finished or Stopped
     CircuitTraces traces;              // every saved vector from switch-on
 };

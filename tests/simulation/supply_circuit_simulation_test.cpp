@@ -13,6 +13,7 @@
 
 #include "simulation/spice_engine.h"
 #include "simulation/spice_supply.h"
+#include "simulation_text_support.h"
 #include "supply/circuit_netlist.h"
 #include "supply/circuit_stresses.h"
 

@@ -249,10 +249,13 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
                         " N=" + spiceNumber(rectifier.emissionCoefficient) +
                         " RS=" + spiceNumber(rectifier.ohmicResistance) + ")");
     } else if (rectifier.kind == RectifierModelKind::Ideal) {
-        // Forward drop under a millivolt at the currents of a supply, a nanoampere of reverse
-        // leakage, no charge storage. Its slope resistance, 26 uV over the current, adds to R; at
-        // N = 0.01 that moved a 10 ohm filter's swing by 1e-5.
-        lines.push_back(".model VALVE D(IS=1e-9 N=0.001)");
+        // Forward drop of a few millivolts at the currents of a supply, a nanoampere of reverse
+        // leakage, no charge storage. Its slope resistance, 0.26 mV over the current, adds to R
+        // and kept a 10 ohm filter's swing within 1e-5. A sharper knee (N = 0.001) made the
+        // solver give up ("Timestep too small") in one of every five random designs whose choke
+        // current stops, where a valve turns off against the capacitor alone; the tolerance could
+        // not be eased instead, as 1e-6 still gave up and costs the swing its precision.
+        lines.push_back(".model VALVE D(IS=1e-9 N=0.01)");
     }
     std::string options = ".options reltol=" + spiceNumber(kSolverRelativeTolerance);
     if (winding.leakageInductance.value_or(0.0) > 0.0) {

@@ -55,7 +55,7 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "VIA wa aa 0", "VIB wb ab 0", "DA aa k VALVE", "DB ab k VALVE", "RS k ch 150",
           "LCH ch out 7 IC=0", "COUT out 0 0.0015999999595806003 IC=0",
           "ILOAD out 0 DC 0.20000000298023224", "VBRK brk 0 PULSE(0 1 0 1e-09 1e-09 0.005 0.01)",
-          "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.001)", ".options reltol=1e-07",
+          "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.01)", ".options reltol=1e-07",
           ".tran 5e-05 20 0 5e-05 uic", ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},
         // The harmonic's period over 1200 is shorter than the mains' over 400: it sets the step.
         {"harmonic above the mains",
@@ -66,7 +66,7 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "LCH ch out 7 IC=0", "COUT out 0 0.0015999999595806003 IC=0",
           "ILOAD out 0 SIN(0.20000000298023224 0.10000000149011612 200 0 0 90)",
           "VBRK brk 0 PULSE(0 1 0 1e-09 1e-09 0.005 0.01)", "RBRK brk 0 1",
-          ".model VALVE D(IS=1e-9 N=0.001)", ".options reltol=1e-07",
+          ".model VALVE D(IS=1e-9 N=0.01)", ".options reltol=1e-07",
           ".tran 4.166666666666667e-06 3.5 0 4.166666666666667e-06 uic",
           ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},
         // No load card at all; a zero resistance is a short.
@@ -78,7 +78,7 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "LCH ch out 12.5 IC=0", "COUT out 0 4.70000013592653e-05 IC=0",
           std::string("VBRK brk 0 PULSE(0 1 0 8.333333333333332e-10 8.333333333333332e-10 ") +
               "0.004166666666666667 0.008333333333333333)",
-          "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.001)", ".options reltol=1e-07",
+          "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.01)", ".options reltol=1e-07",
           ".tran 4.1666666666666665e-05 1 0 4.1666666666666665e-05 uic",
           ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},
     };

@@ -114,9 +114,11 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
     circuit.inductance = toFloat32(static_cast<double>(record.inductance) +
                                    options.winding.leakageInductance.value_or(0.0));
 
-    for (const SupplyRunRequest& request : requests) {
+    for (const SupplyRunRequest& requested : requests) {
         SupplyRunOutcome& outcome = simulation.runs.emplace_back();
-        outcome.request = request;
+        outcome.request = requested;
+        outcome.request.stopTime = runStopTime(record, requested);
+        const SupplyRunRequest& request = outcome.request;
         const SettlingRule rule = settlingRuleFor(circuit, request, options.settlingTolerance);
 
         SpiceRunHooks hooks;

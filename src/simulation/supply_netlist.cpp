@@ -42,10 +42,10 @@ std::string spiceNumber(double value) {
 
 namespace {
 
-std::string shortNumber(double value) {
+std::string shortNumber(double value, int digits = 3) {
     char text[32];
     const auto written =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 3);
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
     return std::string(text, static_cast<std::size_t>(written.ptr - text));
 }
 
@@ -86,6 +86,11 @@ SimulationMessage validateSimulationInputs(const DesignState& record,
         if (!positive(request.harmonicFrequency)) {
             return refuse(SimulationText::InputHarmonicFrequency);
         }
+        // Even the shortest run the check accepts would take more than kMaximumSteps.
+        if (const double highest = highestHarmonicFrequency(record);
+            request.harmonicFrequency > highest) {
+            return refuse(SimulationText::InputHarmonicFrequencyTooHigh, {shortNumber(highest, 6)});
+        }
     }
     switch (checkRectifierModel(rectifier, record)) {
         case RectifierModelError::None:
@@ -113,20 +118,47 @@ SimulationMessage validateSimulationInputs(const DesignState& record,
     if (request.stopTime < shortest) {
         return refuse(SimulationText::InputStopTimeTooShort, {shortNumber(shortest)});
     }
-    // Memory grows with the run, so its length is bounded by the number of steps it takes.
-    const double longest = kMaximumSteps * maximumStep(record, request);
-    if (request.stopTime > longest) {
-        return refuse(SimulationText::InputStopTimeTooLong, {shortNumber(longest)});
-    }
     return {};
 }
 
+namespace {
+
+double mainsStepOf(const DesignState& record) {
+    return 1.0 / static_cast<double>(record.mainsFrequency) / kStepsPerPeriod;
+}
+
+double coarsestHarmonicStep(const SupplyRunRequest& request) {
+    return 1.0 / request.harmonicFrequency / kFewestStepsPerHarmonicPeriod;
+}
+
+}  // namespace
+
 double maximumStep(const DesignState& record, const SupplyRunRequest& request) {
-    const double mainsStep = 1.0 / static_cast<double>(record.mainsFrequency) / kStepsPerPeriod;
+    const double mainsStep = mainsStepOf(record);
     if (request.kind == SupplyRunKind::Harmonic) {
-        return std::min(mainsStep, 1.0 / request.harmonicFrequency / kStepsPerHarmonicPeriod);
+        const double fine = 1.0 / request.harmonicFrequency / kStepsPerHarmonicPeriod;
+        const double needed = std::min(std::max(fine, request.stopTime / kMaximumSteps),
+                                       coarsestHarmonicStep(request));
+        return std::min(mainsStep, needed);
     }
     return mainsStep;
+}
+
+double highestHarmonicFrequency(const DesignState& record) {
+    return kMaximumSteps * static_cast<double>(record.mainsFrequency) /
+           (kFewestStepsPerHarmonicPeriod * kShortestRunPeriods);
+}
+
+double runStopTime(const DesignState& record, const SupplyRunRequest& request) {
+    return std::min(request.stopTime, longestStopTime(record, request));
+}
+
+double longestStopTime(const DesignState& record, const SupplyRunRequest& request) {
+    double step = mainsStepOf(record);
+    if (request.kind == SupplyRunKind::Harmonic) {
+        step = std::min(step, coarsestHarmonicStep(request));
+    }
+    return kMaximumSteps * step;
 }
 
 bool windingInAnodePath(const HalfWinding& winding) {

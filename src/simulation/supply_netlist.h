@@ -19,10 +19,13 @@ enum class SupplyRunKind {
     NoLoad,     // nothing: how high the capacitor voltage climbs
 };
 
+// The time limit of each run unless the user sets another, s of simulated time.
+inline constexpr double kDefaultStopTime = 20.0;
+
 struct SupplyRunRequest {
     SupplyRunKind kind = SupplyRunKind::Quiescent;
-    double harmonicFrequency = 10.0;  // Hz, Harmonic runs only
-    double stopTime = 20.0;           // s of simulated time, the run's limit
+    double harmonicFrequency = 10.0;     // Hz, Harmonic runs only
+    double stopTime = kDefaultStopTime;  // s of simulated time, the run's limit
 };
 
 // Names of the vectors the engine hands back for a supply netlist. Currents are those of
@@ -53,6 +56,9 @@ inline constexpr int kStepsPerPeriod = 400;
 // the capacitor's impedance at f by about 1 - (2 pi f h)^2 / 12: 2e-5 at 400 steps a period,
 // 2.3e-6 at 1200, within the precision the swing is measured to.
 inline constexpr int kStepsPerHarmonicPeriod = 1200;
+// Where a run at kStepsPerHarmonicPeriod would take more than kMaximumSteps, its steps grow up
+// to a harmonic period over this many, which still scales the swing by less than 5.2e-6.
+inline constexpr int kFewestStepsPerHarmonicPeriod = 800;
 
 // The time constant of the damping network across each leakage inductance, as a fraction of the
 // mains period.
@@ -98,8 +104,21 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
 bool windingInAnodePath(const HalfWinding& winding);
 
 // The largest solver step of a run: a mains period over kStepsPerPeriod, or in a harmonic run the
-// harmonic's period over kStepsPerHarmonicPeriod if that is shorter.
+// harmonic's period over kStepsPerHarmonicPeriod if that is shorter, and over as few as
+// kFewestStepsPerHarmonicPeriod where the run's limit would otherwise take more than
+// kMaximumSteps.
 double maximumStep(const DesignState& record, const SupplyRunRequest& request);
+
+// The longest a run of this kind may go on within kMaximumSteps, s.
+double longestStopTime(const DesignState& record, const SupplyRunRequest& request);
+// The run's limit as it runs: the request's, or longestStopTime where that is shorter. A limit is
+// a bound, not a length, and a run ends as soon as it has settled; so rather than refuse a limit
+// the steps cannot reach (the default one at a harmonic above some 62 Hz), the run ends there,
+// and the window says so.
+double runStopTime(const DesignState& record, const SupplyRunRequest& request);
+// The highest harmonic frequency a run can take, Hz: above it even the shortest limit the inputs
+// check accepts, kShortestRunPeriods mains periods, would take more than kMaximumSteps.
+double highestHarmonicFrequency(const DesignState& record);
 
 // Shortest round-trip text of a finite double, locale-independent ("565.685424949238", "5e-05").
 std::string spiceNumber(double value);

@@ -134,5 +134,31 @@ TEST(RandomDesigns, EveryRunFinishesAndTheConductingSwingHolds) {
     EXPECT_EQ(cutOff, 2);
 }
 
+// Above 41.7 Hz the default limit at 1200 steps a harmonic period would take more than the step
+// count allows, and was refused; with fewer steps a period, or a shorter run, it goes on, and
+// the swing holds.
+TEST(RandomDesigns, FastHarmonicsRunAtTheDefaultLimit) {
+    for (const double frequency : {50.0, 95.0}) {
+        SCOPED_TRACE(frequency);
+        const DesignState record;
+        SupplySimulationOptions options;
+        options.quiescent = false;
+        options.noLoad = false;
+        options.harmonicFrequency = frequency;
+        ASSERT_EQ(options.stopTime, kDefaultStopTime);
+        const SupplySimulation simulation = simulateSupply(record, options);
+        ASSERT_EQ(russian(simulation.message), "");
+        ASSERT_EQ(simulation.runs.size(), 1u);
+        const SupplyRunOutcome& run = simulation.runs[0];
+        ASSERT_EQ(run.status, SpiceRunStatus::Stopped) << russian(run.message);
+        const SupplyMeasurements& h = run.measurements;
+        ASSERT_TRUE(h.settled);
+        const double expected =
+            static_cast<double>(record.harmonicAmplitude) *
+            outputImpedance(frequency, record.resistance, record.inductance, record.capacitance);
+        EXPECT_NEAR(h.swingAmplitude, expected, 1e-5 * expected) << h.simulatedTime;
+    }
+}
+
 }  // namespace
 }  // namespace kivet

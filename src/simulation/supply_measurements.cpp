@@ -183,23 +183,40 @@ bool solveSymmetric(std::vector<double>& g, std::vector<double>& b, std::size_t 
     return true;
 }
 
-// Least-squares fit of c0 + a cos(w t) + b sin(w t) + sum over the ripple harmonics kept; sets
-// the mean and the tracked component of `stats`.
+// Least-squares fit of c0 + a cos(w t) + b sin(w t) + the ripple harmonics and the harmonics of
+// the tracked frequency kept; sets the mean and the tracked component of `stats`.
 void fitTrackedComponent(const WindowSamples& w, double trackedFrequency, double rippleFrequency,
                          WindowStatistics& stats) {
     const double twoPi = 2.0 * std::numbers::pi;
     const double span = stats.end - stats.start;
-    // Ripple harmonics the window can tell from the tracked frequency.
-    std::vector<int> harmonics;
-    if (rippleFrequency > 0.0) {
-        for (int k = 1; k <= kRippleHarmonics; ++k) {
-            const double gap = std::abs(trackedFrequency - k * rippleFrequency);
-            if (gap * span >= 1.0) {
-                harmonics.push_back(k);
+    // The frequencies fitted besides the tracked one, each as a multiple of a fundamental: the
+    // ripple harmonics, then the tracked frequency's own, each only where the window tells it from
+    // every frequency already in the fit (one cycle of their difference or more).
+    struct Term {
+        double fundamental;
+        int multiple;
+    };
+    std::vector<double> fitted = {0.0, trackedFrequency};
+    std::vector<Term> terms;
+    const auto add = [&](double fundamental, int multiple) {
+        const double f = fundamental * multiple;
+        for (const double other : fitted) {
+            if (std::abs(f - other) * span < 1.0) {
+                return;
             }
         }
+        fitted.push_back(f);
+        terms.push_back({fundamental, multiple});
+    };
+    if (rippleFrequency > 0.0) {
+        for (int k = 1; k <= kRippleHarmonics; ++k) {
+            add(rippleFrequency, k);
+        }
     }
-    const std::size_t n = 3 + 2 * harmonics.size();
+    for (int k = 2; k <= kTrackedHarmonics; ++k) {
+        add(trackedFrequency, k);
+    }
+    const std::size_t n = 3 + 2 * terms.size();
     std::vector<double> g(n * n, 0.0);
     std::vector<double> b(n, 0.0);
     std::vector<double> basis(n);
@@ -207,40 +224,51 @@ void fitTrackedComponent(const WindowSamples& w, double trackedFrequency, double
     const double rippleOmega = twoPi * rippleFrequency;
     for (std::size_t i = 0; i < w.time.size(); ++i) {
         const double t = w.time[i];
+        const double c1 = std::cos(omega * t);
+        const double s1 = std::sin(omega * t);
         basis[0] = 1.0;
-        basis[1] = std::cos(omega * t);
-        basis[2] = std::sin(omega * t);
-        if (!harmonics.empty()) {
-            // The harmonics by the angle-addition recurrence from the fundamental.
-            const double c1 = std::cos(rippleOmega * t);
-            const double s1 = std::sin(rippleOmega * t);
-            double c = 1.0;
-            double s = 0.0;
-            int k = 0;
-            for (std::size_t h = 0; h < harmonics.size(); ++h) {
-                while (k < harmonics[h]) {
-                    const double next = c * c1 - s * s1;
-                    s = s * c1 + c * s1;
-                    c = next;
-                    ++k;
-                }
-                basis[3 + 2 * h] = c;
-                basis[4 + 2 * h] = s;
+        basis[1] = c1;
+        basis[2] = s1;
+        // Each fundamental's harmonics by the angle-addition recurrence; the terms of one
+        // fundamental come in rising order.
+        const double rc1 = rippleFrequency > 0.0 ? std::cos(rippleOmega * t) : 1.0;
+        const double rs1 = rippleFrequency > 0.0 ? std::sin(rippleOmega * t) : 0.0;
+        double c = 1.0;
+        double s = 0.0;
+        int k = 0;
+        double current = -1.0;
+        for (std::size_t h = 0; h < terms.size(); ++h) {
+            const bool tracked = terms[h].fundamental != rippleFrequency;
+            if (terms[h].fundamental != current) {
+                current = terms[h].fundamental;
+                c = 1.0;
+                s = 0.0;
+                k = 0;
             }
+            const double cf = tracked ? c1 : rc1;
+            const double sf = tracked ? s1 : rs1;
+            while (k < terms[h].multiple) {
+                const double next = c * cf - s * sf;
+                s = s * cf + c * sf;
+                c = next;
+                ++k;
+            }
+            basis[3 + 2 * h] = c;
+            basis[4 + 2 * h] = s;
         }
         const double weight = w.weight[i];
         const double y = w.value[i];
         for (std::size_t r = 0; r < n; ++r) {
             const double wr = weight * basis[r];
             b[r] += wr * y;
-            for (std::size_t c = 0; c <= r; ++c) {
-                g[r * n + c] += wr * basis[c];
+            for (std::size_t col = 0; col <= r; ++col) {
+                g[r * n + col] += wr * basis[col];
             }
         }
     }
     for (std::size_t r = 0; r < n; ++r) {
-        for (std::size_t c = r + 1; c < n; ++c) {
-            g[r * n + c] = g[c * n + r];
+        for (std::size_t col = r + 1; col < n; ++col) {
+            g[r * n + col] = g[col * n + r];
         }
     }
     if (!solveSymmetric(g, b, n)) {

@@ -40,13 +40,18 @@ struct WindowStatistics {
 // outside the fit leaks into the swing further weakened by the many cycles of their difference
 // in frequency that a window holds.
 inline constexpr int kRippleHarmonics = 8;
+// How many harmonics of the tracked frequency the fit takes out, the fundamental counted. While
+// the choke conducts the filter is linear and makes none; where its current stops, each turn-off
+// is a kink in the output at the rate of f, whose harmonics fall about as 1/n^2. Left in, 2f to
+// 6f leaked 6e-5 of the swing into it over a window of a few periods of f.
+inline constexpr int kTrackedHarmonics = 6;
 
 // When tracking a frequency, the mean and the component at it come from a least-squares fit of a
-// constant, that component and the harmonics of the ripple frequency (twice the mains frequency)
-// to the samples over the window, so that neither leaks into the other whatever the window holds
-// of each. A ripple harmonic that the window cannot tell apart from the tracked frequency (less
-// than one cycle of their difference) is left out of the fit, and is then measured as part of
-// the swing.
+// constant, that component, the harmonics of the ripple frequency (twice the mains frequency) and
+// the tracked frequency's own harmonics to the samples over the window, so that none leaks into
+// another whatever the window holds of each. A harmonic that the window cannot tell apart from
+// the tracked frequency or from one already fitted (less than one cycle of their difference) is
+// left out of the fit; one next to the tracked frequency is then measured as part of the swing.
 WindowStatistics windowStatistics(const std::vector<double>& time,
                                   const std::vector<double>& values, double start, double end,
                                   double trackedFrequency, double rippleFrequency = 0.0);

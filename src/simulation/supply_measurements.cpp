@@ -13,7 +13,7 @@ namespace {
 // Samples of one trace over [start, end], with the ends interpolated on the straight line
 // between their neighbours. Visits (t, y) pairs in order.
 template <typename Visit>
-void visitWindow(const std::vector<double>& time, const std::vector<double>& values, double start,
+void visitWindow(std::span<const double> time, std::span<const double> values, double start,
                  double end, Visit&& visit) {
     const std::size_t count = std::min(time.size(), values.size());
     if (count == 0) {
@@ -46,7 +46,7 @@ void visitWindow(const std::vector<double>& time, const std::vector<double>& val
 
 // Trapezoid integral of f(t, y) over the window.
 template <typename F>
-double integrate(const std::vector<double>& time, const std::vector<double>& values, double start,
+double integrate(std::span<const double> time, std::span<const double> values, double start,
                  double end, F&& f) {
     double sum = 0.0;
     bool started = false;
@@ -70,7 +70,7 @@ struct Extremes {
     double highestAt = 0.0;
 };
 
-Extremes extremes(const std::vector<double>& time, const std::vector<double>& values, double start,
+Extremes extremes(std::span<const double> time, std::span<const double> values, double start,
                   double end) {
     Extremes result;
     visitWindow(time, values, start, end, [&](double t, double y) {
@@ -83,7 +83,7 @@ Extremes extremes(const std::vector<double>& time, const std::vector<double>& va
     return result;
 }
 
-double meanOver(const std::vector<double>& time, const std::vector<double>& values, double start,
+double meanOver(std::span<const double> time, std::span<const double> values, double start,
                 double end) {
     const double span = end - start;
     if (!(span > 0.0)) {
@@ -92,7 +92,7 @@ double meanOver(const std::vector<double>& time, const std::vector<double>& valu
     return integrate(time, values, start, end, [](double, double y) { return y; }) / span;
 }
 
-double rmsOver(const std::vector<double>& time, const std::vector<double>& values, double start,
+double rmsOver(std::span<const double> time, std::span<const double> values, double start,
                double end) {
     const double span = end - start;
     if (!(span > 0.0)) {
@@ -103,7 +103,7 @@ double rmsOver(const std::vector<double>& time, const std::vector<double>& value
 }
 
 // The whole windows from switch-on that the data cover.
-long wholeWindows(const std::vector<double>& time, double window) {
+long wholeWindows(std::span<const double> time, double window) {
     if (time.empty() || !(window > 0.0)) {
         return 0;
     }
@@ -125,7 +125,7 @@ struct WindowSamples {
     double offset = 0.0;
 };
 
-WindowSamples windowSamples(const std::vector<double>& time, const std::vector<double>& values,
+WindowSamples windowSamples(std::span<const double> time, std::span<const double> values,
                             double start, double end) {
     WindowSamples w;
     visitWindow(time, values, start, end, [&](double t, double y) {
@@ -293,9 +293,9 @@ double remainingAfter(double change, double window, double tau) {
 
 }  // namespace
 
-WindowStatistics windowStatistics(const std::vector<double>& time,
-                                  const std::vector<double>& values, double start, double end,
-                                  double trackedFrequency, double rippleFrequency) {
+WindowStatistics windowStatistics(std::span<const double> time, std::span<const double> values,
+                                  double start, double end, double trackedFrequency,
+                                  double rippleFrequency) {
     WindowStatistics stats;
     stats.start = start;
     stats.end = end;
@@ -348,7 +348,7 @@ SettlingRule settlingRuleFor(const DesignState& record, const SupplyRunRequest& 
     return rule;
 }
 
-double settledSince(const std::vector<double>& time, const std::vector<double>& outputVoltage,
+double settledSince(std::span<const double> time, std::span<const double> outputVoltage,
                     const SettlingRule& rule) {
     const long windows = wholeWindows(time, rule.window);
     const long compared = std::max(rule.comparedWindows, 1);
@@ -412,9 +412,8 @@ RunEndCheck::RunEndCheck(const DesignState& record, const SupplyRunRequest& requ
     }
 }
 
-bool RunEndCheck::operator()(const std::vector<double>& time,
-                             const std::vector<double>& outputVoltage,
-                             const std::vector<double>& chokeCurrent) {
+bool RunEndCheck::operator()(std::span<const double> time, std::span<const double> outputVoltage,
+                             std::span<const double> chokeCurrent) {
     const std::size_t count = std::min({time.size(), outputVoltage.size(), chokeCurrent.size()});
     if (count == 0) {
         return false;

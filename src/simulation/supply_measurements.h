@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "simulation/supply_netlist.h"
@@ -52,9 +53,9 @@ inline constexpr int kTrackedHarmonics = 6;
 // another whatever the window holds of each. A harmonic that the window cannot tell apart from
 // the tracked frequency or from one already fitted (less than one cycle of their difference) is
 // left out of the fit; one next to the tracked frequency is then measured as part of the swing.
-WindowStatistics windowStatistics(const std::vector<double>& time,
-                                  const std::vector<double>& values, double start, double end,
-                                  double trackedFrequency, double rippleFrequency = 0.0);
+WindowStatistics windowStatistics(std::span<const double> time, std::span<const double> values,
+                                  double start, double end, double trackedFrequency,
+                                  double rippleFrequency = 0.0);
 
 // How a run is judged settled from its own data. The time from switch-on is cut into windows of
 // `window` seconds; across the last `comparedWindows` steps from one window to the next, each
@@ -93,7 +94,7 @@ SettlingRule settlingRuleFor(const DesignState& record, const SupplyRunRequest& 
 // Start of the settled tail, the last comparedWindows + 1 whole windows, or a negative value
 // while the data do not show settling (or do not yet hold that many windows). Cheap enough to be
 // asked while a run goes on.
-double settledSince(const std::vector<double>& time, const std::vector<double>& outputVoltage,
+double settledSince(std::span<const double> time, std::span<const double> outputVoltage,
                     const SettlingRule& rule);
 
 // Whether a no-load run's capacitor rating, the higher of the highest output and the crest, is
@@ -115,8 +116,8 @@ public:
                 const SettlingRule& rule);
     // How often to ask, in seconds of simulated time.
     double interval() const { return interval_; }
-    bool operator()(const std::vector<double>& time, const std::vector<double>& outputVoltage,
-                    const std::vector<double>& chokeCurrent);
+    bool operator()(std::span<const double> time, std::span<const double> outputVoltage,
+                    std::span<const double> chokeCurrent);
 
 private:
     DesignState record_;

@@ -299,8 +299,9 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
     lines.push_back(options);
     // "uic": start from the initial conditions above, which is the moment of switching on,
     // rather than from a DC operating point.
-    lines.push_back(".tran " + spiceNumber(step) + " " + spiceNumber(request.stopTime) + " 0 " +
-                    spiceNumber(step) + " uic");
+    const double printStep = std::max(step, request.stopTime / kPrintStepsPerRun);
+    lines.push_back(".tran " + spiceNumber(printStep) + " " + spiceNumber(request.stopTime) +
+                    " 0 " + spiceNumber(step) + " uic");
     lines.push_back(windingInAnodePath(winding)
                         ? ".save v(out) v(k) i(lch) i(via) i(vib) v(aa) v(ab)"
                         : ".save v(out) v(k) i(lch) i(via) i(vib)");

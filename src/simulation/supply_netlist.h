@@ -60,6 +60,15 @@ inline constexpr int kStepsPerHarmonicPeriod = 1200;
 // to a harmonic period over this many, which still scales the swing by less than 5.2e-6.
 inline constexpr int kFewestStepsPerHarmonicPeriod = 800;
 
+// The print step of a run (the .tran card's first number), as a fraction of its limit. It is no
+// output interval here: the solver keeps every point it accepts, its steps bounded by the largest
+// step written beside it. But ngspice makes room in each saved vector for the limit over the print
+// step at the first point, and a run mostly ends long before its limit: at the largest step that
+// room was some 20 MB for the default design's runs, a few times what they used. From a small
+// start the vectors grow with the run (doubling, then sized for what is left once a fifth of the
+// limit has passed).
+inline constexpr double kPrintStepsPerRun = 1000.0;
+
 // The time constant of the damping network across each leakage inductance, as a fraction of the
 // mains period.
 inline constexpr double kDampingPeriodFraction = 1e-3;
@@ -69,9 +78,10 @@ inline constexpr double kDampingPeriodFraction = 1e-3;
 inline constexpr double kLeakageAbsoluteTolerance = 1e-6;
 
 // How many of its largest solver steps a run may span. Every point the solver accepts is kept (by
-// the library, the engine, the outcome and a window's plot, some 130 bytes in all), and it accepts
-// about 1.7 points per largest step: a million steps hold a run to a few hundred megabytes. That
-// is 50 s of simulated time at 50 Hz mains, where a run of the default design settles in 3 s.
+// the library until the run ends, then in the engine's one copy, the outcome and a window's plot),
+// and it accepts about 1.7 points per largest step: a million steps hold a run to a few hundred
+// megabytes. That is 50 s of simulated time at 50 Hz mains, where a run of the default design
+// settles in 3 s.
 inline constexpr double kMaximumSteps = 1e6;
 
 // The smallest R a run accepts, ohm. With too small an R ngspice cannot take its first step

@@ -56,7 +56,7 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "LCH ch out 7 IC=0", "COUT out 0 0.0015999999595806003 IC=0",
           "ILOAD out 0 DC 0.20000000298023224", "VBRK brk 0 PULSE(0 1 0 1e-09 1e-09 0.005 0.01)",
           "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.01)", ".options reltol=1e-07",
-          ".tran 5e-05 20 0 5e-05 uic", ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},
+          ".tran 0.02 20 0 5e-05 uic", ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},
         // The harmonic's period over 1200 is shorter than the mains' over 400: it sets the step.
         {"harmonic above the mains",
          DesignState{},
@@ -67,8 +67,8 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "ILOAD out 0 SIN(0.20000000298023224 0.10000000149011612 200 0 0 90)",
           "VBRK brk 0 PULSE(0 1 0 1e-09 1e-09 0.005 0.01)", "RBRK brk 0 1",
           ".model VALVE D(IS=1e-9 N=0.01)", ".options reltol=1e-07",
-          ".tran 4.166666666666667e-06 3.5 0 4.166666666666667e-06 uic",
-          ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},
+          ".tran 0.0035 3.5 0 4.166666666666667e-06 uic", ".save v(out) v(k) i(lch) i(via) i(vib)",
+          ".end"}},
         // No load card at all; a zero resistance is a short.
         {"no load, no resistance, 60 Hz mains",
          with(230.7f, 0.0f, 12.5f, 47e-6f, 0.2f, 0.1f, 60.0f),
@@ -79,8 +79,8 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           std::string("VBRK brk 0 PULSE(0 1 0 8.333333333333332e-10 8.333333333333332e-10 ") +
               "0.004166666666666667 0.008333333333333333)",
           "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.01)", ".options reltol=1e-07",
-          ".tran 4.1666666666666665e-05 1 0 4.1666666666666665e-05 uic",
-          ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},
+          ".tran 0.001 1 0 4.1666666666666665e-05 uic", ".save v(out) v(k) i(lch) i(via) i(vib)",
+          ".end"}},
     };
     for (const NetlistCase& c : cases) {
         const std::vector<std::string> lines = buildSupplyNetlist(c.record, c.request);

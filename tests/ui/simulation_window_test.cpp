@@ -386,6 +386,16 @@ TEST_F(SimulationWindowTest, TheFrequencyAndTheLimitMustBeNumbers) {
             continue;
         }
         ASSERT_TRUE(window->running()) << window->statusLabel()->text().toStdString();
+        // Where the steps end a run before its limit, the window says where.
+        QString shown;
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            shown += label->text() + QLatin1Char('\n');
+        }
+        EXPECT_EQ(shown.contains(QStringLiteral("Предел времени: прогон «с гармоникой 5000.00 Гц» "
+                                                "идёт не дольше 0.25 с")),
+                  std::string(c.frequency) == "5e3");
+        EXPECT_EQ(shown.contains(QStringLiteral("Предел времени: ")),
+                  std::string(c.frequency) == "5e3");
         QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, kRunTimeout));
     }

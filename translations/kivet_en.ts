@@ -554,10 +554,6 @@
         <translation>Input check</translation>
     </message>
     <message>
-        <source>Время моделирования слишком велико для этих частот: не более %1 с</source>
-        <translation>The simulated time is too long for these frequencies: at most %1 s</translation>
-    </message>
-    <message>
         <source>расчёт неприменим</source>
         <translation>the calculation does not apply</translation>
     </message>
@@ -772,6 +768,10 @@
     <message>
         <source>Сопротивление трансформатора R1 по окну дросселя должно лежать между 0 и R (вместе с R3, если его заменяет модель выпрямителя)</source>
         <translation>The transformer resistance R1 from the choke window must lie between 0 and R (together with R3 when the rectifier model replaces it)</translation>
+    </message>
+    <message>
+        <source>Частота гармоники тока слишком высока для моделирования: не более %1 Гц</source>
+        <translation>The current harmonic&apos;s frequency is too high to simulate: at most %1 Hz</translation>
     </message>
 </context>
 <context>
@@ -1929,6 +1929,14 @@
     <message>
         <source>Элементы и их допустимые значения...</source>
         <translation>Parts and their ratings...</translation>
+    </message>
+    <message>
+        <source>прогон «%1» идёт не дольше %2 с: больше шагов решателя не уместится в память</source>
+        <translation>the run &quot;%1&quot; goes on for at most %2 s: more solver steps would not fit in memory</translation>
+    </message>
+    <message>
+        <source>Предел времени: %1.</source>
+        <translation>Time limit: %1.</translation>
     </message>
 </context>
 </TS>

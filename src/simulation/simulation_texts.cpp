@@ -28,12 +28,12 @@ const char* simulationSourceText(SimulationText form) {
             return kInputHarmonicAmplitude;
         case SimulationText::InputHarmonicFrequency:
             return kInputHarmonicFrequency;
+        case SimulationText::InputHarmonicFrequencyTooHigh:
+            return kInputHarmonicFrequencyTooHigh;
         case SimulationText::InputStopTime:
             return kInputStopTime;
         case SimulationText::InputStopTimeTooShort:
             return kInputStopTimeTooShort;
-        case SimulationText::InputStopTimeTooLong:
-            return kSimulationTooLong;
         case SimulationText::InputRectifierDropPoint:
             return kInputRectifierDropPoint;
         case SimulationText::InputRectifierDiode:

@@ -37,8 +37,6 @@ inline constexpr const char* kSpiceCircuitRefused =
     KIVET_TRANSLATE_NOOP("CoreText", "Модель не приняла схему");
 inline constexpr const char* kSpiceStoppedAt =
     KIVET_TRANSLATE_NOOP("CoreText", "Моделирование остановилось на t = %1 с");
-inline constexpr const char* kSimulationTooLong = KIVET_TRANSLATE_NOOP(
-    "CoreText", "Время моделирования слишком велико для этих частот: не более %1 с");
 
 // The simulation window's table (simulation/simulation_report.h): the names of its rows, the
 // words of its cells and the remarks under it. Numbers fill the places.
@@ -144,6 +142,8 @@ inline constexpr const char* kInputHarmonicAmplitude = KIVET_TRANSLATE_NOOP(
     "CoreText", "Амплитуда гармоники тока I1 должна быть конечной и неотрицательной");
 inline constexpr const char* kInputHarmonicFrequency =
     KIVET_TRANSLATE_NOOP("CoreText", "Частота гармоники тока должна быть конечной и положительной");
+inline constexpr const char* kInputHarmonicFrequencyTooHigh = KIVET_TRANSLATE_NOOP(
+    "CoreText", "Частота гармоники тока слишком высока для моделирования: не более %1 Гц");
 inline constexpr const char* kInputStopTime =
     KIVET_TRANSLATE_NOOP("CoreText", "Время моделирования должно быть конечным и положительным");
 inline constexpr const char* kInputStopTimeTooShort = KIVET_TRANSLATE_NOOP(
@@ -197,9 +197,9 @@ enum class SimulationText : unsigned char {
     InputQuiescent,
     InputHarmonicAmplitude,
     InputHarmonicFrequency,
+    InputHarmonicFrequencyTooHigh,
     InputStopTime,
     InputStopTimeTooShort,
-    InputStopTimeTooLong,
     InputRectifierDropPoint,
     InputRectifierDiode,
     InputRectifierShare,

@@ -309,7 +309,7 @@ double SimulationWindow::chosenFrequency(const DesignState& record) const {
             return dangerous;
         }
     }
-    return parseFieldNumber(userFrequency_.left(kFieldReadLimit).toStdString());
+    return readWholeFieldNumber(userFrequency_.toStdString());
 }
 
 void SimulationWindow::updateFrequency() {
@@ -350,7 +350,7 @@ void SimulationWindow::run() {
     }
     const DesignState copy = record_;
     const double frequency = chosenFrequency(copy);
-    const double limit = parseFieldNumber(limitEdit_->text().left(kFieldReadLimit).toStdString());
+    const double limit = readWholeFieldNumber(limitEdit_->text().toStdString());
     SupplySimulationOptions options;
     options.noLoad = noLoadBox_->isChecked();
     options.harmonicFrequency = frequency;
@@ -363,10 +363,18 @@ void SimulationWindow::run() {
 
     runRecord_ = copy;
     runFrequency_ = frequency;
-    runLimit_ = limit;
     runKinds_.clear();
+    runLimits_.clear();
+    QStringList shortened;
     for (const SupplyRunRequest& request : requests) {
         runKinds_.push_back(request.kind);
+        runLimits_.push_back(runStopTime(copy, request));
+        if (runLimits_.back() < limit) {
+            shortened.append(
+                tr("прогон «%1» идёт не дольше %2 с: больше шагов решателя не "
+                   "уместится в память")
+                    .arg(runName(request.kind, frequency), fixedText(runLimits_.back(), 2)));
+        }
     }
     hasRun_ = true;
     running_ = true;
@@ -375,8 +383,12 @@ void SimulationWindow::run() {
     pendingPlots_.clear();
     endPending_ = false;
     log_->clear();
-    inputs_->setText(
-        tr("Данные прогона: %1.").arg(simulationText(describeSimulatedInputs(copy, frequency))));
+    QString inputs =
+        tr("Данные прогона: %1.").arg(simulationText(describeSimulatedInputs(copy, frequency)));
+    for (const QString& note : shortened) {
+        inputs += QLatin1Char('\n') + tr("Предел времени: %1.").arg(note);
+    }
+    inputs_->setText(inputs);
     inputs_->show();
     updateStale();
     {
@@ -433,7 +445,7 @@ void SimulationWindow::showProgress(int index, double percent, double simulatedT
     progress_->setFormat(tr("прогон %1 из %2, %3: t = %4 с из %5 с")
                              .arg(QString::number(index + 1), QString::number(runKinds_.size()),
                                   runName(runKinds_[at], runFrequency_),
-                                  fixedText(simulatedTime, 2), fixedText(runLimit_, 2)));
+                                  fixedText(simulatedTime, 2), fixedText(runLimits_[at], 2)));
 }
 
 void SimulationWindow::plotPending() {

@@ -110,7 +110,7 @@ private:
     DesignState& record_;
     DesignState runRecord_;  // the copy the shown result was made of
     double runFrequency_ = 0.0;
-    double runLimit_ = 0.0;
+    std::vector<double> runLimits_;  // of each run, as it runs (runStopTime)
     bool hasRun_ = false;
     bool running_ = false;
     bool failed_ = false;

@@ -38,12 +38,22 @@ std::vector<double>* SpiceVectors::find(std::string_view name) {
     return const_cast<std::vector<double>*>(std::as_const(*this).find(name));
 }
 
+std::span<const double> SpiceVectorView::find(std::string_view name) const {
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
+        if (names[i] == name) {
+            return values[i];
+        }
+    }
+    return {};
+}
+
 namespace {
 
 using InitFunction = int (*)(SendChar*, SendStat*, ControlledExit*, SendData*, SendInitData*,
                              BGThreadRunning*, void*);
 using CommandFunction = int (*)(char*);
 using CircuitFunction = int (*)(char**);
+using VectorInfoFunction = pvector_info (*)(char*);
 
 // The library allows one analysis per process, whichever engine object asks.
 std::atomic<bool> gBusy{false};
@@ -95,6 +105,7 @@ struct SpiceEngine::Impl {
     InitFunction init = nullptr;
     CommandFunction command = nullptr;
     CircuitFunction circuit = nullptr;
+    VectorInfoFunction vectorInfo = nullptr;
     std::string libraryPath;  // where the loader found it, for private copies
     bool privateCopies = false;
     std::atomic<int> loads{0};
@@ -102,12 +113,13 @@ struct SpiceEngine::Impl {
     struct sigaction interruptAction {};
 
     // The run going on. Written by the callbacks on both threads, so under the mutex, except the
-    // vectors: only the simulation thread appends to them, and the worker reads them only after
-    // that thread has ended.
+    // vector names and the view: only the simulation thread writes them, and the worker reads
+    // the names only after that thread has ended.
     std::mutex mutex;
     std::condition_variable changed;
     const SpiceRunHooks* hooks = nullptr;
-    SpiceVectors vectors;
+    std::vector<std::string> names;  // writable: the library's look-up takes a char*
+    SpiceVectorView view;
     double nextCheck = 0.0;
     double lastTime = 0.0;
     double nextProgress = 0.0;  // the next whole percent of endTime to report
@@ -134,6 +146,10 @@ struct SpiceEngine::Impl {
     void sendCommand(const char* text);
     void resetRun(const SpiceRunHooks& runHooks);
     void requestCancel();
+    // The library's vectors of the run as they stand; the views keep their order of names.
+    void viewVectors();
+    // A copy of each vector, taken once the simulation thread has ended.
+    SpiceVectors copyVectors();
 
     // Callbacks of the library; userData is the Impl.
     static int onChar(char* text, int, void* self);
@@ -212,7 +228,8 @@ SimulationMessage SpiceEngine::Impl::load() {
     init = reinterpret_cast<InitFunction>(dlsym(opened, "ngSpice_Init"));
     command = reinterpret_cast<CommandFunction>(dlsym(opened, "ngSpice_Command"));
     circuit = reinterpret_cast<CircuitFunction>(dlsym(opened, "ngSpice_Circ"));
-    if (init == nullptr || command == nullptr || circuit == nullptr) {
+    vectorInfo = reinterpret_cast<VectorInfoFunction>(dlsym(opened, "ngGet_Vec_Info"));
+    if (init == nullptr || command == nullptr || circuit == nullptr || vectorInfo == nullptr) {
         dlclose(opened);
         return simulationMessage(SimulationText::SpiceNotNgspice, {options.library});
     }
@@ -240,6 +257,7 @@ void SpiceEngine::Impl::unload() {
     init = nullptr;
     command = nullptr;
     circuit = nullptr;
+    vectorInfo = nullptr;
     isLoaded = false;
     if (!privateCopies && !libraryPath.empty()) {
         // Still mapped after dlclose means its global state survives: take private copies
@@ -259,7 +277,8 @@ void SpiceEngine::Impl::sendCommand(const char* text) {
 void SpiceEngine::Impl::resetRun(const SpiceRunHooks& runHooks) {
     std::lock_guard lock(mutex);
     hooks = &runHooks;
-    vectors = {};
+    names.clear();
+    view = {};
     nextCheck = runHooks.checkInterval;
     lastTime = 0.0;
     nextProgress = 0.0;
@@ -278,6 +297,31 @@ void SpiceEngine::Impl::requestCancel() {
         cancelRequested = true;
     }
     changed.notify_all();
+}
+
+void SpiceEngine::Impl::viewVectors() {
+    view.names.resize(names.size());
+    view.values.resize(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        view.names[i] = names[i];
+        const pvector_info info = vectorInfo(names[i].data());
+        view.values[i] = info != nullptr && info->v_realdata != nullptr && info->v_length > 0
+                             ? std::span<const double>(info->v_realdata,
+                                                       static_cast<std::size_t>(info->v_length))
+                             : std::span<const double>();
+    }
+}
+
+SpiceVectors SpiceEngine::Impl::copyVectors() {
+    viewVectors();
+    SpiceVectors copy;
+    copy.names.assign(names.begin(), names.end());
+    copy.values.reserve(names.size());
+    for (const std::span<const double> values : view.values) {
+        copy.values.emplace_back(values.begin(), values.end());
+    }
+    view = {};
+    return copy;
 }
 
 int SpiceEngine::Impl::onChar(char* text, int, void* self) {
@@ -323,11 +367,9 @@ int SpiceEngine::Impl::onInitData(pvecinfoall info, int, void* self) {
         return 0;
     }
     // Runs on the simulation thread before its first point; a new analysis starts afresh.
-    impl->vectors.names.clear();
-    impl->vectors.values.clear();
+    impl->names.clear();
     for (int i = 0; i < info->veccount; ++i) {
-        impl->vectors.names.emplace_back(info->vecs[i]->vecname);
-        impl->vectors.values.emplace_back();
+        impl->names.emplace_back(info->vecs[i]->vecname);
     }
     return 0;
 }
@@ -337,14 +379,13 @@ int SpiceEngine::Impl::onData(pvecvaluesall data, int count, int, void* self) {
     if (data == nullptr || !impl->active) {
         return 0;
     }
-    SpiceVectors& v = impl->vectors;
     const auto columns = static_cast<std::size_t>(count);
-    if (v.values.size() != columns) {
+    if (impl->names.size() != columns) {
         return 0;
     }
+    // The library has stored the point in its vectors already; only the time is wanted here.
     for (std::size_t i = 0; i < columns; ++i) {
         const pvecvalues value = data->vecsa[i];
-        v.values[i].push_back(value->creal);
         if (value->is_scale) {
             impl->lastTime = value->creal;
         }
@@ -362,7 +403,10 @@ int SpiceEngine::Impl::onData(pvecvaluesall data, int count, int, void* self) {
         while (impl->nextCheck <= impl->lastTime) {
             impl->nextCheck += hooks->checkInterval;
         }
-        if (hooks->stopWhen(v)) {
+        impl->viewVectors();
+        const bool stop = hooks->stopWhen(impl->view);
+        impl->view = {};
+        if (stop) {
             {
                 std::lock_guard lock(impl->mutex);
                 impl->stopRequested = true;
@@ -473,7 +517,7 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
         result.status = SpiceRunStatus::Failed;
         result.message = simulationMessage(SimulationText::SpiceCrashed);
         result.details = std::move(impl.errors);
-        result.vectors = std::move(impl.vectors);
+        // The library's vectors went with it.
         return std::move(result);
     };
 
@@ -531,6 +575,9 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
         }
         return fatalResult();
     }
+    // The thread has ended, so nothing writes the vectors any more; the library's own copy goes
+    // right after.
+    result.vectors = impl.copyVectors();
     // Frees the library's copy of the vectors and the circuit; the first command after the
     // thread ended also joins it.
     impl.sendCommand("destroy all");
@@ -541,7 +588,6 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
     }
 
     std::lock_guard lock(impl.mutex);
-    result.vectors = std::move(impl.vectors);
     const bool reachedEnd = hooks.endTime <= 0.0 || impl.lastTime >= hooks.endTime * (1 - 1e-9);
     if (impl.cancelRequested) {
         result.status = SpiceRunStatus::Cancelled;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -20,6 +21,16 @@ struct SpiceVectors {
     // Null when there is no such vector.
     const std::vector<double>* find(std::string_view name) const;
     std::vector<double>* find(std::string_view name);
+};
+
+// The vectors of a run going on, as the library holds them: no copy is made, and the views are
+// valid only during the call they are handed to.
+struct SpiceVectorView {
+    std::vector<std::string_view> names;
+    std::vector<std::span<const double>> values;  // values[i] belongs to names[i]
+
+    // Empty when there is no such vector.
+    std::span<const double> find(std::string_view name) const;
 };
 
 enum class SpiceRunStatus {
@@ -46,7 +57,7 @@ struct SpiceRunHooks {
     // another checkInterval seconds; true ends the run early with status Stopped. It must be
     // quick: the simulation waits for it.
     double checkInterval = 0.0;
-    std::function<bool(const SpiceVectors&)> stopWhen;
+    std::function<bool(const SpiceVectorView&)> stopWhen;
     // A run that was not stopped must reach this simulated time (when positive), or it failed.
     double endTime = 0.0;
     std::stop_token stopToken;  // cancels like cancel()
@@ -58,9 +69,14 @@ struct SpiceRunResult {
     // what lies behind it: the library's error lines as they are and the engine's own notes.
     SimulationMessage message;
     std::vector<SimulationMessage> details;
-    SpiceVectors vectors;  // everything accepted, also after a cancel or a failure
+    SpiceVectors vectors;  // everything accepted, also after a cancel or a failure; none after a crash
 };
 
+// Memory: the library keeps every accepted point of a run until the run is destroyed; the engine
+// makes no copy while the run goes on (stopWhen reads the library's own vectors) and copies each
+// vector once, at its final length, when the analysis has ended, so that a run's peak is the
+// library's data and that one copy.
+//
 // ngspice used as a shared library, loaded at run time (dlopen) the first time a run needs it,
 // so that starting the application costs nothing. It runs under the C locale whatever the
 // process's locale is, so that it reads and writes numbers with decimal points. The library keeps

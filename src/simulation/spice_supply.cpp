@@ -2,6 +2,7 @@
 #include "simulation/spice_supply.h"
 
 #include <charconv>
+#include <span>
 #include <utility>
 
 #include "simulation/rectifier_model.h"
@@ -114,9 +115,11 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
     circuit.inductance = toFloat32(static_cast<double>(record.inductance) +
                                    options.winding.leakageInductance.value_or(0.0));
 
-    for (const SupplyRunRequest& request : requests) {
+    for (const SupplyRunRequest& requested : requests) {
         SupplyRunOutcome& outcome = simulation.runs.emplace_back();
-        outcome.request = request;
+        outcome.request = requested;
+        outcome.request.stopTime = runStopTime(record, requested);
+        const SupplyRunRequest& request = outcome.request;
         const SettlingRule rule = settlingRuleFor(circuit, request, options.settlingTolerance);
 
         SpiceRunHooks hooks;
@@ -131,12 +134,12 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
         RunEndCheck endCheck(circuit, request, rule);
         if (options.stopWhenSettled) {
             hooks.checkInterval = endCheck.interval();
-            hooks.stopWhen = [&endCheck](const SpiceVectors& vectors) {
-                const std::vector<double>* time = vectors.find(kTimeVector);
-                const std::vector<double>* output = vectors.find(kOutputVoltageVector);
-                const std::vector<double>* choke = vectors.find(kChokeCurrentVector);
-                return time != nullptr && output != nullptr && choke != nullptr &&
-                       endCheck(*time, *output, *choke);
+            hooks.stopWhen = [&endCheck](const SpiceVectorView& vectors) {
+                const std::span<const double> time = vectors.find(kTimeVector);
+                const std::span<const double> output = vectors.find(kOutputVoltageVector);
+                const std::span<const double> choke = vectors.find(kChokeCurrentVector);
+                return !time.empty() && !output.empty() && !choke.empty() &&
+                       endCheck(time, output, choke);
             };
         }
 

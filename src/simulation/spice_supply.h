@@ -23,8 +23,8 @@ struct SupplySimulationOptions {
     bool quiescent = true;
     bool harmonic = true;
     bool noLoad = true;
-    double harmonicFrequency = 10.0;  // Hz
-    double stopTime = 20.0;           // s of simulated time, the limit of each run
+    double harmonicFrequency = 10.0;     // Hz
+    double stopTime = kDefaultStopTime;  // s of simulated time, the limit of each run
     // End a run as soon as its data show it settled (see SettlingRule), or a no-load run its
     // rating known (see noLoadRatingKnown), rather than at the limit.
     bool stopWhenSettled = true;

@@ -13,7 +13,7 @@ namespace {
 // Samples of one trace over [start, end], with the ends interpolated on the straight line
 // between their neighbours. Visits (t, y) pairs in order.
 template <typename Visit>
-void visitWindow(const std::vector<double>& time, const std::vector<double>& values, double start,
+void visitWindow(std::span<const double> time, std::span<const double> values, double start,
                  double end, Visit&& visit) {
     const std::size_t count = std::min(time.size(), values.size());
     if (count == 0) {
@@ -46,7 +46,7 @@ void visitWindow(const std::vector<double>& time, const std::vector<double>& val
 
 // Trapezoid integral of f(t, y) over the window.
 template <typename F>
-double integrate(const std::vector<double>& time, const std::vector<double>& values, double start,
+double integrate(std::span<const double> time, std::span<const double> values, double start,
                  double end, F&& f) {
     double sum = 0.0;
     bool started = false;
@@ -70,7 +70,7 @@ struct Extremes {
     double highestAt = 0.0;
 };
 
-Extremes extremes(const std::vector<double>& time, const std::vector<double>& values, double start,
+Extremes extremes(std::span<const double> time, std::span<const double> values, double start,
                   double end) {
     Extremes result;
     visitWindow(time, values, start, end, [&](double t, double y) {
@@ -83,7 +83,7 @@ Extremes extremes(const std::vector<double>& time, const std::vector<double>& va
     return result;
 }
 
-double meanOver(const std::vector<double>& time, const std::vector<double>& values, double start,
+double meanOver(std::span<const double> time, std::span<const double> values, double start,
                 double end) {
     const double span = end - start;
     if (!(span > 0.0)) {
@@ -92,7 +92,7 @@ double meanOver(const std::vector<double>& time, const std::vector<double>& valu
     return integrate(time, values, start, end, [](double, double y) { return y; }) / span;
 }
 
-double rmsOver(const std::vector<double>& time, const std::vector<double>& values, double start,
+double rmsOver(std::span<const double> time, std::span<const double> values, double start,
                double end) {
     const double span = end - start;
     if (!(span > 0.0)) {
@@ -103,7 +103,7 @@ double rmsOver(const std::vector<double>& time, const std::vector<double>& value
 }
 
 // The whole windows from switch-on that the data cover.
-long wholeWindows(const std::vector<double>& time, double window) {
+long wholeWindows(std::span<const double> time, double window) {
     if (time.empty() || !(window > 0.0)) {
         return 0;
     }
@@ -125,7 +125,7 @@ struct WindowSamples {
     double offset = 0.0;
 };
 
-WindowSamples windowSamples(const std::vector<double>& time, const std::vector<double>& values,
+WindowSamples windowSamples(std::span<const double> time, std::span<const double> values,
                             double start, double end) {
     WindowSamples w;
     visitWindow(time, values, start, end, [&](double t, double y) {
@@ -183,23 +183,40 @@ bool solveSymmetric(std::vector<double>& g, std::vector<double>& b, std::size_t 
     return true;
 }
 
-// Least-squares fit of c0 + a cos(w t) + b sin(w t) + sum over the ripple harmonics kept; sets
-// the mean and the tracked component of `stats`.
+// Least-squares fit of c0 + a cos(w t) + b sin(w t) + the ripple harmonics and the harmonics of
+// the tracked frequency kept; sets the mean and the tracked component of `stats`.
 void fitTrackedComponent(const WindowSamples& w, double trackedFrequency, double rippleFrequency,
                          WindowStatistics& stats) {
     const double twoPi = 2.0 * std::numbers::pi;
     const double span = stats.end - stats.start;
-    // Ripple harmonics the window can tell from the tracked frequency.
-    std::vector<int> harmonics;
-    if (rippleFrequency > 0.0) {
-        for (int k = 1; k <= kRippleHarmonics; ++k) {
-            const double gap = std::abs(trackedFrequency - k * rippleFrequency);
-            if (gap * span >= 1.0) {
-                harmonics.push_back(k);
+    // The frequencies fitted besides the tracked one, each as a multiple of a fundamental: the
+    // ripple harmonics, then the tracked frequency's own, each only where the window tells it from
+    // every frequency already in the fit (one cycle of their difference or more).
+    struct Term {
+        double fundamental;
+        int multiple;
+    };
+    std::vector<double> fitted = {0.0, trackedFrequency};
+    std::vector<Term> terms;
+    const auto add = [&](double fundamental, int multiple) {
+        const double f = fundamental * multiple;
+        for (const double other : fitted) {
+            if (std::abs(f - other) * span < 1.0) {
+                return;
             }
         }
+        fitted.push_back(f);
+        terms.push_back({fundamental, multiple});
+    };
+    if (rippleFrequency > 0.0) {
+        for (int k = 1; k <= kRippleHarmonics; ++k) {
+            add(rippleFrequency, k);
+        }
     }
-    const std::size_t n = 3 + 2 * harmonics.size();
+    for (int k = 2; k <= kTrackedHarmonics; ++k) {
+        add(trackedFrequency, k);
+    }
+    const std::size_t n = 3 + 2 * terms.size();
     std::vector<double> g(n * n, 0.0);
     std::vector<double> b(n, 0.0);
     std::vector<double> basis(n);
@@ -207,40 +224,51 @@ void fitTrackedComponent(const WindowSamples& w, double trackedFrequency, double
     const double rippleOmega = twoPi * rippleFrequency;
     for (std::size_t i = 0; i < w.time.size(); ++i) {
         const double t = w.time[i];
+        const double c1 = std::cos(omega * t);
+        const double s1 = std::sin(omega * t);
         basis[0] = 1.0;
-        basis[1] = std::cos(omega * t);
-        basis[2] = std::sin(omega * t);
-        if (!harmonics.empty()) {
-            // The harmonics by the angle-addition recurrence from the fundamental.
-            const double c1 = std::cos(rippleOmega * t);
-            const double s1 = std::sin(rippleOmega * t);
-            double c = 1.0;
-            double s = 0.0;
-            int k = 0;
-            for (std::size_t h = 0; h < harmonics.size(); ++h) {
-                while (k < harmonics[h]) {
-                    const double next = c * c1 - s * s1;
-                    s = s * c1 + c * s1;
-                    c = next;
-                    ++k;
-                }
-                basis[3 + 2 * h] = c;
-                basis[4 + 2 * h] = s;
+        basis[1] = c1;
+        basis[2] = s1;
+        // Each fundamental's harmonics by the angle-addition recurrence; the terms of one
+        // fundamental come in rising order.
+        const double rc1 = rippleFrequency > 0.0 ? std::cos(rippleOmega * t) : 1.0;
+        const double rs1 = rippleFrequency > 0.0 ? std::sin(rippleOmega * t) : 0.0;
+        double c = 1.0;
+        double s = 0.0;
+        int k = 0;
+        double current = -1.0;
+        for (std::size_t h = 0; h < terms.size(); ++h) {
+            const bool tracked = terms[h].fundamental != rippleFrequency;
+            if (terms[h].fundamental != current) {
+                current = terms[h].fundamental;
+                c = 1.0;
+                s = 0.0;
+                k = 0;
             }
+            const double cf = tracked ? c1 : rc1;
+            const double sf = tracked ? s1 : rs1;
+            while (k < terms[h].multiple) {
+                const double next = c * cf - s * sf;
+                s = s * cf + c * sf;
+                c = next;
+                ++k;
+            }
+            basis[3 + 2 * h] = c;
+            basis[4 + 2 * h] = s;
         }
         const double weight = w.weight[i];
         const double y = w.value[i];
         for (std::size_t r = 0; r < n; ++r) {
             const double wr = weight * basis[r];
             b[r] += wr * y;
-            for (std::size_t c = 0; c <= r; ++c) {
-                g[r * n + c] += wr * basis[c];
+            for (std::size_t col = 0; col <= r; ++col) {
+                g[r * n + col] += wr * basis[col];
             }
         }
     }
     for (std::size_t r = 0; r < n; ++r) {
-        for (std::size_t c = r + 1; c < n; ++c) {
-            g[r * n + c] = g[c * n + r];
+        for (std::size_t col = r + 1; col < n; ++col) {
+            g[r * n + col] = g[col * n + r];
         }
     }
     if (!solveSymmetric(g, b, n)) {
@@ -265,9 +293,9 @@ double remainingAfter(double change, double window, double tau) {
 
 }  // namespace
 
-WindowStatistics windowStatistics(const std::vector<double>& time,
-                                  const std::vector<double>& values, double start, double end,
-                                  double trackedFrequency, double rippleFrequency) {
+WindowStatistics windowStatistics(std::span<const double> time, std::span<const double> values,
+                                  double start, double end, double trackedFrequency,
+                                  double rippleFrequency) {
     WindowStatistics stats;
     stats.start = start;
     stats.end = end;
@@ -320,7 +348,7 @@ SettlingRule settlingRuleFor(const DesignState& record, const SupplyRunRequest& 
     return rule;
 }
 
-double settledSince(const std::vector<double>& time, const std::vector<double>& outputVoltage,
+double settledSince(std::span<const double> time, std::span<const double> outputVoltage,
                     const SettlingRule& rule) {
     const long windows = wholeWindows(time, rule.window);
     const long compared = std::max(rule.comparedWindows, 1);
@@ -384,9 +412,8 @@ RunEndCheck::RunEndCheck(const DesignState& record, const SupplyRunRequest& requ
     }
 }
 
-bool RunEndCheck::operator()(const std::vector<double>& time,
-                             const std::vector<double>& outputVoltage,
-                             const std::vector<double>& chokeCurrent) {
+bool RunEndCheck::operator()(std::span<const double> time, std::span<const double> outputVoltage,
+                             std::span<const double> chokeCurrent) {
     const std::size_t count = std::min({time.size(), outputVoltage.size(), chokeCurrent.size()});
     if (count == 0) {
         return false;

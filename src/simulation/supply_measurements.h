@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "simulation/supply_netlist.h"
@@ -40,16 +41,21 @@ struct WindowStatistics {
 // outside the fit leaks into the swing further weakened by the many cycles of their difference
 // in frequency that a window holds.
 inline constexpr int kRippleHarmonics = 8;
+// How many harmonics of the tracked frequency the fit takes out, the fundamental counted. While
+// the choke conducts the filter is linear and makes none; where its current stops, each turn-off
+// is a kink in the output at the rate of f, whose harmonics fall about as 1/n^2. Left in, 2f to
+// 6f leaked 6e-5 of the swing into it over a window of a few periods of f.
+inline constexpr int kTrackedHarmonics = 6;
 
 // When tracking a frequency, the mean and the component at it come from a least-squares fit of a
-// constant, that component and the harmonics of the ripple frequency (twice the mains frequency)
-// to the samples over the window, so that neither leaks into the other whatever the window holds
-// of each. A ripple harmonic that the window cannot tell apart from the tracked frequency (less
-// than one cycle of their difference) is left out of the fit, and is then measured as part of
-// the swing.
-WindowStatistics windowStatistics(const std::vector<double>& time,
-                                  const std::vector<double>& values, double start, double end,
-                                  double trackedFrequency, double rippleFrequency = 0.0);
+// constant, that component, the harmonics of the ripple frequency (twice the mains frequency) and
+// the tracked frequency's own harmonics to the samples over the window, so that none leaks into
+// another whatever the window holds of each. A harmonic that the window cannot tell apart from
+// the tracked frequency or from one already fitted (less than one cycle of their difference) is
+// left out of the fit; one next to the tracked frequency is then measured as part of the swing.
+WindowStatistics windowStatistics(std::span<const double> time, std::span<const double> values,
+                                  double start, double end, double trackedFrequency,
+                                  double rippleFrequency = 0.0);
 
 // How a run is judged settled from its own data. The time from switch-on is cut into windows of
 // `window` seconds; across the last `comparedWindows` steps from one window to the next, each
@@ -88,7 +94,7 @@ SettlingRule settlingRuleFor(const DesignState& record, const SupplyRunRequest& 
 // Start of the settled tail, the last comparedWindows + 1 whole windows, or a negative value
 // while the data do not show settling (or do not yet hold that many windows). Cheap enough to be
 // asked while a run goes on.
-double settledSince(const std::vector<double>& time, const std::vector<double>& outputVoltage,
+double settledSince(std::span<const double> time, std::span<const double> outputVoltage,
                     const SettlingRule& rule);
 
 // Whether a no-load run's capacitor rating, the higher of the highest output and the crest, is
@@ -110,8 +116,8 @@ public:
                 const SettlingRule& rule);
     // How often to ask, in seconds of simulated time.
     double interval() const { return interval_; }
-    bool operator()(const std::vector<double>& time, const std::vector<double>& outputVoltage,
-                    const std::vector<double>& chokeCurrent);
+    bool operator()(std::span<const double> time, std::span<const double> outputVoltage,
+                    std::span<const double> chokeCurrent);
 
 private:
     DesignState record_;

@@ -42,10 +42,10 @@ std::string spiceNumber(double value) {
 
 namespace {
 
-std::string shortNumber(double value) {
+std::string shortNumber(double value, int digits = 3) {
     char text[32];
     const auto written =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 3);
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
     return std::string(text, static_cast<std::size_t>(written.ptr - text));
 }
 
@@ -86,6 +86,11 @@ SimulationMessage validateSimulationInputs(const DesignState& record,
         if (!positive(request.harmonicFrequency)) {
             return refuse(SimulationText::InputHarmonicFrequency);
         }
+        // Even the shortest run the check accepts would take more than kMaximumSteps.
+        if (const double highest = highestHarmonicFrequency(record);
+            request.harmonicFrequency > highest) {
+            return refuse(SimulationText::InputHarmonicFrequencyTooHigh, {shortNumber(highest, 6)});
+        }
     }
     switch (checkRectifierModel(rectifier, record)) {
         case RectifierModelError::None:
@@ -113,20 +118,47 @@ SimulationMessage validateSimulationInputs(const DesignState& record,
     if (request.stopTime < shortest) {
         return refuse(SimulationText::InputStopTimeTooShort, {shortNumber(shortest)});
     }
-    // Memory grows with the run, so its length is bounded by the number of steps it takes.
-    const double longest = kMaximumSteps * maximumStep(record, request);
-    if (request.stopTime > longest) {
-        return refuse(SimulationText::InputStopTimeTooLong, {shortNumber(longest)});
-    }
     return {};
 }
 
+namespace {
+
+double mainsStepOf(const DesignState& record) {
+    return 1.0 / static_cast<double>(record.mainsFrequency) / kStepsPerPeriod;
+}
+
+double coarsestHarmonicStep(const SupplyRunRequest& request) {
+    return 1.0 / request.harmonicFrequency / kFewestStepsPerHarmonicPeriod;
+}
+
+}  // namespace
+
 double maximumStep(const DesignState& record, const SupplyRunRequest& request) {
-    const double mainsStep = 1.0 / static_cast<double>(record.mainsFrequency) / kStepsPerPeriod;
+    const double mainsStep = mainsStepOf(record);
     if (request.kind == SupplyRunKind::Harmonic) {
-        return std::min(mainsStep, 1.0 / request.harmonicFrequency / kStepsPerHarmonicPeriod);
+        const double fine = 1.0 / request.harmonicFrequency / kStepsPerHarmonicPeriod;
+        const double needed = std::min(std::max(fine, request.stopTime / kMaximumSteps),
+                                       coarsestHarmonicStep(request));
+        return std::min(mainsStep, needed);
     }
     return mainsStep;
+}
+
+double highestHarmonicFrequency(const DesignState& record) {
+    return kMaximumSteps * static_cast<double>(record.mainsFrequency) /
+           (kFewestStepsPerHarmonicPeriod * kShortestRunPeriods);
+}
+
+double runStopTime(const DesignState& record, const SupplyRunRequest& request) {
+    return std::min(request.stopTime, longestStopTime(record, request));
+}
+
+double longestStopTime(const DesignState& record, const SupplyRunRequest& request) {
+    double step = mainsStepOf(record);
+    if (request.kind == SupplyRunKind::Harmonic) {
+        step = std::min(step, coarsestHarmonicStep(request));
+    }
+    return kMaximumSteps * step;
 }
 
 bool windingInAnodePath(const HalfWinding& winding) {
@@ -249,10 +281,13 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
                         " N=" + spiceNumber(rectifier.emissionCoefficient) +
                         " RS=" + spiceNumber(rectifier.ohmicResistance) + ")");
     } else if (rectifier.kind == RectifierModelKind::Ideal) {
-        // Forward drop under a millivolt at the currents of a supply, a nanoampere of reverse
-        // leakage, no charge storage. Its slope resistance, 26 uV over the current, adds to R; at
-        // N = 0.01 that moved a 10 ohm filter's swing by 1e-5.
-        lines.push_back(".model VALVE D(IS=1e-9 N=0.001)");
+        // Forward drop of a few millivolts at the currents of a supply, a nanoampere of reverse
+        // leakage, no charge storage. Its slope resistance, 0.26 mV over the current, adds to R
+        // and kept a 10 ohm filter's swing within 1e-5. A sharper knee (N = 0.001) made the
+        // solver give up ("Timestep too small") in one of every five random designs whose choke
+        // current stops, where a valve turns off against the capacitor alone; the tolerance could
+        // not be eased instead, as 1e-6 still gave up and costs the swing its precision.
+        lines.push_back(".model VALVE D(IS=1e-9 N=0.01)");
     }
     std::string options = ".options reltol=" + spiceNumber(kSolverRelativeTolerance);
     if (winding.leakageInductance.value_or(0.0) > 0.0) {
@@ -264,8 +299,9 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
     lines.push_back(options);
     // "uic": start from the initial conditions above, which is the moment of switching on,
     // rather than from a DC operating point.
-    lines.push_back(".tran " + spiceNumber(step) + " " + spiceNumber(request.stopTime) + " 0 " +
-                    spiceNumber(step) + " uic");
+    const double printStep = std::max(step, request.stopTime / kPrintStepsPerRun);
+    lines.push_back(".tran " + spiceNumber(printStep) + " " + spiceNumber(request.stopTime) +
+                    " 0 " + spiceNumber(step) + " uic");
     lines.push_back(windingInAnodePath(winding)
                         ? ".save v(out) v(k) i(lch) i(via) i(vib) v(aa) v(ab)"
                         : ".save v(out) v(k) i(lch) i(via) i(vib)");

@@ -19,10 +19,13 @@ enum class SupplyRunKind {
     NoLoad,     // nothing: how high the capacitor voltage climbs
 };
 
+// The time limit of each run unless the user sets another, s of simulated time.
+inline constexpr double kDefaultStopTime = 20.0;
+
 struct SupplyRunRequest {
     SupplyRunKind kind = SupplyRunKind::Quiescent;
-    double harmonicFrequency = 10.0;  // Hz, Harmonic runs only
-    double stopTime = 20.0;           // s of simulated time, the run's limit
+    double harmonicFrequency = 10.0;     // Hz, Harmonic runs only
+    double stopTime = kDefaultStopTime;  // s of simulated time, the run's limit
 };
 
 // Names of the vectors the engine hands back for a supply netlist. Currents are those of
@@ -53,6 +56,18 @@ inline constexpr int kStepsPerPeriod = 400;
 // the capacitor's impedance at f by about 1 - (2 pi f h)^2 / 12: 2e-5 at 400 steps a period,
 // 2.3e-6 at 1200, within the precision the swing is measured to.
 inline constexpr int kStepsPerHarmonicPeriod = 1200;
+// Where a run at kStepsPerHarmonicPeriod would take more than kMaximumSteps, its steps grow up
+// to a harmonic period over this many, which still scales the swing by less than 5.2e-6.
+inline constexpr int kFewestStepsPerHarmonicPeriod = 800;
+
+// The print step of a run (the .tran card's first number), as a fraction of its limit. It is no
+// output interval here: the solver keeps every point it accepts, its steps bounded by the largest
+// step written beside it. But ngspice makes room in each saved vector for the limit over the print
+// step at the first point, and a run mostly ends long before its limit: at the largest step that
+// room was some 20 MB for the default design's runs, a few times what they used. From a small
+// start the vectors grow with the run (doubling, then sized for what is left once a fifth of the
+// limit has passed).
+inline constexpr double kPrintStepsPerRun = 1000.0;
 
 // The time constant of the damping network across each leakage inductance, as a fraction of the
 // mains period.
@@ -63,9 +78,10 @@ inline constexpr double kDampingPeriodFraction = 1e-3;
 inline constexpr double kLeakageAbsoluteTolerance = 1e-6;
 
 // How many of its largest solver steps a run may span. Every point the solver accepts is kept (by
-// the library, the engine, the outcome and a window's plot, some 130 bytes in all), and it accepts
-// about 1.7 points per largest step: a million steps hold a run to a few hundred megabytes. That
-// is 50 s of simulated time at 50 Hz mains, where a run of the default design settles in 3 s.
+// the library until the run ends, then in the engine's one copy, the outcome and a window's plot),
+// and it accepts about 1.7 points per largest step: a million steps hold a run to a few hundred
+// megabytes. That is 50 s of simulated time at 50 Hz mains, where a run of the default design
+// settles in 3 s.
 inline constexpr double kMaximumSteps = 1e6;
 
 // The smallest R a run accepts, ohm. With too small an R ngspice cannot take its first step
@@ -98,8 +114,21 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
 bool windingInAnodePath(const HalfWinding& winding);
 
 // The largest solver step of a run: a mains period over kStepsPerPeriod, or in a harmonic run the
-// harmonic's period over kStepsPerHarmonicPeriod if that is shorter.
+// harmonic's period over kStepsPerHarmonicPeriod if that is shorter, and over as few as
+// kFewestStepsPerHarmonicPeriod where the run's limit would otherwise take more than
+// kMaximumSteps.
 double maximumStep(const DesignState& record, const SupplyRunRequest& request);
+
+// The longest a run of this kind may go on within kMaximumSteps, s.
+double longestStopTime(const DesignState& record, const SupplyRunRequest& request);
+// The run's limit as it runs: the request's, or longestStopTime where that is shorter. A limit is
+// a bound, not a length, and a run ends as soon as it has settled; so rather than refuse a limit
+// the steps cannot reach (the default one at a harmonic above some 62 Hz), the run ends there,
+// and the window says so.
+double runStopTime(const DesignState& record, const SupplyRunRequest& request);
+// The highest harmonic frequency a run can take, Hz: above it even the shortest limit the inputs
+// check accepts, kShortestRunPeriods mains periods, would take more than kMaximumSteps.
+double highestHarmonicFrequency(const DesignState& record);
 
 // Shortest round-trip text of a finite double, locale-independent ("565.685424949238", "5e-05").
 std::string spiceNumber(double value);

@@ -35,6 +35,20 @@ double parseFieldNumber(std::string_view text) {
     return readFieldNumber(text).value;
 }
 
+double readWholeFieldNumber(std::string_view text) {
+    const FieldNumberRead read = readFieldNumber(text);
+    if (read.length == 0) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    for (std::size_t i = read.length; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+    return read.value;
+}
+
 FieldNumberRead readFieldNumber(std::string_view text) {
     text = text.substr(0, kFieldReadLimit);
     std::size_t i = 0;

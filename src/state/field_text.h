@@ -29,6 +29,11 @@ struct FieldNumberRead {
 };
 FieldNumberRead readFieldNumber(std::string_view text);
 
+// The text of a field that kivet's own windows read: the same number, but the whole text must be
+// that number, blanks around it aside; NaN otherwise ("0,5", "12abc", ""), which the window's
+// checks then name. The seed's windows keep the reading of parseFieldNumber.
+double readWholeFieldNumber(std::string_view text);
+
 // Rounds to the nearest float32; finite values beyond its range become infinities of their sign.
 // Inline: the analyses round some twenty times in a row, and a sweep runs them thousands of times.
 inline float toFloat32(double value) {

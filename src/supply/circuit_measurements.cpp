@@ -69,7 +69,7 @@ Highest highestOver(const std::vector<double>& time, const std::vector<double>& 
     return std::isfinite(highest.value) ? highest : Highest{};
 }
 
-long wholeWindows(const std::vector<double>& time, double window) {
+long wholeWindows(std::span<const double> time, double window) {
     if (time.empty() || !(window > 0.0)) {
         return 0;
     }
@@ -144,7 +144,7 @@ SettlingRule circuitSettlingRule(const SupplyCircuit& circuit, const SupplyRunRe
     return rule;
 }
 
-double nodeSettledSince(const std::vector<double>& time, const std::vector<double>& voltage,
+double nodeSettledSince(std::span<const double> time, std::span<const double> voltage,
                         const SettlingRule& rule) {
     const long windows = wholeWindows(time, rule.window);
     const long compared = std::max(rule.comparedWindows, 1);
@@ -184,12 +184,12 @@ double nodeSettledSince(const std::vector<double>& time, const std::vector<doubl
     return static_cast<double>(first) * rule.window;
 }
 
-double chainSettledSince(const std::vector<double>& time,
-                         const std::vector<const std::vector<double>*>& nodes,
+double chainSettledSince(std::span<const double> time,
+                         const std::vector<std::span<const double>>& nodes,
                          const SettlingRule& rule) {
     double since = 0.0;
-    for (const std::vector<double>* voltage : nodes) {
-        const double start = voltage != nullptr ? nodeSettledSince(time, *voltage, rule) : -1.0;
+    for (const std::span<const double> voltage : nodes) {
+        const double start = !voltage.empty() ? nodeSettledSince(time, voltage, rule) : -1.0;
         if (start < 0.0) {
             return -1.0;
         }
@@ -200,9 +200,11 @@ double chainSettledSince(const std::vector<double>& time,
 
 double circuitSettledSince(const SupplyCircuit& circuit, const CircuitTraces& traces,
                            const SettlingRule& rule) {
-    std::vector<const std::vector<double>*> nodes;
+    std::vector<std::span<const double>> nodes;
     for (const std::string& node : chainNodes(circuit)) {
-        nodes.push_back(traces.find(vectorName(nodeVoltage(node))));
+        const std::vector<double>* voltage = traces.find(vectorName(nodeVoltage(node)));
+        nodes.push_back(voltage != nullptr ? std::span<const double>(*voltage)
+                                           : std::span<const double>());
     }
     return chainSettledSince(traces.time(), nodes, rule);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,13 +84,13 @@ SettlingRule circuitSettlingRule(const SupplyCircuit& circuit, const SupplyRunRe
 // count as settled once what is left of them is within the rule's tolerance of their scale or
 // within the solver's tolerance of the node's mean, whichever is larger; on a node whose ripple
 // is large (the seed's output, the first node of a chain) this is the seed's rule.
-double nodeSettledSince(const std::vector<double>& time, const std::vector<double>& voltage,
+double nodeSettledSince(std::span<const double> time, std::span<const double> voltage,
                         const SettlingRule& rule);
 
 // Start of the tail over which every node given is settled, or negative while one is not (or a
-// node is missing).
-double chainSettledSince(const std::vector<double>& time,
-                         const std::vector<const std::vector<double>*>& nodes,
+// node is missing: an empty span).
+double chainSettledSince(std::span<const double> time,
+                         const std::vector<std::span<const double>>& nodes,
                          const SettlingRule& rule);
 // The same over the circuit's chain nodes in a run's traces.
 double circuitSettledSince(const SupplyCircuit& circuit, const CircuitTraces& traces,

@@ -74,17 +74,17 @@ CircuitSimulation simulateCircuit(const SupplyCircuit& circuit,
         hooks.log = options.log;
         if (options.stopWhenSettled) {
             hooks.checkInterval = rule.window;
-            hooks.stopWhen = [&nodeVectors, &rule](const SpiceVectors& vectors) {
-                const std::vector<double>* time = vectors.find(kTimeVector);
-                if (time == nullptr) {
+            hooks.stopWhen = [&nodeVectors, &rule](const SpiceVectorView& vectors) {
+                const std::span<const double> time = vectors.find(kTimeVector);
+                if (time.empty()) {
                     return false;
                 }
-                std::vector<const std::vector<double>*> nodes;
+                std::vector<std::span<const double>> nodes;
                 nodes.reserve(nodeVectors.size());
                 for (const std::string& name : nodeVectors) {
                     nodes.push_back(vectors.find(name));
                 }
-                return chainSettledSince(*time, nodes, rule) >= 0.0;
+                return chainSettledSince(time, nodes, rule) >= 0.0;
             };
         }
         SpiceRunResult result =

@@ -8,14 +8,6 @@
 
 namespace kivet {
 
-namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-}  // namespace
-
 SweepRange defaultSweepRange(const DesignState& record, const InputField& field, int points) {
     SweepRange range;
     range.points = points;
@@ -35,16 +27,7 @@ SweepRange defaultSweepRange(const DesignState& record, const InputField& field,
 }
 
 double readRangeBound(std::string_view text) {
-    const FieldNumberRead read = readFieldNumber(text);
-    if (read.length == 0) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    for (std::size_t i = read.length; i < text.size(); ++i) {
-        if (!isBlank(text[i])) {
-            return std::numeric_limits<double>::quiet_NaN();
-        }
-    }
-    return read.value;
+    return readWholeFieldNumber(text);
 }
 
 int readPointCount(std::string_view text) {

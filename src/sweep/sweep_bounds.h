@@ -18,7 +18,8 @@ SweepRange defaultSweepRange(const DesignState& record, const InputField& field,
 
 // A bound as typed into a range field: the one number rule of every field (parseFieldNumber:
 // blanks before it, an optional sign, "+5", ".5", "5.", "5e2", "5d2"), but the whole text must be
-// that number, blanks around it aside. A range field is read by nothing else, so a bound it
+// that number, blanks around it aside (readWholeFieldNumber). A range field is read by nothing
+// else, so a bound it
 // silently cut short ("0,5" read as 0) would sweep a range no field shows; NaN instead, which
 // the range check names.
 double readRangeBound(std::string_view text);

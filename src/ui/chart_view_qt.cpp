@@ -311,6 +311,10 @@ void ChartView::resetView() {
     // Axis titles and labels change the plot area; lay the chart out now rather than on the next
     // turn of the event loop, so that positions asked for right away are the ones drawn.
     canvas_->chart()->layout()->activate();
+    // The vertical axes are painted over the scene, much of them in its margins, where no item
+    // of the chart changes with them: the scene repaints only what its items cover, so new axes
+    // would reach the screen only with the next full repaint.
+    canvas_->viewport()->update();
     emit viewChanged();
 }
 

@@ -56,8 +56,8 @@ struct BackgroundRun {
         hooks.stopToken = stop;
         // Asked at every mains period: it keeps the simulated time visible, and never stops.
         hooks.checkInterval = 0.02;
-        hooks.stopWhen = [this](const SpiceVectors& vectors) {
-            simulatedTime = vectors.find("time")->back();
+        hooks.stopWhen = [this](const SpiceVectorView& vectors) {
+            simulatedTime = vectors.find("time").back();
             return false;
         };
         result = std::async(std::launch::async,
@@ -232,9 +232,9 @@ TEST(SpiceEngine, ReportsProgressAndStopsWhenAsked) {
     hooks.endTime = request.stopTime;
     hooks.progress = [&percents](const SpiceProgress& p) { percents.push_back(p.percent); };
     hooks.checkInterval = 0.1;
-    hooks.stopWhen = [&checks](const SpiceVectors& vectors) {
+    hooks.stopWhen = [&checks](const SpiceVectorView& vectors) {
         ++checks;
-        return vectors.find("time")->back() >= 1.0;
+        return vectors.find("time").back() >= 1.0;
     };
     const SpiceRunResult result = engine.run(buildSupplyNetlist(DesignState{}, request), hooks);
     EXPECT_EQ(result.status, SpiceRunStatus::Stopped);
@@ -249,6 +249,34 @@ TEST(SpiceEngine, ReportsProgressAndStopsWhenAsked) {
         EXPECT_GE(percents[i], percents[i - 1]);
     }
     EXPECT_LE(percents.back(), 55.0);
+}
+
+// The library holds every point until the run ends; the engine copies each vector once, at its
+// final length, rather than growing copies of its own alongside, whose spare room the outcomes
+// of a run would then keep.
+TEST(SpiceEngine, HandsBackEachVectorAtItsLength) {
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early);
+        SupplyRunRequest request;
+        request.stopTime = 0.5;
+        SpiceRunHooks hooks;
+        hooks.endTime = request.stopTime;
+        hooks.checkInterval = 0.05;
+        hooks.stopWhen = [early](const SpiceVectorView& vectors) {
+            return early && vectors.find(kTimeVector).back() >= 0.2;
+        };
+        const SpiceRunResult result =
+            SpiceEngine::instance().run(buildSupplyNetlist(DesignState{}, request), hooks);
+        ASSERT_EQ(result.status, early ? SpiceRunStatus::Stopped : SpiceRunStatus::Finished);
+        ASSERT_EQ(result.vectors.names.size(), result.vectors.values.size());
+        ASSERT_GE(result.vectors.values.size(), 6u);
+        const std::size_t points = result.vectors.values.front().size();
+        EXPECT_GT(points, 1000u);
+        for (const std::vector<double>& values : result.vectors.values) {
+            EXPECT_EQ(values.size(), points);
+            EXPECT_EQ(values.capacity(), values.size());
+        }
+    }
 }
 
 // Qt sets the process locale from the environment; under Russian settings the C library reads

@@ -55,8 +55,8 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "VIA wa aa 0", "VIB wb ab 0", "DA aa k VALVE", "DB ab k VALVE", "RS k ch 150",
           "LCH ch out 7 IC=0", "COUT out 0 0.0015999999595806003 IC=0",
           "ILOAD out 0 DC 0.20000000298023224", "VBRK brk 0 PULSE(0 1 0 1e-09 1e-09 0.005 0.01)",
-          "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.001)", ".options reltol=1e-07",
-          ".tran 5e-05 20 0 5e-05 uic", ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},
+          "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.01)", ".options reltol=1e-07",
+          ".tran 0.02 20 0 5e-05 uic", ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},
         // The harmonic's period over 1200 is shorter than the mains' over 400: it sets the step.
         {"harmonic above the mains",
          DesignState{},
@@ -66,9 +66,9 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "LCH ch out 7 IC=0", "COUT out 0 0.0015999999595806003 IC=0",
           "ILOAD out 0 SIN(0.20000000298023224 0.10000000149011612 200 0 0 90)",
           "VBRK brk 0 PULSE(0 1 0 1e-09 1e-09 0.005 0.01)", "RBRK brk 0 1",
-          ".model VALVE D(IS=1e-9 N=0.001)", ".options reltol=1e-07",
-          ".tran 4.166666666666667e-06 3.5 0 4.166666666666667e-06 uic",
-          ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},
+          ".model VALVE D(IS=1e-9 N=0.01)", ".options reltol=1e-07",
+          ".tran 0.0035 3.5 0 4.166666666666667e-06 uic", ".save v(out) v(k) i(lch) i(via) i(vib)",
+          ".end"}},
         // No load card at all; a zero resistance is a short.
         {"no load, no resistance, 60 Hz mains",
          with(230.7f, 0.0f, 12.5f, 47e-6f, 0.2f, 0.1f, 60.0f),
@@ -78,9 +78,9 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "LCH ch out 12.5 IC=0", "COUT out 0 4.70000013592653e-05 IC=0",
           std::string("VBRK brk 0 PULSE(0 1 0 8.333333333333332e-10 8.333333333333332e-10 ") +
               "0.004166666666666667 0.008333333333333333)",
-          "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.001)", ".options reltol=1e-07",
-          ".tran 4.1666666666666665e-05 1 0 4.1666666666666665e-05 uic",
-          ".save v(out) v(k) i(lch) i(via) i(vib)", ".end"}},
+          "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.01)", ".options reltol=1e-07",
+          ".tran 0.001 1 0 4.1666666666666665e-05 uic", ".save v(out) v(k) i(lch) i(via) i(vib)",
+          ".end"}},
     };
     for (const NetlistCase& c : cases) {
         const std::vector<std::string> lines = buildSupplyNetlist(c.record, c.request);
@@ -212,16 +212,14 @@ TEST(SupplyNetlist, ChecksTheInputsEachRunDependsOn) {
          {SupplyRunKind::Quiescent, 10.0, 0.08},
          "Предел времени слишком мал: не менее 0.0833 с, пяти периодов сети"},
         {"infinite time", DesignState{}, {SupplyRunKind::NoLoad, 10.0, HUGE_VAL}, t},
-        // A million largest steps: 50 s at 50 Hz mains, less with a faster harmonic.
-        {"as long as memory allows", DesignState{}, {SupplyRunKind::Quiescent, 10.0, 50.0}, ""},
-        {"longer than memory allows",
+        // A limit the steps cannot reach is no reason to refuse: the run ends there.
+        {"longer than the steps reach", DesignState{}, {SupplyRunKind::NoLoad, 10.0, 1e6}, ""},
+        // 250 mains periods: five periods of the limit at 800 steps a period take a million.
+        {"the highest harmonic", DesignState{}, {SupplyRunKind::Harmonic, 12500.0, 20.0}, ""},
+        {"above the highest harmonic",
          DesignState{},
-         {SupplyRunKind::NoLoad, 10.0, 50.001},
-         "Время моделирования слишком велико для этих частот: не более 50 с"},
-        {"a fast harmonic shortens the longest run",
-         DesignState{},
-         {SupplyRunKind::Harmonic, 1e6, 1e3},
-         "Время моделирования слишком велико для этих частот: не более 0.000833 с"},
+         {SupplyRunKind::Harmonic, 12501.0, 20.0},
+         "Частота гармоники тока слишком высока для моделирования: не более 12500 Гц"},
         // The first failing check speaks.
         {"U and C both bad", changed([](DesignState& s) {
              s.voltage = 0.0f;
@@ -231,6 +229,56 @@ TEST(SupplyNetlist, ChecksTheInputsEachRunDependsOn) {
     };
     for (const InputCase& ic : cases) {
         EXPECT_EQ(validateSimulationInputs(ic.record, ic.request), ic.message) << ic.name;
+    }
+}
+
+// A run's limit and largest step at each harmonic frequency the check accepts: the default limit
+// is never refused, a run never takes more than a million of its largest steps, and never fewer
+// than 800 of them a harmonic period, which keeps the solver's phase error on the swing within
+// 5.2e-6. A frequency no run can take is refused as a frequency.
+TEST(SupplyNetlist, EveryAcceptedFrequencyRunsWithinTheStepCount) {
+    const std::string tooHigh =
+        "Частота гармоники тока слишком высока для моделирования: не более 12500 Гц";
+    const struct {
+        double frequency;  // Hz
+        double limit;      // s, as the user sets it
+        std::string message;
+        double runLimit;  // s, as the run goes on
+        double step;      // s
+    } cases[] = {
+        // The mains period over 400 sets the step below 125 Hz / 3.
+        {0.01, 20.0, "", 20.0, 5e-5},
+        {10.0, 20.0, "", 20.0, 5e-5},
+        // 1200 steps a harmonic period fit in 20 s up to 41.7 Hz; above, fewer steps a period.
+        {41.0, 20.0, "", 20.0, 1.0 / 41.0 / 1200},
+        {50.0, 20.0, "", 20.0, 2e-5},
+        {62.5, 20.0, "", 20.0, 2e-5},
+        // From 62.5 Hz on 800 steps a period end the run before the default limit.
+        {95.0, 20.0, "", 1e6 / 800 / 95.0, 1.0 / 95.0 / 800},
+        {95.0, 8.0, "", 8.0, 1.0 / 95.0 / 1200},
+        {1000.0, 20.0, "", 1.25, 1.25e-6},
+        {12500.0, 20.0, "", 0.1, 1e-7},
+        {12500.0, 0.1, "", 0.1, 1e-7},
+        {12501.0, 20.0, tooHigh, 0.0, 0.0},
+        {1e300, 20.0, tooHigh, 0.0, 0.0},
+        // A long limit at a low harmonic: a million mains steps.
+        {10.0, 1e4, "", 50.0, 5e-5},
+    };
+    const DesignState record;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frequency);
+        SCOPED_TRACE(c.limit);
+        SupplyRunRequest request{SupplyRunKind::Harmonic, c.frequency, c.limit};
+        ASSERT_EQ(validateSimulationInputs(record, request), c.message);
+        if (!c.message.empty()) {
+            continue;
+        }
+        EXPECT_NEAR(runStopTime(record, request), c.runLimit, 1e-12 * c.runLimit);
+        request.stopTime = runStopTime(record, request);
+        const double step = maximumStep(record, request);
+        EXPECT_NEAR(step, c.step, 1e-12 * c.step);
+        EXPECT_LE(request.stopTime / step, 1e6 * (1 + 1e-12));
+        EXPECT_GE(1.0 / c.frequency / step, 800.0 * (1 - 1e-12));
     }
 }
 

@@ -37,9 +37,9 @@ TEST_F(SimulationTextTest, FormsAreTranslatedAndFilled) {
         {verbatim("108.520"), "108.520", "108.520"},
         {verbatim("—"), "—", "—"},
         {{}, "", ""},
-        {simulationMessage(T::InputStopTimeTooLong, {"250"}),
-         "Время моделирования слишком велико для этих частот: не более 250 с",
-         "The simulated time is too long for these frequencies: at most 250 s"},
+        {simulationMessage(T::InputHarmonicFrequencyTooHigh, {"12500"}),
+         "Частота гармоники тока слишком высока для моделирования: не более 12500 Гц",
+         "The current harmonic's frequency is too high to simulate: at most 12500 Hz"},
         {simulationMessage(T::Swing, {"4.90"}), "Амплитуда Uo на f = 4.90 Гц, В",
          "Uo amplitude at f = 4.90 Hz, V"},
         // Word arguments are translated too.

@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -231,7 +233,7 @@ TEST_F(SimulationWindowTest, TheDefaultDesignConfirmsTheCalculatedUoAndRipple) {
     const Row uo = row(*window, QStringLiteral("Uo, В"));
     EXPECT_EQ(uo.calculated, "330.00");
     EXPECT_NEAR(number(uo.simulated), 330.0, 0.5);
-    EXPECT_EQ(uo.difference, "+0.04 %");
+    EXPECT_EQ(uo.difference, "+0.03 %");
     const Row ripple = row(*window, QStringLiteral("Пульсации от пика"));
     EXPECT_EQ(ripple.calculated, "108.520");
     EXPECT_NEAR(number(ripple.simulated), 108.52, 0.02 * 108.52);
@@ -320,6 +322,83 @@ TEST_F(SimulationWindowTest, CancelEndsARunAndTheWindowIsReadyAgain) {
     chooseRuns(*window, QStringLiteral("0.3"), false);
     ASSERT_TRUE(runToEnd(*window));
     EXPECT_NE(row(*window, QStringLiteral("Uo, В")).simulated, "—");
+}
+
+// What the plot last put on the screen, against what painting it afresh gives now.
+bool chartOnScreenIsCurrent(SimulationWindow& window) {
+    QWidget* canvas = window.chart()->plotWidget();
+    const QRect area(canvas->mapTo(&window, QPoint(0, 0)), canvas->size());
+    const QImage onScreen = window.screen()->grabWindow(window.winId()).toImage().copy(area);
+    const QImage current = canvas->grab().toImage();
+    return onScreen.convertToFormat(QImage::Format_RGB32) ==
+           current.convertToFormat(QImage::Format_RGB32);
+}
+
+// The partial trace of a cancelled run arrives with nothing else that moves the layout: its
+// vertical axes, which the plot draws beside the chart's own items, must still reach the screen.
+TEST_F(SimulationWindowTest, ACancelledRunsTraceIsDrawnWithItsAxes) {
+    SimulationWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    chooseRuns(*window, QStringLiteral("20"), true);
+    QTest::mouseClick(window->runButton(), Qt::LeftButton);
+    ASSERT_TRUE(window->running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->progressBar()->value() > 0; }, kRunTimeout));
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, kRunTimeout));
+    ASSERT_EQ(window->chart()->curveCount(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chartOnScreenIsCurrent(*window); }));
+}
+
+// The frequency and the time limit are fields of a window kivet adds: a text that is not a number
+// as a whole is refused, never read up to where it stops being one ("7,5" as 7). A frequency the
+// field accepts runs with the default limit.
+TEST_F(SimulationWindowTest, TheFrequencyAndTheLimitMustBeNumbers) {
+    const struct {
+        const char* frequency;
+        const char* limit;
+        const char* message;  // empty: the run starts
+    } cases[] = {
+        {"7,5", "20", "Частота гармоники тока должна быть конечной и положительной"},
+        {"7.5Hz", "20", "Частота гармоники тока должна быть конечной и положительной"},
+        {"", "20", "Частота гармоники тока должна быть конечной и положительной"},
+        {"7.5", "20,5", "Время моделирования должно быть конечным и положительным"},
+        {"1e300", "20",
+         "Частота гармоники тока слишком высока для моделирования: не более "
+         "12500 Гц"},
+        {" 7.5 ", "0.5", ""},
+        {"50", "20", ""},
+        {"5e3", "20", ""},
+    };
+    SimulationWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window->dangerousFrequencyBox(), Qt::LeftButton, {},
+                      QPoint(6, window->dangerousFrequencyBox()->height() / 2));
+    ASSERT_FALSE(window->dangerousFrequencyBox()->isChecked());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frequency);
+        typeIn(window->frequencyEdit(), QString::fromUtf8(c.frequency));
+        typeIn(window->timeLimitEdit(), QString::fromUtf8(c.limit));
+        QTest::mouseClick(window->runButton(), Qt::LeftButton);
+        if (*c.message != '\0') {
+            EXPECT_FALSE(window->running());
+            EXPECT_EQ(window->statusLabel()->text(),
+                      QStringLiteral("Моделирование невозможно: ") + QString::fromUtf8(c.message));
+            continue;
+        }
+        ASSERT_TRUE(window->running()) << window->statusLabel()->text().toStdString();
+        // Where the steps end a run before its limit, the window says where.
+        QString shown;
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            shown += label->text() + QLatin1Char('\n');
+        }
+        EXPECT_EQ(shown.contains(QStringLiteral("Предел времени: прогон «с гармоникой 5000.00 Гц» "
+                                                "идёт не дольше 0.25 с")),
+                  std::string(c.frequency) == "5e3");
+        EXPECT_EQ(shown.contains(QStringLiteral("Предел времени: ")),
+                  std::string(c.frequency) == "5e3");
+        QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->running(); }, kRunTimeout));
+    }
 }
 
 TEST_F(SimulationWindowTest, InputsThatCannotBeSimulatedGiveTheMessageAndNoRun) {

@@ -773,6 +773,10 @@
         <source>Сопротивление трансформатора R1 по окну дросселя должно лежать между 0 и R (вместе с R3, если его заменяет модель выпрямителя)</source>
         <translation>The transformer resistance R1 from the choke window must lie between 0 and R (together with R3 when the rectifier model replaces it)</translation>
     </message>
+    <message>
+        <source>закончен за %1 с: напряжение уже известно</source>
+        <translation>ended after %1 s: the voltage is known</translation>
+    </message>
 </context>
 <context>
     <name>DesignReport</name>

@@ -91,6 +91,13 @@ SettlingRule settlingRuleFor(const DesignState& record, const SupplyRunRequest& 
 double settledSince(const std::vector<double>& time, const std::vector<double>& outputVoltage,
                     const SettlingRule& rule);
 
+// Why a run ended.
+enum class RunEnd {
+    TimeLimit,    // it reached its time limit
+    Settled,      // its data showed it settled (settledSince)
+    RatingKnown,  // a no-load run: its capacitor rating could not change any more
+};
+
 // Whether a no-load run's capacitor rating, the higher of the highest output and the crest, is
 // known to within tolerance times the crest from the state the run has reached: the highest output
 // so far, the output v and the choke current i now. With nothing to discharge the capacitor and a
@@ -102,25 +109,50 @@ double settledSince(const std::vector<double>& time, const std::vector<double>& 
 bool noLoadRatingKnown(double highestOutput, double output, double chokeCurrent,
                        const DesignState& record, double tolerance);
 
+// Whether a no-load output that is below the crest E now can never rise above it, whatever the
+// rectifier's law, as long as every element between the windings and the choke only drops voltage
+// in the direction of its current (a valve, a diode, a resistance; not an inductance, which
+// stores energy). The capacitor then only charges (nothing discharges it), so the choke sees at
+// most e(t) - v: its current, times L, stays below H, the integral of e(t) - v from now that is
+// held at zero while it would fall below, and the output rises by at most the integral of H over
+// LC. The test: the excursion going on now, from L i, cannot lift the output past the crest; and
+// one starting from rest at any later level, above the present one, cannot lift it by the distance
+// to the crest. That rise, of an excursion within one half-period, is a convex function of the
+// distance that is zero at zero, so it is checked at the present distance alone; an excursion
+// that reaches the next half-period's hump fails the test. It settles what the energy bound of
+// noLoadRatingKnown cannot on an output that creeps towards the crest through a filter damped
+// less than critically (a rectifier drawn by its own law leaves R3 out of the linear R).
+// `time` is from switch-on, when the windings cross zero; the output and the current are taken
+// at that time.
+bool noLoadOutputStaysBelowCrest(double time, double output, double chokeCurrent,
+                                 const DesignState& record);
+
 // Asked while a run goes on whether it can end: when settled, and for a no-load run also as soon
 // as its rating is known. Keeps what it has seen so that asking at every step stays cheap.
 class RunEndCheck {
 public:
+    // `storesNoEnergy`: nothing but the choke stores energy in the current's path, so
+    // noLoadOutputStaysBelowCrest applies (a half-winding's leakage inductance does).
     RunEndCheck(const DesignState& record, const SupplyRunRequest& request,
-                const SettlingRule& rule);
+                const SettlingRule& rule, bool storesNoEnergy = true);
     // How often to ask, in seconds of simulated time.
     double interval() const { return interval_; }
     bool operator()(const std::vector<double>& time, const std::vector<double>& outputVoltage,
                     const std::vector<double>& chokeCurrent);
+    // What the last call that returned true found.
+    RunEnd reason() const { return reason_; }
 
 private:
     DesignState record_;
     SupplyRunKind kind_;
     SettlingRule rule_;
+    bool storesNoEnergy_ = true;
     double interval_ = 0.0;
     double nextSettlingCheck_ = 0.0;
+    double nextPulseCheck_ = 0.0;
     std::size_t seen_ = 0;
     double highest_ = 0.0;
+    RunEnd reason_ = RunEnd::TimeLimit;
 };
 
 struct ValveCurrents {
@@ -166,6 +198,9 @@ struct SupplyMeasurements {
     // No-load runs: the run reached a state from which the rating cannot change any more (see
     // noLoadRatingKnown), so it could end there, settled or not.
     bool ratingKnown = false;
+    // Set by the sequence that ran it (simulateSupply); measureSupplyRun cannot tell a run that
+    // reached its limit from one ended early.
+    RunEnd end = RunEnd::TimeLimit;
 };
 
 // The choke current counts as stopped when its lowest value in the tail is at or below this

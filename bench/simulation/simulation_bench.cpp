@@ -107,14 +107,19 @@ BENCHMARK(BM_DefaultDesignWholeSimulation)
 
 // What the part ratings window runs on "Смоделировать": the quiescent and the no-load run of the
 // default design, with the rectifier drawn by each model (0 the ideal diode, 1 the valve law at
-// its start values, 2 silicon diodes). The valve law and the silicon diodes leave R3 out of the
-// linear R, so that the filter rings and the no-load output creeps towards the crest; the
-// no-load run still ends as soon as its rating is known.
+// its start values, 2 silicon diodes, 3 the valve law behind 10 mH of leakage per half-winding).
+// The valve law and the silicon diodes leave R3 out of the linear R, so that the filter rings and
+// the no-load output creeps towards the crest; the no-load run still ends as soon as its rating is
+// known.
 void BM_RatingsWindowSimulation(benchmark::State& state) {
     SupplySimulationOptions options = runs(true, false, true);
-    options.rectifier.kind = state.range(0) == 1   ? RectifierModelKind::ValveLaw
-                             : state.range(0) == 2 ? RectifierModelKind::Silicon
-                                                   : RectifierModelKind::Ideal;
+    const auto model = state.range(0);
+    options.rectifier.kind = model == 1 || model == 3 ? RectifierModelKind::ValveLaw
+                             : model == 2             ? RectifierModelKind::Silicon
+                                                      : RectifierModelKind::Ideal;
+    if (model == 3) {
+        options.winding.leakageInductance = 0.01;
+    }
     double cpu = 0.0;
     double simulated = 0.0;
     for (auto _ : state) {
@@ -138,6 +143,7 @@ BENCHMARK(BM_RatingsWindowSimulation)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

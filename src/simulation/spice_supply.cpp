@@ -146,8 +146,7 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
                 options.progress(kind, progress);
             };
         }
-        RunEndCheck endCheck(circuit, request, rule,
-                             options.winding.leakageInductance.value_or(0.0) <= 0.0);
+        RunEndCheck endCheck(circuit, request, rule);
         // The simulated time of the sample the run was judged over when it was asked to stop.
         double decidedAt = -1.0;
         if (options.stopWhenSettled) {

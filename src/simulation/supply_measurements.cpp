@@ -452,12 +452,8 @@ bool noLoadOutputStaysBelowCrest(double time, double output, double chokeCurrent
 }
 
 RunEndCheck::RunEndCheck(const DesignState& record, const SupplyRunRequest& request,
-                         const SettlingRule& rule, bool storesNoEnergy)
-    : record_(record),
-      kind_(request.kind),
-      rule_(rule),
-      storesNoEnergy_(storesNoEnergy),
-      interval_(rule.window) {
+                         const SettlingRule& rule)
+    : record_(record), kind_(request.kind), rule_(rule), interval_(rule.window) {
     nextSettlingCheck_ = rule.window;
     if (kind_ == SupplyRunKind::NoLoad) {
         // The rating can be known at any step, and asking costs only the new samples.
@@ -483,7 +479,7 @@ bool RunEndCheck::operator()(const std::vector<double>& time,
             return true;
         }
         // The excursions cost some thousand steps to follow: asked a few dozen times a period.
-        if (storesNoEnergy_ && now >= nextPulseCheck_) {
+        if (now >= nextPulseCheck_) {
             nextPulseCheck_ =
                 now + kPulseCheckPeriods / static_cast<double>(record_.mainsFrequency);
             if (highest_ <= static_cast<double>(record_.voltage) * std::sqrt(2.0) &&

@@ -110,20 +110,21 @@ bool noLoadRatingKnown(double highestOutput, double output, double chokeCurrent,
                        const DesignState& record, double tolerance);
 
 // Whether a no-load output that is below the crest E now can never rise above it, whatever the
-// rectifier's law, as long as every element between the windings and the choke only drops voltage
-// in the direction of its current (a valve, a diode, a resistance; not an inductance, which
-// stores energy). The capacitor then only charges (nothing discharges it), so the choke sees at
-// most e(t) - v: its current, times L, stays below H, the integral of e(t) - v from now that is
-// held at zero while it would fall below, and the output rises by at most the integral of H over
+// rectifier's law. Every element between the windings and the choke drops voltage in the
+// direction of its current (a valve, a diode, a resistance), but for a half-winding's leakage
+// inductance, which counts with the choke's L in `record` (the current of its damping network,
+// which settles within a thousandth of the mains period, is neglected, as noLoadRatingKnown
+// neglects its energy). The capacitor only charges, nothing discharging it, so the inductance
+// sees at most e(t) - v: its current times L stays below H, the integral of e(t) - v from now
+// held at zero where it would fall below, and the output rises by at most the integral of H over
 // LC. The test: the excursion going on now, from L i, cannot lift the output past the crest; and
-// one starting from rest at any later level, above the present one, cannot lift it by the distance
-// to the crest. That rise, of an excursion within one half-period, is a convex function of the
-// distance that is zero at zero, so it is checked at the present distance alone; an excursion
-// that reaches the next half-period's hump fails the test. It settles what the energy bound of
-// noLoadRatingKnown cannot on an output that creeps towards the crest through a filter damped
-// less than critically (a rectifier drawn by its own law leaves R3 out of the linear R).
-// `time` is from switch-on, when the windings cross zero; the output and the current are taken
-// at that time.
+// one from rest at any later level, above the present one, cannot lift it by its distance to the
+// crest. That rise, of an excursion within one half-period, is a convex function of the distance
+// that is zero at zero, so the present distance is the one to check; an excursion that runs into
+// the next half-period's fails the test. It settles what the energy bound of noLoadRatingKnown
+// cannot on an output that creeps towards the crest through a filter damped less than critically
+// (a rectifier drawn by its own law leaves R3 out of the linear R). `time` is from switch-on,
+// when the windings cross zero; the output and the current are taken at that time.
 bool noLoadOutputStaysBelowCrest(double time, double output, double chokeCurrent,
                                  const DesignState& record);
 
@@ -131,10 +132,8 @@ bool noLoadOutputStaysBelowCrest(double time, double output, double chokeCurrent
 // as its rating is known. Keeps what it has seen so that asking at every step stays cheap.
 class RunEndCheck {
 public:
-    // `storesNoEnergy`: nothing but the choke stores energy in the current's path, so
-    // noLoadOutputStaysBelowCrest applies (a half-winding's leakage inductance does).
     RunEndCheck(const DesignState& record, const SupplyRunRequest& request,
-                const SettlingRule& rule, bool storesNoEnergy = true);
+                const SettlingRule& rule);
     // How often to ask, in seconds of simulated time.
     double interval() const { return interval_; }
     bool operator()(const std::vector<double>& time, const std::vector<double>& outputVoltage,
@@ -146,7 +145,6 @@ private:
     DesignState record_;
     SupplyRunKind kind_;
     SettlingRule rule_;
-    bool storesNoEnergy_ = true;
     double interval_ = 0.0;
     double nextSettlingCheck_ = 0.0;
     double nextPulseCheck_ = 0.0;

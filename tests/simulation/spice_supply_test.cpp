@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -510,8 +511,9 @@ TEST(SimulateSupply, TheNoLoadRowSaysTheRunEndedWithItsRatingKnown) {
 
 TEST(SimulateSupply, NoLoadRunOfEveryRectifierModelEndsOnceItsRatingIsKnown) {
     // Filters damped less than critically, where the output creeps towards the crest: the
-    // default design with the valve law (R - R3 = 25 ohm) or silicon diodes, and an ideal diode
-    // behind 200 ohm with L = 10 H and C = 50 uF.
+    // default design with the valve law (R - R3 = 25 ohm), also behind 10 mH of leakage in each
+    // half-winding, or silicon diodes, and an ideal diode behind 200 ohm with L = 10 H and
+    // C = 50 uF.
     RectifierModel valve;
     valve.kind = RectifierModelKind::ValveLaw;
     RectifierModel silicon;
@@ -520,16 +522,19 @@ TEST(SimulateSupply, NoLoadRunOfEveryRectifierModelEndsOnceItsRatingIsKnown) {
         const char* name;
         DesignState record;
         RectifierModel rectifier;
+        HalfWinding winding;
     };
     const Case cases[] = {
-        {"valve law", DesignState{}, valve},
-        {"silicon", DesignState{}, silicon},
-        {"ideal, ringing", designOf(350.0f, 200.0f, 10.0f, 50e-6f, 0.15f), RectifierModel{}},
+        {"valve law", DesignState{}, valve, {}},
+        {"valve law, leakage inductance", DesignState{}, valve, {std::nullopt, 0.01}},
+        {"silicon", DesignState{}, silicon, {}},
+        {"ideal, ringing", designOf(350.0f, 200.0f, 10.0f, 50e-6f, 0.15f), RectifierModel{}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SupplySimulationOptions options = only(SupplyRunKind::NoLoad, 20.0);
         options.rectifier = c.rectifier;
+        options.winding = c.winding;
         const SupplySimulation early = simulateSupply(c.record, options);
         ASSERT_EQ(early.runs.size(), 1u);
         const SupplyMeasurements& m = early.runs[0].measurements;

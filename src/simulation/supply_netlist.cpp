@@ -231,8 +231,8 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
     // The load's current as the amplifier would draw it from a supply at its working voltage,
     // made as a voltage on a node of its own (1 ohm to ground) so that the source writes it
     // exactly. Until the output has first reached loadOnsetVoltage the load takes it in
-    // proportion to the output, as a resistance: an amplifier draws nothing from a supply that
-    // has no voltage yet. From then on it takes it in full, whatever the output does, as the
+    // proportion to the highest output so far (while the output rises, as a resistance): an
+    // amplifier draws nothing from a supply that has no voltage yet. From then on it takes it in full, whatever the output does, as the
     // analysis's load does. What the output has reached is held by a peak detector of its own,
     // a diode into a capacitor fed from a copy of the output, which loads nothing.
     switch (request.kind) {

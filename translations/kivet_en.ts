@@ -773,6 +773,10 @@
         <source>Частота гармоники тока слишком высока для моделирования: не более %1 Гц</source>
         <translation>The current harmonic&apos;s frequency is too high to simulate: at most %1 Hz</translation>
     </message>
+    <message>
+        <source>закончен за %1 с: напряжение уже известно</source>
+        <translation>ended after %1 s: the voltage is known</translation>
+    </message>
 </context>
 <context>
     <name>DesignReport</name>

@@ -105,6 +105,49 @@ BENCHMARK(BM_DefaultDesignWholeSimulation)
     ->UseRealTime()
     ->Iterations(3);
 
+// What the part ratings window runs on "Смоделировать": the quiescent and the no-load run of the
+// default design, with the rectifier drawn by each model (0 the ideal diode, 1 the valve law at
+// its start values, 2 silicon diodes, 3 the valve law behind 10 mH of leakage per half-winding).
+// The valve law and the silicon diodes leave R3 out of the linear R, so that the filter rings and
+// the no-load output creeps towards the crest; the no-load run still ends as soon as its rating is
+// known.
+void BM_RatingsWindowSimulation(benchmark::State& state) {
+    SupplySimulationOptions options = runs(true, false, true);
+    const auto model = state.range(0);
+    options.rectifier.kind = model == 1 || model == 3 ? RectifierModelKind::ValveLaw
+                             : model == 2             ? RectifierModelKind::Silicon
+                                                      : RectifierModelKind::Ideal;
+    if (model == 3) {
+        options.winding.leakageInductance = 0.01;
+    }
+    double cpu = 0.0;
+    double simulated = 0.0;
+    for (auto _ : state) {
+        const double before = processCpuSeconds();
+        const SupplySimulation simulation = simulateSupply(DesignState{}, options);
+        cpu += processCpuSeconds() - before;
+        if (simulation.runs.size() != 2) {
+            state.SkipWithError("a run did not complete");
+            return;
+        }
+        simulated = 0.0;
+        for (const SupplyRunOutcome& run : simulation.runs) {
+            simulated += run.measurements.simulatedTime;
+        }
+        benchmark::DoNotOptimize(simulation.runs[1].measurements.capacitorRating);
+    }
+    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
+    state.counters["simulated_s"] = simulated;
+}
+BENCHMARK(BM_RatingsWindowSimulation)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 // The no-load run, on its own: it ends as soon as its capacitor rating is known.
 void BM_DefaultDesignNoLoadRun(benchmark::State& state) {
     const SupplySimulationOptions options = runs(false, false, true);

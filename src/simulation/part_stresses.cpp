@@ -120,10 +120,18 @@ SimulatedStresses measurePartStresses(const DesignState& record,
     for (const PartStressRun& run : runs) {
         const SupplyMeasurements& m = run.measurements;
         const std::size_t count = std::min(run.time.size(), run.cathodeVoltage.size());
+        const auto cathode = [&run](std::size_t i) {
+            const bool blocked = i < run.chokeCurrent.size() && i < run.outputVoltage.size() &&
+                                 run.chokeCurrent[i] <= kBlockedCurrent;
+            return blocked ? run.outputVoltage[i] : run.cathodeVoltage[i];
+        };
         for (int valve = 0; valve < 2; ++valve) {
             double highest = -HUGE_VAL;
             for (std::size_t i = 0; i < count; ++i) {
-                highest = std::max(highest, run.cathodeVoltage[i] - windings.anode(run, valve, i));
+                highest = std::max(highest, cathode(i) - windings.anode(run, valve, i));
+            }
+            if (count > 0 && run.request.kind == SupplyRunKind::NoLoad) {
+                highest = std::max(highest, m.capacitorRating + windings.crest);
             }
             if (count > 0) {
                 raise(stresses.reverseVoltage[static_cast<std::size_t>(valve)], highest);

@@ -20,6 +20,7 @@ struct PartStressRun {
     std::span<const double> time;
     std::span<const double> chokeCurrent;
     std::span<const double> cathodeVoltage;  // may be empty: no reverse voltage then
+    std::span<const double> outputVoltage;   // where no current flows, the cathode's voltage
     // Each valve's anode, sample for sample; empty when the anode is its winding's source.
     std::array<std::span<const double>, 2> anodeVoltage;
 };
@@ -28,7 +29,13 @@ struct PartStressRun {
 // given measures it. Loaded runs are the quiescent and the harmonic one; of two loaded runs the
 // larger value counts, as a part must take both.
 struct SimulatedStresses {
-    // V, the highest of v(cathode) - v(anode) of each valve from switch-on, any run.
+    // V, the highest of v(cathode) - v(anode) of each valve from switch-on, any run. Where the
+    // choke carries no current (kBlockedCurrent) nothing flows through it or the series R, and
+    // the cathode is taken at the output's voltage: with both valves blocked the solver's cathode
+    // floats on its nanoamperes of leakage through the choke, and a step's error in that current
+    // times L over a microsecond reads as hundreds of kilovolts. A no-load run adds its capacitor
+    // rating plus the crest: the output, which nothing discharges, stays at least there while the
+    // winding of a blocked valve swings to its negative crest, before or after the run ended.
     std::array<std::optional<double>, 2> reverseVoltage;
     std::optional<double> peakAnodeCurrent;     // A, the higher valve's peak over a loaded tail
     std::optional<double> surgeCurrent;         // A, the highest valve current from switch-on
@@ -46,6 +53,10 @@ struct SimulatedStresses {
     std::optional<double> operatingCurrent;             // A
     std::optional<double> outputVoltage;                // V, Uo of the quiescent run
 };
+
+// A choke current at or below this counts as none, A: a millionth of a supply's current, a
+// thousand times a blocked valve's leakage in the solver.
+inline constexpr double kBlockedCurrent = 1e-6;
 
 // The anode side of each valve is the run's anode voltage where it has one, else the winding half
 // it hangs on: U sqrt(2) sin(2 pi f t) and its negative, exactly as the netlist writes them.

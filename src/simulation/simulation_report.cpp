@@ -90,6 +90,12 @@ private:
 };
 
 SimulationMessage settlingText(const SupplyMeasurements& run) {
+    if (run.end == RunEnd::RatingKnown) {
+        // Often known within the first steps: a time that three decimals would show as zero.
+        const double t = run.simulatedTime;
+        return simulationMessage(Text::RatingKnownIn,
+                                 {t > 0.0 && t < 0.001 ? fixed(t, 5) : secondsText(t)});
+    }
     if (run.settled) {
         return simulationMessage(Text::SettledIn, {secondsText(run.tailStart)});
     }

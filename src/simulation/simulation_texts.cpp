@@ -160,6 +160,8 @@ const char* simulationSourceText(SimulationText form) {
             return kReportSettledIn;
         case SimulationText::NotSettledIn:
             return kReportNotSettledIn;
+        case SimulationText::RatingKnownIn:
+            return kReportRatingKnownIn;
         case SimulationText::ChokeCurrentStops:
             return kReportChokeCurrentStops;
         case SimulationText::VoltageAbove:

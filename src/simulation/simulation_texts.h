@@ -107,6 +107,8 @@ inline constexpr const char* kReportSettlingNoLoad =
 inline constexpr const char* kReportSettledIn = KIVET_TRANSLATE_NOOP("CoreText", "за %1 с");
 inline constexpr const char* kReportNotSettledIn =
     KIVET_TRANSLATE_NOOP("CoreText", "не установился за %1 с");
+inline constexpr const char* kReportRatingKnownIn =
+    KIVET_TRANSLATE_NOOP("CoreText", "закончен за %1 с: напряжение уже известно");
 inline constexpr const char* kReportChokeCurrentStops = KIVET_TRANSLATE_NOOP(
     "CoreText",
     "Ток дросселя прерывается: расчётные значения здесь неприменимы, верны значения "
@@ -264,6 +266,7 @@ enum class SimulationText : unsigned char {
     SettlingNoLoad,
     SettledIn,
     NotSettledIn,
+    RatingKnownIn,
     ChokeCurrentStops,
     VoltageAbove,
     UnsettledNote,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "simulation/spice_supply.h"
 
+#include <algorithm>
 #include <charconv>
 #include <span>
 #include <utility>
@@ -71,6 +72,23 @@ bool takeTraces(SpiceVectors& vectors, SupplyTraces& traces) {
     return true;
 }
 
+// Drops the samples after `end`. The engine halts a run some steps after it was asked to, how
+// many depending on when its thread notices; a run ended early keeps exactly what it was judged
+// on, so that the same inputs measure the same, bit for bit, every time.
+void cutAfter(SpiceVectors& vectors, double end) {
+    const std::vector<double>* time = vectors.find(kTimeVector);
+    if (time == nullptr) {
+        return;
+    }
+    const auto kept =
+        static_cast<std::size_t>(std::upper_bound(time->begin(), time->end(), end) - time->begin());
+    for (std::vector<double>& values : vectors.values) {
+        if (values.size() > kept) {
+            values.resize(kept);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<SupplyRunRequest> chosenRuns(const SupplySimulationOptions& options) {
@@ -132,14 +150,23 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
             };
         }
         RunEndCheck endCheck(circuit, request, rule);
+        // The simulated time of the sample the run was judged over when it was asked to stop.
+        double decidedAt = -1.0;
         if (options.stopWhenSettled) {
             hooks.checkInterval = endCheck.interval();
-            hooks.stopWhen = [&endCheck](const SpiceVectorView& vectors) {
+            hooks.stopWhen = [&endCheck, &decidedAt](const SpiceVectorView& vectors) {
+                if (decidedAt >= 0.0) {
+                    return true;  // the first decision stands; the engine is halting the run
+                }
                 const std::span<const double> time = vectors.find(kTimeVector);
                 const std::span<const double> output = vectors.find(kOutputVoltageVector);
                 const std::span<const double> choke = vectors.find(kChokeCurrentVector);
-                return !time.empty() && !output.empty() && !choke.empty() &&
-                       endCheck(time, output, choke);
+                const bool stop = !time.empty() && !output.empty() && !choke.empty() &&
+                                  endCheck(time, output, choke);
+                if (stop) {
+                    decidedAt = time.back();
+                }
+                return stop;
             };
         }
 
@@ -150,6 +177,9 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
         outcome.message = failureOf(result, engine, loadsBefore);
         outcome.engineMessage = std::move(result.message);
         outcome.engineDetails = std::move(result.details);
+        if (result.status == SpiceRunStatus::Stopped && decidedAt >= 0.0) {
+            cutAfter(result.vectors, decidedAt);
+        }
         SupplyTraces traces;
         if (std::vector<double>* cathode = result.vectors.find(kCathodeVoltageVector)) {
             outcome.cathodeVoltage = std::move(*cathode);
@@ -166,6 +196,9 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
         if (complete && (result.status == SpiceRunStatus::Finished ||
                          result.status == SpiceRunStatus::Stopped)) {
             outcome.measurements = measureSupplyRun(traces, circuit, request, rule);
+            if (result.status == SpiceRunStatus::Stopped) {
+                outcome.measurements.end = endCheck.reason();
+            }
         } else if (!complete && (result.status == SpiceRunStatus::Finished ||
                                  result.status == SpiceRunStatus::Stopped)) {
             outcome.status = SpiceRunStatus::Failed;
@@ -198,9 +231,13 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
 }
 
 PartStressRun partStressRun(const SupplyRunOutcome& outcome) {
-    return {outcome.request,        outcome.measurements,
-            outcome.time,           outcome.chokeCurrent,
-            outcome.cathodeVoltage, {outcome.anodeVoltage[0], outcome.anodeVoltage[1]}};
+    return {outcome.request,
+            outcome.measurements,
+            outcome.time,
+            outcome.chokeCurrent,
+            outcome.cathodeVoltage,
+            outcome.outputVoltage,
+            {outcome.anodeVoltage[0], outcome.anodeVoltage[1]}};
 }
 
 }  // namespace kivet

@@ -102,6 +102,9 @@ double rmsOver(std::span<const double> time, std::span<const double> values, dou
                      span);
 }
 
+// How often, in mains periods, a no-load run asks noLoadOutputStaysBelowCrest.
+constexpr double kPulseCheckPeriods = 1.0 / 32.0;
+
 // The whole windows from switch-on that the data cover.
 long wholeWindows(std::span<const double> time, double window) {
     if (time.empty() || !(window > 0.0)) {
@@ -402,6 +405,80 @@ bool noLoadRatingKnown(double highestOutput, double output, double chokeCurrent,
     return std::max(reachable, highestOutput) - rating <= tolerance * crest;
 }
 
+namespace {
+
+// Steps of the phase per half-period of the rectified winding voltage in an excursion's integral.
+constexpr int kExcursionSteps = 512;
+// The integral of H is taken by trapezoids; this much is added to it for their error.
+constexpr double kExcursionMargin = 1.01;
+
+struct Excursion {
+    bool ended = false;     // H came back to zero within the phase allowed
+    double integral = 0.0;  // of H over time, V s^2
+};
+
+// The excursion of H from `start` (V s) at phase `theta` of the winding (omega t), its drive
+// crest |sin| - level, until H comes back to zero or the phase has advanced by `span`.
+Excursion excursion(double theta, double start, double level, double crest, double omega,
+                    double span) {
+    const double step = std::numbers::pi / kExcursionSteps;
+    const double end = theta + span;
+    Excursion result;
+    double h = start;
+    while (theta < end) {
+        // Steps end on multiples of pi/kExcursionSteps, so that none straddles a zero of sin.
+        double boundary = (std::floor(theta / step) + 1.0) * step;
+        if (boundary <= theta) {
+            boundary += step;  // theta sat on a multiple that the division put a hair short
+        }
+        const double next = std::min(boundary, end);
+        const double rise = crest * std::abs(std::cos(theta) - std::cos(next)) / omega -
+                            level * (next - theta) / omega;
+        const double after = h + rise;
+        if (after <= 0.0) {
+            if (h > 0.0) {
+                result.integral += 0.5 * h * (h / (h - after)) * (next - theta) / omega;
+            }
+            result.ended = true;
+            return result;
+        }
+        result.integral += 0.5 * (h + after) * (next - theta) / omega;
+        h = after;
+        theta = next;
+    }
+    return result;
+}
+
+}  // namespace
+
+bool noLoadOutputStaysBelowCrest(double time, double output, double chokeCurrent,
+                                 const DesignState& record) {
+    const double crest = static_cast<double>(record.voltage) * std::sqrt(2.0);
+    const double omega = 2.0 * std::numbers::pi * static_cast<double>(record.mainsFrequency);
+    const double lc =
+        static_cast<double>(record.inductance) * static_cast<double>(record.capacitance);
+    const double distance = crest - output;
+    // Written so that a NaN fails.
+    if (!(distance > 0.0) || !(output > 0.0) || !(lc > 0.0) || !(omega > 0.0) ||
+        !std::isfinite(time)) {
+        return false;
+    }
+    const double pi = std::numbers::pi;
+    // One from rest where the winding's voltage rises past the present output, which must end
+    // before the next half-period's does.
+    const double onset = std::asin(std::min(output / crest, 1.0));
+    const Excursion later = excursion(onset, 0.0, output, crest, omega, pi);
+    if (!later.ended || !(kExcursionMargin * later.integral / lc <= distance)) {
+        return false;
+    }
+    // The excursion going on now, over a few periods at most.
+    const double phase = std::fmod(omega * time, pi);
+    const Excursion now =
+        excursion(phase, static_cast<double>(record.inductance) * std::max(chokeCurrent, 0.0),
+                  output, crest, omega, 16.0 * pi);
+    return now.ended && kExcursionMargin * now.integral / lc <= distance;
+}
+
 RunEndCheck::RunEndCheck(const DesignState& record, const SupplyRunRequest& request,
                          const SettlingRule& rule)
     : record_(record), kind_(request.kind), rule_(rule), interval_(rule.window) {
@@ -422,9 +499,22 @@ bool RunEndCheck::operator()(std::span<const double> time, std::span<const doubl
         for (; seen_ < count; ++seen_) {
             highest_ = std::max(highest_, outputVoltage[seen_]);
         }
+        const double now = time[count - 1];
         if (noLoadRatingKnown(highest_, outputVoltage[count - 1], chokeCurrent[count - 1], record_,
                               rule_.tolerance)) {
+            reason_ = RunEnd::RatingKnown;
             return true;
+        }
+        // The excursions cost some thousand steps to follow: asked a few dozen times a period.
+        if (now >= nextPulseCheck_) {
+            nextPulseCheck_ =
+                now + kPulseCheckPeriods / static_cast<double>(record_.mainsFrequency);
+            if (highest_ <= static_cast<double>(record_.voltage) * std::sqrt(2.0) &&
+                noLoadOutputStaysBelowCrest(now, outputVoltage[count - 1], chokeCurrent[count - 1],
+                                            record_)) {
+                reason_ = RunEnd::RatingKnown;
+                return true;
+            }
         }
     }
     if (time[count - 1] < nextSettlingCheck_) {
@@ -433,7 +523,11 @@ bool RunEndCheck::operator()(std::span<const double> time, std::span<const doubl
     while (nextSettlingCheck_ <= time[count - 1]) {
         nextSettlingCheck_ += rule_.window;
     }
-    return settledSince(time, outputVoltage, rule_) >= 0.0;
+    if (settledSince(time, outputVoltage, rule_) >= 0.0) {
+        reason_ = RunEnd::Settled;
+        return true;
+    }
+    return false;
 }
 
 SupplyMeasurements measureSupplyRun(const SupplyTraces& traces, const DesignState& record,
@@ -512,6 +606,13 @@ SupplyMeasurements measureSupplyRun(const SupplyTraces& traces, const DesignStat
             highest = std::max(highest, traces.outputVoltage[i]);
             m.ratingKnown = noLoadRatingKnown(highest, traces.outputVoltage[i],
                                               traces.chokeCurrent[i], record, rule.tolerance);
+        }
+        // The excursions' test, at the last sample: where a run ended on it.
+        if (!m.ratingKnown && count > 0 && t.size() >= count &&
+            m.highestOutputVoltage <= m.crestVoltage) {
+            m.ratingKnown =
+                noLoadOutputStaysBelowCrest(t[count - 1], traces.outputVoltage[count - 1],
+                                            traces.chokeCurrent[count - 1], record);
         }
     }
     return m;

@@ -97,6 +97,13 @@ SettlingRule settlingRuleFor(const DesignState& record, const SupplyRunRequest& 
 double settledSince(std::span<const double> time, std::span<const double> outputVoltage,
                     const SettlingRule& rule);
 
+// Why a run ended.
+enum class RunEnd {
+    TimeLimit,    // it reached its time limit
+    Settled,      // its data showed it settled (settledSince)
+    RatingKnown,  // a no-load run: its capacitor rating could not change any more
+};
+
 // Whether a no-load run's capacitor rating, the higher of the highest output and the crest, is
 // known to within tolerance times the crest from the state the run has reached: the highest output
 // so far, the output v and the choke current i now. With nothing to discharge the capacitor and a
@@ -108,6 +115,25 @@ double settledSince(std::span<const double> time, std::span<const double> output
 bool noLoadRatingKnown(double highestOutput, double output, double chokeCurrent,
                        const DesignState& record, double tolerance);
 
+// Whether a no-load output that is below the crest E now can never rise above it, whatever the
+// rectifier's law. Every element between the windings and the choke drops voltage in the
+// direction of its current (a valve, a diode, a resistance), but for a half-winding's leakage
+// inductance, which counts with the choke's L in `record` (the current of its damping network,
+// which settles within a thousandth of the mains period, is neglected, as noLoadRatingKnown
+// neglects its energy). The capacitor only charges, nothing discharging it, so the inductance
+// sees at most e(t) - v: its current times L stays below H, the integral of e(t) - v from now
+// held at zero where it would fall below, and the output rises by at most the integral of H over
+// LC. The test: the excursion going on now, from L i, cannot lift the output past the crest; and
+// one from rest at any later level, above the present one, cannot lift it by its distance to the
+// crest. That rise, of an excursion within one half-period, is a convex function of the distance
+// that is zero at zero, so the present distance is the one to check; an excursion that runs into
+// the next half-period's fails the test. It settles what the energy bound of noLoadRatingKnown
+// cannot on an output that creeps towards the crest through a filter damped less than critically
+// (a rectifier drawn by its own law leaves R3 out of the linear R). `time` is from switch-on,
+// when the windings cross zero; the output and the current are taken at that time.
+bool noLoadOutputStaysBelowCrest(double time, double output, double chokeCurrent,
+                                 const DesignState& record);
+
 // Asked while a run goes on whether it can end: when settled, and for a no-load run also as soon
 // as its rating is known. Keeps what it has seen so that asking at every step stays cheap.
 class RunEndCheck {
@@ -118,6 +144,8 @@ public:
     double interval() const { return interval_; }
     bool operator()(std::span<const double> time, std::span<const double> outputVoltage,
                     std::span<const double> chokeCurrent);
+    // What the last call that returned true found.
+    RunEnd reason() const { return reason_; }
 
 private:
     DesignState record_;
@@ -125,8 +153,10 @@ private:
     SettlingRule rule_;
     double interval_ = 0.0;
     double nextSettlingCheck_ = 0.0;
+    double nextPulseCheck_ = 0.0;
     std::size_t seen_ = 0;
     double highest_ = 0.0;
+    RunEnd reason_ = RunEnd::TimeLimit;
 };
 
 struct ValveCurrents {
@@ -172,6 +202,9 @@ struct SupplyMeasurements {
     // No-load runs: the run reached a state from which the rating cannot change any more (see
     // noLoadRatingKnown), so it could end there, settled or not.
     bool ratingKnown = false;
+    // Set by the sequence that ran it (simulateSupply); measureSupplyRun cannot tell a run that
+    // reached its limit from one ended early.
+    RunEnd end = RunEnd::TimeLimit;
 };
 
 // The choke current counts as stopped when its lowest value in the tail is at or below this

@@ -161,6 +161,14 @@ double longestStopTime(const DesignState& record, const SupplyRunRequest& reques
     return kMaximumSteps * step;
 }
 
+double loadOnsetVoltage(const DesignState& record) {
+    const double rectified = 0.9 * static_cast<double>(record.voltage);
+    const double working =
+        rectified - static_cast<double>(record.resistance) *
+                        std::max(static_cast<double>(record.quiescentCurrent), 0.0);
+    return kLoadOnsetFraction * (working > 0.0 ? working : rectified);
+}
+
 bool windingInAnodePath(const HalfWinding& winding) {
     return winding.resistance.value_or(0.0) > 0.0 || winding.leakageInductance.value_or(0.0) > 0.0;
 }
@@ -252,18 +260,33 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
     }
     lines.push_back("LCH ch out " + spiceNumber(record.inductance) + " IC=0");
     lines.push_back("COUT out 0 " + spiceNumber(record.capacitance) + " IC=0");
+    // The load's current as the amplifier would draw it from a supply at its working voltage,
+    // made as a voltage on a node of its own (1 ohm to ground) so that the source writes it
+    // exactly. Until the output has first reached loadOnsetVoltage the load takes it in
+    // proportion to the highest output so far (while the output rises, as a resistance): an
+    // amplifier draws nothing from a supply that has no voltage yet. From then on it takes it in full, whatever the output does, as the
+    // analysis's load does. What the output has reached is held by a peak detector of its own,
+    // a diode into a capacitor fed from a copy of the output, which loads nothing.
     switch (request.kind) {
         case SupplyRunKind::Quiescent:
-            lines.push_back("ILOAD out 0 DC " + spiceNumber(record.quiescentCurrent));
+            lines.push_back("ILOAD 0 ld DC " + spiceNumber(record.quiescentCurrent));
             break;
         case SupplyRunKind::Harmonic:
             // A 90 degree phase turns the sine into Io + I1 cos(2 pi f t).
-            lines.push_back("ILOAD out 0 SIN(" + spiceNumber(record.quiescentCurrent) + " " +
+            lines.push_back("ILOAD 0 ld SIN(" + spiceNumber(record.quiescentCurrent) + " " +
                             spiceNumber(record.harmonicAmplitude) + " " +
                             spiceNumber(request.harmonicFrequency) + " 0 0 90)");
             break;
         case SupplyRunKind::NoLoad:
             break;
+    }
+    if (request.kind != SupplyRunKind::NoLoad) {
+        lines.push_back("RLD ld 0 1");
+        lines.push_back("EONSET on 0 out 0 1");
+        lines.push_back("DONSET on pk ONSET");
+        lines.push_back("CONSET pk 0 1e-06 IC=0");
+        lines.push_back("BLOAD out 0 I=v(ld)*min(1,max(v(pk),0)/" +
+                        spiceNumber(loadOnsetVoltage(record)) + ")");
     }
     // The valves hand the current over where the windings cross zero, within microvolts: a step
     // of the solver that straddles that instant makes an error of the size of the current
@@ -274,6 +297,11 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
     lines.push_back("VBRK brk 0 PULSE(0 1 0 " + spiceNumber(edge) + " " + spiceNumber(edge) + " " +
                     spiceNumber(0.5 * half) + " " + spiceNumber(half) + ")");
     lines.push_back("RBRK brk 0 1");
+    if (request.kind != SupplyRunKind::NoLoad) {
+        // The peak detector's diode: its drop at the microamperes that charge its capacitor is a
+        // fifth of a volt, beside the hundred volts or so of the onset.
+        lines.push_back(".model ONSET D(IS=1e-9)");
+    }
     if (rectifier.kind == RectifierModelKind::Silicon) {
         // No breakdown voltage and no charge storage: the reverse voltage is to be measured,
         // not limited, and recovery is far faster than the mains.

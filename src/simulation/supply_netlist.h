@@ -95,6 +95,18 @@ inline constexpr double kSmallestResistance = 1e-3;
 // A run shorter than this many mains periods holds too few for the settling rule to judge it.
 inline constexpr double kShortestRunPeriods = 5.0;
 
+// Until the output has first reached this fraction of the working voltage, the load is the
+// resistance that draws its current there; from then on it draws its current in full. A real
+// amplifier's valves draw nothing from a supply that has no voltage yet, and their current grows
+// with it while they warm up; a current source from t = 0 pulls the output below zero at
+// switch-on, and the switch-on surge and overshoot with it. Once warmed up the load is the
+// analysis's current source again, so the settled figures (Uo, ripple, swing) do not change,
+// even where a large harmonic swings the output below the onset.
+inline constexpr double kLoadOnsetFraction = 0.5;
+
+// V: kLoadOnsetFraction of the analysis's Uo, 0.9 U - R Io (of 0.9 U where that is not positive).
+double loadOnsetVoltage(const DesignState& record);
+
 // Checks the inputs a run of this kind depends on. Returns an empty message when they can be
 // simulated, otherwise the message to show, and then no run may start.
 SimulationMessage validateSimulationInputs(const DesignState& record,

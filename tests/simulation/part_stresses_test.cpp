@@ -274,5 +274,92 @@ TEST(PartStresses, AHalfWindingsOwnValuesAreNotTheValves) {
     EXPECT_GT(*atWinding.valveDropAtOperatingCurrent, lawDrop + 0.8 * 50.0 * *s.operatingCurrent);
 }
 
+// The stresses of the runs the ratings window makes (quiescent and no-load), or of the no-load
+// run alone taken to its limit.
+SimulatedStresses ratingsRuns(const DesignState& record, const RectifierModel& rectifier,
+                              bool noLoadToTheLimit, double& capacitorRating) {
+    SupplySimulationOptions options;
+    options.harmonic = false;
+    options.rectifier = rectifier;
+    if (noLoadToTheLimit) {
+        options.quiescent = false;
+        options.stopTime = 10.0;
+        options.stopWhenSettled = false;
+    }
+    const SupplySimulation simulation = simulateSupply(record, options);
+    std::vector<PartStressRun> runs;
+    for (const SupplyRunOutcome& outcome : simulation.runs) {
+        EXPECT_TRUE(outcome.status == SpiceRunStatus::Finished ||
+                    outcome.status == SpiceRunStatus::Stopped)
+            << russian(outcome.message);
+        runs.push_back(partStressRun(outcome));
+        if (outcome.request.kind == SupplyRunKind::NoLoad) {
+            capacitorRating = outcome.measurements.capacitorRating;
+        }
+    }
+    return measurePartStresses(record, runs);
+}
+
+DesignState designOf(float voltage, float resistance, float inductance, float capacitance,
+                     float quiescent) {
+    DesignState record;
+    record.voltage = voltage;
+    record.resistance = resistance;
+    record.inductance = inductance;
+    record.capacitance = capacitance;
+    record.quiescentCurrent = quiescent;
+    return record;
+}
+
+// Both valves blocked for most of a no-load period, the solver's cathode floats: once in a while
+// a step's error in the choke's nanoamperes reads as a hundred kilovolts there. The blocked valve
+// sees the output, at most its rating, against its winding's negative crest.
+TEST(PartStresses, TheReverseVoltageIsTheCircuitsNotTheSolversSpike) {
+    struct Case {
+        const char* name;
+        DesignState record;
+        bool noLoadToTheLimit;
+    };
+    const Case cases[] = {
+        {"350 V, 200 ohm, 10 H, 50 uF", designOf(350.0f, 200.0f, 10.0f, 50e-6f, 0.15f), false},
+        {"the same, no load for 10 s", designOf(350.0f, 200.0f, 10.0f, 50e-6f, 0.15f), true},
+        {"400 V, 100 ohm, 10 H, 100 uF, no load for 10 s",
+         designOf(400.0f, 100.0f, 10.0f, 100e-6f, 0.2f), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double rating = 0.0;
+        const SimulatedStresses s =
+            ratingsRuns(c.record, RectifierModel{}, c.noLoadToTheLimit, rating);
+        const double crest = static_cast<double>(c.record.voltage) * std::sqrt(2.0);
+        for (const auto& reverse : s.reverseVoltage) {
+            ASSERT_TRUE(reverse);
+            EXPECT_LE(*reverse, rating + crest + 1e-9);
+            EXPECT_GE(*reverse, 2.0 * crest * (1.0 - 1e-3));
+        }
+    }
+}
+
+// The valve law's no-load output rings up to 666.7 V, above the crest of 636.4 V, and holds
+// there: the blocked valve takes both once its winding swings to its negative crest, whether
+// the run got that far or ended on knowing its rating.
+TEST(PartStresses, TheReverseVoltageTakesInTheNoLoadOvershoot) {
+    RectifierModel valve;
+    valve.kind = RectifierModelKind::ValveLaw;
+    valve.dropVoltage = 17.0;
+    valve.dropCurrent = 0.25;
+    valve.rectifierShare = 150.0;
+    const DesignState record = designOf(450.0f, 250.0f, 12.0f, 40e-6f, 0.12f);
+    double rating = 0.0;
+    const SimulatedStresses s = ratingsRuns(record, valve, false, rating);
+    const double crest = 450.0 * std::sqrt(2.0);
+    EXPECT_GT(rating, crest + 25.0);
+    for (const auto& reverse : s.reverseVoltage) {
+        ASSERT_TRUE(reverse);
+        EXPECT_NEAR(*reverse, rating + crest, 1e-9);
+        EXPECT_GT(*reverse, 1300.0);
+    }
+}
+
 }  // namespace
 }  // namespace kivet

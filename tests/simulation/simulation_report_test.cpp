@@ -251,6 +251,32 @@ TEST(SimulationReport, TheCapacitorRatingIsHeldAgainstTheWorkingVoltage) {
     }
 }
 
+TEST(SimulationReport, TheNoLoadRowSaysWhyTheRunEnded) {
+    struct Case {
+        RunEnd end;
+        bool settled;
+        double simulatedTime;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {RunEnd::TimeLimit, false, 20.0, "не установился за 20.00 с"},
+        {RunEnd::Settled, true, 3.2, "за 3.000 с"},
+        {RunEnd::RatingKnown, false, 0.0633711, "закончен за 0.063 с: напряжение уже известно"},
+        {RunEnd::RatingKnown, false, 5e-05, "закончен за 0.00005 с: напряжение уже известно"},
+    };
+    for (const Case& c : cases) {
+        SupplyMeasurements noLoad;
+        noLoad.end = c.end;
+        noLoad.settled = c.settled;
+        noLoad.simulatedTime = c.simulatedTime;
+        noLoad.tailStart = 3.0;
+        noLoad.capacitorRating = 565.685425;
+        const SimulationReport report =
+            buildSimulationReport({DesignState{}, 10.0, nullptr, nullptr, &noLoad});
+        EXPECT_EQ(row(report, "Установление (без нагрузки)").simulated, c.shown);
+    }
+}
+
 TEST(SimulationReport, DifferencesAndInputsAreWrittenWithoutTheLocale) {
     EXPECT_EQ(relativeDifference(330.0, 330.12, 2), "+0.04 %");
     EXPECT_EQ(relativeDifference(330.0, 329.88, 2), "-0.04 %");

@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "filter/filter_analysis.h"
 #include "impedance/output_impedance.h"
+#include "simulation/simulation_report.h"
 #include "simulation/spice_engine.h"
 #include "simulation_text_support.h"
 
@@ -447,6 +450,149 @@ TEST(SimulateSupply, HalfWindingWithEveryRectifierModel) {
         const double drop = plain.runs[0].measurements.outputVoltage - q.outputVoltage;
         EXPECT_GT(drop, 0.98 * resistanceDrop);
         EXPECT_LT(drop, resistanceDrop + commutationDrop);
+    }
+}
+
+DesignState designOf(float voltage, float resistance, float inductance, float capacitance,
+                     float quiescent) {
+    DesignState record;
+    record.voltage = voltage;
+    record.resistance = resistance;
+    record.inductance = inductance;
+    record.capacitance = capacitance;
+    record.quiescentCurrent = quiescent;
+    return record;
+}
+
+TEST(SimulateSupply, IdenticalInputsGiveIdenticalNumbers) {
+    // A no-load run ended early, on a filter that rings: the engine halts it some steps after
+    // being asked to, and how many varied from run to run.
+    const DesignState record = designOf(400.0f, 150.0f, 12.5f, 33.3e-6f, 0.2f);
+    SupplySimulationOptions options;
+    options.harmonic = false;
+    options.stopTime = 5.0;
+    const SupplySimulation first = simulateSupply(record, options);
+    ASSERT_EQ(first.runs.size(), 2u);
+    for (const SupplyRunOutcome& run : first.runs) {
+        ASSERT_EQ(run.status, SpiceRunStatus::Stopped) << russian(run.message);
+    }
+    for (int again = 0; again < 6; ++again) {
+        const SupplySimulation next = simulateSupply(record, options);
+        ASSERT_EQ(next.runs.size(), first.runs.size());
+        for (std::size_t r = 0; r < first.runs.size(); ++r) {
+            SCOPED_TRACE(r);
+            const SupplyRunOutcome& a = first.runs[r];
+            const SupplyRunOutcome& b = next.runs[r];
+            // Vectors of doubles compare bit for bit (no NaN in them).
+            EXPECT_EQ(a.time, b.time);
+            EXPECT_EQ(a.outputVoltage, b.outputVoltage);
+            EXPECT_EQ(a.chokeCurrent, b.chokeCurrent);
+            EXPECT_EQ(a.cathodeVoltage, b.cathodeVoltage);
+            EXPECT_EQ(a.measurements.capacitorRating, b.measurements.capacitorRating);
+            EXPECT_EQ(a.measurements.outputVoltage, b.measurements.outputVoltage);
+            EXPECT_EQ(a.measurements.peakToPeak, b.measurements.peakToPeak);
+            EXPECT_EQ(a.measurements.simulatedTime, b.measurements.simulatedTime);
+            EXPECT_EQ(a.measurements.end, b.measurements.end);
+        }
+    }
+    EXPECT_EQ(first.runs[0].measurements.end, RunEnd::Settled);
+    EXPECT_EQ(first.runs[1].measurements.end, RunEnd::RatingKnown);
+}
+
+TEST(SimulateSupply, TheNoLoadRowSaysTheRunEndedWithItsRatingKnown) {
+    // The default design's filter is damped past critical: the crest bounds the no-load output
+    // from the first step.
+    const DesignState record;
+    const SupplySimulation simulation = simulateSupply(record, only(SupplyRunKind::NoLoad, 20.0));
+    ASSERT_EQ(simulation.runs.size(), 1u);
+    const SupplyMeasurements& m = simulation.runs[0].measurements;
+    EXPECT_EQ(m.end, RunEnd::RatingKnown);
+    const SimulationReport report = buildSimulationReport({record, 10.0, nullptr, nullptr, &m});
+    const auto at = std::find_if(report.rows.begin(), report.rows.end(), [](const ReportRow& r) {
+        return r.quantity.form == SimulationText::SettlingNoLoad;
+    });
+    ASSERT_NE(at, report.rows.end());
+    EXPECT_EQ(russian(at->simulated), "закончен за 0.00005 с: напряжение уже известно");
+}
+
+TEST(SimulateSupply, NoLoadRunOfEveryRectifierModelEndsOnceItsRatingIsKnown) {
+    // Filters damped less than critically, where the output creeps towards the crest: the
+    // default design with the valve law (R - R3 = 25 ohm), also behind 10 mH of leakage in each
+    // half-winding, or silicon diodes, and an ideal diode behind 200 ohm with L = 10 H and
+    // C = 50 uF.
+    RectifierModel valve;
+    valve.kind = RectifierModelKind::ValveLaw;
+    RectifierModel silicon;
+    silicon.kind = RectifierModelKind::Silicon;
+    struct Case {
+        const char* name;
+        DesignState record;
+        RectifierModel rectifier;
+        HalfWinding winding;
+    };
+    const Case cases[] = {
+        {"valve law", DesignState{}, valve, {}},
+        {"valve law, leakage inductance", DesignState{}, valve, {std::nullopt, 0.01}},
+        {"silicon", DesignState{}, silicon, {}},
+        {"ideal, ringing", designOf(350.0f, 200.0f, 10.0f, 50e-6f, 0.15f), RectifierModel{}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SupplySimulationOptions options = only(SupplyRunKind::NoLoad, 20.0);
+        options.rectifier = c.rectifier;
+        options.winding = c.winding;
+        const SupplySimulation early = simulateSupply(c.record, options);
+        ASSERT_EQ(early.runs.size(), 1u);
+        const SupplyMeasurements& m = early.runs[0].measurements;
+        ASSERT_EQ(early.runs[0].status, SpiceRunStatus::Stopped);
+        EXPECT_EQ(m.end, RunEnd::RatingKnown);
+        EXPECT_TRUE(m.ratingKnown);
+        EXPECT_LT(m.simulatedTime, 2.0);
+        EXPECT_EQ(m.ratingBasis, CapacitorRatingBasis::Crest);
+        // Running on never lifts the output past the crest.
+        options.stopTime = 4.0;
+        options.stopWhenSettled = false;
+        const SupplySimulation full = simulateSupply(c.record, options);
+        ASSERT_EQ(full.runs.size(), 1u);
+        ASSERT_EQ(full.runs[0].status, SpiceRunStatus::Finished);
+        EXPECT_LE(full.runs[0].measurements.highestOutputVoltage, m.crestVoltage);
+        EXPECT_EQ(full.runs[0].measurements.capacitorRating, m.capacitorRating);
+    }
+}
+
+TEST(SimulateSupply, TheLoadNeverPullsTheOutputBelowZero) {
+    // Heavy loads on filters that ring: a current source from switch-on drove each of these
+    // several volts below zero in the first milliseconds.
+    RectifierModel valve;
+    valve.kind = RectifierModelKind::ValveLaw;
+    valve.dropVoltage = 17.0;
+    valve.dropCurrent = 0.25;
+    valve.rectifierShare = 150.0;
+    struct Case {
+        const char* name;
+        DesignState record;
+        RectifierModel rectifier;
+    };
+    const Case cases[] = {
+        {"default", DesignState{}, RectifierModel{}},
+        {"ringing", designOf(350.0f, 200.0f, 10.0f, 50e-6f, 0.15f), RectifierModel{}},
+        {"valve law", designOf(450.0f, 250.0f, 12.0f, 40e-6f, 0.12f), valve},
+        {"heavy load, light damping", designOf(300.0f, 10.0f, 1.0f, 100e-6f, 0.5f),
+         RectifierModel{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SupplySimulationOptions options;
+        options.noLoad = false;
+        options.stopTime = 1.0;
+        options.rectifier = c.rectifier;
+        const SupplySimulation simulation = simulateSupply(c.record, options);
+        ASSERT_EQ(simulation.runs.size(), 2u);
+        for (const SupplyRunOutcome& run : simulation.runs) {
+            ASSERT_FALSE(run.outputVoltage.empty());
+            EXPECT_GE(*std::min_element(run.outputVoltage.begin(), run.outputVoltage.end()), 0.0)
+                << static_cast<int>(run.request.kind);
+        }
     }
 }
 

@@ -314,6 +314,41 @@ TEST(NoLoadRatingKnown, OnlyOnceNothingCanLiftTheOutputAboveTheRating) {
     }
 }
 
+TEST(NoLoadOutputStaysBelowCrest, OnlyWhereNoExcursionCanReachTheCrest) {
+    // The default design: U = 400 V (crest 565.7 V), L = 7 H, C = 1600 uF, 50 Hz; a small LC of
+    // 0.1 H and 10 uF.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float inductance;
+        float capacitance;
+        double time;
+        double output;
+        double current;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"near the crest, at rest", 7.0f, 0.0016f, 0.0, 500.0, 0.0, true},
+        {"near the crest, at a winding's crest", 7.0f, 0.0016f, 0.005, 500.0, 0.01, true},
+        // 1 A runs down within 50 ms against the 140 V by which the output tops the rectified
+        // mean, lifting the output some 16 V; 5 A would lift it 390 V.
+        {"a current that runs down in time", 7.0f, 0.0016f, 0.0, 500.0, 1.0, true},
+        {"a current that carries it over", 7.0f, 0.0016f, 0.0, 500.0, 5.0, false},
+        // Below the rectified mean 2 U sqrt 2 / pi an excursion never ends.
+        {"below the rectified mean", 7.0f, 0.0016f, 0.0, 350.0, 0.0, false},
+        {"a small LC rings over", 0.1f, 10e-6f, 0.0, 500.0, 0.0, false},
+        {"at the crest", 7.0f, 0.0016f, 0.0, 400.0 * std::sqrt(2.0), 0.0, false},
+        {"not a number", 7.0f, 0.0016f, 0.0, nan, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        DesignState record;
+        record.inductance = c.inductance;
+        record.capacitance = c.capacitance;
+        EXPECT_EQ(noLoadOutputStaysBelowCrest(c.time, c.output, c.current, record), c.stays)
+            << c.name;
+    }
+}
+
 TEST(MeasureSupplyRun, ShortOrEmptyRunsStillGiveAnAnswer) {
     const DesignState record;
     const SupplyRunRequest request{SupplyRunKind::Quiescent, 10.0, 1.0};

@@ -274,6 +274,51 @@ TEST_F(PartRatingsWindowTest, TheValveLawRunShowsTheSimulatedStresses) {
     EXPECT_EQ(window.rowOf(StressId::ReverseVoltageA, StressSource::Simulation), -1);
 }
 
+// «Смоделировать» on filters whose no-load output the solver once spiked or whose overshoot the
+// reverse voltage missed: what the table shows against each valve is the circuit's, 2 sqrt 2 U
+// with the ideal diode, and the no-load output's 666.7 V plus the crest of 636.4 V with the valve
+// law.
+TEST_F(PartRatingsWindowTest, TheSimulatedReverseVoltageIsTheCircuits) {
+    struct Case {
+        const char* name;
+        float voltage, resistance, inductance, capacitance, quiescent;
+        bool valveLaw;
+        const char* reverse;
+    };
+    const Case cases[] = {
+        {"ideal diode", 350.0f, 200.0f, 10.0f, 50e-6f, 0.15f, false, "989.9"},
+        {"valve law, 17 V at 250 mA", 450.0f, 250.0f, 12.0f, 40e-6f, 0.12f, true, "1303.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignState record;
+        record.voltage = c.voltage;
+        record.resistance = c.resistance;
+        record.inductance = c.inductance;
+        record.capacitance = c.capacitance;
+        record.quiescentCurrent = c.quiescent;
+        record.rectifierResistance = 150.0f;
+        analyseFilter(record);
+        RatingsDesign design;
+        PartRatingsWindow window(record, design, nullptr);
+        ASSERT_TRUE(test::activate(&window));
+        if (c.valveLaw) {
+            window.modelButton(RectifierModelKind::ValveLaw)->setFocus();
+            QTest::keyClick(window.modelButton(RectifierModelKind::ValveLaw), Qt::Key_Space);
+            typeInto(window.dropVoltageEdit(), text("17"));
+            typeInto(window.dropCurrentEdit(), text("250"));
+        }
+        typeInto(window.ratingEdit(RatingId::PeakInverseVoltage), text("1500"));
+        QTest::mouseClick(window.simulateButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.hasSimulation(); }, 120000))
+            << window.simulationStatus()->text().toStdString();
+        for (const StressId valve : {StressId::ReverseVoltageA, StressId::ReverseVoltageB}) {
+            EXPECT_EQ(cell(window, valve, StressSource::Simulation, 2), text(c.reverse));
+            EXPECT_EQ(cell(window, valve, StressSource::Simulation, 5), text("в пределах"));
+        }
+    }
+}
+
 // The transformer's values go into the simulated circuit: the split says which R1 it used, the
 // run's drop is the valve's own (here the ideal one's, nothing, where the winding's 50 ohm would
 // show 10 V at 0.2 A), and a changed value leaves the run behind.

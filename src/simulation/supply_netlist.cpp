@@ -264,9 +264,10 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
     // made as a voltage on a node of its own (1 ohm to ground) so that the source writes it
     // exactly. Until the output has first reached loadOnsetVoltage the load takes it in
     // proportion to the highest output so far (while the output rises, as a resistance): an
-    // amplifier draws nothing from a supply that has no voltage yet. From then on it takes it in full, whatever the output does, as the
-    // analysis's load does. What the output has reached is held by a peak detector of its own,
-    // a diode into a capacitor fed from a copy of the output, which loads nothing.
+    // amplifier draws nothing from a supply that has no voltage yet. From then on it takes it in
+    // full, whatever the output does, as the analysis's load does. What the output has reached is
+    // held by a peak detector of its own, a diode into a capacitor fed from a copy of the output,
+    // which loads nothing.
     switch (request.kind) {
         case SupplyRunKind::Quiescent:
             lines.push_back("ILOAD 0 ld DC " + spiceNumber(record.quiescentCurrent));
@@ -315,7 +316,7 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
         // solver give up ("Timestep too small") in one of every five random designs whose choke
         // current stops, where a valve turns off against the capacitor alone; the tolerance could
         // not be eased instead, as 1e-6 still gave up and costs the swing its precision.
-        lines.push_back(".model VALVE D(IS=1e-9 N=0.01)");
+        lines.push_back(".model VALVE D(IS=1e-9 N=" + spiceNumber(kIdealDiodeEmission) + ")");
     }
     std::string options = ".options reltol=" + spiceNumber(kSolverRelativeTolerance);
     if (winding.leakageInductance.value_or(0.0) > 0.0) {

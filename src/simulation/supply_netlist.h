@@ -104,6 +104,11 @@ inline constexpr double kShortestRunPeriods = 5.0;
 // even where a large harmonic swings the output below the onset.
 inline constexpr double kLoadOnsetFraction = 0.5;
 
+// The ideal diode's emission coefficient: sharp enough that its drop (a few millivolts) is
+// nothing beside the supply's volts, soft enough that the solver finds every hand-over where the
+// choke current stops.
+inline constexpr double kIdealDiodeEmission = 0.01;
+
 // V: kLoadOnsetFraction of the analysis's Uo, 0.9 U - R Io (of 0.9 U where that is not positive).
 double loadOnsetVoltage(const DesignState& record);
 

@@ -75,8 +75,11 @@ std::vector<std::string> renderNetlist(const CircuitNetlist& netlist) {
     lines.push_back(options);
     // "uic": start from the initial conditions, which is the moment of switching on, rather than
     // from a DC operating point.
-    const std::string step = spiceNumber(netlist.maximumStep);
-    lines.push_back(".tran " + step + " " + spiceNumber(netlist.stopTime) + " 0 " + step + " uic");
+    // The print step only sizes what ngspice reserves for its vectors; the solver's steps are
+    // bounded by the maximum step.
+    const double printStep = std::max(netlist.maximumStep, netlist.stopTime / kPrintStepsPerRun);
+    lines.push_back(".tran " + spiceNumber(printStep) + " " + spiceNumber(netlist.stopTime) +
+                    " 0 " + spiceNumber(netlist.maximumStep) + " uic");
     std::string save = ".save";
     for (const SavedVector& vector : netlist.saves) {
         save += " " + saveText(vector);
@@ -268,21 +271,41 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
                 break;
         }
     }
+    bool onsets = false;
     for (const NodeLoad& load : circuit.loads) {
         const std::string at = lower(load.node);
+        std::string current;
         switch (request.kind) {
             case SupplyRunKind::Quiescent:
-                card("I" + load.name, {at, "0"}, "DC " + spiceNumber(load.quiescentCurrent));
+                current = "DC " + spiceNumber(load.quiescentCurrent);
                 break;
             case SupplyRunKind::Harmonic:
                 // A 90 degree phase turns the sine into Io + I1 cos(2 pi f t).
-                card("I" + load.name, {at, "0"},
-                     "SIN(" + spiceNumber(load.quiescentCurrent) + " " +
-                         spiceNumber(load.harmonicAmplitude) + " " +
-                         spiceNumber(request.harmonicFrequency) + " 0 0 90)");
+                current = "SIN(" + spiceNumber(load.quiescentCurrent) + " " +
+                          spiceNumber(load.harmonicAmplitude) + " " +
+                          spiceNumber(request.harmonicFrequency) + " 0 0 90)";
                 break;
             case SupplyRunKind::NoLoad:
                 break;
+        }
+        if (!current.empty() && load.onsetVoltage) {
+            // The current is written onto a node of its own, and a source scaled by the highest
+            // voltage so far (a peak detector) draws it from the load's node.
+            const std::string base = lower(load.name);
+            const std::string demand = innerName(base, "ld");
+            const std::string follower = innerName(base, "on");
+            const std::string peak = innerName(base, "pk");
+            card("I" + load.name, {"0", demand}, current);
+            card(innerName("R" + load.name, "LD"), {demand, "0"}, "1");
+            card(innerName("E" + load.name, "ON"), {follower, "0", at, "0"}, "1");
+            card(innerName("D" + load.name, "ON"), {follower, peak}, "ONSET");
+            card(innerName("C" + load.name, "ON"), {peak, "0"}, "1e-06", 0.0);
+            card(innerName("B" + load.name, "ON"), {at, "0"},
+                 "I=v(" + demand + ")*min(1,max(v(" + peak + "),0)/" +
+                     spiceNumber(*load.onsetVoltage) + ")");
+            onsets = true;
+        } else if (!current.empty()) {
+            card("I" + load.name, {at, "0"}, current);
         }
         if (load.bleeder) {
             card(innerName("R" + load.name, "BLEED"), {at, "0"}, spiceNumber(*load.bleeder));
@@ -296,6 +319,9 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
              spiceNumber(0.5 * half) + " " + spiceNumber(half) + ")");
     card("RBRK", {"brk", "0"}, "1");
 
+    if (onsets) {
+        netlist.models.push_back({"ONSET", "D", {{"IS", 1e-9}}});
+    }
     if (model.kind == RectifierModelKind::Silicon) {
         netlist.models.push_back({"SILICON",
                                   "D",
@@ -303,7 +329,7 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
                                    {"N", model.emissionCoefficient},
                                    {"RS", model.ohmicResistance}}});
     } else if (model.kind == RectifierModelKind::Ideal) {
-        netlist.models.push_back({"VALVE", "D", {{"IS", 1e-9}, {"N", 0.001}}});
+        netlist.models.push_back({"VALVE", "D", {{"IS", 1e-9}, {"N", kIdealDiodeEmission}}});
     }
     netlist.options.emplace_back("reltol", kSolverRelativeTolerance);
     if (winding.leakageInductance.value_or(0.0) > 0.0) {

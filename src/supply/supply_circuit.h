@@ -79,6 +79,10 @@ struct NodeLoad {
     double quiescentCurrent = 0.0;   // A, Io
     double harmonicAmplitude = 0.0;  // A, I1 of Io + I1 cos(2 pi f t), f being the run's
     std::optional<double> bleeder;   // ohm to ground, present in every run
+    // V. A load given one draws, until its node first reaches this voltage, its current in
+    // proportion to the highest voltage so far, as valves warming up do; without one it draws its
+    // whole current from the moment of switching on.
+    std::optional<double> onsetVoltage;
 };
 
 struct SupplyCircuit {

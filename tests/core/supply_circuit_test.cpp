@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -37,9 +38,9 @@ SupplyCircuit fourNodeChain() {
         {ElementKind::SeriesResistor, "R2", "B4", 4700.0, 0.0},
         {ElementKind::ShuntCapacitor, "C4", "B4", 10e-6, 0.0},
     };
-    circuit.loads = {{"OUT", "B2", 0.1, 0.0, std::nullopt},
-                     {"SCREEN", "B3", 0.02, 0.0, std::nullopt},
-                     {"DRIVER", "B4", 0.005, 0.0, 47e3}};
+    circuit.loads = {{"OUT", "B2", 0.1, 0.0, std::nullopt, std::nullopt},
+                     {"SCREEN", "B3", 0.02, 0.0, std::nullopt, std::nullopt},
+                     {"DRIVER", "B4", 0.005, 0.0, 47e3, std::nullopt}};
     return circuit;
 }
 
@@ -169,7 +170,12 @@ SupplyCircuit seedInstance(const DesignState& record, const RectifierModel& rect
         {ElementKind::SeriesInductor, "LCH", "OUT", record.inductance, 0.0},
         {ElementKind::ShuntCapacitor, "COUT", "OUT", record.capacitance, 0.0},
     };
-    circuit.loads = {{"LOAD", "OUT", record.quiescentCurrent, record.harmonicAmplitude, {}}};
+    circuit.loads = {{"LOAD",
+                      "OUT",
+                      record.quiescentCurrent,
+                      record.harmonicAmplitude,
+                      {},
+                      loadOnsetVoltage(record)}};
     return circuit;
 }
 
@@ -203,17 +209,33 @@ TEST(CircuitNetlist, TheSeedsCircuitAsAnInstanceWritesTheSeedsCards) {
             const std::vector<std::string> ours = renderNetlist(
                 buildCircuitNetlist(seedInstance(c.record, c.rectifier, c.winding), request));
             ASSERT_EQ(seed.size(), ours.size());
+            // The load's onset network takes its names from the load's; the seed's are short.
+            const std::pair<const char*, const char*> renamed[] = {
+                {"load_ld", "ld"},      {"load_on", "on"},      {"load_pk", "pk"},
+                {"RLOAD_LD", "RLD"},    {"ELOAD_ON", "EONSET"}, {"DLOAD_ON", "DONSET"},
+                {"CLOAD_ON", "CONSET"}, {"BLOAD_ON", "BLOAD"},
+            };
             for (std::size_t i = 0; i < seed.size(); ++i) {
-                // The vectors saved differ (all of ours against the seed's few), and the ideal
-                // diode's parameters are written as numbers.
+                // The vectors saved differ (all of ours against the seed's few), and the
+                // diodes' parameters are written as numbers.
                 if (seed[i].starts_with(".save")) {
                     continue;
                 }
-                if (seed[i] == ".model VALVE D(IS=1e-9 N=0.001)") {
-                    EXPECT_EQ(ours[i], ".model VALVE D(IS=1e-09 N=0.001)");
-                    continue;
+                std::string line = ours[i];
+                for (const auto& [from, to] : renamed) {
+                    for (std::size_t at = line.find(from); at != std::string::npos;
+                         at = line.find(from, at)) {
+                        line.replace(at, std::strlen(from), to);
+                        at += std::strlen(to);
+                    }
                 }
-                EXPECT_EQ(ours[i], seed[i]);
+                if (seed[i].starts_with(".model")) {
+                    for (std::size_t at = line.find("1e-09"); at != std::string::npos;
+                         at = line.find("1e-09", at)) {
+                        line.replace(at, 5, "1e-9");
+                    }
+                }
+                EXPECT_EQ(line, seed[i]);
             }
         }
     }

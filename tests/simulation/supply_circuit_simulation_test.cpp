@@ -51,9 +51,9 @@ SupplyCircuit capacitorInputChain() {
         {ElementKind::SeriesResistor, "R2", "B4", kR2, 0.0},
         {ElementKind::ShuntCapacitor, "C4", "B4", 4.7e-6, 0.0},
     };
-    circuit.loads = {{"OUT", "B2", kI2, 0.0, std::nullopt},
-                     {"SCREEN", "B3", kI3, 0.0, std::nullopt},
-                     {"DRIVER", "B4", kI4, 0.0, kBleeder}};
+    circuit.loads = {{"OUT", "B2", kI2, 0.0, std::nullopt, std::nullopt},
+                     {"SCREEN", "B3", kI3, 0.0, std::nullopt, std::nullopt},
+                     {"DRIVER", "B4", kI4, 0.0, kBleeder, std::nullopt}};
     return circuit;
 }
 
@@ -255,7 +255,12 @@ TEST(SimulateCircuit, TheSeedsCircuitAsAChainMeasuresAsTheSeedsSimulation) {
             {ElementKind::SeriesInductor, "LCH", "OUT", record.inductance, 0.0},
             {ElementKind::ShuntCapacitor, "COUT", "OUT", record.capacitance, 0.0},
         };
-        circuit.loads = {{"LOAD", "OUT", record.quiescentCurrent, record.harmonicAmplitude, {}}};
+        circuit.loads = {{"LOAD",
+                          "OUT",
+                          record.quiescentCurrent,
+                          record.harmonicAmplitude,
+                          {},
+                          loadOnsetVoltage(record)}};
 
         SupplySimulationOptions seedOptions;
         seedOptions.stopWhenSettled = false;

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -223,6 +224,18 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     }
 }
 
+void TemplateDialog::setMenuBar(QMenuBar* bar) {
+    const int height = bar->sizeHint().height();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != bar && !child->isWindow()) {
+            child->move(child->x(), child->y() + height - templateTop_);
+        }
+    }
+    templateTop_ = height;
+    bar->setGeometry(0, 0, units_.x(template_.width), height);
+    setFixedSize(units_.x(template_.width), units_.y(template_.height) + height);
+}
+
 QString TemplateDialog::translatedText(const char* text) const {
     if (text == nullptr || *text == '\0') {
         return {};
@@ -248,9 +261,8 @@ QWidget* TemplateDialog::createControl(const ControlTemplate& control) {
             edit->setReadOnly((control.styles & kReadOnly) != 0);
             edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             edit->setTextMargins(0, 0, 0, 0);
-            // Field texts are short numbers; the undo history and the context menu of a
-            // text editor would only get in the way of the edit cycle.
-            edit->setContextMenuPolicy(Qt::NoContextMenu);
+            // A right-click opens the field's own menu (undo, cut, copy, paste, select all), as
+            // in any other program: its edits go through the same change cycle as typing.
             if (edit->isReadOnly()) {
                 // Read-only fields show the dialog's face, as the platform draws them.
                 QPalette palette = edit->palette();

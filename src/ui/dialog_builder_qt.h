@@ -10,6 +10,7 @@
 #include "resources/dialog_template.h"
 
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 
 namespace kivet {
@@ -61,12 +62,20 @@ public:
     // A text of the template in the current language.
     QString translatedText(const char* text) const;
 
+    // Puts `bar` (made with this dialog as its parent) above the template: the window grows by
+    // the bar's height and the template's area moves down by it, every control keeping its
+    // place within that area, so that the area paints exactly as it does without a bar.
+    void setMenuBar(QMenuBar* bar);
+    // Where the template's area starts: the bar's height, or 0 without one.
+    int templateTop() const { return templateTop_; }
+
 private:
     QWidget* createControl(const ControlTemplate& control);
 
     const DialogTemplate& template_;
     DialogUnits units_;
     QHash<int, QWidget*> controls_;
+    int templateTop_ = 0;
 };
 
 }  // namespace kivet

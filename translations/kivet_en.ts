@@ -841,6 +841,13 @@
     </message>
 </context>
 <context>
+    <name>HelpDialog</name>
+    <message>
+        <source>F1 — справка</source>
+        <translation>F1 — help</translation>
+    </message>
+</context>
+<context>
     <name>KivetFile</name>
     <message>
         <source>значение «%1» записано неверно</source>
@@ -1387,10 +1394,6 @@
         <translation>&amp;Recent projects</translation>
     </message>
     <message>
-        <source>&amp;Отчёт...</source>
-        <translation>&amp;Report...</translation>
-    </message>
-    <message>
         <source>Без имени</source>
         <translation>Untitled</translation>
     </message>
@@ -1404,11 +1407,55 @@
     </message>
     <message>
         <source>&amp;Печать...</source>
-        <translation>Pri&amp;nt...</translation>
+        <translation>Pr&amp;int...</translation>
     </message>
     <message>
         <source>Печать отчёта</source>
         <translation>Print the report</translation>
+    </message>
+    <message>
+        <source>&amp;Создать</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>Со&amp;хранить</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Сохранить &amp;как...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>О&amp;тчёт...</source>
+        <translation>Repor&amp;t...</translation>
+    </message>
+    <message>
+        <source>&amp;Выход</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>&amp;Конструктивный расчет дросселя</source>
+        <translation>&amp;Choke design</translation>
+    </message>
+    <message>
+        <source>&amp;Выходное сопротивление</source>
+        <translation>&amp;Output impedance</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Окна</source>
+        <translation>&amp;Windows</translation>
     </message>
 </context>
 <context>

@@ -44,6 +44,12 @@ QFont templateFont(const char* family, int pointSize);
 QPixmap resourcePixmap(int resourceId, qreal devicePixelRatio, QSize size = QSize());
 QIcon applicationIcon();
 
+// Puts the application's style behind a proxy that makes the style's standard icons only when
+// one is first drawn: a menu bar asks for its overflow button's icon as it is made, and reading
+// that picture would map the SVG library before the first paint, though the button never shows
+// while the menus fit. Needs the application object; call it before the first window.
+void deferStandardIcons();
+
 // A modal dialog built from a template: fixed size, caption, font, and the controls with absolute
 // geometry in template order, so that tab order follows the template. The caption and the texts
 // are translated into the current language (ui/language_qt.h) as the widgets are made; the layout

@@ -76,9 +76,9 @@ void CKivetDlg::createCommands() {
                                   &CKivetDlg::OnDesignCurves);
     QAction* simulation =
         makeCommand(MainCommand::Simulation, tr("&Моделирование"), &CKivetDlg::OnSimulation);
-    QAction* ratings = makeCommand(MainCommand::PartRatings,
-                                   tr("&Элементы и их допустимые значения"),
-                                   &CKivetDlg::OnPartRatings);
+    QAction* ratings =
+        makeCommand(MainCommand::PartRatings, tr("&Элементы и их допустимые значения"),
+                    &CKivetDlg::OnPartRatings);
 
     QAction* help = makeCommand(MainCommand::Help, tr("&Справка"), nullptr);
     connect(help, &QAction::triggered, this, [this] { showHelp(this); });

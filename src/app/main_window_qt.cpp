@@ -307,6 +307,8 @@ void CKivetDlg::openRecent(const QString& path) {
 void CKivetDlg::markSaved(const QString& path) {
     if (!path.isEmpty()) {
         rememberDesign(path);
+        // The list of recent designs may have been empty, and its menu disabled, until now.
+        fillRecentMenu();
     }
     currentFile_ = path;
     snapshotPending_ = false;

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QApplication>
 #include <QIcon>
 #include <QIconEngine>
 #include <QLabel>

@@ -3,8 +3,8 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QHelpEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTextBrowser>

@@ -1536,6 +1536,10 @@
         <source>От четверти до учетверенного текущего значения, логарифмическая шкала; при нулевом значении от 0 до учетверенного начального значения, линейная шкала</source>
         <translation>From a quarter to four times the current value, logarithmic scale; for a value of zero from 0 to four times the start value, linear scale</translation>
     </message>
+    <message>
+        <source>Файл %1 уже существует. Заменить его?</source>
+        <translation>The file %1 already exists. Replace it?</translation>
+    </message>
 </context>
 <context>
     <name>kivet::HelpDialog</name>

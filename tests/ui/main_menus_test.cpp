@@ -494,25 +494,35 @@ TEST_P(FieldMenus, ARightClickOpensTheFieldsOwnMenuInTheProgramsLanguage) {
         std::unique_ptr<QDialog> own;
         QLineEdit* edit = field(main, own);
         ASSERT_NE(edit, nullptr);
+        // Whatever menu opens (the window menu would block in its own loop), its items are read
+        // and it is closed again.
+        bool shown = false;
+        const QMenu* menu = nullptr;
+        QStringList items;  // each item's words, without the key the menu shows beside them
+        test::onNextPopup([&](QWidget* popup) {
+            shown = true;
+            menu = qobject_cast<QMenu*>(popup);
+            if (menu != nullptr) {
+                for (const QAction* action : menu->actions()) {
+                    if (!action->isSeparator()) {
+                        items << action->text().section(QLatin1Char('\t'), 0, 0);
+                    }
+                }
+            }
+            if (popup != nullptr) {
+                popup->close();
+            }
+        });
         // What the window system makes of a right-click: the event reaches the widget under the
         // pointer and goes on to its parents while none takes it.
         const QPoint inside = edit->rect().center();
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, inside, edit->mapToGlobal(inside));
         QApplication::sendEvent(edit, &rightClick);
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }));
+        ASSERT_NE(menu, nullptr) << "no menu opened";
 #ifndef Q_OS_WIN
         EXPECT_NE(menu, main.windowMenu());
 #endif
-        // Each item's words, without the key the menu shows beside them.
-        QStringList items;
-        for (const QAction* action : menu->actions()) {
-            if (!action->isSeparator()) {
-                items << action->text().section(QLatin1Char('\t'), 0, 0);
-            }
-        }
-        menu->close();
         if (language == Language::Russian) {
             EXPECT_EQ(items.size(), 7);
             for (const QString& item : items) {

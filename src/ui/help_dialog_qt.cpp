@@ -38,8 +38,9 @@ QString HelpDialog::helpHtml() {
 #ifdef Q_OS_WIN
     const QString windowMenu = tr("в системном меню окна");
 #else
-    const QString windowMenu = tr("в меню «Справка» и в меню окна, которое открывается правой "
-                                  "кнопкой мыши или Alt+Пробел");
+    const QString windowMenu =
+        tr("в меню «Справка» и в меню окна, которое открывается правой "
+           "кнопкой мыши или Alt+Пробел");
 #endif
     // The page is translated whole, so that a translation reads as one text.
     return tr("<h3>Расчет выпрямителя с Г-фильтром</h3>"

@@ -36,7 +36,7 @@ HelpDialog::HelpDialog(QWidget* owner)
 
 QString HelpDialog::helpHtml() {
 #ifdef Q_OS_WIN
-    const QString windowMenu = tr("в системном меню окна");
+    const QString windowMenu = tr("в меню «Справка» и в системном меню окна");
 #else
     const QString windowMenu =
         tr("в меню «Справка» и в меню окна, которое открывается правой "

@@ -10,13 +10,16 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 #include <functional>
 #include <map>
 #include <memory>
@@ -426,6 +429,32 @@ TEST_F(MainMenusTest, TheMenuBarNamesTheHelpKey) {
     EXPECT_EQ(hint->text(), text("F1 — справка"));
     EXPECT_TRUE(hint->isVisible());
     EXPECT_EQ(window.command(MainCommand::Help)->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+// The tooltip that names the help key shows over a window's face and its plain controls, but not
+// over a table, a plot or a text, which have read-outs of their own.
+TEST(HelpKeyTip, ShowsOverTheWindowButNotOverItsTables) {
+    QDialog window;
+    auto* label = new QLabel(QStringLiteral("N"), &window);
+    label->setGeometry(10, 10, 80, 20);
+    auto* table = new QTableWidget(4, 2, &window);
+    table->setGeometry(10, 40, 200, 120);
+    nameHelpKey(&window);
+    window.resize(240, 180);
+    ASSERT_TRUE(test::activate(&window));
+    const auto tipOver = [](QWidget* widget, QPoint at) {
+        // A hidden tip goes after a moment: wait until the last one has gone.
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(window.toolTip(), text("F1 — справка"));
+    EXPECT_EQ(tipOver(label, QPoint(5, 5)), helpKeyHint());
+    EXPECT_EQ(tipOver(&window, QPoint(230, 170)), helpKeyHint());
+    EXPECT_EQ(tipOver(table->viewport(), QPoint(20, 20)), QString());
+    QToolTip::hideText();
 }
 
 // A right-click in a field opens the field's own menu, in the program's language, and not the

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
@@ -244,7 +245,7 @@ namespace {
 // A standard icon of `style`, made on first use.
 class DeferredStandardIcon final : public QIconEngine {
 public:
-    DeferredStandardIcon(const QStyle* style, QStyle::StandardPixmap which)
+    DeferredStandardIcon(QStyle* style, QStyle::StandardPixmap which)
         : style_(style), which_(which) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
@@ -263,13 +264,15 @@ public:
 private:
     const QIcon& icon() {
         if (!made_) {
-            icon_ = style_->standardIcon(which_);
+            // The style the icon came from, or the application's if that one has been replaced.
+            const QStyle* style = style_ != nullptr ? style_.data() : QApplication::style();
+            icon_ = style->standardIcon(which_);
             made_ = true;
         }
         return icon_;
     }
 
-    const QStyle* style_;
+    QPointer<QStyle> style_;
     QStyle::StandardPixmap which_;
     QIcon icon_;
     bool made_ = false;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders kivet's windows on a virtual X server and saves what the screen shows:
-#   docs/main_window.png   the main window with the default design
-#   docs/choke_window.png  the choke design window, opened with "Конструктивный расчет"
+#   docs/main_window.png   the main window with the default design, its menu bar above the form
+#   docs/choke_window.png  the choke design window, opened from the main window's «Окна» menu
 #   docs/graph_window.png  the output impedance window, 10 Hz typed into its frequency field
 #   docs/curves_window.png the design curves from the main window: C swept from 100 to 5000 uF,
 #                          Uo and the ripple plotted, the pointer over the current design
@@ -85,14 +85,21 @@ capture() {  # window kind, language, output file
             ratings_name="Элементы и их допустимые значения"
         fi
         main=$(wait_for "$main_name")
+        # The «Окна» (Windows) menu of the main window by its letter, then its item number $1 (from 1):
+        # the choke design, the output impedance, the design curves, the simulation, the ratings.
+        from_windows_menu() {
+            sleep 1
+            xdotool windowfocus --sync "$main"
+            if [ "$LANGUAGE_CODE" = en ]; then xdotool key alt+w; else xdotool key alt+Cyrillic_o; fi
+            sleep 0.5
+            local keys=()
+            for ((i = 1; i < $1; i++)); do keys+=(Down); done
+            xdotool key --delay 50 "${keys[@]}" Return
+        }
         case "$KIND" in
             main) shoot "$main" ;;
             choke)
-                # "Конструктивный расчет" has no tab stop: click the centre of its rectangle,
-                # 29, 127 and 90 x 14 in a form of 437 x 267 dialog units.
-                sleep 1
-                eval "$(xdotool getwindowgeometry --shell "$main")"
-                xdotool mousemove $((X + (29 + 45) * WIDTH / 437)) $((Y + (127 + 7) * HEIGHT / 267)) click 1
+                from_windows_menu 1
                 shoot "$(wait_for "$choke_name")" ;;
             graph)
                 # The focus starts in the first input; "Вых. сопротивление" is the tenth tab stop.
@@ -105,10 +112,7 @@ capture() {  # window kind, language, output file
                 xdotool type --delay 50 10
                 shoot "$graph" ;;
             curves)
-                # "Графики зависимостей": 163, 7 and 80 x 11 dialog units.
-                sleep 1
-                eval "$(xdotool getwindowgeometry --shell "$main")"
-                xdotool mousemove $((X + (163 + 40) * WIDTH / 437)) $((Y + (7 + 5) * HEIGHT / 267)) click 1
+                from_windows_menu 3
                 curves=$(wait_for "$curves_name")
                 sleep 0.5
                 xdotool windowfocus --sync "$curves"
@@ -124,9 +128,7 @@ capture() {  # window kind, language, output file
                 xdotool mousemove $((X + WIDTH * 726 / 1000)) $((Y + HEIGHT / 2))
                 shoot "$curves" ;;
             choke_curves)
-                sleep 1
-                eval "$(xdotool getwindowgeometry --shell "$main")"
-                xdotool mousemove $((X + (29 + 45) * WIDTH / 437)) $((Y + (127 + 7) * HEIGHT / 267)) click 1
+                from_windows_menu 1
                 choke=$(wait_for "$choke_name")
                 sleep 1
                 # "Графики": 275, 316 and 38 x 15 in a form of 407 x 347 dialog units.
@@ -134,11 +136,8 @@ capture() {  # window kind, language, output file
                 xdotool mousemove $((X + (275 + 19) * WIDTH / 407)) $((Y + (316 + 7) * HEIGHT / 347)) click 1
                 shoot "$(wait_for "$curves_name: .*")" ;;
             simulation)
-                # The fourth button of the top row: 253, 7 and 62 x 11 dialog units; the new
-                # window opens with the focus in its frequency field, where Enter starts a run.
-                sleep 1
-                eval "$(xdotool getwindowgeometry --shell "$main")"
-                xdotool mousemove $((X + (253 + 31) * WIDTH / 437)) $((Y + (7 + 5) * HEIGHT / 267)) click 1
+                # The window opens with the focus in its frequency field, where Enter starts a run.
+                from_windows_menu 4
                 simulation=$(wait_for "$simulation_name")
                 sleep 0.5
                 xdotool windowfocus --sync "$simulation"

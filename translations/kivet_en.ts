@@ -845,6 +845,13 @@
     </message>
 </context>
 <context>
+    <name>HelpDialog</name>
+    <message>
+        <source>F1 — справка</source>
+        <translation>F1 — help</translation>
+    </message>
+</context>
+<context>
     <name>KivetFile</name>
     <message>
         <source>значение «%1» записано неверно</source>
@@ -1407,10 +1414,6 @@
         <translation>&amp;Recent projects</translation>
     </message>
     <message>
-        <source>&amp;Отчёт...</source>
-        <translation>&amp;Report...</translation>
-    </message>
-    <message>
         <source>Без имени</source>
         <translation>Untitled</translation>
     </message>
@@ -1424,11 +1427,55 @@
     </message>
     <message>
         <source>&amp;Печать...</source>
-        <translation>Pri&amp;nt...</translation>
+        <translation>Pr&amp;int...</translation>
     </message>
     <message>
         <source>Печать отчёта</source>
         <translation>Print the report</translation>
+    </message>
+    <message>
+        <source>&amp;Создать</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>Со&amp;хранить</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Сохранить &amp;как...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>О&amp;тчёт...</source>
+        <translation>Repor&amp;t...</translation>
+    </message>
+    <message>
+        <source>&amp;Выход</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>&amp;Конструктивный расчет дросселя</source>
+        <translation>&amp;Choke design</translation>
+    </message>
+    <message>
+        <source>&amp;Выходное сопротивление</source>
+        <translation>&amp;Output impedance</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Окна</source>
+        <translation>&amp;Windows</translation>
     </message>
 </context>
 <context>
@@ -1509,6 +1556,10 @@
         <source>От четверти до учетверенного текущего значения, логарифмическая шкала; при нулевом значении от 0 до учетверенного начального значения, линейная шкала</source>
         <translation>From a quarter to four times the current value, logarithmic scale; for a value of zero from 0 to four times the start value, linear scale</translation>
     </message>
+    <message>
+        <source>Файл %1 уже существует. Заменить его?</source>
+        <translation>The file %1 already exists. Replace it?</translation>
+    </message>
 </context>
 <context>
     <name>kivet::HelpDialog</name>
@@ -1521,16 +1572,16 @@
         <translation>Close</translation>
     </message>
     <message>
-        <source>в системном меню окна</source>
-        <translation>in the window’s system menu</translation>
-    </message>
-    <message>
-        <source>в меню окна, которое открывается правой кнопкой мыши или Alt+Пробел</source>
-        <translation>in the window menu, which opens with the right mouse button or Alt+Space</translation>
-    </message>
-    <message>
         <source>&lt;h3&gt;Расчет выпрямителя с Г-фильтром&lt;/h3&gt;&lt;p&gt;Программа рассчитывает блок питания лампового усилителя: сетевой трансформатор со средней точкой вторичной обмотки, двухполупериодный выпрямитель (кенотрон) и Г-фильтр из дросселя L и конденсатора C, нагруженный на УМЗЧ. Все результаты пересчитываются при каждом изменении любого входного поля.&lt;/p&gt;&lt;h4&gt;Входные данные&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;N&lt;/b&gt; — число витков обмотки дросселя, целое число.&lt;/li&gt;&lt;li&gt;&lt;b&gt;S&lt;/b&gt; — сечение сердечника дросселя, кв.см.&lt;/li&gt;&lt;li&gt;&lt;b&gt;U&lt;/b&gt; — эффективное напряжение половины вторичной обмотки трансформатора, В.&lt;/li&gt;&lt;li&gt;&lt;b&gt;L&lt;/b&gt; — индуктивность дросселя, Гн.&lt;/li&gt;&lt;li&gt;&lt;b&gt;R&lt;/b&gt; — сумма всех активных сопротивлений в цепи тока (трансформатор, дроссель, кенотрон), Ом.&lt;/li&gt;&lt;li&gt;&lt;b&gt;C&lt;/b&gt; — емкость конденсатора фильтра, мкФ.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Частота сети&lt;/b&gt;, Гц.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Io&lt;/b&gt; — полный ток покоя УМЗЧ, мА.&lt;/li&gt;&lt;li&gt;&lt;b&gt;I1&lt;/b&gt; — амплитуда гармонической составляющей тока УМЗЧ, мА. Ток нагрузки I = Io + I1·cos(2πft), где f — частота гармоники тока.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Десятичный разделитель — точка; запятая и все, что за ней, не читаются. Поле без числа означает 0. При переходе в другое окно и обратно поля ввода округляются до того, что в них показано: до двух знаков после точки, N — до целого.&lt;/p&gt;&lt;h4&gt;Результаты&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Uo&lt;/b&gt; — постоянная составляющая выходного напряжения, В.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bo&lt;/b&gt; — индукция постоянного подмагничивания сердечника, Тл.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bmax&lt;/b&gt;, &lt;b&gt;Bmin&lt;/b&gt; — наибольшая и наименьшая индукция в сердечнике, когда гармоника тока приходится на наиболее опасную частоту, Тл.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Наиболее опасная частота f&lt;/b&gt; — частота гармоники тока нагрузки, сильнее всего раскачивающая фильтр, Гц; 0 — резонансного подъема нет.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Характер переходных процессов&lt;/b&gt;: апериодический (наилучший случай), нерезонансный (хороший случай) или резонансный (наихудший случай).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Lmin&lt;/b&gt; — наименьшая индуктивность, при которой ток дросселя не прерывается; нагрузка имеет индуктивный характер при L &amp;gt; Lmin, Гн.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Амплитуда пульсаций&lt;/b&gt; выходного напряжения от пика до пика при I1 = 0 и ее эффективное значение, мВ.&lt;/li&gt;&lt;/ul&gt;&lt;h4&gt;Проверка исходных данных&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;«Без ошибок»&lt;/b&gt; — исходные данные допустимы.&lt;/li&gt;&lt;li&gt;&lt;b&gt;«Ошибка ввода»&lt;/b&gt; — одно из значений S, R, N, U, L, C, частота сети или Io равно нулю или отрицательно: исправьте его. I1 может быть любым.&lt;/li&gt;&lt;li&gt;&lt;b&gt;«Неудачные параметры (отсечка тока)»&lt;/b&gt; — ток дросселя прерывается: уменьшите I1 или увеличьте Io, C, R, L. Эта проверка идёт второй и заменяет «Ошибку ввода», когда неверное значение прерывает и ток дросселя: так всегда бывает при Io, равном нулю или отрицательном, при отрицательном S или N и при R = 0, если I1 не равно нулю.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Клавиши Enter и Esc в главном окне ничего не делают; окно закрывается кнопкой в его заголовке или Alt+F4. Сведения о программе — %1.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Rectifier with a choke-input filter&lt;/h3&gt;&lt;p&gt;The program calculates the power supply of a valve amplifier: a mains transformer with a centre-tapped secondary, a full-wave rectifier (a rectifier valve) and a choke-input L-C filter of choke L and capacitor C, loaded by the amplifier. Every result is recalculated whenever any input field changes.&lt;/p&gt;&lt;h4&gt;Input data&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;N&lt;/b&gt; — turns of the choke winding, a whole number.&lt;/li&gt;&lt;li&gt;&lt;b&gt;S&lt;/b&gt; — cross-section of the choke core, cm².&lt;/li&gt;&lt;li&gt;&lt;b&gt;U&lt;/b&gt; — RMS voltage of one half of the transformer secondary, V.&lt;/li&gt;&lt;li&gt;&lt;b&gt;L&lt;/b&gt; — choke inductance, H.&lt;/li&gt;&lt;li&gt;&lt;b&gt;R&lt;/b&gt; — total of all resistances in the current path (transformer, choke, rectifier valve), Ω.&lt;/li&gt;&lt;li&gt;&lt;b&gt;C&lt;/b&gt; — capacitance of the filter capacitor, µF.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Mains frequency&lt;/b&gt;, Hz.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Io&lt;/b&gt; — total quiescent current of the amplifier, mA.&lt;/li&gt;&lt;li&gt;&lt;b&gt;I1&lt;/b&gt; — amplitude of the harmonic part of the amplifier current, mA. The load current is I = Io + I1·cos(2πft), where f is the frequency of the current harmonic.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;The decimal separator is the full stop; a comma and everything after it are not read. A field with no number means 0. When you switch to another window and back, the input fields are rounded to what they show: to two decimals, N to a whole number.&lt;/p&gt;&lt;h4&gt;Results&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Uo&lt;/b&gt; — DC component of the output voltage, V.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bo&lt;/b&gt; — DC bias flux density in the core, T.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bmax&lt;/b&gt;, &lt;b&gt;Bmin&lt;/b&gt; — highest and lowest flux density in the core when the current harmonic falls on the worst-case frequency, T.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Worst-case load frequency f&lt;/b&gt; — the frequency of the load current harmonic that excites the filter most, Hz; 0 means there is no resonant rise.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Transient response&lt;/b&gt;: overdamped (best case), no resonant peak (good case) or resonant peak (worst case).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Lmin&lt;/b&gt; — critical inductance, the least inductance at which the choke current does not cut off; the filter works as a choke-input filter when L &amp;gt; Lmin, H.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Output ripple&lt;/b&gt;, peak to peak at I1 = 0, and its RMS value, mV.&lt;/li&gt;&lt;/ul&gt;&lt;h4&gt;Input check&lt;/h4&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;“No errors”&lt;/b&gt; — the inputs are valid.&lt;/li&gt;&lt;li&gt;&lt;b&gt;“Input error”&lt;/b&gt; — one of S, R, N, U, L, C, the mains frequency or Io is zero or negative: correct it. I1 may be anything.&lt;/li&gt;&lt;li&gt;&lt;b&gt;“Poor design (current cut-off)”&lt;/b&gt; — the choke current is cut off: reduce I1 or increase Io, C, R, L. This check comes second and replaces “Input error” when the wrong value also cuts the choke current off: it is always so when Io is zero or negative, when S or N is negative and when R = 0 while I1 is not zero.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Enter and Esc do nothing in the main window; it closes with the button in its title bar or with Alt+F4. The About box is %1.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>в меню «Справка» и в меню окна, которое открывается правой кнопкой мыши или Alt+Пробел</source>
+        <translation>in the Help menu and in the window menu, which opens with the right mouse button or Alt+Space</translation>
+    </message>
+    <message>
+        <source>в меню «Справка» и в системном меню окна</source>
+        <translation>in the Help menu and in the window&apos;s system menu</translation>
     </message>
 </context>
 <context>

@@ -200,6 +200,7 @@ int runApplication(CKivetApp& app, int argc, char** argv) {
     }
 
     QApplication::setWindowIcon(applicationIcon());
+    deferStandardIcons();
     HelpKey helpKey([&app] { app.OnHelp(); });
     if (!app.InitInstance()) {
         return 0;

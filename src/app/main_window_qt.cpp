@@ -14,7 +14,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <algorithm>
 
 #include "app/about_dialog_qt.h"
@@ -32,6 +31,7 @@
 #include "resources/control_ids.h"
 #include "resources/string_table.h"
 #include "ui/activation_refresh_qt.h"
+#include "ui/help_dialog_qt.h"
 #include "ui/input_binder_qt.h"
 #include "ui/keyboard_filter_qt.h"
 #include "ui/language_qt.h"
@@ -147,7 +147,12 @@ void openDesignCurves(QWidget*& window, const DesignState& state, CurvesSubject 
                       QWidget* owner) {
     openNonModal(window, [&]() -> QWidget* {
         const LateWindows* windows = lateWindowsFor(owner);
-        return windows != nullptr ? windows->designCurves(state, subject, owner) : nullptr;
+        QWidget* curves =
+            windows != nullptr ? windows->designCurves(state, subject, owner) : nullptr;
+        if (curves != nullptr) {
+            nameHelpKey(curves);
+        }
+        return curves;
     });
 }
 
@@ -190,8 +195,8 @@ CKivetDlg::~CKivetDlg() {
 }
 
 void CKivetDlg::OnInitDialog() {
-    const QString aboutItem = QString::fromUtf8(loadString(kAboutItemString));
 #ifdef Q_OS_WIN
+    const QString aboutItem = QString::fromUtf8(loadString(kAboutItemString));
     HMENU systemMenu = ::GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
     if (systemMenu != nullptr) {
         const std::wstring curves = tr("&Графики зависимостей").toStdWString();
@@ -202,45 +207,8 @@ void CKivetDlg::OnInitDialog() {
         ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
         ::AppendMenuW(systemMenu, MF_STRING, ID_SYSMENU_ABOUT, text.c_str());
     }
-#else
-    // X11 and Wayland window managers draw their own window menu and offer no way to add to it.
-    windowMenu_ = new QMenu(this);
-    windowMenu_->setSeparatorsCollapsible(false);
-    QAction* closeAction = windowMenu_->addAction(tr("&Закрыть"));
-    closeAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    closeAction->setShortcutVisibleInContextMenu(true);
-    connect(closeAction, &QAction::triggered, this, &QWidget::close);
-    // Where no window manager takes Alt+F4 for itself, the window still closes on it.
-    addAction(closeAction);
-    designCurvesAction_ = windowMenu_->addAction(tr("&Графики зависимостей"));
-    connect(designCurvesAction_, &QAction::triggered, this, &CKivetDlg::OnDesignCurves);
-    QAction* ratingsAction = windowMenu_->addAction(tr("&Элементы и их допустимые значения"));
-    connect(ratingsAction, &QAction::triggered, this, &CKivetDlg::OnPartRatings);
-    QAction* simulationAction = windowMenu_->addAction(tr("&Моделирование"));
-    connect(simulationAction, &QAction::triggered, this, &CKivetDlg::OnSimulation);
-    // The designs, apart from the windows.
-    windowMenu_->addSeparator();
-    recentMenu_ = windowMenu_->addMenu(tr("&Недавние проекты"));
-    connect(recentMenu_, &QMenu::aboutToShow, this, &CKivetDlg::fillRecentMenu);
-    fillRecentMenu();
-    QAction* reportAction = windowMenu_->addAction(tr("&Отчёт..."));
-    connect(reportAction, &QAction::triggered, this, &CKivetDlg::OnReport);
-    printAction_ = windowMenu_->addAction(tr("&Печать..."));
-    connect(printAction_, &QAction::triggered, this, &CKivetDlg::OnPrint);
-    if (!aboutItem.isEmpty()) {
-        windowMenu_->addSeparator();
-        aboutAction_ = windowMenu_->addAction(aboutItem);
-        connect(aboutAction_, &QAction::triggered, this,
-                [this] { OnSysCommand(ID_SYSMENU_ABOUT); });
-    }
-    auto* windowMenuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-    connect(windowMenuKey, &QShortcut::activated, this,
-            [this] { windowMenu_->exec(mapToGlobal(QPoint(0, 0))); });
 #endif
-    auto* saveKey = new QShortcut(QKeySequence::Save, this);
-    connect(saveKey, &QShortcut::activated, this, [this] { saveToCurrentFile(); });
-    auto* openKey = new QShortcut(QKeySequence::Open, this);
-    connect(openKey, &QShortcut::activated, this, &CKivetDlg::OnOpenProject);
+    createCommands();
     setWindowIcon(applicationIcon());
     setAcceptDrops(true);
     edit(kTurnsEdit)->setFocus(Qt::OtherFocusReason);
@@ -275,7 +243,6 @@ void CKivetDlg::updateTitle() {
 }
 
 void CKivetDlg::fillRecentMenu() {
-#ifndef Q_OS_WIN
     recentMenu_->clear();
     const QStringList paths = recentDesigns();
     for (int i = 0; i < paths.size(); ++i) {
@@ -286,7 +253,6 @@ void CKivetDlg::fillRecentMenu() {
         connect(item, &QAction::triggered, this, [this, path] { openRecent(path); });
     }
     recentMenu_->setEnabled(!paths.isEmpty());
-#endif
 }
 
 QWidget* CKivetDlg::simulationWindow() const {
@@ -341,6 +307,8 @@ void CKivetDlg::openRecent(const QString& path) {
 void CKivetDlg::markSaved(const QString& path) {
     if (!path.isEmpty()) {
         rememberDesign(path);
+        // The list of recent designs may have been empty, and its menu disabled, until now.
+        fillRecentMenu();
     }
     currentFile_ = path;
     snapshotPending_ = false;
@@ -488,6 +456,7 @@ void CKivetDlg::contextMenuEvent(QContextMenuEvent* event) {
 void CKivetDlg::OnChokeDesign() {
     // Owned by this window, which the dialog centres itself over when it is shown.
     Cchoke choke(state_, this);
+    nameHelpKey(&choke);
     QWidget* chokeCurves = nullptr;
     connect(&choke, &Cchoke::curvesRequested, &choke, [this, &choke, &chokeCurves] {
         openDesignCurves(chokeCurves, state_, CurvesSubject::Choke, &choke);
@@ -497,6 +466,7 @@ void CKivetDlg::OnChokeDesign() {
 
 void CKivetDlg::OnOutputImpedance() {
     CGraph graph(state_, this);
+    nameHelpKey(&graph);
     runNested(graph);
 }
 
@@ -507,6 +477,7 @@ void CKivetDlg::OnDesignCurves() {
             return nullptr;
         }
         QWidget* window = windows->designCurves(state_, CurvesSubject::Filter, this);
+        nameHelpKey(window);
         windows->useCurvesSettings(window, sections_.curves, [this] { settingsChanged(); });
         restoreWindowGeometry(*window, QStringLiteral("curves"));
         return window;
@@ -520,6 +491,7 @@ void CKivetDlg::OnSimulation() {
             return nullptr;
         }
         QWidget* window = windows->simulation(state_, this, [this] { OnPartRatings(); });
+        nameHelpKey(window);
         windows->useSimulationSettings(window, sections_.simulation, [this] { settingsChanged(); });
         // Beside the main window rather than over it, as far as the screen allows.
         const QRect screen = this->screen()->availableGeometry();
@@ -537,6 +509,7 @@ void CKivetDlg::OnSimulation() {
 void CKivetDlg::OnPartRatings() {
     if (partRatings_ == nullptr) {
         partRatings_ = new PartRatingsWindow(state_, ratingsDesign(), this);
+        nameHelpKey(partRatings_);
     }
     partRatings_->show();
     partRatings_->raise();
@@ -622,6 +595,21 @@ void CKivetDlg::dropEvent(QDropEvent* event) {
     // The drag source waits for the drop to end; the file opens once it has.
     QMetaObject::invokeMethod(
         this, [this, path] { openProject(path); }, Qt::QueuedConnection);
+}
+
+void CKivetDlg::OnNewDesign() {
+    if (!maySetDesignAside()) {
+        return;
+    }
+    // The design a fresh start shows: the record's start values and every section's, reaching
+    // the inputs and the open windows as a loaded design does.
+    state_ = DesignState{};
+    for (ProjectSection* section : sections_.all()) {
+        section->readAbsent();
+        section->apply();
+    }
+    afterProjectLoaded();
+    markSaved(QString());
 }
 
 void CKivetDlg::OnOpenProject() {

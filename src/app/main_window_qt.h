@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QPointer>
+#include <array>
+#include <cstddef>
 
 #include "project/design_sections_qt.h"
 #include "state/design_state.h"
@@ -9,6 +11,7 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
 
 namespace kivet {
 
@@ -24,6 +27,26 @@ struct InputField;
 inline constexpr int ID_RECALC = 1001;
 inline constexpr unsigned ID_SYSMENU_ABOUT = 0x0010;
 inline constexpr unsigned ID_SYSMENU_DESIGN_CURVES = 0x0040;
+
+// The commands of the main window's menu bar, one action each; the window menu of a right-click
+// and Alt+Space offers some of the same actions.
+enum class MainCommand : std::size_t {
+    New,
+    Open,
+    Save,
+    SaveAs,
+    Report,
+    Print,
+    Quit,
+    ChokeDesign,
+    OutputImpedance,
+    DesignCurves,
+    Simulation,
+    PartRatings,
+    Help,
+    About,
+};
+inline constexpr std::size_t kMainCommandCount = static_cast<std::size_t>(MainCommand::About) + 1;
 
 // The main window: the nine inputs of the rectifier and filter, the ten results of the filter
 // analysis, and the buttons that open the other windows. It holds no design values of its own:
@@ -92,6 +115,9 @@ public:
     // first use.
     void OnPartRatings();
     PartRatingsWindow* partRatingsWindow() const;
+    // "Создать": the start values, once unsaved changes have been dealt with.
+    void OnNewDesign();
+    // "Сохранить как..." and the button "Сохранить проект": asks for a file and saves into it.
     void OnSaveProject();
     void OnOpenProject();
     // Opens a project file already chosen, as "Открыть проект" opens the one it asks for; false
@@ -123,23 +149,19 @@ public:
     // own. The window does not own them.
     void setProjectDialogs(ProjectDialogs* dialogs);
 
+    // The menu bar above the template: «Файл», «Окна», «Справка».
+    QMenuBar* menuBar() const { return menuBar_; }
+    QAction* command(MainCommand which) const { return commands_[static_cast<std::size_t>(which)]; }
+    QAction* aboutAction() const { return command(MainCommand::About); }
+    QAction* designCurvesAction() const { return command(MainCommand::DesignCurves); }
+    QAction* printAction() const { return command(MainCommand::Print); }
+    // The recent designs, in «Файл» and in the window menu alike.
+    QMenu* recentMenu() const { return recentMenu_; }
 #ifndef Q_OS_WIN
     // Where the window manager's own menu cannot be extended, this menu stands in for it: it
     // opens on a right-click or Alt+Space and ends with a separator and the About item.
     QMenu* windowMenu() const {
         return windowMenu_;
-    }
-    QAction* aboutAction() const {
-        return aboutAction_;
-    }
-    QAction* designCurvesAction() const {
-        return designCurvesAction_;
-    }
-    QMenu* recentMenu() const {
-        return recentMenu_;
-    }
-    QAction* printAction() const {
-        return printAction_;
     }
 #endif
 
@@ -159,6 +181,10 @@ protected:
 
 private:
     void OnInitDialog();
+    // The actions of the commands, the menu bar that offers them, and where the window manager's
+    // menu cannot be extended, the window menu (main_menus_qt.cpp).
+    void createCommands();
+    QAction* makeCommand(MainCommand which, const QString& text, void (CKivetDlg::*handler)());
     void changeInput(int controlId);
     // The inputs rewritten from the record with parse-back, then one recompute: what an
     // activation does, and what a loaded project needs.
@@ -188,12 +214,11 @@ private:
     // the start-up design.
     QByteArray savedSnapshot_;
     bool snapshotPending_ = true;
+    QMenuBar* menuBar_ = nullptr;
+    std::array<QAction*, kMainCommandCount> commands_{};
+    QMenu* recentMenu_ = nullptr;
 #ifndef Q_OS_WIN
     QMenu* windowMenu_ = nullptr;
-    QAction* aboutAction_ = nullptr;
-    QAction* designCurvesAction_ = nullptr;
-    QMenu* recentMenu_ = nullptr;
-    QAction* printAction_ = nullptr;
 #endif
 };
 

@@ -69,7 +69,8 @@ struct SpiceRunResult {
     // what lies behind it: the library's error lines as they are and the engine's own notes.
     SimulationMessage message;
     std::vector<SimulationMessage> details;
-    SpiceVectors vectors;  // everything accepted, also after a cancel or a failure; none after a crash
+    SpiceVectors
+        vectors;  // everything accepted, also after a cancel or a failure; none after a crash
 };
 
 // Memory: the library keeps every accepted point of a run until the run is destroyed; the engine

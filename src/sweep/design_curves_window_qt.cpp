@@ -78,9 +78,29 @@ double midway(double a, double b, bool logarithmic) {
     return logarithmic ? std::sqrt(a) * std::sqrt(b) : a + (b - a) / 2.0;
 }
 
+// The extension a filter such as "PNG (*.png)" offers: "png".
+QString filterSuffix(const QString& filter) {
+    return filter.section(QLatin1String("*."), 1).section(QLatin1Char(')'), 0, 0);
+}
+
+// `path` ending in the format's extension: a name typed without it (or with a dot of its own, as
+// "C 4.7") gets it; one that has it, in any case, stays as typed.
+QString withSuffix(const QString& path, const QString& suffix) {
+    return QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0
+               ? path
+               : path + QLatin1Char('.') + suffix;
+}
+
 QString defaultSavePath(QWidget* owner, const QString& caption, const QString& filter) {
     useQtDialogTexts();
-    return QFileDialog::getSaveFileName(owner, caption, QString(), filter);
+    QFileDialog dialog(owner, caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds the extension to a bare name before it asks about replacing a file.
+    dialog.setDefaultSuffix(filterSuffix(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
 }
 
 QPushButton* pushButton(const QString& text, QWidget* parent) {
@@ -487,14 +507,22 @@ void DesignCurvesWindow::setSavePathAsker(SavePathAsker asker) {
 
 void DesignCurvesWindow::exportWith(const QString& caption, const QString& filter,
                                     const std::function<bool(const QString&)>& write) {
-    QString path = askSavePath_(this, caption, filter);
-    if (path.isEmpty()) {
+    const QString chosen = askSavePath_(this, caption, filter);
+    if (chosen.isEmpty()) {
         return;
     }
-    // A name typed without an extension gets the one of its format.
-    const QString suffix = filter.section(QLatin1Char('.'), 1).chopped(1);
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QLatin1Char('.') + suffix;
+    const QString path = withSuffix(chosen, filterSuffix(filter));
+    // The dialog asked about replacing the name it was given; a file the extension leads to is
+    // asked about here.
+    if (path != chosen && QFileInfo::exists(path)) {
+        useQtDialogTexts();
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, caption,
+            tr("Файл %1 уже существует. Заменить его?").arg(QDir::toNativeSeparators(path)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            return;
+        }
     }
     if (!write(path)) {
         useQtDialogTexts();

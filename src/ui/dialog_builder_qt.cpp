@@ -3,16 +3,21 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 
@@ -223,6 +228,78 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
     }
 }
 
+void TemplateDialog::setMenuBar(QMenuBar* bar) {
+    const int height = bar->sizeHint().height();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != bar && !child->isWindow()) {
+            child->move(child->x(), child->y() + height - templateTop_);
+        }
+    }
+    templateTop_ = height;
+    bar->setGeometry(0, 0, units_.x(template_.width), height);
+    setFixedSize(units_.x(template_.width), units_.y(template_.height) + height);
+}
+
+namespace {
+
+// A standard icon of `style`, made on first use.
+class DeferredStandardIcon final : public QIconEngine {
+public:
+    DeferredStandardIcon(QStyle* style, QStyle::StandardPixmap which)
+        : style_(style), which_(which) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QIconEngine* clone() const override { return new DeferredStandardIcon(style_, which_); }
+    bool isNull() override { return false; }
+
+private:
+    const QIcon& icon() {
+        if (!made_) {
+            // The style the icon came from, or the application's if that one has been replaced.
+            const QStyle* style = style_ != nullptr ? style_.data() : QApplication::style();
+            icon_ = style->standardIcon(which_);
+            made_ = true;
+        }
+        return icon_;
+    }
+
+    QPointer<QStyle> style_;
+    QStyle::StandardPixmap which_;
+    QIcon icon_;
+    bool made_ = false;
+};
+
+class DeferredIconStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (option == nullptr && (which == SP_ToolBarHorizontalExtensionButton ||
+                                  which == SP_ToolBarVerticalExtensionButton)) {
+            return QIcon(new DeferredStandardIcon(baseStyle(), which));
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
+}  // namespace
+
+void deferStandardIcons() {
+    if (dynamic_cast<DeferredIconStyle*>(QApplication::style()) == nullptr) {
+        QApplication::setStyle(new DeferredIconStyle(QApplication::style()->name()));
+    }
+}
+
 QString TemplateDialog::translatedText(const char* text) const {
     if (text == nullptr || *text == '\0') {
         return {};
@@ -248,9 +325,8 @@ QWidget* TemplateDialog::createControl(const ControlTemplate& control) {
             edit->setReadOnly((control.styles & kReadOnly) != 0);
             edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             edit->setTextMargins(0, 0, 0, 0);
-            // Field texts are short numbers; the undo history and the context menu of a
-            // text editor would only get in the way of the edit cycle.
-            edit->setContextMenuPolicy(Qt::NoContextMenu);
+            // A right-click opens the field's own menu (undo, cut, copy, paste, select all), as
+            // in any other program: its edits go through the same change cycle as typing.
             if (edit->isReadOnly()) {
                 // Read-only fields show the dialog's face, as the platform draws them.
                 QPalette palette = edit->palette();

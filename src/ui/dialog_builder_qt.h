@@ -10,6 +10,7 @@
 #include "resources/dialog_template.h"
 
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
 
 namespace kivet {
@@ -43,6 +44,12 @@ QFont templateFont(const char* family, int pointSize);
 QPixmap resourcePixmap(int resourceId, qreal devicePixelRatio, QSize size = QSize());
 QIcon applicationIcon();
 
+// Puts the application's style behind a proxy that makes the style's standard icons only when
+// one is first drawn: a menu bar asks for its overflow button's icon as it is made, and reading
+// that picture would map the SVG library before the first paint, though the button never shows
+// while the menus fit. Needs the application object; call it before the first window.
+void deferStandardIcons();
+
 // A modal dialog built from a template: fixed size, caption, font, and the controls with absolute
 // geometry in template order, so that tab order follows the template. The caption and the texts
 // are translated into the current language (ui/language_qt.h) as the widgets are made; the layout
@@ -61,12 +68,20 @@ public:
     // A text of the template in the current language.
     QString translatedText(const char* text) const;
 
+    // Puts `bar` (made with this dialog as its parent) above the template: the window grows by
+    // the bar's height and the template's area moves down by it, every control keeping its
+    // place within that area, so that the area paints exactly as it does without a bar.
+    void setMenuBar(QMenuBar* bar);
+    // Where the template's area starts: the bar's height, or 0 without one.
+    int templateTop() const { return templateTop_; }
+
 private:
     QWidget* createControl(const ControlTemplate& control);
 
     const DialogTemplate& template_;
     DialogUnits units_;
     QHash<int, QWidget*> controls_;
+    int templateTop_ = 0;
 };
 
 }  // namespace kivet

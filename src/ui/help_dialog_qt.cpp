@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/help_dialog_qt.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace kivet {
@@ -33,10 +36,11 @@ HelpDialog::HelpDialog(QWidget* owner)
 
 QString HelpDialog::helpHtml() {
 #ifdef Q_OS_WIN
-    const QString windowMenu = tr("в системном меню окна");
+    const QString windowMenu = tr("в меню «Справка» и в системном меню окна");
 #else
     const QString windowMenu =
-        tr("в меню окна, которое открывается правой кнопкой мыши или Alt+Пробел");
+        tr("в меню «Справка» и в меню окна, которое открывается правой "
+           "кнопкой мыши или Alt+Пробел");
 #endif
     // The page is translated whole, so that a translation reads as one text.
     return tr("<h3>Расчет выпрямителя с Г-фильтром</h3>"
@@ -104,6 +108,45 @@ void showHelp(QWidget* owner) {
     HelpDialog help(owner);
     help.exec();
     open = false;
+}
+
+QString helpKeyHint() {
+    return QCoreApplication::translate("HelpDialog", "F1 — справка");
+}
+
+namespace {
+
+// Keeps the window's tooltip off the widgets that show read-outs of their own.
+class HelpKeyTip final : public QObject {
+public:
+    explicit HelpKeyTip(QWidget* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::ToolTip) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            for (const QWidget* under = window_->childAt(help->pos()); under != nullptr;
+                 under = under->parentWidget()) {
+                if (qobject_cast<const QAbstractScrollArea*>(under) != nullptr) {
+                    QToolTip::hideText();
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace
+
+void nameHelpKey(QWidget* window) {
+    if (window->toolTip().isEmpty()) {
+        window->installEventFilter(new HelpKeyTip(window));
+    }
+    window->setToolTip(helpKeyHint());
 }
 
 HelpKey::HelpKey(std::function<void()> onHelp) : onHelp_(std::move(onHelp)) {

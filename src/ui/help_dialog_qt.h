@@ -27,6 +27,14 @@ private:
 // Shows the help modally over `owner`; does nothing while a help window is already open.
 void showHelp(QWidget* owner);
 
+// The words that name the help key: «F1 — справка».
+QString helpKeyHint();
+
+// Makes `window`'s tooltip name the help key: it shows where the pointer rests on the window's
+// face or on a control without a tip of its own, but not over a plot, a table or a text, whose
+// own read-outs it would cover.
+void nameHelpKey(QWidget* window);
+
 // Turns F1 in any window of the application into the Help command, for as long as it exists.
 class HelpKey : public QObject {
     Q_OBJECT

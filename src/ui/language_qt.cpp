@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/language_qt.h"
 
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStringList>
+#include <QTextEdit>
 #include <QTranslator>
 #include <string_view>
 
@@ -62,6 +67,34 @@ void keepInstalled(QTranslator* translator, bool& installed, bool wanted) {
         QCoreApplication::removeTranslator(translator);
     }
     installed = wanted;
+}
+
+// A text field's own menu is made by Qt, in Qt's words, when the right-click arrives; this
+// filter puts Qt's Russian texts in place just before, so that the menu speaks the calculator's
+// language without start-up paying for them.
+class FieldMenuTexts final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ContextMenu &&
+            (qobject_cast<QLineEdit*>(watched) != nullptr ||
+             qobject_cast<QAbstractSpinBox*>(watched) != nullptr ||
+             qobject_cast<QTextEdit*>(watched) != nullptr ||
+             qobject_cast<QPlainTextEdit*>(watched) != nullptr)) {
+            useQtDialogTexts();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void watchFieldMenus() {
+    static QPointer<FieldMenuTexts> filter;
+    if (filter.isNull() && QCoreApplication::instance() != nullptr) {
+        filter = new FieldMenuTexts(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
 }
 
 }  // namespace
@@ -141,8 +174,9 @@ void useLanguage(Language language) {
         keepInstalled(state.english, state.englishInstalled, false);
         QLocale::setDefault(QLocale::system());
     }
-    // Qt's Russian texts come back with the next standard dialog under Russian.
+    // Qt's Russian texts come back with the next standard dialog or field menu under Russian.
     keepInstalled(state.qtRussian, state.qtRussianInstalled, false);
+    watchFieldMenus();
 }
 
 Language currentLanguage() {

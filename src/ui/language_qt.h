@@ -39,7 +39,9 @@ void prepareLanguage(Language language);
 // `language`, and so do the formats of QLocale() (English under English, the system's under
 // Russian). Under Russian no translator of the calculator's is installed at all, so every text
 // is exactly the one the sources hold; the English translator is loaded on first use. Needs the
-// application object. Until it is first called the language is Russian.
+// application object. Until it is first called the language is Russian. From then on the menu a
+// right-click opens in a text field speaks the language too (Qt's Russian texts are loaded as it
+// first opens, as for the dialogs below).
 void useLanguage(Language language);
 Language currentLanguage();
 

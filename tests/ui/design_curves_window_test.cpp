@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -423,6 +425,69 @@ TEST_F(DesignCurvesFromMainWindowTest, ExportsTheCurvesAsPngAndSvg) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString content = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(content.contains(text(">Пульсации, мВ<"))) << "the axis titles are in the picture";
+}
+
+// Each export ends the name in its format's extension, whatever else the name has in it, and
+// asks before that extension leads onto a file that is there already.
+TEST_F(DesignCurvesFromMainWindowTest, EveryExportEndsTheNameInItsExtension) {
+    DesignCurvesWindow* curves = open();
+    ASSERT_NE(curves, nullptr);
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    QString typed;
+    curves->setSavePathAsker(
+        [&](QWidget*, const QString&, const QString&) { return directory.filePath(typed); });
+    struct Case {
+        const char* typed;
+        const char* written;
+        QPushButton* button;
+    };
+    const Case cases[] = {
+        {"ripple", "ripple.csv", curves->csvButton()},
+        {"C 4.7 uF", "C 4.7 uF.csv", curves->csvButton()},
+        {"table.CSV", "table.CSV", curves->csvButton()},
+        {"curves", "curves.png", curves->pngButton()},
+        {"curves.v2", "curves.v2.png", curves->pngButton()},
+        {"plot.Png", "plot.Png", curves->pngButton()},
+        {"C 4.7", "C 4.7.svg", curves->svgButton()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typed = QString::fromUtf8(c.typed);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_TRUE(QFile::exists(directory.filePath(QString::fromUtf8(c.written))));
+        if (typed != QString::fromUtf8(c.written)) {
+            EXPECT_FALSE(QFile::exists(directory.filePath(typed)));
+        }
+    }
+
+    // "ripple" again leads onto ripple.csv: No keeps it as it was, Yes replaces it.
+    QFile kept(directory.filePath(QStringLiteral("ripple.csv")));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    kept.write("kept");
+    kept.close();
+    typed = QStringLiteral("ripple");
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        bool asked = false;
+        test::onNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            asked = box != nullptr;
+            if (box == nullptr) {
+                if (modal != nullptr) {
+                    modal->close();
+                }
+                return;
+            }
+            QAbstractButton* button = box->button(answer);
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+        });
+        QTest::mouseClick(curves->csvButton(), Qt::LeftButton);
+        EXPECT_TRUE(asked);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll() == "kept", answer == QMessageBox::No);
+        kept.close();
+    }
 }
 
 // The choke window is modal; it asks for its curves, and the application opens them as its child,

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -41,19 +42,22 @@ QLabel* labelWithText(const TemplateDialog& dialog, const char* text) {
 }
 
 // Every control of the template exists as a widget of its kind, at its place and with its text
-// (translated in the current language) and styles, converted from dialog units.
+// (translated in the current language) and styles, converted from dialog units. A menu bar above
+// the template moves the template's area down by its height, and nothing else.
 void expectBuiltAsTemplated(const TemplateDialog& dialog, bool ownCaption = false) {
     const DialogTemplate& layout = dialog.dialogTemplate();
     const DialogUnits& units = dialog.units();
     if (!ownCaption) {
         EXPECT_EQ(dialog.windowTitle(), shownText(layout, layout.caption));
     }
-    EXPECT_EQ(dialog.size(), QSize(units.x(layout.width), units.y(layout.height)));
+    const int top = dialog.templateTop();
+    EXPECT_EQ(dialog.size(), QSize(units.x(layout.width), units.y(layout.height) + top));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 
     for (const ControlTemplate& control : layout.controls) {
         SCOPED_TRACE(testing::Message() << "control " << control.id << " " << control.text);
-        const QRect expected = units.rect(control.x, control.y, control.width, control.height);
+        const QRect expected =
+            units.rect(control.x, control.y, control.width, control.height).translated(0, top);
         switch (control.kind) {
             case ControlKind::Edit: {
                 const QLineEdit* edit = dialog.edit(control.id);
@@ -190,6 +194,10 @@ TEST_P(DialogLayout, MainWindowIsBuiltFromItsTemplate) {
     if (GetParam() == Language::Russian) {
         EXPECT_TRUE(window.windowTitle().startsWith(QString::fromUtf8(layout.caption)));
     }
+    // The menu bar spans the window above the template, which starts right below it.
+    ASSERT_NE(window.menuBar(), nullptr);
+    EXPECT_GT(window.templateTop(), 0);
+    EXPECT_EQ(window.menuBar()->geometry(), QRect(0, 0, window.width(), window.templateTop()));
     expectBuiltAsTemplated(window, true);
     expectReadableAndUnobstructed(window);
 }

@@ -159,7 +159,7 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
         menu << action->text();
     }
     EXPECT_EQ(menu, (QStringList{"&Close", "&Design curves", "&Parts and their ratings",
-                                 "&Simulation", "", "&Recent projects", "&Report...", "Pri&nt...",
+                                 "&Simulation", "", "&Recent projects", "Repor&t...", "Pr&int...",
                                  "", "&About kivet..."}));
     main.OnPartRatings();
     ASSERT_NE(main.partRatingsWindow(), nullptr);
@@ -264,6 +264,8 @@ TEST_F(LanguageTest, BackInRussianEveryWindowIsAsWritten) {
         }
         QStringList shown = shownTexts(*window);
         shown.removeAll(window->windowTitle());
+        // The main window's menu bar names the help key; it is no text of the template.
+        shown.removeAll(helpKeyHint());
         written.sort();
         shown.sort();
         EXPECT_EQ(shown, written);

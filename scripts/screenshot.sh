@@ -46,6 +46,10 @@ capture() {  # window kind, language, output file
     local settings
     settings=$(mktemp -d)
     kivet_scratch_env "$settings"
+    # The parts folder the ratings window names is the usual one under a home of the capture's own
+    # (shown as ~/.local/share/kivet), not a scratch path.
+    export HOME=$settings/home XDG_DATA_HOME=$settings/home/.local/share
+    mkdir -p "$XDG_DATA_HOME"
     # The simulation window sizes itself to the screen; a wider one shows it as it is meant.
     local screen=1024x768x24
     if [ "$1" = simulation ] || [ "$1" = ratings ]; then screen=1280x800x24; fi

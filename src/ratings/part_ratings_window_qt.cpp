@@ -41,6 +41,16 @@
 namespace kivet {
 namespace {
 
+// A file under the home folder is named as a shell writes it: shorter, and the same words for
+// every user.
+QString shownPath(const QString& path) {
+    const QString home = QDir::homePath();
+    if (path.startsWith(home + QLatin1Char('/'))) {
+        return QStringLiteral("~") + QDir::toNativeSeparators(path.mid(home.size()));
+    }
+    return QDir::toNativeSeparators(path);
+}
+
 using namespace ratings_widgets;
 
 // The colours the simulation table marks its warnings with: an exceeded rating as a warning, a
@@ -243,7 +253,7 @@ QWidget* PartRatingsWindow::buildRatingsPane() {
         tr("Типовые значения взяты из указанных источников; многие источники вторичны и местами "
            "расходятся. Пустое значение источником не дано и не подставляется. Решает паспорт "
            "вашего элемента. Свои элементы: %1 (те же столбцы).")
-            .arg(QDir::toNativeSeparators(userPresetFile())));
+            .arg(shownPath(userPresetFile())));
     layout->addWidget(caution);
     presetInfo_ = wrappingLabel(group);
     layout->addWidget(presetInfo_);

@@ -17,7 +17,9 @@ bool nonNegative(double value) {
     return std::isfinite(value) && value >= 0.0;
 }
 
-std::string title(SupplyRunKind kind) {
+}  // namespace
+
+std::string netlistTitle(SupplyRunKind kind) {
     switch (kind) {
         case SupplyRunKind::Quiescent:
             return "* kivet supply, quiescent load";
@@ -28,8 +30,6 @@ std::string title(SupplyRunKind kind) {
     }
     return "* kivet supply, no load";
 }
-
-}  // namespace
 
 std::string spiceNumber(double value) {
     char buffer[32];
@@ -182,7 +182,7 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
     const double step = maximumStep(record, request);
 
     std::vector<std::string> lines;
-    lines.push_back(title(request.kind));
+    lines.push_back(netlistTitle(request.kind));
     // The two halves of the centre-tapped winding; a negative amplitude puts the second in exact
     // opposite phase, which a 180 degree phase would only approximate in floating point.
     lines.push_back("VWA wa 0 SIN(0 " + spiceNumber(crest) + " " + mains + ")");

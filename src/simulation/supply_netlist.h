@@ -150,4 +150,7 @@ double highestHarmonicFrequency(const DesignState& record);
 // Shortest round-trip text of a finite double, locale-independent ("565.685424949238", "5e-05").
 std::string spiceNumber(double value);
 
+// The netlist's first line, a comment naming the run.
+std::string netlistTitle(SupplyRunKind kind);
+
 }  // namespace kivet

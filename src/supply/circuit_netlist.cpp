@@ -16,18 +16,6 @@ std::string lower(std::string_view text) {
     return result;
 }
 
-std::string title(SupplyRunKind kind) {
-    switch (kind) {
-        case SupplyRunKind::Quiescent:
-            return "* kivet supply, quiescent load";
-        case SupplyRunKind::Harmonic:
-            return "* kivet supply, quiescent load with a harmonic";
-        case SupplyRunKind::NoLoad:
-            break;
-    }
-    return "* kivet supply, no load";
-}
-
 // The name of a node the netlist adds inside an element, and of a card it adds for one: the
 // underscore keeps them apart from every name a user may give (validateSupply).
 std::string innerName(std::string_view element, std::string_view part) {
@@ -163,7 +151,7 @@ double circuitMaximumStep(const SupplyCircuit& circuit, const SupplyRunRequest& 
 
 CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRunRequest& request) {
     CircuitNetlist netlist;
-    netlist.title = title(request.kind);
+    netlist.title = netlistTitle(request.kind);
     std::vector<NetlistCard>& cards = netlist.cards;
     const auto card = [&cards](std::string element, std::vector<std::string> nodes,
                                std::string value, std::optional<double> initial = std::nullopt) {

@@ -1,0 +1,669 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "supply/circuit_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "filter/filter_analysis.h"
+#include "impedance/output_impedance.h"
+#include "state/design_state.h"
+#include "supply/circuit_netlist.h"
+#include "supply/rectifier_conduction.h"
+
+namespace kivet {
+namespace {
+
+using Complex = std::complex<double>;
+constexpr double kPi = std::numbers::pi;
+constexpr double kLoadSwingShare = 0.05;
+constexpr double kInputRippleShare = 0.10;
+constexpr std::size_t kScanPointsPerDecade = 40;
+constexpr int kPeakRefinements = 40;
+
+bool exactFloat(double value) {
+    return static_cast<double>(static_cast<float>(value)) == value;
+}
+
+double optionalValue(const std::optional<double>& value) {
+    return value.value_or(0.0);
+}
+
+// The DC of the chain as affine functions of the last node's voltage x: every node voltage and
+// every series element's current is a x + b, found from the end back (loads are fixed currents,
+// bleeders conductances). One more equation, the rectifier's, then fixes x.
+struct Affine {
+    double a = 0.0;
+    double b = 0.0;
+    double at(double x) const { return a * x + b; }
+};
+
+struct ChainDc {
+    std::vector<Affine> voltage;  // per node
+    std::vector<Affine> current;  // per node: into it through its series element (node 0: from
+                                  // the rectifier)
+};
+
+ChainDc chainDc(const SupplyCircuit& circuit, const std::vector<std::string>& nodes) {
+    const std::size_t n = nodes.size();
+    std::vector<double> drawn(n, 0.0);
+    std::vector<double> conductance(n, 0.0);
+    std::vector<double> resistance(n, 0.0);
+    for (const NodeLoad& load : circuit.loads) {
+        const auto at = std::find(nodes.begin(), nodes.end(), load.node);
+        const auto i = static_cast<std::size_t>(at - nodes.begin());
+        drawn[i] += load.quiescentCurrent;
+        if (load.bleeder) {
+            conductance[i] += 1.0 / *load.bleeder;
+        }
+    }
+    std::size_t node = 0;
+    for (const ChainElement& element : circuit.chain) {
+        if (isSeries(element.kind)) {
+            ++node;
+            resistance[node] =
+                element.kind == ElementKind::SeriesInductor ? element.resistance : element.value;
+        }
+    }
+    ChainDc dc;
+    dc.voltage.assign(n, {});
+    dc.current.assign(n, {});
+    dc.voltage[n - 1] = {1.0, 0.0};
+    dc.current[n - 1] = {conductance[n - 1], drawn[n - 1]};
+    for (std::size_t i = n - 1; i > 0; --i) {
+        const Affine& v = dc.voltage[i];
+        const Affine& c = dc.current[i];
+        Affine& before = dc.voltage[i - 1];
+        before = {v.a + resistance[i] * c.a, v.b + resistance[i] * c.b};
+        dc.current[i - 1] = {c.a + conductance[i - 1] * before.a,
+                             c.b + drawn[i - 1] + conductance[i - 1] * before.b};
+    }
+    return dc;
+}
+
+struct SeedInstance {
+    float resistance;
+    float inductance;
+    float capacitance;
+    DesignState record;
+};
+
+// The seed's circuit is the chain the seed's netlist draws: an ideal rectifier, one series
+// resistor, one choke and its capacitor, one load without a bleeder, every value a float32 as
+// the record holds it. The seed's R is every resistance in the current's path, so the
+// half-winding's and the anode's join the resistor's; the seed's analysis knows no leakage, no
+// DCR and no ESR, so a circuit with any of them is not the seed's.
+std::optional<SeedInstance> seedInstance(const SupplyCircuit& circuit) {
+    const Transformer& transformer = circuit.transformer;
+    if (circuit.rectifier.model.kind != RectifierModelKind::Ideal ||
+        optionalValue(transformer.halfWinding.leakageInductance) != 0.0 ||
+        circuit.chain.size() != 3 || circuit.loads.size() != 1) {
+        return std::nullopt;
+    }
+    const ChainElement& r = circuit.chain[0];
+    const ChainElement& l = circuit.chain[1];
+    const ChainElement& c = circuit.chain[2];
+    const NodeLoad& load = circuit.loads[0];
+    if (r.kind != ElementKind::SeriesResistor || l.kind != ElementKind::SeriesInductor ||
+        c.kind != ElementKind::ShuntCapacitor || l.resistance != 0.0 || c.resistance != 0.0 ||
+        c.node != l.node || load.node != l.node || load.bleeder) {
+        return std::nullopt;
+    }
+    const double resistance = r.value + optionalValue(transformer.halfWinding.resistance) +
+                              circuit.rectifier.anodeResistance;
+    for (const double value :
+         {circuit.mains.halfWindingVoltage, circuit.mains.frequency, resistance, l.value, c.value,
+          load.quiescentCurrent, load.harmonicAmplitude}) {
+        if (!exactFloat(value)) {
+            return std::nullopt;
+        }
+    }
+    SeedInstance seed{static_cast<float>(resistance), static_cast<float>(l.value),
+                      static_cast<float>(c.value), DesignState{}};
+    seed.record.voltage = static_cast<float>(circuit.mains.halfWindingVoltage);
+    seed.record.mainsFrequency = static_cast<float>(circuit.mains.frequency);
+    seed.record.resistance = seed.resistance;
+    seed.record.inductance = seed.inductance;
+    seed.record.capacitance = seed.capacitance;
+    seed.record.quiescentCurrent = static_cast<float>(load.quiescentCurrent);
+    seed.record.harmonicAmplitude = static_cast<float>(load.harmonicAmplitude);
+    return seed;
+}
+
+// The rectifier's side of the DC: the input node's voltage at the current the chain draws.
+class RectifierSide {
+public:
+    RectifierSide(const SupplyCircuit& circuit, FilterInput input, double leadingResistance,
+                  double inputCapacitance, std::size_t harmonics)
+        : input_(input),
+          winding_(optionalValue(circuit.transformer.halfWinding.resistance) +
+                   circuit.rectifier.anodeResistance),
+          leakage_(optionalValue(circuit.transformer.halfWinding.leakageInductance)),
+          frequency_(circuit.mains.frequency),
+          crest_(std::sqrt(2.0) * circuit.mains.halfWindingVoltage),
+          capacitance_(inputCapacitance),
+          harmonics_(harmonics),
+          path_(circuit.rectifier.model,
+                input == FilterInput::Capacitor ? winding_ + leadingResistance : winding_) {}
+
+    double crest() const { return crest_; }
+    const AnodePath& path() const { return path_; }
+    double windingResistance() const { return winding_; }
+
+    // A choke input whose current never stops holds the cathode at the rectified sine, less
+    // what each conducting path loses: its resistance's and the law's drop at the whole
+    // current, and the commutation's 2 f Ls I (the volt-seconds Ls I lost each half-period
+    // while the current passes from one anode to the other). A capacitor input's voltage is
+    // its first capacitor's mean in the periodic solution of the charging pulses.
+    double voltage(double current, CapacitorInputSolution* solution) const {
+        if (input_ == FilterInput::Choke) {
+            const double load = std::max(current, 0.0);
+            return 2.0 * crest_ / kPi - winding_ * load - path_.drop(load) -
+                   2.0 * frequency_ * leakage_ * load;
+        }
+        CapacitorInputSolution solved = solveCapacitorInput(path_, crest_, 2.0 * kPi * frequency_,
+                                                            capacitance_, current, harmonics_);
+        const double v =
+            solved.solved ? solved.dcVoltage : std::numeric_limits<double>::quiet_NaN();
+        if (solution != nullptr) {
+            *solution = std::move(solved);
+        }
+        return v;
+    }
+
+    // What the voltage loses per ampere more: the ladder's source resistance.
+    double regulation(double current, double voltage) const {
+        if (input_ == FilterInput::Choke) {
+            const double load = std::max(current, 0.0);
+            return winding_ + (load > 0.0 ? path_.slope(load) : 0.0) + 2.0 * frequency_ * leakage_;
+        }
+        const double step = std::max(1e-4 * current, 1e-7);
+        return (voltage - this->voltage(current + step, nullptr)) / step;
+    }
+    double leakage() const { return leakage_; }
+
+private:
+    FilterInput input_;
+    double winding_;
+    double leakage_;
+    double frequency_;
+    double crest_;
+    double capacitance_;
+    std::size_t harmonics_;
+    AnodePath path_;
+};
+
+// Peak-to-peak of the waveform the phasors synthesise, sampled over one ripple period.
+double synthesisedPeakToPeak(const std::vector<Complex>& phasors) {
+    const std::size_t samples = std::max<std::size_t>(64, 8 * phasors.size());
+    double top = -std::numeric_limits<double>::infinity();
+    double bottom = std::numeric_limits<double>::infinity();
+    for (std::size_t n = 0; n < samples; ++n) {
+        const Complex step =
+            std::polar(1.0, 2.0 * kPi * static_cast<double>(n) / static_cast<double>(samples));
+        Complex turn = step;
+        double v = 0.0;
+        for (const Complex& phasor : phasors) {
+            v += (phasor * turn).real();
+            turn *= step;
+        }
+        top = std::max(top, v);
+        bottom = std::min(bottom, v);
+    }
+    return phasors.empty() ? 0.0 : top - bottom;
+}
+
+struct Walk {
+    FilterInput input = FilterInput::Capacitor;
+    bool found = false;
+    std::size_t inputNode = 0;
+    double leadingResistance = 0.0;
+    double inputCapacitance = 0.0;
+    std::size_t firstInductor = 0;  // chain index
+};
+
+// Past the series resistors from the rectifier, the first element that stores energy decides
+// how the rectifier is loaded.
+Walk walkChain(const SupplyCircuit& circuit) {
+    Walk walk;
+    std::size_t node = 0;
+    for (std::size_t i = 0; i < circuit.chain.size(); ++i) {
+        const ChainElement& element = circuit.chain[i];
+        if (element.kind == ElementKind::SeriesResistor) {
+            walk.leadingResistance += element.value;
+            ++node;
+            continue;
+        }
+        walk.found = true;
+        if (element.kind == ElementKind::SeriesInductor) {
+            walk.input = FilterInput::Choke;
+            walk.firstInductor = i;
+            return walk;
+        }
+        walk.input = FilterInput::Capacitor;
+        walk.inputNode = node;
+        for (std::size_t j = i; j < circuit.chain.size() && !isSeries(circuit.chain[j].kind); ++j) {
+            walk.inputCapacitance += circuit.chain[j].value;
+        }
+        return walk;
+    }
+    return walk;
+}
+
+void fillStresses(const SupplyCircuit& circuit, SupplyAnalysis& analysis) {
+    CircuitStresses& stresses = analysis.stresses;
+    const double crest = analysis.rectifier.crest;
+    for (const NodeAnalysis& node : analysis.nodes) {
+        // With no load every capacitor charges to the crest; loaded, a node may ring above it.
+        stresses.nodeHighest[node.node] =
+            std::max(crest, node.dcVoltage + 0.5 * node.ripplePeakToPeak);
+    }
+    for (std::size_t i = 0; i < circuit.chain.size(); ++i) {
+        const ChainElement& element = circuit.chain[i];
+        const ElementAnalysis& estimate = analysis.elements[i];
+        ElementStress& s = stresses.elements[element.name];
+        s.kind = element.kind;
+        switch (element.kind) {
+            case ElementKind::ShuntCapacitor:
+                s.highestVoltage = stresses.nodeHighest[element.node];
+                s.rippleCurrent = estimate.rippleCurrent;
+                break;
+            case ElementKind::SeriesInductor:
+                s.dcCurrent = estimate.dcCurrent;
+                s.peakCurrent = estimate.peakCurrent;
+                break;
+            case ElementKind::SeriesResistor:
+                s.dissipation = estimate.dissipation;
+                break;
+        }
+    }
+    const RectifierAnalysis& r = analysis.rectifier;
+    for (const std::string& anode : anodeNames(circuit)) {
+        AnodeStress& s = stresses.anodes[anode];
+        s.peakCurrent = r.peakAnodeCurrent;
+        s.averageCurrent = r.averageAnodeCurrent;
+        s.rmsCurrent = r.rmsAnodeCurrent;
+        s.reverseVoltage = r.reverseVoltage;
+    }
+    stresses.transformer.rmsCurrent = r.rmsAnodeCurrent;
+    double va = 2.0 * circuit.mains.halfWindingVoltage * r.rmsAnodeCurrent;
+    for (const HeaterWinding& heater : circuit.transformer.heaters) {
+        va += heater.voltage * heater.current;
+    }
+    stresses.transformer.voltAmperes = va;
+}
+
+}  // namespace
+
+const NodeAnalysis* SupplyAnalysis::node(std::string_view name) const {
+    const auto found = std::find_if(nodes.begin(), nodes.end(),
+                                    [name](const NodeAnalysis& n) { return n.node == name; });
+    return found == nodes.end() ? nullptr : &*found;
+}
+
+const ElementAnalysis* SupplyAnalysis::element(std::string_view name) const {
+    const auto found = std::find_if(elements.begin(), elements.end(),
+                                    [name](const ElementAnalysis& e) { return e.element == name; });
+    return found == elements.end() ? nullptr : &*found;
+}
+
+double SupplyAnalysis::impedance(std::string_view name, double frequency) const {
+    const std::size_t index = ladder.nodeIndex(name);
+    if (!problems.empty() || index >= ladder.nodeCount() || nodes.empty()) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    if (seedCircuit && index + 1 == ladder.nodeCount()) {
+        // The seed's output is the impedance window's: the seed's own formula, to the bit.
+        return outputImpedance(frequency, seedResistance, seedInductance, seedCapacitance);
+    }
+    return std::abs(ladder.outputImpedance(index, frequency));
+}
+
+SupplyAnalysis analyseSupply(const SupplyCircuit& circuit, const AnalysisOptions& options) {
+    SupplyAnalysis analysis;
+    analysis.problems = validateSupply(circuit);
+    if (!analysis.problems.empty()) {
+        return analysis;
+    }
+    const Walk walk = walkChain(circuit);
+    if (!walk.found) {
+        analysis.status = EstimateStatus::NoFilterInput;
+        return analysis;
+    }
+    analysis.input = walk.input;
+    const std::vector<std::string> names = chainNodes(circuit);
+    const std::size_t count = names.size();
+    const std::size_t input = walk.inputNode;
+    analysis.inputNode = names[input];
+    const std::size_t harmonics = std::max<std::size_t>(options.harmonics, 1);
+
+    // The DC: the last node's voltage x such that the input node's voltage is what the
+    // rectifier gives at the current the chain then draws. The bleeders make the current
+    // depend on x, weakly, so a few substitutions settle it.
+    const ChainDc dc = chainDc(circuit, names);
+    const RectifierSide rectifier(circuit, walk.input, walk.leadingResistance,
+                                  walk.inputCapacitance, harmonics);
+    const Affine& inputVoltage = dc.voltage[input];
+    const Affine& inputCurrent = dc.current[input];
+    CapacitorInputSolution solution;
+    double x = (rectifier.voltage(inputCurrent.b, &solution) - inputVoltage.b) / inputVoltage.a;
+    for (int i = 0; i < 100 && inputCurrent.a != 0.0 && std::isfinite(x); ++i) {
+        const double next =
+            (rectifier.voltage(inputCurrent.at(x), &solution) - inputVoltage.b) / inputVoltage.a;
+        const bool done = std::abs(next - x) <= 1e-12 * std::max(1.0, std::abs(next));
+        x = next;
+        if (done) {
+            break;
+        }
+    }
+    if (walk.input == FilterInput::Capacitor && !solution.solved) {
+        analysis.status = EstimateStatus::CapacitorInputUnsolved;
+        return analysis;
+    }
+    const double current = inputCurrent.at(x);
+    const double inputDc = inputVoltage.at(x);
+    const double regulation = rectifier.regulation(current, inputDc);
+
+    RectifierAnalysis& r = analysis.rectifier;
+    r.dcCurrent = dc.current[0].at(x);
+    r.crest = rectifier.crest();
+    r.sourceResistance = rectifier.path().resistance();
+    r.regulation = regulation;
+    r.averageAnodeCurrent = 0.5 * r.dcCurrent;
+    // With no load the cathode sits at the crest while the other anode swings to minus it.
+    r.reverseVoltage = 2.0 * r.crest;
+
+    analysis.ladder = ChainLadder(circuit, input, regulation,
+                                  walk.input == FilterInput::Choke ? rectifier.leakage() : 0.0);
+    const ChainLadder& ladder = analysis.ladder;
+
+    analysis.nodes.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        analysis.nodes[i].node = names[i];
+        analysis.nodes[i].dcVoltage = dc.voltage[i].at(x);
+        analysis.nodes[i].ripple.assign(harmonics, {});
+    }
+    analysis.elements.resize(circuit.chain.size());
+    std::vector<std::size_t> elementNode(circuit.chain.size());
+    {
+        std::size_t node = 0;
+        for (std::size_t i = 0; i < circuit.chain.size(); ++i) {
+            const ChainElement& element = circuit.chain[i];
+            ElementAnalysis& e = analysis.elements[i];
+            e.element = element.name;
+            e.kind = element.kind;
+            if (isSeries(element.kind)) {
+                ++node;
+                e.dcCurrent = dc.current[node].at(x);
+                e.dcVoltage = analysis.nodes[node - 1].dcVoltage - analysis.nodes[node].dcVoltage;
+                e.peakCurrent = e.dcCurrent;
+                const double resistance = element.kind == ElementKind::SeriesInductor
+                                              ? element.resistance
+                                              : element.value;
+                e.dissipation = e.dcCurrent * e.dcCurrent * resistance;
+            } else {
+                e.dcVoltage = analysis.nodes[node].dcVoltage;
+            }
+            elementNode[i] = node;
+        }
+    }
+
+    // The ripple, component by component down the ladder. A choke input is driven by the
+    // rectified sine's harmonics behind the rectifier's impedance; a capacitor input's first
+    // capacitor holds the waveform its conduction solution gives, and the chain after it
+    // divides that down (the chain's own current at the input is left out of the solution,
+    // which holds while the first capacitor's impedance is far below the chain's).
+    const std::vector<Complex> emf = rectifiedSineHarmonics(r.crest, harmonics);
+    std::vector<Complex> voltages(count);
+    std::vector<double> rippleSquare(circuit.chain.size(), 0.0);
+    double sourceRippleBound = 0.0;
+    ChainLadder::Solution at;
+    ChainLadder::Solution at2f;
+    for (std::size_t k = 1; k <= harmonics; ++k) {
+        const double frequency = 2.0 * static_cast<double>(k) * circuit.mains.frequency;
+        ladder.solve(frequency, at);
+        const Complex atInput = walk.input == FilterInput::Choke ? emf[k - 1] * at.fromSource
+                                                                 : solution.harmonics[k - 1];
+        for (std::size_t i = 0; i < count; ++i) {
+            voltages[i] = atInput * at.transfer[i];
+            analysis.nodes[i].ripple[k - 1] = voltages[i];
+        }
+        sourceRippleBound += std::abs(ladder.seriesCurrent(at, voltages, 0));
+        for (std::size_t i = 0; i < circuit.chain.size(); ++i) {
+            const ChainElement& element = circuit.chain[i];
+            const Complex through =
+                isSeries(element.kind)
+                    ? ladder.seriesCurrent(at, voltages, elementNode[i])
+                    : voltages[elementNode[i]] * ladder.capacitorAdmittance(i, frequency);
+            rippleSquare[i] += 0.5 * std::norm(through);
+            analysis.elements[i].peakCurrent += std::abs(through);
+        }
+        if (k == 1) {
+            at2f = at;
+        }
+    }
+    for (std::size_t i = 0; i < circuit.chain.size(); ++i) {
+        const ChainElement& element = circuit.chain[i];
+        ElementAnalysis& e = analysis.elements[i];
+        e.rippleCurrent = std::sqrt(rippleSquare[i]);
+        const double resistance =
+            element.kind == ElementKind::SeriesResistor ? element.value : element.resistance;
+        e.dissipation += rippleSquare[i] * resistance;
+    }
+    for (NodeAnalysis& node : analysis.nodes) {
+        double square = 0.0;
+        for (const Complex& phasor : node.ripple) {
+            square += 0.5 * std::norm(phasor);
+        }
+        node.rippleRms = std::sqrt(square);
+        node.ripplePeakToPeak = synthesisedPeakToPeak(node.ripple);
+    }
+
+    if (walk.input == FilterInput::Capacitor) {
+        // The first capacitor's own figures come from its solved waveform and pulses.
+        for (std::size_t i = 0; i <= input; ++i) {
+            analysis.nodes[i].ripplePeakToPeak = solution.peakToPeak;
+            analysis.nodes[i].rippleRms = solution.rippleRms;
+        }
+        for (std::size_t i = 0; i < circuit.chain.size(); ++i) {
+            if (elementNode[i] == input && circuit.chain[i].kind == ElementKind::ShuntCapacitor) {
+                // Shared among the input node's capacitors by their capacitance.
+                const double share = circuit.chain[i].value / walk.inputCapacitance;
+                analysis.elements[i].rippleCurrent = share * solution.capacitorRippleCurrent;
+                analysis.elements[i].peakCurrent = share * (solution.peakAnodeCurrent - current);
+                analysis.elements[i].dissipation = analysis.elements[i].rippleCurrent *
+                                                   analysis.elements[i].rippleCurrent *
+                                                   circuit.chain[i].resistance;
+            } else if (elementNode[i] <= input && isSeries(circuit.chain[i].kind)) {
+                // The leading resistors carry the pulses.
+                const double rms = std::sqrt(2.0) * solution.rmsAnodeCurrent;
+                analysis.elements[i].rippleCurrent =
+                    std::sqrt(std::max(0.0, rms * rms - current * current));
+                analysis.elements[i].peakCurrent = solution.peakAnodeCurrent;
+                analysis.elements[i].dissipation = rms * rms * circuit.chain[i].value;
+            }
+        }
+        r.conductionAngle = solution.conductionEnd - solution.conductionStart;
+        r.peakAnodeCurrent = solution.peakAnodeCurrent;
+        r.rmsAnodeCurrent = solution.rmsAnodeCurrent;
+        r.drop = rectifier.path().drop(solution.peakAnodeCurrent);
+        const NodeAnalysis& first = analysis.nodes[input];
+        if (first.ripplePeakToPeak > kInputRippleShare * first.dcVoltage) {
+            analysis.warnings.push_back({AnalysisWarningKind::LargeInputRipple, first.node,
+                                         first.ripplePeakToPeak,
+                                         kInputRippleShare * first.dcVoltage});
+        }
+        if (rectifier.leakage() > 0.0) {
+            analysis.warnings.push_back({AnalysisWarningKind::LeakageIgnored, {}, 0.0, 0.0});
+        }
+    } else {
+        // Each anode carries the whole current for half of every period.
+        r.conductionAngle = kPi;
+        r.peakAnodeCurrent = r.dcCurrent + sourceRippleBound;
+        r.rmsAnodeCurrent = r.dcCurrent / std::sqrt(2.0);
+        r.drop = rectifier.path().drop(r.dcCurrent);
+    }
+
+    // The loads' harmonics: each node's swing at the harmonic frequency.
+    ChainLadder::Solution atHarmonic;
+    ladder.solve(options.harmonicFrequency, atHarmonic);
+    for (const NodeLoad& load : circuit.loads) {
+        analysis.nodes[ladder.nodeIndex(load.node)].loadHarmonic += load.harmonicAmplitude;
+    }
+
+    // The first choke's critical inductance: the one below which the 2f ripple current in it
+    // (with the inductance's share of the series impedance held, as the classical R/(3 w)
+    // holds it) exceeds what DC the choke carries, less the loads' harmonics that reach it.
+    if (walk.input == FilterInput::Choke) {
+        const std::size_t through = elementNode[walk.firstInductor];
+        voltages.assign(count, {});
+        const Complex atInput = emf[0] * at2f.fromSource;
+        for (std::size_t i = 0; i < count; ++i) {
+            voltages[i] = atInput * at2f.transfer[i];
+        }
+        const double ripple = std::abs(ladder.seriesCurrent(at2f, voltages, through));
+        double residual = analysis.elements[walk.firstInductor].dcCurrent;
+        for (const NodeLoad& load : circuit.loads) {
+            residual -=
+                load.harmonicAmplitude *
+                std::abs(ladder.currentShare(atHarmonic, ladder.nodeIndex(load.node), through));
+        }
+        const double inductance = circuit.chain[walk.firstInductor].value;
+        const double critical = residual > 0.0 ? inductance * ripple / residual
+                                               : std::numeric_limits<double>::infinity();
+        analysis.criticalInductance = critical;
+        analysis.inductanceMargin = inductance / critical;
+    }
+
+    for (std::size_t i = 0; i < circuit.chain.size(); ++i) {
+        const ChainElement& element = circuit.chain[i];
+        if (element.kind != ElementKind::SeriesInductor) {
+            continue;
+        }
+        double capacitance = 0.0;
+        for (const ChainElement& other : circuit.chain) {
+            if (other.kind == ElementKind::ShuntCapacitor && other.node == element.node) {
+                capacitance += other.value;
+            }
+        }
+        if (capacitance > 0.0) {
+            analysis.resonances.push_back(
+                {element.name, element.node,
+                 1.0 / (2.0 * kPi * std::sqrt(element.value * capacitance))});
+        }
+    }
+
+    // The seed's circuit gets the seed's numbers: what the main window shows for it.
+    if (const std::optional<SeedInstance> seed = seedInstance(circuit)) {
+        DesignState record = seed->record;
+        const FilterAnalysis filter = analyseFilterNumbers(record);
+        analysis.seedCircuit = true;
+        analysis.seedResistance = seed->resistance;
+        analysis.seedInductance = seed->inductance;
+        analysis.seedCapacitance = seed->capacitance;
+        const double uo = filter.dcVoltage;
+        analysis.nodes[0].dcVoltage = static_cast<double>(record.voltage) * 0.9;
+        analysis.nodes[1].dcVoltage = uo;
+        analysis.nodes[2].dcVoltage = uo;
+        analysis.elements[0].dcVoltage = analysis.nodes[0].dcVoltage - uo;
+        analysis.elements[1].dcVoltage = 0.0;
+        analysis.elements[2].dcVoltage = uo;
+        analysis.nodes[2].ripplePeakToPeak =
+            static_cast<double>(filter.quantities.ripplePeakToPeak) / 1000.0;
+        analysis.nodes[2].rippleRms = filter.quantities.rippleRms / 1000.0;
+        analysis.criticalInductance = static_cast<double>(filter.minInductance);
+        analysis.inductanceMargin =
+            filter.minInductance > 0.0f && filter.quantities.residualCurrent >= 0.0f
+                ? static_cast<double>(seed->inductance) / static_cast<double>(filter.minInductance)
+                : 0.0;
+        analysis.resonances[0].frequency = static_cast<double>(filter.resonantFrequency);
+    }
+    if (analysis.inductanceMargin && !(*analysis.inductanceMargin >= 1.0)) {
+        analysis.status = EstimateStatus::ChokeBelowCritical;
+        analysis.warnings.push_back(
+            {AnalysisWarningKind::ChokeBelowCritical, circuit.chain[walk.firstInductor].name,
+             circuit.chain[walk.firstInductor].value, *analysis.criticalInductance});
+    }
+
+    // Output impedances: each node's |Z| over the range, its peak refined between the scan's
+    // neighbours by golden section on the logarithm of the frequency.
+    const double low = std::log10(options.lowestFrequency);
+    const double high = std::log10(options.highestFrequency);
+    const auto points = static_cast<std::size_t>(
+                            std::ceil((high - low) * static_cast<double>(kScanPointsPerDecade))) +
+                        1;
+    std::vector<double> bestLog(count, low);
+    std::vector<double> best(count, -1.0);
+    std::vector<std::size_t> bestIndex(count, 0);
+    const auto spot = [&](std::size_t node, double frequency, const ChainLadder::Solution& s) {
+        if (analysis.seedCircuit && node + 1 == count) {
+            return outputImpedance(frequency, analysis.seedResistance, analysis.seedInductance,
+                                   analysis.seedCapacitance);
+        }
+        return std::abs(s.output[node]);
+    };
+    const auto logAt = [&](std::size_t n) {
+        return low + (high - low) * static_cast<double>(n) / static_cast<double>(points - 1);
+    };
+    for (std::size_t n = 0; n < points; ++n) {
+        const double frequency = std::pow(10.0, logAt(n));
+        ladder.solve(frequency, at);
+        for (std::size_t i = 0; i < count; ++i) {
+            const double z = spot(i, frequency, at);
+            if (z > best[i]) {
+                best[i] = z;
+                bestIndex[i] = n;
+                bestLog[i] = logAt(n);
+            }
+        }
+    }
+    const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        double a = logAt(bestIndex[i] == 0 ? 0 : bestIndex[i] - 1);
+        double b = logAt(std::min(bestIndex[i] + 1, points - 1));
+        const auto value = [&](double lg) {
+            const double frequency = std::pow(10.0, lg);
+            ladder.solve(frequency, at);
+            return spot(i, frequency, at);
+        };
+        double c = b - golden * (b - a);
+        double d = a + golden * (b - a);
+        double fc = value(c);
+        double fd = value(d);
+        for (int step = 0; step < kPeakRefinements; ++step) {
+            if (fc > fd) {
+                b = d;
+                d = c;
+                fd = fc;
+                c = b - golden * (b - a);
+                fc = value(c);
+            } else {
+                a = c;
+                c = d;
+                fc = fd;
+                d = a + golden * (b - a);
+                fd = value(d);
+            }
+        }
+        const double inside = fc > fd ? c : d;
+        const double insideValue = std::max(fc, fd);
+        if (insideValue > best[i]) {
+            best[i] = insideValue;
+            bestLog[i] = inside;
+        }
+        NodeAnalysis& node = analysis.nodes[i];
+        node.impedancePeak = best[i];
+        node.impedancePeakFrequency = std::pow(10.0, bestLog[i]);
+        node.loadSwing = node.loadHarmonic * spot(i, options.harmonicFrequency, atHarmonic);
+        if (node.loadSwing > kLoadSwingShare * node.dcVoltage) {
+            analysis.warnings.push_back({AnalysisWarningKind::LoadSwing, node.node, node.loadSwing,
+                                         kLoadSwingShare * node.dcVoltage});
+        }
+    }
+
+    fillStresses(circuit, analysis);
+    return analysis;
+}
+
+}  // namespace kivet

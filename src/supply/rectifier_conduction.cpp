@@ -1,0 +1,413 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "supply/rectifier_conduction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace kivet {
+namespace {
+
+// kT/q at the engine's default temperature (27 C): the silicon law is the one the netlist
+// gives the engine, so the estimate and the run meet the same diode.
+constexpr double kThermalVoltage = 1.380649e-23 * 300.15 / 1.602176634e-19;
+constexpr double kPi = std::numbers::pi;
+
+// How finely the conduction is followed: steps of the mains angle, and samples of the waveform
+// over one ripple period.
+constexpr double kLargestStep = kPi / 256.0;
+constexpr std::size_t kWaveformSamples = 512;
+constexpr std::size_t kLinearConductionIntervals = 512;
+constexpr int kRootIterations = 80;
+constexpr std::size_t kStepLimit = 200000;
+
+struct PathPoint {
+    double angle;
+    double voltage;
+    double current;
+};
+
+// The conduction from `start`, the angle at which the winding's EMF meets the capacitor's
+// voltage, to the angle at which the path's current falls back to zero. Between pulses the
+// steady load empties the capacitor along a straight line, so one pulse fixes the period.
+class Charging {
+public:
+    Charging(const AnodePath& path, double crest, double omega, double capacitance, double load)
+        : path_(path),
+          crest_(crest),
+          omegaC_(omega * capacitance),
+          load_(load),
+          phi_(omega * capacitance * path.resistance()),
+          a_(1.0 + phi_ * phi_) {}
+
+    // The capacitor's voltage at the end of one ripple period (start + pi) less the EMF there:
+    // zero at the periodic solution, positive when the pulse charged too much.
+    double residual(double start, std::vector<PathPoint>* points) const {
+        double end = start;
+        double endVoltage = crest_ * std::sin(start);
+        if (path_.linear()) {
+            end = linearEnd(start);
+            endVoltage = linearVoltage(start, end);
+            if (points != nullptr) {
+                points->clear();
+                for (std::size_t i = 0; i <= kLinearConductionIntervals; ++i) {
+                    const double angle =
+                        start + (end - start) * static_cast<double>(i) /
+                                    static_cast<double>(kLinearConductionIntervals);
+                    points->push_back(
+                        {angle, linearVoltage(start, angle), linearCurrent(start, angle)});
+                }
+            }
+        } else {
+            integrate(start, end, endVoltage, points);
+        }
+        const double discharged = endVoltage - load_ * (start + kPi - end) / omegaC_;
+        return discharged - crest_ * std::sin(start);
+    }
+
+    double dischargeSlope() const { return load_ / omegaC_; }
+
+private:
+    // With a plain resistance R the charging is linear: C dv/dt = (E sin wt - v) / R - I0 has the
+    // steady solution v_ss = E (sin - phi cos) / (1 + phi^2) - I0 R, phi = wRC, and the pulse is
+    // v_ss plus a transient that starts from the EMF and dies with RC. The current is then
+    // i = i_ss(theta) - i_ss(start) exp(-(theta - start) / phi), i_ss = wCE (phi sin + cos) /
+    // (1 + phi^2) + I0, finite even for R = 0 (the capacitor then follows the EMF).
+    double steadyCurrent(double angle) const {
+        return crest_ * omegaC_ * (phi_ * std::sin(angle) + std::cos(angle)) / a_ + load_;
+    }
+    double decay(double span) const {
+        if (phi_ > 0.0) {
+            return std::exp(-span / phi_);
+        }
+        return span > 0.0 ? 0.0 : 1.0;
+    }
+    double linearCurrent(double start, double angle) const {
+        return steadyCurrent(angle) - steadyCurrent(start) * decay(angle - start);
+    }
+    double linearVoltage(double start, double angle) const {
+        const double steady =
+            crest_ * (std::sin(angle) - phi_ * std::cos(angle)) / a_ - load_ * path_.resistance();
+        return steady + path_.resistance() * steadyCurrent(start) * decay(angle - start);
+    }
+    double linearEnd(double start) const {
+        // Steps that grow from nothing, so that a pulse shorter than a step is not stepped over.
+        double inside = start;
+        double step = 1e-9;
+        double angle = start + step;
+        while (linearCurrent(start, angle) > 0.0) {
+            inside = angle;
+            if (angle > start + kPi) {
+                return angle;
+            }
+            step = std::min(step * 2.0, kLargestStep);
+            angle += step;
+        }
+        double outside = angle;
+        for (int i = 0; i < kRootIterations && outside - inside > 1e-15; ++i) {
+            const double middle = 0.5 * (inside + outside);
+            (linearCurrent(start, middle) > 0.0 ? inside : outside) = middle;
+        }
+        return inside;
+    }
+
+    double slope(double angle, double voltage) const {
+        return (path_.current(crest_ * std::sin(angle) - voltage) - load_) / omegaC_;
+    }
+    double rungeKutta(double angle, double voltage, double step) const {
+        const double k1 = slope(angle, voltage);
+        const double k2 = slope(angle + 0.5 * step, voltage + 0.5 * step * k1);
+        const double k3 = slope(angle + 0.5 * step, voltage + 0.5 * step * k2);
+        const double k4 = slope(angle + step, voltage + step * k3);
+        return voltage + step * (k1 + 2.0 * k2 + 2.0 * k3 + k4) / 6.0;
+    }
+    // A law that is not a resistance (the valve's, the junction's) is followed step by step;
+    // a step is kept within the path's own time constant at the current it carries.
+    void integrate(double start, double& end, double& endVoltage,
+                   std::vector<PathPoint>* points) const {
+        double angle = start;
+        double voltage = crest_ * std::sin(start);
+        double current = 0.0;
+        if (points != nullptr) {
+            points->clear();
+            points->push_back({angle, voltage, current});
+        }
+        for (std::size_t n = 0; n < kStepLimit && angle < start + kPi; ++n) {
+            double step = kLargestStep;
+            if (current > 0.0) {
+                const double resistance = path_.resistance() + path_.slope(current);
+                step = std::clamp(0.5 * omegaC_ * resistance, kLargestStep * 1e-4, kLargestStep);
+            }
+            double next = rungeKutta(angle, voltage, step);
+            if (crest_ * std::sin(angle + step) - next <= 0.0) {
+                // The current stops within this step: find where, from the step's start.
+                double inside = 0.0;
+                double outside = step;
+                for (int i = 0; i < 50; ++i) {
+                    const double middle = 0.5 * (inside + outside);
+                    const double v = rungeKutta(angle, voltage, middle);
+                    (crest_ * std::sin(angle + middle) - v > 0.0 ? inside : outside) = middle;
+                }
+                next = rungeKutta(angle, voltage, inside);
+                angle += inside;
+                voltage = next;
+                if (points != nullptr) {
+                    points->push_back({angle, voltage, 0.0});
+                }
+                break;
+            }
+            angle += step;
+            voltage = next;
+            current = path_.current(crest_ * std::sin(angle) - voltage);
+            if (points != nullptr) {
+                points->push_back({angle, voltage, current});
+            }
+        }
+        end = angle;
+        endVoltage = voltage;
+    }
+
+    const AnodePath& path_;
+    double crest_;
+    double omegaC_;
+    double load_;
+    double phi_;
+    double a_;
+};
+
+}  // namespace
+
+AnodePath::AnodePath(const RectifierModel& model, double pathResistance)
+    : kind_(model.kind), resistance_(pathResistance) {
+    if (kind_ == RectifierModelKind::ValveLaw) {
+        valveConstant_ = valveLawConstant(model);
+    } else if (kind_ == RectifierModelKind::Silicon) {
+        saturationCurrent_ = model.saturationCurrent;
+        emissionVoltage_ = model.emissionCoefficient * kThermalVoltage;
+        ohmicResistance_ = model.ohmicResistance;
+    }
+}
+
+double AnodePath::current(double u) const {
+    if (!(u > 0.0)) {
+        return 0.0;
+    }
+    switch (kind_) {
+        case RectifierModelKind::Ideal:
+            return resistance_ > 0.0 ? u / resistance_ : 0.0;
+        case RectifierModelKind::ValveLaw: {
+            // With x = (I / K)^(1/3), u = x^2 + R K x^3: convex and rising, so Newton's steps
+            // from above never overshoot the root.
+            const double rk = resistance_ * valveConstant_;
+            double x = std::sqrt(u);
+            if (rk > 0.0) {
+                x = std::min(x, std::cbrt(u / rk));
+            }
+            for (int i = 0; i < 60; ++i) {
+                const double g = rk * x * x * x + x * x - u;
+                const double step = g / (3.0 * rk * x * x + 2.0 * x);
+                x -= step;
+                if (std::abs(step) <= 1e-15 * x) {
+                    break;
+                }
+            }
+            return valveConstant_ * x * x * x;
+        }
+        case RectifierModelKind::Silicon: {
+            // u = Vd + I(Vd) (R + RS), convex and rising in the junction's voltage Vd: Newton
+            // from above again, starting where the resistances alone would leave it.
+            const double series = resistance_ + ohmicResistance_;
+            double vd = u;
+            if (series > 0.0) {
+                vd = std::min(u, emissionVoltage_ * std::log1p(u / (series * saturationCurrent_)));
+            }
+            for (int i = 0; i < 100; ++i) {
+                const double e = std::exp(vd / emissionVoltage_);
+                const double g = vd + series * saturationCurrent_ * (e - 1.0) - u;
+                const double step = g / (1.0 + series * saturationCurrent_ * e / emissionVoltage_);
+                vd -= step;
+                if (std::abs(step) <= 1e-14 * std::max(1.0, std::abs(vd))) {
+                    break;
+                }
+            }
+            return saturationCurrent_ * std::expm1(vd / emissionVoltage_);
+        }
+    }
+    return 0.0;
+}
+
+double AnodePath::drop(double current) const {
+    if (!(current > 0.0)) {
+        return 0.0;
+    }
+    switch (kind_) {
+        case RectifierModelKind::Ideal:
+            return 0.0;
+        case RectifierModelKind::ValveLaw:
+            return valveLawDrop(valveConstant_, current);
+        case RectifierModelKind::Silicon:
+            return emissionVoltage_ * std::log1p(current / saturationCurrent_) +
+                   current * ohmicResistance_;
+    }
+    return 0.0;
+}
+
+double AnodePath::slope(double current) const {
+    switch (kind_) {
+        case RectifierModelKind::Ideal:
+            return 0.0;
+        case RectifierModelKind::ValveLaw:
+            // V = (I / K)^(2/3): dV/dI = 2V / 3I.
+            return current > 0.0 ? 2.0 * drop(current) / (3.0 * current)
+                                 : std::numeric_limits<double>::infinity();
+        case RectifierModelKind::Silicon:
+            return emissionVoltage_ / (current + saturationCurrent_) + ohmicResistance_;
+    }
+    return 0.0;
+}
+
+CapacitorInputSolution solveCapacitorInput(const AnodePath& path, double crest,
+                                           double angularFrequency, double capacitance,
+                                           double loadCurrent, std::size_t harmonics) {
+    CapacitorInputSolution solution;
+    solution.harmonics.assign(harmonics, {});
+    if (!(loadCurrent > 0.0)) {
+        // Nothing empties the capacitor: it holds the crest.
+        solution.solved = true;
+        solution.dcVoltage = crest - path.drop(0.0);
+        solution.highest = solution.dcVoltage;
+        solution.conductionStart = solution.conductionEnd = kPi / 2.0;
+        return solution;
+    }
+    const Charging charging(path, crest, angularFrequency, capacitance, loadCurrent);
+    // The pulse starts where the EMF overtakes the falling capacitor voltage, somewhere before
+    // the crest: starting at the zero crossing charges too much (unless the capacitor cannot
+    // hold up between pulses at all), starting at the crest too little. Illinois' false
+    // position between them.
+    double lo = 0.0;
+    double hi = kPi / 2.0;
+    double fLo = charging.residual(lo, nullptr);
+    double fHi = charging.residual(hi, nullptr);
+    if (!(fLo > 0.0) || !(fHi < 0.0)) {
+        return solution;
+    }
+    int side = 0;
+    double start = hi;
+    for (int i = 0; i < kRootIterations && hi - lo > 1e-14; ++i) {
+        start = (lo * fHi - hi * fLo) / (fHi - fLo);
+        if (!(start > lo && start < hi)) {
+            start = 0.5 * (lo + hi);
+        }
+        const double f = charging.residual(start, nullptr);
+        if (f == 0.0) {
+            break;
+        }
+        if (f > 0.0) {
+            lo = start;
+            fLo = f;
+            if (side == -1) {
+                fHi *= 0.5;
+            }
+            side = -1;
+        } else {
+            hi = start;
+            fHi = f;
+            if (side == 1) {
+                fLo *= 0.5;
+            }
+            side = 1;
+        }
+    }
+
+    std::vector<PathPoint> points;
+    charging.residual(start, &points);
+    const double end = points.back().angle;
+    const double endVoltage = points.back().voltage;
+    const double next = start + kPi;
+    const double nextVoltage = endVoltage - charging.dischargeSlope() * (next - end);
+
+    // Integrals over the pulse by trapezoids, and over the straight discharge exactly.
+    double voltageArea = 0.0;
+    double currentSquareArea = 0.0;
+    double top = points.front().voltage;
+    double bottom = nextVoltage;
+    double peak = 0.0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        top = std::max(top, points[i].voltage);
+        bottom = std::min(bottom, points[i].voltage);
+        peak = std::max(peak, points[i].current);
+        if (i == 0) {
+            continue;
+        }
+        const PathPoint& a = points[i - 1];
+        const PathPoint& b = points[i];
+        const double h = b.angle - a.angle;
+        voltageArea += 0.5 * h * (a.voltage + b.voltage);
+        currentSquareArea += 0.5 * h * (a.current * a.current + b.current * b.current);
+    }
+    voltageArea += 0.5 * (next - end) * (endVoltage + nextVoltage);
+
+    solution.solved = true;
+    solution.dcVoltage = voltageArea / kPi;
+    solution.peakToPeak = top - bottom;
+    solution.highest = top;
+    solution.conductionStart = start;
+    solution.conductionEnd = end;
+    solution.peakAnodeCurrent = peak;
+    // Each anode carries one pulse per mains period, two ripple periods.
+    solution.rmsAnodeCurrent = std::sqrt(currentSquareArea / (2.0 * kPi));
+    solution.capacitorRippleCurrent =
+        std::sqrt(std::max(0.0, currentSquareArea / kPi - loadCurrent * loadCurrent));
+
+    // The waveform sampled over one ripple period for its RMS and its harmonics.
+    std::vector<double> samples(kWaveformSamples);
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < kWaveformSamples; ++n) {
+        const double angle =
+            start + kPi * static_cast<double>(n) / static_cast<double>(kWaveformSamples);
+        if (angle < end) {
+            while (at + 1 < points.size() && points[at + 1].angle < angle) {
+                ++at;
+            }
+            const PathPoint& a = points[at];
+            const PathPoint& b = points[std::min(at + 1, points.size() - 1)];
+            const double t = b.angle > a.angle ? (angle - a.angle) / (b.angle - a.angle) : 0.0;
+            samples[n] = a.voltage + t * (b.voltage - a.voltage);
+        } else {
+            samples[n] = endVoltage - charging.dischargeSlope() * (angle - end);
+        }
+    }
+    double sampledMean = 0.0;
+    for (const double v : samples) {
+        sampledMean += v;
+    }
+    sampledMean /= static_cast<double>(kWaveformSamples);
+    double square = 0.0;
+    for (const double v : samples) {
+        square += (v - sampledMean) * (v - sampledMean);
+    }
+    solution.rippleRms = std::sqrt(square / static_cast<double>(kWaveformSamples));
+    for (std::size_t k = 1; k <= harmonics; ++k) {
+        std::complex<double> sum;
+        for (std::size_t n = 0; n < kWaveformSamples; ++n) {
+            const double angle =
+                start + kPi * static_cast<double>(n) / static_cast<double>(kWaveformSamples);
+            sum += samples[n] * std::polar(1.0, -2.0 * static_cast<double>(k) * angle);
+        }
+        solution.harmonics[k - 1] = sum * (2.0 / static_cast<double>(kWaveformSamples));
+    }
+    return solution;
+}
+
+std::vector<std::complex<double>> rectifiedSineHarmonics(double crest, std::size_t harmonics) {
+    // |sin x| = 2/pi - (4/pi) sum cos(2kx) / (4k^2 - 1).
+    std::vector<std::complex<double>> phasors(harmonics);
+    for (std::size_t k = 1; k <= harmonics; ++k) {
+        const double kk = static_cast<double>(k);
+        phasors[k - 1] = -4.0 * crest / (kPi * (4.0 * kk * kk - 1.0));
+    }
+    return phasors;
+}
+
+}  // namespace kivet

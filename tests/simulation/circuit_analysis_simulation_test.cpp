@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "supply/circuit_analysis.h"
+#include "supply/circuit_simulation.h"
+
+namespace kivet {
+namespace {
+
+// The estimate against the engine's run of the same chain: the figures the supply window shows
+// as calculated beside simulated.
+
+RectifierModel modelOf(RectifierModelKind kind) {
+    RectifierModel model;
+    model.kind = kind;
+    return model;
+}
+
+struct Chain {
+    const char* name;
+    SupplyCircuit circuit;
+};
+
+SupplyCircuit base(RectifierModelKind kind, double voltage, double windingResistance) {
+    SupplyCircuit circuit;
+    circuit.mains = {voltage, 50.0};
+    circuit.transformer.halfWinding.resistance = windingResistance;
+    circuit.rectifier.model = modelOf(kind);
+    circuit.rectifierNode = "B1";
+    return circuit;
+}
+
+std::vector<Chain> chains() {
+    std::vector<Chain> table;
+    {
+        // C-L-C and two R-C nodes, the last with a bleeder: a push-pull output stage's supply.
+        SupplyCircuit c = base(RectifierModelKind::Ideal, 300.0, 60.0);
+        c.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 47e-6, 0.5},
+                   {ElementKind::SeriesInductor, "L1", "B2", 2.0, 80.0},
+                   {ElementKind::ShuntCapacitor, "C2", "B2", 100e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R1", "B3", 1000.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C3", "B3", 22e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R2", "B4", 4700.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C4", "B4", 4.7e-6, 0.0}};
+        c.loads = {{"OUT", "B2", 0.1, 0.0, std::nullopt},
+                   {"SCREEN", "B3", 0.02, 0.0, std::nullopt},
+                   {"DRIVER", "B4", 0.005, 0.0, 47e3}};
+        table.push_back({"capacitor input, ideal diode, four nodes", c});
+    }
+    {
+        // A rectifier valve's law with the anode's own resistor, C-R-C.
+        SupplyCircuit c = base(RectifierModelKind::ValveLaw, 350.0, 80.0);
+        c.rectifier.anodeResistance = 20.0;
+        c.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 40e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R1", "B2", 470.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C2", "B2", 47e-6, 0.0}};
+        c.loads = {{"AMP", "B2", 0.12, 0.0, 100e3}};
+        table.push_back({"capacitor input, valve law, C-R-C", c});
+    }
+    {
+        // A silicon rectifier into one capacitor, and a bleeder on it.
+        SupplyCircuit c = base(RectifierModelKind::Silicon, 250.0, 25.0);
+        c.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 100e-6, 0.1}};
+        c.loads = {{"AMP", "B1", 0.15, 0.0, 220e3}};
+        table.push_back({"capacitor input, silicon, one capacitor", c});
+    }
+    {
+        // Choke input feeding an L-C and an R-C node.
+        SupplyCircuit c = base(RectifierModelKind::Ideal, 400.0, 50.0);
+        c.chain = {{ElementKind::SeriesInductor, "L1", "B2", 10.0, 100.0},
+                   {ElementKind::ShuntCapacitor, "C1", "B2", 50e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R1", "B3", 2200.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C2", "B3", 22e-6, 0.0}};
+        c.loads = {{"OUT", "B2", 0.15, 0.0, std::nullopt}, {"PRE", "B3", 0.01, 0.0, 68e3}};
+        table.push_back({"choke input, ideal diode, L-C-R-C", c});
+    }
+    {
+        SupplyCircuit c = base(RectifierModelKind::ValveLaw, 400.0, 60.0);
+        c.chain = {{ElementKind::SeriesInductor, "L1", "B2", 8.0, 120.0},
+                   {ElementKind::ShuntCapacitor, "C1", "B2", 40e-6, 0.0}};
+        c.loads = {{"OUT", "B2", 0.2, 0.0, std::nullopt}};
+        table.push_back({"choke input, valve law, L-C", c});
+    }
+    return table;
+}
+
+TEST(CircuitAnalysis, EstimatesEachNodeAsTheSimulationMeasuresIt) {
+    for (const Chain& chain : chains()) {
+        SCOPED_TRACE(chain.name);
+        const SupplyAnalysis analysis = analyseSupply(chain.circuit);
+        ASSERT_TRUE(analysis.problems.empty());
+        ASSERT_EQ(analysis.status, EstimateStatus::Applies);
+        CircuitSimulationOptions options;
+        options.harmonic = false;
+        options.noLoad = false;
+        options.stopTime = 4.0;
+        const CircuitSimulation simulation = simulateCircuit(chain.circuit, options);
+        ASSERT_TRUE(simulation.problems.empty());
+        ASSERT_EQ(simulation.runs.size(), 1u);
+        const CircuitMeasurements& m = simulation.runs[0].measurements;
+        ASSERT_TRUE(m.settled);
+        const double inputRipple = m.node(analysis.inputNode)->peakToPeak;
+        const double inputVoltage = m.node(analysis.inputNode)->mean;
+        for (const NodeAnalysis& node : analysis.nodes) {
+            SCOPED_TRACE(node.node);
+            const NodeMeasurement& simulated = *m.node(node.node);
+            std::printf("%-48s %-3s DC %10.4f / %10.4f  p-p %12.6g / %12.6g  rms %12.6g / %12.6g\n",
+                        chain.name, node.node.c_str(), node.dcVoltage, simulated.mean,
+                        node.ripplePeakToPeak, simulated.peakToPeak, node.rippleRms,
+                        simulated.rippleRms);
+            EXPECT_NEAR(node.dcVoltage, simulated.mean, 0.02 * simulated.mean);
+            // Ripple that the solver still resolves, of a first capacitor that holds its voltage.
+            if (inputRipple < 0.1 * inputVoltage && simulated.peakToPeak > 1e-5 * simulated.mean) {
+                EXPECT_NEAR(node.ripplePeakToPeak, simulated.peakToPeak,
+                            0.1 * simulated.peakToPeak);
+                EXPECT_NEAR(node.rippleRms, simulated.rippleRms, 0.1 * simulated.rippleRms);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kivet

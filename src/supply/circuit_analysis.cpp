@@ -6,11 +6,10 @@
 #include <limits>
 #include <numbers>
 
-#include "filter/filter_analysis.h"
 #include "impedance/output_impedance.h"
-#include "state/design_state.h"
 #include "supply/circuit_netlist.h"
 #include "supply/rectifier_conduction.h"
+#include "supply/seed_section.h"
 
 namespace kivet {
 namespace {
@@ -21,10 +20,6 @@ constexpr double kLoadSwingShare = 0.05;
 constexpr double kInputRippleShare = 0.10;
 constexpr std::size_t kScanPointsPerDecade = 40;
 constexpr int kPeakRefinements = 40;
-
-bool exactFloat(double value) {
-    return static_cast<double>(static_cast<float>(value)) == value;
-}
 
 double optionalValue(const std::optional<double>& value) {
     return value.value_or(0.0);
@@ -80,55 +75,6 @@ ChainDc chainDc(const SupplyCircuit& circuit, const std::vector<std::string>& no
                              c.b + drawn[i - 1] + conductance[i - 1] * before.b};
     }
     return dc;
-}
-
-struct SeedInstance {
-    float resistance;
-    float inductance;
-    float capacitance;
-    DesignState record;
-};
-
-// The seed's circuit is the chain the seed's netlist draws: an ideal rectifier, one series
-// resistor, one choke and its capacitor, one load without a bleeder, every value a float32 as
-// the record holds it. The seed's R is every resistance in the current's path, so the
-// half-winding's and the anode's join the resistor's; the seed's analysis knows no leakage, no
-// DCR and no ESR, so a circuit with any of them is not the seed's.
-std::optional<SeedInstance> seedInstance(const SupplyCircuit& circuit) {
-    const Transformer& transformer = circuit.transformer;
-    if (circuit.rectifier.model.kind != RectifierModelKind::Ideal ||
-        optionalValue(transformer.halfWinding.leakageInductance) != 0.0 ||
-        circuit.chain.size() != 3 || circuit.loads.size() != 1) {
-        return std::nullopt;
-    }
-    const ChainElement& r = circuit.chain[0];
-    const ChainElement& l = circuit.chain[1];
-    const ChainElement& c = circuit.chain[2];
-    const NodeLoad& load = circuit.loads[0];
-    if (r.kind != ElementKind::SeriesResistor || l.kind != ElementKind::SeriesInductor ||
-        c.kind != ElementKind::ShuntCapacitor || l.resistance != 0.0 || c.resistance != 0.0 ||
-        c.node != l.node || load.node != l.node || load.bleeder) {
-        return std::nullopt;
-    }
-    const double resistance = r.value + optionalValue(transformer.halfWinding.resistance) +
-                              circuit.rectifier.anodeResistance;
-    for (const double value :
-         {circuit.mains.halfWindingVoltage, circuit.mains.frequency, resistance, l.value, c.value,
-          load.quiescentCurrent, load.harmonicAmplitude}) {
-        if (!exactFloat(value)) {
-            return std::nullopt;
-        }
-    }
-    SeedInstance seed{static_cast<float>(resistance), static_cast<float>(l.value),
-                      static_cast<float>(c.value), DesignState{}};
-    seed.record.voltage = static_cast<float>(circuit.mains.halfWindingVoltage);
-    seed.record.mainsFrequency = static_cast<float>(circuit.mains.frequency);
-    seed.record.resistance = seed.resistance;
-    seed.record.inductance = seed.inductance;
-    seed.record.capacitance = seed.capacitance;
-    seed.record.quiescentCurrent = static_cast<float>(load.quiescentCurrent);
-    seed.record.harmonicAmplitude = static_cast<float>(load.harmonicAmplitude);
-    return seed;
 }
 
 // The rectifier's side of the DC: the input node's voltage at the current the chain draws.
@@ -555,29 +501,8 @@ SupplyAnalysis analyseSupply(const SupplyCircuit& circuit, const AnalysisOptions
     }
 
     // The seed's circuit gets the seed's numbers: what the main window shows for it.
-    if (const std::optional<SeedInstance> seed = seedInstance(circuit)) {
-        DesignState record = seed->record;
-        const FilterAnalysis filter = analyseFilterNumbers(record);
-        analysis.seedCircuit = true;
-        analysis.seedResistance = seed->resistance;
-        analysis.seedInductance = seed->inductance;
-        analysis.seedCapacitance = seed->capacitance;
-        const double uo = filter.dcVoltage;
-        analysis.nodes[0].dcVoltage = static_cast<double>(record.voltage) * 0.9;
-        analysis.nodes[1].dcVoltage = uo;
-        analysis.nodes[2].dcVoltage = uo;
-        analysis.elements[0].dcVoltage = analysis.nodes[0].dcVoltage - uo;
-        analysis.elements[1].dcVoltage = 0.0;
-        analysis.elements[2].dcVoltage = uo;
-        analysis.nodes[2].ripplePeakToPeak =
-            static_cast<double>(filter.quantities.ripplePeakToPeak) / 1000.0;
-        analysis.nodes[2].rippleRms = filter.quantities.rippleRms / 1000.0;
-        analysis.criticalInductance = static_cast<double>(filter.minInductance);
-        analysis.inductanceMargin =
-            filter.minInductance > 0.0f && filter.quantities.residualCurrent >= 0.0f
-                ? static_cast<double>(seed->inductance) / static_cast<double>(filter.minInductance)
-                : 0.0;
-        analysis.resonances[0].frequency = static_cast<double>(filter.resonantFrequency);
+    if (const std::optional<SeedSection> seed = seedSection(circuit)) {
+        applySeedAnalysis(*seed, analysis);
     }
     if (analysis.inductanceMargin && !(*analysis.inductanceMargin >= 1.0)) {
         analysis.status = EstimateStatus::ChokeBelowCritical;

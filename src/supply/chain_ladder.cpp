@@ -4,6 +4,19 @@
 #include <numbers>
 
 namespace kivet {
+namespace {
+
+using Complex = std::complex<double>;
+
+// The ladder's quotients are of impedances and admittances far from the range's ends, so the
+// textbook quotient serves; the library's guards against overflow cost more than the rest.
+Complex quotient(const Complex& a, const Complex& b) {
+    const double norm = b.real() * b.real() + b.imag() * b.imag();
+    return {(a.real() * b.real() + a.imag() * b.imag()) / norm,
+            (a.imag() * b.real() - a.real() * b.imag()) / norm};
+}
+
+}  // namespace
 
 // Admittances are carried from the end of the chain back (an open end is 0, never an infinite
 // impedance), impedances from the source forward (an ideal source is 0): a series step is then
@@ -50,16 +63,16 @@ std::size_t ChainLadder::nodeIndex(std::string_view name) const {
     return nodes_.size();
 }
 
-ChainLadder::Complex ChainLadder::seriesImpedance(const Node& node, double omega) const {
+Complex ChainLadder::seriesImpedance(const Node& node, double omega) const {
     if (node.inductor) {
         return {node.seriesResistance, omega * node.seriesValue};
     }
     return {node.seriesResistance, 0.0};
 }
 
-ChainLadder::Complex ChainLadder::capacitorAdmittance(std::size_t element, double frequency) const {
+Complex ChainLadder::capacitorAdmittance(std::size_t element, double frequency) const {
     const Complex jwc(0.0, 2.0 * std::numbers::pi * frequency * elementCapacitance_[element]);
-    return jwc / (1.0 + jwc * elementEsr_[element]);
+    return quotient(jwc, 1.0 + jwc * elementEsr_[element]);
 }
 
 void ChainLadder::solve(double frequency, Solution& solution) const {
@@ -74,51 +87,51 @@ void ChainLadder::solve(double frequency, Solution& solution) const {
         Complex y(nodes_[i].bleederConductance, 0.0);
         for (const Capacitor& c : nodes_[i].capacitors) {
             const Complex jwc(0.0, omega * c.capacitance);
-            y += jwc / (1.0 + jwc * c.esr);
+            y += quotient(jwc, 1.0 + jwc * c.esr);
         }
         solution.shunt[i] = y;
     }
     for (std::size_t i = n - 1; i > 0; --i) {
         const Complex y = solution.shunt[i] + solution.downstream[i];
-        solution.downstream[i - 1] = y / (1.0 + seriesImpedance(nodes_[i], omega) * y);
+        solution.downstream[i - 1] = quotient(y, 1.0 + seriesImpedance(nodes_[i], omega) * y);
     }
     solution.upstream[input_] = Complex(sourceResistance_, omega * sourceInductance_);
     for (std::size_t i = input_ + 1; i < n; ++i) {
         const Complex& before = solution.upstream[i - 1];
-        solution.upstream[i] =
-            seriesImpedance(nodes_[i], omega) + before / (1.0 + before * solution.shunt[i - 1]);
+        solution.upstream[i] = seriesImpedance(nodes_[i], omega) +
+                               quotient(before, 1.0 + before * solution.shunt[i - 1]);
     }
     for (std::size_t i = input_; i < n; ++i) {
         const Complex& up = solution.upstream[i];
-        const Complex parallel = up / (1.0 + up * solution.shunt[i]);
-        solution.output[i] = parallel / (1.0 + parallel * solution.downstream[i]);
+        const Complex parallel = quotient(up, 1.0 + up * solution.shunt[i]);
+        solution.output[i] = quotient(parallel, 1.0 + parallel * solution.downstream[i]);
         if (i > input_) {
             const Complex y = solution.shunt[i] + solution.downstream[i];
             solution.transfer[i] =
-                solution.transfer[i - 1] / (1.0 + seriesImpedance(nodes_[i], omega) * y);
+                quotient(solution.transfer[i - 1], 1.0 + seriesImpedance(nodes_[i], omega) * y);
         }
     }
     for (std::size_t i = 0; i < input_; ++i) {
         solution.output[i] = solution.output[input_];
     }
-    solution.fromSource = 1.0 / (1.0 + solution.upstream[input_] *
-                                           (solution.shunt[input_] + solution.downstream[input_]));
+    solution.fromSource =
+        quotient(1.0, 1.0 + solution.upstream[input_] *
+                                (solution.shunt[input_] + solution.downstream[input_]));
 }
 
-ChainLadder::Complex ChainLadder::outputImpedance(std::size_t node, double frequency) const {
+Complex ChainLadder::outputImpedance(std::size_t node, double frequency) const {
     Solution solution;
     solve(frequency, solution);
     return solution.output[node];
 }
 
-ChainLadder::Complex ChainLadder::seriesCurrent(const Solution& solution,
-                                                const std::vector<Complex>& voltages,
-                                                std::size_t node) const {
+Complex ChainLadder::seriesCurrent(const Solution& solution, const std::vector<Complex>& voltages,
+                                   std::size_t node) const {
     return voltages[node] * (solution.shunt[node] + solution.downstream[node]);
 }
 
-ChainLadder::Complex ChainLadder::currentShare(const Solution& solution, std::size_t node,
-                                               std::size_t through) const {
+Complex ChainLadder::currentShare(const Solution& solution, std::size_t node,
+                                  std::size_t through) const {
     if (through > node || node < input_) {
         return {};
     }
@@ -126,13 +139,13 @@ ChainLadder::Complex ChainLadder::currentShare(const Solution& solution, std::si
     // output impedance to that branch's; each node further up lets part of it through its own
     // shunts.
     const Complex& up = solution.upstream[node];
-    Complex share = std::abs(up) > 0.0 ? solution.output[node] / up : Complex(1.0, 0.0);
+    Complex share = std::abs(up) > 0.0 ? quotient(solution.output[node], up) : Complex(1.0, 0.0);
     for (std::size_t i = node; i > through; --i) {
         const std::size_t before = i - 1;
         if (before < input_) {
             break;
         }
-        share /= 1.0 + solution.upstream[before] * solution.shunt[before];
+        share = quotient(share, 1.0 + solution.upstream[before] * solution.shunt[before]);
     }
     return share;
 }

@@ -19,7 +19,7 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kLoadSwingShare = 0.05;
 constexpr double kInputRippleShare = 0.10;
 constexpr std::size_t kScanPointsPerDecade = 40;
-constexpr int kPeakRefinements = 40;
+constexpr int kPeakRefinements = 24;
 
 double optionalValue(const std::optional<double>& value) {
     return value.value_or(0.0);
@@ -108,8 +108,12 @@ public:
             return 2.0 * crest_ / kPi - winding_ * load - path_.drop(load) -
                    2.0 * frequency_ * leakage_ * load;
         }
-        CapacitorInputSolution solved = solveCapacitorInput(path_, crest_, 2.0 * kPi * frequency_,
-                                                            capacitance_, current, harmonics_);
+        CapacitorInputSolution solved =
+            solveCapacitorInput(path_, crest_, 2.0 * kPi * frequency_, capacitance_, current,
+                                harmonics_, solution != nullptr, lastStart_);
+        if (solved.solved) {
+            lastStart_ = solved.conductionStart;
+        }
         const double v =
             solved.solved ? solved.dcVoltage : std::numeric_limits<double>::quiet_NaN();
         if (solution != nullptr) {
@@ -138,11 +142,13 @@ private:
     double capacitance_;
     std::size_t harmonics_;
     AnodePath path_;
+    // Where the last solution's pulse started: the next one, at a load nearby, starts close.
+    mutable double lastStart_ = -1.0;
 };
 
 // Peak-to-peak of the waveform the phasors synthesise, sampled over one ripple period.
 double synthesisedPeakToPeak(const std::vector<Complex>& phasors) {
-    const std::size_t samples = std::max<std::size_t>(64, 8 * phasors.size());
+    const std::size_t samples = std::max<std::size_t>(64, 4 * phasors.size());
     double top = -std::numeric_limits<double>::infinity();
     double bottom = std::numeric_limits<double>::infinity();
     for (std::size_t n = 0; n < samples; ++n) {
@@ -292,16 +298,20 @@ SupplyAnalysis analyseSupply(const SupplyCircuit& circuit, const AnalysisOptions
                                   walk.inputCapacitance, harmonics);
     const Affine& inputVoltage = dc.voltage[input];
     const Affine& inputCurrent = dc.current[input];
-    CapacitorInputSolution solution;
-    double x = (rectifier.voltage(inputCurrent.b, &solution) - inputVoltage.b) / inputVoltage.a;
+    double x = (rectifier.voltage(inputCurrent.b, nullptr) - inputVoltage.b) / inputVoltage.a;
     for (int i = 0; i < 100 && inputCurrent.a != 0.0 && std::isfinite(x); ++i) {
         const double next =
-            (rectifier.voltage(inputCurrent.at(x), &solution) - inputVoltage.b) / inputVoltage.a;
-        const bool done = std::abs(next - x) <= 1e-12 * std::max(1.0, std::abs(next));
+            (rectifier.voltage(inputCurrent.at(x), nullptr) - inputVoltage.b) / inputVoltage.a;
+        const bool done = std::abs(next - x) <= 1e-10 * std::max(1.0, std::abs(next));
         x = next;
         if (done) {
             break;
         }
+    }
+    // The waveform once, at the current found.
+    CapacitorInputSolution solution;
+    if (walk.input == FilterInput::Capacitor) {
+        rectifier.voltage(inputCurrent.at(x), &solution);
     }
     if (walk.input == FilterInput::Capacitor && !solution.solved) {
         analysis.status = EstimateStatus::CapacitorInputUnsolved;

@@ -16,7 +16,7 @@ constexpr double kPi = std::numbers::pi;
 
 // How finely the conduction is followed: steps of the mains angle, and samples of the waveform
 // over one ripple period.
-constexpr double kLargestStep = kPi / 256.0;
+constexpr double kLargestStep = kPi / 128.0;
 constexpr std::size_t kWaveformSamples = 512;
 constexpr std::size_t kLinearConductionIntervals = 512;
 constexpr int kRootIterations = 80;
@@ -94,7 +94,7 @@ private:
     double linearEnd(double start) const {
         // Steps that grow from nothing, so that a pulse shorter than a step is not stepped over.
         double inside = start;
-        double step = 1e-9;
+        double step = 1e-7;
         double angle = start + step;
         while (linearCurrent(start, angle) > 0.0) {
             inside = angle;
@@ -104,16 +104,42 @@ private:
             step = std::min(step * 2.0, kLargestStep);
             angle += step;
         }
+        // False position between the last angle inside the pulse and the first past it, each
+        // side's value halved when the other side moved twice (Illinois').
         double outside = angle;
-        for (int i = 0; i < kRootIterations && outside - inside > 1e-15; ++i) {
-            const double middle = 0.5 * (inside + outside);
-            (linearCurrent(start, middle) > 0.0 ? inside : outside) = middle;
+        double fIn = linearCurrent(start, inside);
+        double fOut = linearCurrent(start, outside);
+        int side = 0;
+        for (int i = 0; i < kRootIterations && outside - inside > 1e-13; ++i) {
+            double middle = (inside * fOut - outside * fIn) / (fOut - fIn);
+            if (!(middle > inside && middle < outside)) {
+                middle = 0.5 * (inside + outside);
+            }
+            const double f = linearCurrent(start, middle);
+            if (f > 0.0) {
+                inside = middle;
+                fIn = f;
+                if (side == 1) {
+                    fOut *= 0.5;
+                }
+                side = 1;
+            } else {
+                outside = middle;
+                fOut = f;
+                if (side == -1) {
+                    fIn *= 0.5;
+                }
+                side = -1;
+            }
+            if (std::abs(f) <= 1e-13 * (std::abs(fIn) + std::abs(fOut) + load_)) {
+                return middle;
+            }
         }
         return inside;
     }
 
     double slope(double angle, double voltage) const {
-        return (path_.current(crest_ * std::sin(angle) - voltage) - load_) / omegaC_;
+        return (path_.current(crest_ * std::sin(angle) - voltage, hint_) - load_) / omegaC_;
     }
     double rungeKutta(double angle, double voltage, double step) const {
         const double k1 = slope(angle, voltage);
@@ -144,10 +170,24 @@ private:
                 // The current stops within this step: find where, from the step's start.
                 double inside = 0.0;
                 double outside = step;
-                for (int i = 0; i < 50; ++i) {
-                    const double middle = 0.5 * (inside + outside);
-                    const double v = rungeKutta(angle, voltage, middle);
-                    (crest_ * std::sin(angle + middle) - v > 0.0 ? inside : outside) = middle;
+                double uIn = crest_ * std::sin(angle) - voltage;
+                double uOut = crest_ * std::sin(angle + step) - next;
+                for (int i = 0; i < 8 && outside - inside > 1e-13; ++i) {
+                    double middle = (inside * uOut - outside * uIn) / (uOut - uIn);
+                    if (!(middle > inside && middle < outside)) {
+                        middle = 0.5 * (inside + outside);
+                    }
+                    const double u =
+                        crest_ * std::sin(angle + middle) - rungeKutta(angle, voltage, middle);
+                    if (u > 0.0) {
+                        inside = middle;
+                        uIn = u;
+                        uOut *= 0.5;
+                    } else {
+                        outside = middle;
+                        uOut = u;
+                        uIn *= 0.5;
+                    }
                 }
                 next = rungeKutta(angle, voltage, inside);
                 angle += inside;
@@ -159,7 +199,7 @@ private:
             }
             angle += step;
             voltage = next;
-            current = path_.current(crest_ * std::sin(angle) - voltage);
+            current = path_.current(crest_ * std::sin(angle) - voltage, hint_);
             if (points != nullptr) {
                 points->push_back({angle, voltage, current});
             }
@@ -174,6 +214,8 @@ private:
     double load_;
     double phi_;
     double a_;
+    // The law's last root: the next one, a step away, is found from it in a few iterations.
+    mutable double hint_ = 0.0;
 };
 
 }  // namespace
@@ -190,6 +232,11 @@ AnodePath::AnodePath(const RectifierModel& model, double pathResistance)
 }
 
 double AnodePath::current(double u) const {
+    double hint = 0.0;
+    return current(u, hint);
+}
+
+double AnodePath::current(double u, double& hint) const {
     if (!(u > 0.0)) {
         return 0.0;
     }
@@ -198,40 +245,46 @@ double AnodePath::current(double u) const {
             return resistance_ > 0.0 ? u / resistance_ : 0.0;
         case RectifierModelKind::ValveLaw: {
             // With x = (I / K)^(1/3), u = x^2 + R K x^3: convex and rising, so Newton's steps
-            // from above never overshoot the root.
+            // from above never overshoot the root, and a step from below lands above it. The
+            // root lies below sqrt(u), which bounds every step.
             const double rk = resistance_ * valveConstant_;
-            double x = std::sqrt(u);
-            if (rk > 0.0) {
-                x = std::min(x, std::cbrt(u / rk));
-            }
+            const double top = std::sqrt(u);
+            double x = hint > 0.0 && hint < top ? hint : top;
             for (int i = 0; i < 60; ++i) {
                 const double g = rk * x * x * x + x * x - u;
                 const double step = g / (3.0 * rk * x * x + 2.0 * x);
-                x -= step;
-                if (std::abs(step) <= 1e-15 * x) {
+                x = std::min(x - step, top);
+                if (std::abs(step) <= 1e-14 * x) {
                     break;
                 }
             }
+            hint = x;
             return valveConstant_ * x * x * x;
         }
         case RectifierModelKind::Silicon: {
             // u = Vd + I(Vd) (R + RS), convex and rising in the junction's voltage Vd: Newton
-            // from above again, starting where the resistances alone would leave it.
+            // again, bounded above by u and, from a cold start, by where the resistances alone
+            // would leave it.
             const double series = resistance_ + ohmicResistance_;
-            double vd = u;
-            if (series > 0.0) {
-                vd = std::min(u, emissionVoltage_ * std::log1p(u / (series * saturationCurrent_)));
+            double vd = hint;
+            if (!(hint > 0.0 && hint < u)) {
+                vd = series > 0.0 ? std::min(u, emissionVoltage_ *
+                                                    std::log1p(u / (series * saturationCurrent_)))
+                                  : u;
             }
             for (int i = 0; i < 100; ++i) {
                 const double e = std::exp(vd / emissionVoltage_);
                 const double g = vd + series * saturationCurrent_ * (e - 1.0) - u;
                 const double step = g / (1.0 + series * saturationCurrent_ * e / emissionVoltage_);
-                vd -= step;
-                if (std::abs(step) <= 1e-14 * std::max(1.0, std::abs(vd))) {
+                vd = std::min(vd - step, u);
+                if (std::abs(step) <= 1e-13 * std::max(1.0, std::abs(vd))) {
                     break;
                 }
             }
-            return saturationCurrent_ * std::expm1(vd / emissionVoltage_);
+            hint = vd;
+            // At the root the resistances carry what the junction does, without another exp.
+            return series > 0.0 ? (u - vd) / series
+                                : saturationCurrent_ * std::expm1(vd / emissionVoltage_);
         }
     }
     return 0.0;
@@ -269,7 +322,8 @@ double AnodePath::slope(double current) const {
 
 CapacitorInputSolution solveCapacitorInput(const AnodePath& path, double crest,
                                            double angularFrequency, double capacitance,
-                                           double loadCurrent, std::size_t harmonics) {
+                                           double loadCurrent, std::size_t harmonics, bool waveform,
+                                           double startHint) {
     CapacitorInputSolution solution;
     solution.harmonics.assign(harmonics, {});
     if (!(loadCurrent > 0.0)) {
@@ -287,22 +341,44 @@ CapacitorInputSolution solveCapacitorInput(const AnodePath& path, double crest,
     // position between them.
     double lo = 0.0;
     double hi = kPi / 2.0;
-    double fLo = charging.residual(lo, nullptr);
-    double fHi = charging.residual(hi, nullptr);
-    if (!(fLo > 0.0) || !(fHi < 0.0)) {
-        return solution;
+    double fLo = 0.0;
+    double fHi = 0.0;
+    // A solution nearby (the same supply at a slightly different load) brackets the start
+    // narrowly; otherwise the whole quarter period does.
+    constexpr double kNear = 0.01;
+    bool bracketed = false;
+    if (startHint - kNear > lo && startHint + kNear < hi) {
+        fLo = charging.residual(startHint - kNear, nullptr);
+        fHi = charging.residual(startHint + kNear, nullptr);
+        bracketed = fLo > 0.0 && fHi < 0.0;
+        if (bracketed) {
+            lo = startHint - kNear;
+            hi = startHint + kNear;
+        }
+    }
+    if (!bracketed) {
+        fLo = charging.residual(lo, nullptr);
+        fHi = charging.residual(hi, nullptr);
+        if (!(fLo > 0.0) || !(fHi < 0.0)) {
+            return solution;
+        }
     }
     int side = 0;
     double start = hi;
-    for (int i = 0; i < kRootIterations && hi - lo > 1e-14; ++i) {
+    // Converged once the residual is far below what the DC and its slope with the load (taken
+    // by a difference of two solutions) resolve.
+    const double enough = 1e-10 * crest;
+    double previous = lo;
+    for (int i = 0; i < kRootIterations && hi - lo > 1e-13; ++i) {
         start = (lo * fHi - hi * fLo) / (fHi - fLo);
         if (!(start > lo && start < hi)) {
             start = 0.5 * (lo + hi);
         }
         const double f = charging.residual(start, nullptr);
-        if (f == 0.0) {
+        if (std::abs(f) <= enough || std::abs(start - previous) <= 1e-12) {
             break;
         }
+        previous = start;
         if (f > 0.0) {
             lo = start;
             fLo = f;
@@ -360,6 +436,9 @@ CapacitorInputSolution solveCapacitorInput(const AnodePath& path, double crest,
     solution.capacitorRippleCurrent =
         std::sqrt(std::max(0.0, currentSquareArea / kPi - loadCurrent * loadCurrent));
 
+    if (!waveform) {
+        return solution;
+    }
     // The waveform sampled over one ripple period for its RMS and its harmonics.
     std::vector<double> samples(kWaveformSamples);
     std::size_t at = 0;
@@ -389,11 +468,15 @@ CapacitorInputSolution solveCapacitorInput(const AnodePath& path, double crest,
     }
     solution.rippleRms = std::sqrt(square / static_cast<double>(kWaveformSamples));
     for (std::size_t k = 1; k <= harmonics; ++k) {
+        // The samples' phase turns by a fixed step: one rotation per sample, not a sine.
+        const double kk = 2.0 * static_cast<double>(k);
+        const std::complex<double> step =
+            std::polar(1.0, -kk * kPi / static_cast<double>(kWaveformSamples));
+        std::complex<double> turn = std::polar(1.0, -kk * start);
         std::complex<double> sum;
         for (std::size_t n = 0; n < kWaveformSamples; ++n) {
-            const double angle =
-                start + kPi * static_cast<double>(n) / static_cast<double>(kWaveformSamples);
-            sum += samples[n] * std::polar(1.0, -2.0 * static_cast<double>(k) * angle);
+            sum += samples[n] * turn;
+            turn *= step;
         }
         solution.harmonics[k - 1] = sum * (2.0 / static_cast<double>(kWaveformSamples));
     }

@@ -18,6 +18,9 @@ public:
 
     // A through the path at `u` volts; 0 when u <= 0.
     double current(double u) const;
+    // The same, the law's root found from `hint` (the last call's, updated): for a caller that
+    // follows the path's current along a smooth curve.
+    double current(double u, double& hint) const;
     // V across the rectifier alone while it carries `current` steadily.
     double drop(double current) const;
     // dV/dI of the rectifier alone at `current`: what a small change of the load meets.
@@ -53,10 +56,13 @@ struct CapacitorInputSolution {
 };
 
 // Solves the charging of `capacitance` from a winding of crest `crest` V at `angularFrequency`
-// (the mains', rad/s) through `path`, into a steady `loadCurrent`.
+// (the mains', rad/s) through `path`, into a steady `loadCurrent`. Without `waveform` only the
+// DC, the conduction and the currents are found: the ripple and its harmonics stay empty.
+// `startHint`, a conduction start found for a load nearby, narrows the search.
 CapacitorInputSolution solveCapacitorInput(const AnodePath& path, double crest,
                                            double angularFrequency, double capacitance,
-                                           double loadCurrent, std::size_t harmonics);
+                                           double loadCurrent, std::size_t harmonics,
+                                           bool waveform = true, double startHint = -1.0);
 
 // Phasors (V peak) of the full-wave rectified sine of crest `crest` at 2f, 4f, ...: the EMF a
 // choke input sees while its current flows without a break.

@@ -19,7 +19,7 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kLoadSwingShare = 0.05;
 constexpr double kInputRippleShare = 0.10;
 constexpr std::size_t kScanPointsPerDecade = 40;
-constexpr int kPeakRefinements = 24;
+constexpr int kPeakRefinements = 14;
 
 double optionalValue(const std::optional<double>& value) {
     return value.value_or(0.0);
@@ -110,7 +110,8 @@ public:
         }
         CapacitorInputSolution solved =
             solveCapacitorInput(path_, crest_, 2.0 * kPi * frequency_, capacitance_, current,
-                                harmonics_, solution != nullptr, lastStart_);
+                                harmonics_, solution != nullptr,
+                                lastStart_ > 0.0 ? lastStart_ : firstGuess(current));
         if (solved.solved) {
             lastStart_ = solved.conductionStart;
         }
@@ -144,27 +145,56 @@ private:
     AnodePath path_;
     // Where the last solution's pulse started: the next one, at a load nearby, starts close.
     mutable double lastStart_ = -1.0;
+
+    // Before any solution: the pulse starts where the EMF meets the capacitor emptied by the
+    // load over a whole ripple period, the bound of a short pulse.
+    double firstGuess(double current) const {
+        const double sag = current * kPi / (2.0 * kPi * frequency_ * capacitance_ * crest_);
+        return std::asin(std::clamp(1.0 - sag, 0.05, 0.95));
+    }
 };
 
-// Peak-to-peak of the waveform the phasors synthesise, sampled over one ripple period.
-double synthesisedPeakToPeak(const std::vector<Complex>& phasors) {
-    const std::size_t samples = std::max<std::size_t>(64, 4 * phasors.size());
-    double top = -std::numeric_limits<double>::infinity();
-    double bottom = std::numeric_limits<double>::infinity();
-    for (std::size_t n = 0; n < samples; ++n) {
-        const Complex step =
-            std::polar(1.0, 2.0 * kPi * static_cast<double>(n) / static_cast<double>(samples));
-        Complex turn = step;
-        double v = 0.0;
-        for (const Complex& phasor : phasors) {
-            v += (phasor * turn).real();
-            turn *= step;
+// Peak-to-peak of the waveform the phasors synthesise, sampled over one ripple period: sample n
+// of harmonic k sits at the angle 2 pi nk / samples, so one table of the period's cosines and
+// sines serves every node and every harmonic.
+class Synthesis {
+public:
+    explicit Synthesis(std::size_t harmonics)
+        : samples_(std::max<std::size_t>(64, 4 * harmonics)), cos_(samples_), sin_(samples_) {
+        for (std::size_t n = 0; n < samples_; ++n) {
+            const double angle =
+                2.0 * kPi * static_cast<double>(n) / static_cast<double>(samples_);
+            cos_[n] = std::cos(angle);
+            sin_[n] = std::sin(angle);
         }
-        top = std::max(top, v);
-        bottom = std::min(bottom, v);
     }
-    return phasors.empty() ? 0.0 : top - bottom;
-}
+    double peakToPeak(const std::vector<Complex>& phasors) const {
+        if (phasors.empty()) {
+            return 0.0;
+        }
+        double top = -std::numeric_limits<double>::infinity();
+        double bottom = std::numeric_limits<double>::infinity();
+        for (std::size_t n = 0; n < samples_; ++n) {
+            double v = 0.0;
+            std::size_t at = 0;
+            for (const Complex& phasor : phasors) {
+                at += n;
+                if (at >= samples_) {
+                    at -= samples_;
+                }
+                v += phasor.real() * cos_[at] - phasor.imag() * sin_[at];
+            }
+            top = std::max(top, v);
+            bottom = std::min(bottom, v);
+        }
+        return top - bottom;
+    }
+
+private:
+    std::size_t samples_;
+    std::vector<double> cos_;
+    std::vector<double> sin_;
+};
 
 struct Walk {
     FilterInput input = FilterInput::Capacitor;
@@ -298,20 +328,18 @@ SupplyAnalysis analyseSupply(const SupplyCircuit& circuit, const AnalysisOptions
                                   walk.inputCapacitance, harmonics);
     const Affine& inputVoltage = dc.voltage[input];
     const Affine& inputCurrent = dc.current[input];
-    double x = (rectifier.voltage(inputCurrent.b, nullptr) - inputVoltage.b) / inputVoltage.a;
+    // Each solution keeps its waveform: the last one, at the current found to 1e-10, is the
+    // one the ripple comes from.
+    CapacitorInputSolution solution;
+    double x = (rectifier.voltage(inputCurrent.b, &solution) - inputVoltage.b) / inputVoltage.a;
     for (int i = 0; i < 100 && inputCurrent.a != 0.0 && std::isfinite(x); ++i) {
         const double next =
-            (rectifier.voltage(inputCurrent.at(x), nullptr) - inputVoltage.b) / inputVoltage.a;
+            (rectifier.voltage(inputCurrent.at(x), &solution) - inputVoltage.b) / inputVoltage.a;
         const bool done = std::abs(next - x) <= 1e-10 * std::max(1.0, std::abs(next));
         x = next;
         if (done) {
             break;
         }
-    }
-    // The waveform once, at the current found.
-    CapacitorInputSolution solution;
-    if (walk.input == FilterInput::Capacitor) {
-        rectifier.voltage(inputCurrent.at(x), &solution);
     }
     if (walk.input == FilterInput::Capacitor && !solution.solved) {
         analysis.status = EstimateStatus::CapacitorInputUnsolved;
@@ -407,13 +435,14 @@ SupplyAnalysis analyseSupply(const SupplyCircuit& circuit, const AnalysisOptions
             element.kind == ElementKind::SeriesResistor ? element.value : element.resistance;
         e.dissipation += rippleSquare[i] * resistance;
     }
+    const Synthesis synthesis(harmonics);
     for (NodeAnalysis& node : analysis.nodes) {
         double square = 0.0;
         for (const Complex& phasor : node.ripple) {
             square += 0.5 * std::norm(phasor);
         }
         node.rippleRms = std::sqrt(square);
-        node.ripplePeakToPeak = synthesisedPeakToPeak(node.ripple);
+        node.ripplePeakToPeak = synthesis.peakToPeak(node.ripple);
     }
 
     if (walk.input == FilterInput::Capacitor) {

@@ -17,8 +17,8 @@ constexpr double kPi = std::numbers::pi;
 // How finely the conduction is followed: steps of the mains angle, and samples of the waveform
 // over one ripple period.
 constexpr double kLargestStep = kPi / 128.0;
-constexpr std::size_t kWaveformSamples = 512;
-constexpr std::size_t kLinearConductionIntervals = 512;
+constexpr std::size_t kWaveformSamples = 256;
+constexpr std::size_t kLinearConductionIntervals = 256;
 constexpr int kRootIterations = 80;
 constexpr std::size_t kStepLimit = 200000;
 
@@ -339,60 +339,76 @@ CapacitorInputSolution solveCapacitorInput(const AnodePath& path, double crest,
     // the crest: starting at the zero crossing charges too much (unless the capacitor cannot
     // hold up between pulses at all), starting at the crest too little. Illinois' false
     // position between them.
-    double lo = 0.0;
-    double hi = kPi / 2.0;
-    double fLo = 0.0;
-    double fHi = 0.0;
-    // A solution nearby (the same supply at a slightly different load) brackets the start
-    // narrowly; otherwise the whole quarter period does.
-    constexpr double kNear = 0.01;
-    bool bracketed = false;
-    if (startHint - kNear > lo && startHint + kNear < hi) {
-        fLo = charging.residual(startHint - kNear, nullptr);
-        fHi = charging.residual(startHint + kNear, nullptr);
-        bracketed = fLo > 0.0 && fHi < 0.0;
-        if (bracketed) {
-            lo = startHint - kNear;
-            hi = startHint + kNear;
-        }
-    }
-    if (!bracketed) {
-        fLo = charging.residual(lo, nullptr);
-        fHi = charging.residual(hi, nullptr);
-        if (!(fLo > 0.0) || !(fHi < 0.0)) {
-            return solution;
-        }
-    }
-    int side = 0;
-    double start = hi;
     // Converged once the residual is far below what the DC and its slope with the load (taken
     // by a difference of two solutions) resolve.
     const double enough = 1e-10 * crest;
-    double previous = lo;
-    for (int i = 0; i < kRootIterations && hi - lo > 1e-13; ++i) {
-        start = (lo * fHi - hi * fLo) / (fHi - fLo);
-        if (!(start > lo && start < hi)) {
-            start = 0.5 * (lo + hi);
-        }
-        const double f = charging.residual(start, nullptr);
-        if (std::abs(f) <= enough || std::abs(start - previous) <= 1e-12) {
-            break;
-        }
-        previous = start;
-        if (f > 0.0) {
-            lo = start;
-            fLo = f;
-            if (side == -1) {
-                fHi *= 0.5;
+    double start = -1.0;
+    // A solution nearby (the same supply at a slightly different load) starts close to this
+    // one: secants from it converge in a few steps. Should they stray, the whole quarter period
+    // brackets the start.
+    if (startHint > 0.0 && startHint < kPi / 2.0) {
+        double s0 = startHint;
+        double f0 = charging.residual(s0, nullptr);
+        double s1 = startHint + (startHint < kPi / 4.0 ? 1e-4 : -1e-4);
+        double f1 = charging.residual(s1, nullptr);
+        for (int i = 0; i < 12; ++i) {
+            if (std::abs(f1) <= enough) {
+                start = s1;
+                break;
             }
-            side = -1;
-        } else {
-            hi = start;
-            fHi = f;
-            if (side == 1) {
-                fLo *= 0.5;
+            if (f1 == f0) {
+                break;
             }
-            side = 1;
+            const double s2 = s1 - f1 * (s1 - s0) / (f1 - f0);
+            if (!(s2 > 0.0 && s2 < kPi / 2.0)) {
+                break;
+            }
+            s0 = s1;
+            f0 = f1;
+            s1 = s2;
+            f1 = charging.residual(s1, nullptr);
+            if (std::abs(s1 - s0) <= 1e-12) {
+                start = s1;
+                break;
+            }
+        }
+    }
+    if (start < 0.0) {
+        double lo = 0.0;
+        double hi = kPi / 2.0;
+        double fLo = charging.residual(lo, nullptr);
+        double fHi = charging.residual(hi, nullptr);
+        if (!(fLo > 0.0) || !(fHi < 0.0)) {
+            return solution;
+        }
+        int side = 0;
+        start = hi;
+        double previous = lo;
+        for (int i = 0; i < kRootIterations && hi - lo > 1e-13; ++i) {
+            start = (lo * fHi - hi * fLo) / (fHi - fLo);
+            if (!(start > lo && start < hi)) {
+                start = 0.5 * (lo + hi);
+            }
+            const double f = charging.residual(start, nullptr);
+            if (std::abs(f) <= enough || std::abs(start - previous) <= 1e-12) {
+                break;
+            }
+            previous = start;
+            if (f > 0.0) {
+                lo = start;
+                fLo = f;
+                if (side == -1) {
+                    fHi *= 0.5;
+                }
+                side = -1;
+            } else {
+                hi = start;
+                fHi = f;
+                if (side == 1) {
+                    fLo *= 0.5;
+                }
+                side = 1;
+            }
         }
     }
 

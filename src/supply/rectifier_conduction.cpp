@@ -254,7 +254,7 @@ double AnodePath::current(double u, double& hint) const {
                 const double g = rk * x * x * x + x * x - u;
                 const double step = g / (3.0 * rk * x * x + 2.0 * x);
                 x = std::min(x - step, top);
-                if (std::abs(step) <= 1e-14 * x) {
+                if (std::abs(step) <= 1e-11 * x) {
                     break;
                 }
             }
@@ -277,7 +277,8 @@ double AnodePath::current(double u, double& hint) const {
                 const double g = vd + series * saturationCurrent_ * (e - 1.0) - u;
                 const double step = g / (1.0 + series * saturationCurrent_ * e / emissionVoltage_);
                 vd = std::min(vd - step, u);
-                if (std::abs(step) <= 1e-13 * std::max(1.0, std::abs(vd))) {
+                // Far below what moves the current: the step is quadratic from here.
+                if (std::abs(step) <= 1e-8 * emissionVoltage_) {
                     break;
                 }
             }

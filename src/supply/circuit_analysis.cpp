@@ -108,10 +108,9 @@ public:
             return 2.0 * crest_ / kPi - winding_ * load - path_.drop(load) -
                    2.0 * frequency_ * leakage_ * load;
         }
-        CapacitorInputSolution solved =
-            solveCapacitorInput(path_, crest_, 2.0 * kPi * frequency_, capacitance_, current,
-                                harmonics_, solution != nullptr,
-                                lastStart_ > 0.0 ? lastStart_ : firstGuess(current));
+        CapacitorInputSolution solved = solveCapacitorInput(
+            path_, crest_, 2.0 * kPi * frequency_, capacitance_, current, harmonics_,
+            solution != nullptr, lastStart_ > 0.0 ? lastStart_ : firstGuess(current));
         if (solved.solved) {
             lastStart_ = solved.conductionStart;
         }
@@ -162,8 +161,7 @@ public:
     explicit Synthesis(std::size_t harmonics)
         : samples_(std::max<std::size_t>(64, 4 * harmonics)), cos_(samples_), sin_(samples_) {
         for (std::size_t n = 0; n < samples_; ++n) {
-            const double angle =
-                2.0 * kPi * static_cast<double>(n) / static_cast<double>(samples_);
+            const double angle = 2.0 * kPi * static_cast<double>(n) / static_cast<double>(samples_);
             cos_[n] = std::cos(angle);
             sin_[n] = std::sin(angle);
         }

@@ -15,7 +15,14 @@
 namespace kivet {
 
 // The closed-form analysis of a supply's chain, fast enough for every keystroke: an estimate of
-// what a simulation of the same circuit measures, which the simulation confirms.
+// what a simulation of the same circuit measures, which the simulation confirms. What it leaves
+// out: a capacitor input's charging is solved into its first capacitor alone (the chain after
+// it draws its DC as a steady current; the first capacitor's ESR and the half-windings'
+// leakage are left out of the pulses), and the nodes ahead of a first capacitor (series
+// resistors from the rectifier) are taken to carry its ripple. For the seed's circuit the
+// output's DC and ripple totals, the critical inductance and the resonance are the seed
+// analysis' own, its single 2f component at 0.6 U, while the output's harmonics stay the
+// chain's.
 
 // What the rectifier feeds first, walking the chain from it past any series resistors.
 enum class FilterInput {
@@ -125,14 +132,18 @@ struct SupplyAnalysis {
     };
     std::vector<Resonance> resonances;
     std::vector<AnalysisWarning> warnings;
-    // The estimate in the simulation's shape, keyed by the same names.
+    // The estimate in the simulation's shape, keyed by the same names. Its currents are the
+    // loaded steady state's (an inductor's and the anodes' peak too, where the simulation's
+    // count the switch-on); a node's and a capacitor's highest voltage is the crest every
+    // capacitor charges to with no load, unless the loaded ripple rises above it; an anode's
+    // reverse voltage is twice the crest; no surge is estimated.
     CircuitStresses stresses;
 
     const NodeAnalysis* node(std::string_view name) const;
     const ElementAnalysis* element(std::string_view name) const;
     // |Z| in ohm of a node's output impedance at any frequency, for a plot; NaN for a node the
     // chain does not have or a supply that has problems.
-    double impedance(std::string_view node, double frequency) const;
+    double impedance(std::string_view name, double frequency) const;
 
     // The ladder the impedances come from.
     ChainLadder ladder;

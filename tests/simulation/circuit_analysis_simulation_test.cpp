@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "supply/circuit_analysis.h"
 #include "supply/circuit_simulation.h"
+#include "supply/circuit_stresses.h"
 
 namespace kivet {
 namespace {
@@ -106,13 +107,43 @@ TEST(CircuitAnalysis, EstimatesEachNodeAsTheSimulationMeasuresIt) {
         ASSERT_TRUE(m.settled);
         const double inputRipple = m.node(analysis.inputNode)->peakToPeak;
         const double inputVoltage = m.node(analysis.inputNode)->mean;
+        // What each part takes in the loaded run: the steady state's figures (the switch-on
+        // surge and the no-load voltage are the simulation's alone).
+        const CircuitStresses simulatedStress = circuitStresses(chain.circuit, {m});
+        const auto close = [](const std::optional<double>& ours,
+                              const std::optional<double>& simulated, double share) {
+            ASSERT_TRUE(ours.has_value());
+            ASSERT_TRUE(simulated.has_value());
+            EXPECT_NEAR(*ours, *simulated, share * std::abs(*simulated));
+        };
+        for (const auto& [name, stress] : analysis.stresses.elements) {
+            SCOPED_TRACE(name);
+            const ElementStress& s = simulatedStress.elements.at(name);
+            switch (stress.kind) {
+                case ElementKind::ShuntCapacitor:
+                    close(stress.rippleCurrent, s.rippleCurrent, 0.1);
+                    break;
+                case ElementKind::SeriesInductor:
+                    close(stress.dcCurrent, s.dcCurrent, 0.02);
+                    break;
+                case ElementKind::SeriesResistor:
+                    close(stress.dissipation, s.dissipation, 0.04);
+                    break;
+            }
+        }
+        for (const std::string anode : {"A", "B"}) {
+            SCOPED_TRACE(anode);
+            const AnodeStress& ours = analysis.stresses.anodes.at(anode);
+            const AnodeStress& simulated = simulatedStress.anodes.at(anode);
+            close(ours.peakCurrent, simulated.peakCurrent, 0.1);
+            close(ours.averageCurrent, simulated.averageCurrent, 0.02);
+            close(ours.rmsCurrent, simulated.rmsCurrent, 0.1);
+        }
+        close(analysis.stresses.transformer.rmsCurrent, simulatedStress.transformer.rmsCurrent,
+              0.1);
         for (const NodeAnalysis& node : analysis.nodes) {
             SCOPED_TRACE(node.node);
             const NodeMeasurement& simulated = *m.node(node.node);
-            std::printf("%-48s %-3s DC %10.4f / %10.4f  p-p %12.6g / %12.6g  rms %12.6g / %12.6g\n",
-                        chain.name, node.node.c_str(), node.dcVoltage, simulated.mean,
-                        node.ripplePeakToPeak, simulated.peakToPeak, node.rippleRms,
-                        simulated.rippleRms);
             EXPECT_NEAR(node.dcVoltage, simulated.mean, 0.02 * simulated.mean);
             // Ripple that the solver still resolves, of a first capacitor that holds its voltage.
             if (inputRipple < 0.1 * inputVoltage && simulated.peakToPeak > 1e-5 * simulated.mean) {

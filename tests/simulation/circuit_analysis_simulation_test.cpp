@@ -155,5 +155,46 @@ TEST(CircuitAnalysis, EstimatesEachNodeAsTheSimulationMeasuresIt) {
     }
 }
 
+// The swing a load's harmonic current makes at its node, I1 |Z(f)|, against the harmonic run's:
+// the output impedance through a capacitor input's regulation and through a choke input's
+// source, below, at and above the L-C section's resonance.
+TEST(CircuitAnalysis, EstimatesTheLoadHarmonicsSwingAsTheHarmonicRunMeasuresIt) {
+    const std::vector<Chain> table = chains();
+    struct Case {
+        std::size_t chain;
+        const char* node;
+        double frequency;
+    };
+    const Case cases[] = {
+        {0, "B2", 10.0},                   // C-L-C: the section's resonance is near 11 Hz
+        {0, "B2", 40.0}, {3, "B2", 3.0},   // L-C at 7 Hz
+        {3, "B2", 7.0},  {4, "B2", 20.0},  // the valve's own slope in the source
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(table[c.chain].name) + " at " + std::to_string(c.frequency));
+        SupplyCircuit circuit = table[c.chain].circuit;
+        for (NodeLoad& load : circuit.loads) {
+            if (load.node == c.node) {
+                load.harmonicAmplitude = 0.01;
+            }
+        }
+        AnalysisOptions analysisOptions;
+        analysisOptions.harmonicFrequency = c.frequency;
+        const SupplyAnalysis analysis = analyseSupply(circuit, analysisOptions);
+        ASSERT_TRUE(analysis.problems.empty());
+        CircuitSimulationOptions options;
+        options.quiescent = false;
+        options.noLoad = false;
+        options.harmonicFrequency = c.frequency;
+        options.stopTime = 6.0;
+        const CircuitSimulation simulation = simulateCircuit(circuit, options);
+        ASSERT_EQ(simulation.runs.size(), 1u);
+        const CircuitMeasurements& m = simulation.runs[0].measurements;
+        ASSERT_TRUE(m.settled);
+        const double simulated = m.node(c.node)->swingAmplitude;
+        EXPECT_NEAR(analysis.node(c.node)->loadSwing, simulated, 0.1 * simulated);
+    }
+}
+
 }  // namespace
 }  // namespace kivet

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,44 @@ TEST(CircuitAnalysis, ANearSeedCircuitIsAnalysedAsAChain) {
     const double u = record.voltage;
     EXPECT_NEAR(analysis.node("OUT")->dcVoltage,
                 2.0 * std::sqrt(2.0) * u / kPi - 150.0 * record.quiescentCurrent, 1e-6);
+}
+
+// A capacitor input says when its estimate holds less well: a first capacitor whose ripple
+// passes 10 % of its voltage, a leakage inductance the pulses leave out.
+TEST(CircuitAnalysis, ACapacitorInputWarnsWhereItsEstimateHoldsLessWell) {
+    struct Case {
+        const char* name;
+        double capacitance;
+        std::optional<double> leakage;
+        std::vector<AnalysisWarningKind> expected;
+    };
+    const Case cases[] = {
+        {"a large first capacitor", 100e-6, std::nullopt, {}},
+        {"a small first capacitor", 4.7e-6, std::nullopt, {AnalysisWarningKind::LargeInputRipple}},
+        {"a leakage inductance", 100e-6, 0.02, {AnalysisWarningKind::LeakageIgnored}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SupplyCircuit circuit = chokeInput(300.0, 40.0, RectifierModelKind::Ideal);
+        circuit.transformer.halfWinding.leakageInductance = c.leakage;
+        circuit.rectifierNode = "B1";
+        circuit.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", c.capacitance, 0.0}};
+        circuit.loads = {{"OUT", "B1", 0.1, 0.0, std::nullopt}};
+        const SupplyAnalysis analysis = analyseSupply(circuit);
+        ASSERT_EQ(analysis.status, EstimateStatus::Applies);
+        std::vector<AnalysisWarningKind> kinds;
+        for (const AnalysisWarning& warning : analysis.warnings) {
+            kinds.push_back(warning.kind);
+        }
+        EXPECT_EQ(kinds, c.expected);
+        // The peak-charging rectifier: short pulses well above the load's current, the anodes
+        // blocking twice the crest.
+        const RectifierAnalysis& r = analysis.rectifier;
+        EXPECT_GT(r.peakAnodeCurrent, 2.0 * r.dcCurrent);
+        EXPECT_LT(r.conductionAngle, kPi / 2.0);
+        EXPECT_EQ(r.reverseVoltage, 2.0 * 300.0 * std::sqrt(2.0));
+        EXPECT_LT(analysis.node("B1")->dcVoltage, 300.0 * std::sqrt(2.0));
+    }
 }
 
 TEST(CircuitAnalysis, ASupplyWithProblemsIsNotAnalysed) {

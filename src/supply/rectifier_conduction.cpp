@@ -28,6 +28,19 @@ struct PathPoint {
     double current;
 };
 
+// The peak-charging rectifier, solved as the classical analysis of the capacitor input solves
+// it (the one its design curves plot against w R C and the ratio of the source's resistance to
+// the load's): each half-period one anode conducts from the angle t1 at which the winding's EMF
+// E sin(t) overtakes the capacitor's voltage to the angle t2 at which its current falls back to
+// zero, and the capacitor alone feeds the load between. The steady state is the t1 for which
+// the voltage after one ripple period (t1 + pi) is again E sin(t1): one equation in one
+// unknown, whose solution gives the conduction angle t2 - t1, the waveform (so the DC and the
+// ripple) and the pulses (so the anode's peak and RMS current). Two departures from the
+// textbook: the load is the steady current the chain after the capacitor draws (its stages are
+// current sinks, and the sections after the first capacitor pass only DC to it), so the
+// capacitor empties along a straight line rather than an exponential; and the anode's law
+// need not be a resistance: the valve's and the junction's pulses are integrated.
+//
 // The conduction from `start`, the angle at which the winding's EMF meets the capacitor's
 // voltage, to the angle at which the path's current falls back to zero. Between pulses the
 // steady load empties the capacitor along a straight line, so one pulse fixes the period.

@@ -14,8 +14,8 @@ namespace kivet {
 // inductor with its DC resistance, a resistor) between two nodes, each node's shunts (every
 // capacitor with its ESR, the bleeders) to ground, and the loads' current sources left open.
 // The rectifier is a source of impedance `sourceResistance + j w sourceInductance` at the
-// chain's `inputNode`; nodes before it (series resistors ahead of a first capacitor) are taken
-// to follow it.
+// chain's `inputNode`; nodes before it (series resistors ahead of a first capacitor) take its
+// output impedance and its ripple's transfer.
 class ChainLadder {
 public:
     using Complex = std::complex<double>;

@@ -327,16 +327,22 @@ SupplyAnalysis analyseSupply(const SupplyCircuit& circuit, const AnalysisOptions
     const Affine& inputVoltage = dc.voltage[input];
     const Affine& inputCurrent = dc.current[input];
     // Each solution keeps its waveform: the last one, at the current found to 1e-10, is the
-    // one the ripple comes from.
+    // one the ripple comes from. Where the bleeders tie the current to x, the rectifier's
+    // regulation (its voltage's slope with the current) gives the chord that the steps follow:
+    // G(x) = a x + b - V(I(x)) falls by a + R_reg dI/dx per volt of x.
     CapacitorInputSolution solution;
     double x = (rectifier.voltage(inputCurrent.b, &solution) - inputVoltage.b) / inputVoltage.a;
-    for (int i = 0; i < 100 && inputCurrent.a != 0.0 && std::isfinite(x); ++i) {
-        const double next =
-            (rectifier.voltage(inputCurrent.at(x), &solution) - inputVoltage.b) / inputVoltage.a;
-        const bool done = std::abs(next - x) <= 1e-10 * std::max(1.0, std::abs(next));
-        x = next;
-        if (done) {
-            break;
+    // Taken once: the bleeders move the current by a few per cent at most, the slope by less.
+    const double regulation = rectifier.regulation(inputCurrent.b, inputVoltage.at(x));
+    if (inputCurrent.a != 0.0) {
+        const double chord = inputVoltage.a + regulation * inputCurrent.a;
+        for (int i = 0; i < 100 && std::isfinite(x); ++i) {
+            const double v = rectifier.voltage(inputCurrent.at(x), &solution);
+            const double step = (inputVoltage.at(x) - v) / chord;
+            x -= step;
+            if (!(std::abs(step) > 1e-10 * std::max(1.0, std::abs(x)))) {
+                break;
+            }
         }
     }
     if (walk.input == FilterInput::Capacitor && !solution.solved) {
@@ -344,8 +350,6 @@ SupplyAnalysis analyseSupply(const SupplyCircuit& circuit, const AnalysisOptions
         return analysis;
     }
     const double current = inputCurrent.at(x);
-    const double inputDc = inputVoltage.at(x);
-    const double regulation = rectifier.regulation(current, inputDc);
 
     RectifierAnalysis& r = analysis.rectifier;
     r.dcCurrent = dc.current[0].at(x);
@@ -444,10 +448,26 @@ SupplyAnalysis analyseSupply(const SupplyCircuit& circuit, const AnalysisOptions
     }
 
     if (walk.input == FilterInput::Capacitor) {
-        // The first capacitor's own figures come from its solved waveform and pulses.
-        for (std::size_t i = 0; i <= input; ++i) {
-            analysis.nodes[i].ripplePeakToPeak = solution.peakToPeak;
-            analysis.nodes[i].rippleRms = solution.rippleRms;
+        // The first capacitor's own figures come from its solved waveform; a node ahead of it
+        // carries that waveform and the pulses' drop in the resistors between.
+        double ahead = 0.0;
+        for (std::size_t i = input + 1; i-- > 0;) {
+            NodeAnalysis& node = analysis.nodes[i];
+            if (i == input) {
+                node.ripplePeakToPeak = solution.peakToPeak;
+                node.rippleRms = solution.rippleRms;
+                continue;
+            }
+            ahead += circuit.chain[ladder.seriesElement(i + 1)].value;
+            std::vector<double> samples = solution.voltageSamples;
+            for (std::size_t n = 0; n < samples.size(); ++n) {
+                samples[n] += ahead * solution.currentSamples[n];
+            }
+            const SampledRipple ripple =
+                sampledRipple(samples, solution.conductionStart, harmonics);
+            node.ripplePeakToPeak = ripple.peakToPeak;
+            node.rippleRms = ripple.rms;
+            node.ripple = ripple.harmonics;
         }
         for (std::size_t i = 0; i < circuit.chain.size(); ++i) {
             if (elementNode[i] == input && circuit.chain[i].kind == ElementKind::ShuntCapacitor) {

@@ -18,8 +18,8 @@ namespace kivet {
 // what a simulation of the same circuit measures, which the simulation confirms. What it leaves
 // out: a capacitor input's charging is solved into its first capacitor alone (the chain after
 // it draws its DC as a steady current; the first capacitor's ESR and the half-windings'
-// leakage are left out of the pulses), and the nodes ahead of a first capacitor (series
-// resistors from the rectifier) are taken to carry its ripple. For the seed's circuit the
+// leakage are left out of the pulses); a node ahead of a first capacitor (series resistors from
+// the rectifier) carries its waveform and the pulses' drop between. For the seed's circuit the
 // output's DC and ripple totals, the critical inductance and the resonance are the seed
 // analysis' own, its single 2f component at 0.6 U, while the output's harmonics stay the
 // chain's.

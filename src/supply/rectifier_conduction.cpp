@@ -469,8 +469,12 @@ CapacitorInputSolution solveCapacitorInput(const AnodePath& path, double crest,
     if (!waveform) {
         return solution;
     }
-    // The waveform sampled over one ripple period for its RMS and its harmonics.
-    std::vector<double> samples(kWaveformSamples);
+    // The waveform sampled over one ripple period for its RMS and its harmonics, and the
+    // pulses with it for the nodes ahead of the capacitor.
+    std::vector<double>& samples = solution.voltageSamples;
+    std::vector<double>& currents = solution.currentSamples;
+    samples.assign(kWaveformSamples, 0.0);
+    currents.assign(kWaveformSamples, 0.0);
     std::size_t at = 0;
     for (std::size_t n = 0; n < kWaveformSamples; ++n) {
         const double angle =
@@ -483,34 +487,53 @@ CapacitorInputSolution solveCapacitorInput(const AnodePath& path, double crest,
             const PathPoint& b = points[std::min(at + 1, points.size() - 1)];
             const double t = b.angle > a.angle ? (angle - a.angle) / (b.angle - a.angle) : 0.0;
             samples[n] = a.voltage + t * (b.voltage - a.voltage);
+            currents[n] = a.current + t * (b.current - a.current);
         } else {
             samples[n] = endVoltage - charging.dischargeSlope() * (angle - end);
         }
     }
-    double sampledMean = 0.0;
-    for (const double v : samples) {
-        sampledMean += v;
+    const SampledRipple ripple = sampledRipple(samples, start, harmonics);
+    solution.rippleRms = ripple.rms;
+    solution.harmonics = ripple.harmonics;
+    return solution;
+}
+
+SampledRipple sampledRipple(const std::vector<double>& samples, double start,
+                            std::size_t harmonics) {
+    SampledRipple ripple;
+    ripple.harmonics.assign(harmonics, {});
+    if (samples.empty()) {
+        return ripple;
     }
-    sampledMean /= static_cast<double>(kWaveformSamples);
+    const auto count = static_cast<double>(samples.size());
+    double mean = 0.0;
+    double top = samples.front();
+    double bottom = samples.front();
+    for (const double v : samples) {
+        mean += v;
+        top = std::max(top, v);
+        bottom = std::min(bottom, v);
+    }
+    mean /= count;
     double square = 0.0;
     for (const double v : samples) {
-        square += (v - sampledMean) * (v - sampledMean);
+        square += (v - mean) * (v - mean);
     }
-    solution.rippleRms = std::sqrt(square / static_cast<double>(kWaveformSamples));
+    ripple.peakToPeak = top - bottom;
+    ripple.rms = std::sqrt(square / count);
     for (std::size_t k = 1; k <= harmonics; ++k) {
         // The samples' phase turns by a fixed step: one rotation per sample, not a sine.
         const double kk = 2.0 * static_cast<double>(k);
-        const std::complex<double> step =
-            std::polar(1.0, -kk * kPi / static_cast<double>(kWaveformSamples));
+        const std::complex<double> step = std::polar(1.0, -kk * kPi / count);
         std::complex<double> turn = std::polar(1.0, -kk * start);
         std::complex<double> sum;
-        for (std::size_t n = 0; n < kWaveformSamples; ++n) {
-            sum += samples[n] * turn;
+        for (const double v : samples) {
+            sum += v * turn;
             turn *= step;
         }
-        solution.harmonics[k - 1] = sum * (2.0 / static_cast<double>(kWaveformSamples));
+        ripple.harmonics[k - 1] = sum * (2.0 / count);
     }
-    return solution;
+    return ripple;
 }
 
 std::vector<std::complex<double>> rectifiedSineHarmonics(double crest, std::size_t harmonics) {

@@ -53,7 +53,20 @@ struct CapacitorInputSolution {
     // Phasors (V peak) of the capacitor's voltage at 2f, 4f, ...: index k - 1 is 2k f. Phase 0
     // is the winding's zero crossing.
     std::vector<std::complex<double>> harmonics;
+    // One ripple period from the pulse's start, evenly sampled: the capacitor's voltage and the
+    // rectifier's current.
+    std::vector<double> voltageSamples;
+    std::vector<double> currentSamples;
 };
+
+// The ripple of a waveform sampled evenly over one ripple period from angle `start`.
+struct SampledRipple {
+    double peakToPeak = 0.0;
+    double rms = 0.0;
+    std::vector<std::complex<double>> harmonics;  // as CapacitorInputSolution's
+};
+SampledRipple sampledRipple(const std::vector<double>& samples, double start,
+                            std::size_t harmonics);
 
 // Solves the charging of `capacitance` from a winding of crest `crest` V at `angularFrequency`
 // (the mains', rad/s) through `path`, into a steady `loadCurrent`. Without `waveform` only the

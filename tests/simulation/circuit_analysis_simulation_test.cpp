@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -69,6 +70,17 @@ std::vector<Chain> chains() {
         c.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 100e-6, 0.1}};
         c.loads = {{"AMP", "B1", 0.15, 0.0, 220e3}};
         table.push_back({"capacitor input, silicon, one capacitor", c});
+    }
+    {
+        // A silicon rectifier behind a series resistor into C-R-C.
+        SupplyCircuit c = base(RectifierModelKind::Silicon, 280.0, 20.0);
+        c.rectifierNode = "K";
+        c.chain = {{ElementKind::SeriesResistor, "R0", "B1", 15.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C1", "B1", 100e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R1", "B2", 1000.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C2", "B2", 47e-6, 0.0}};
+        c.loads = {{"OUT", "B1", 0.1, 0.0, std::nullopt}, {"PRE", "B2", 0.01, 0.0, 100e3}};
+        table.push_back({"capacitor input behind a resistor, silicon, C-R-C", c});
     }
     {
         // Choke input feeding an L-C and an R-C node.
@@ -161,18 +173,26 @@ TEST(CircuitAnalysis, EstimatesEachNodeAsTheSimulationMeasuresIt) {
 TEST(CircuitAnalysis, EstimatesTheLoadHarmonicsSwingAsTheHarmonicRunMeasuresIt) {
     const std::vector<Chain> table = chains();
     struct Case {
-        std::size_t chain;
+        std::string chain;
         const char* node;
         double frequency;
     };
     const Case cases[] = {
-        {0, "B2", 10.0},                   // C-L-C: the section's resonance is near 11 Hz
-        {0, "B2", 40.0}, {3, "B2", 3.0},   // L-C at 7 Hz
-        {3, "B2", 7.0},  {4, "B2", 20.0},  // the valve's own slope in the source
+        // C-L-C: the section's resonance is near 11 Hz.
+        {"capacitor input, ideal diode, four nodes", "B2", 10.0},
+        {"capacitor input, ideal diode, four nodes", "B2", 40.0},
+        // L-C at 7 Hz.
+        {"choke input, ideal diode, L-C-R-C", "B2", 3.0},
+        {"choke input, ideal diode, L-C-R-C", "B2", 7.0},
+        // The valve's own slope in the source.
+        {"choke input, valve law, L-C", "B2", 20.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(table[c.chain].name) + " at " + std::to_string(c.frequency));
-        SupplyCircuit circuit = table[c.chain].circuit;
+        SCOPED_TRACE(c.chain + " at " + std::to_string(c.frequency));
+        const auto chain = std::find_if(table.begin(), table.end(),
+                                        [&c](const Chain& t) { return t.name == c.chain; });
+        ASSERT_NE(chain, table.end());
+        SupplyCircuit circuit = chain->circuit;
         for (NodeLoad& load : circuit.loads) {
             if (load.node == c.node) {
                 load.harmonicAmplitude = 0.01;

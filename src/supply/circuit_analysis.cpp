@@ -320,7 +320,7 @@ SupplyAnalysis analyseSupply(const SupplyCircuit& circuit, const AnalysisOptions
 
     // The DC: the last node's voltage x such that the input node's voltage is what the
     // rectifier gives at the current the chain then draws. The bleeders make the current
-    // depend on x, weakly, so a few substitutions settle it.
+    // depend on x, weakly, so a few chord steps settle it.
     const ChainDc dc = chainDc(circuit, names);
     const RectifierSide rectifier(circuit, walk.input, walk.leadingResistance,
                                   walk.inputCapacitance, harmonics);
@@ -328,16 +328,25 @@ SupplyAnalysis analyseSupply(const SupplyCircuit& circuit, const AnalysisOptions
     const Affine& inputCurrent = dc.current[input];
     // Each solution keeps its waveform: the last one, at the current found to 1e-10, is the
     // one the ripple comes from. Where the bleeders tie the current to x, the rectifier's
-    // regulation (its voltage's slope with the current) gives the chord that the steps follow:
-    // G(x) = a x + b - V(I(x)) falls by a + R_reg dI/dx per volt of x.
+    // regulation R_reg (its voltage's fall per ampere) gives the chord the steps follow:
+    // G(x) = a x + b - V(I(x)) rises by a + R_reg dI/dx per volt of x.
     CapacitorInputSolution solution;
     double x = (rectifier.voltage(inputCurrent.b, &solution) - inputVoltage.b) / inputVoltage.a;
-    // Taken once: the bleeders move the current by a few per cent at most, the slope by less.
-    const double regulation = rectifier.regulation(inputCurrent.b, inputVoltage.at(x));
-    if (inputCurrent.a != 0.0) {
-        const double chord = inputVoltage.a + regulation * inputCurrent.a;
+    double regulation = 0.0;
+    if (inputCurrent.a == 0.0) {
+        regulation = rectifier.regulation(inputCurrent.b, inputVoltage.at(x));
+    } else {
+        // The slope is taken once, at the current the bleeders first add: they move it later
+        // by far less, and a peak rectifier's slope is steep near no load, where the loads'
+        // currents alone might leave it.
+        double chord = 0.0;
         for (int i = 0; i < 100 && std::isfinite(x); ++i) {
-            const double v = rectifier.voltage(inputCurrent.at(x), &solution);
+            const double load = inputCurrent.at(x);
+            const double v = rectifier.voltage(load, &solution);
+            if (i == 0) {
+                regulation = rectifier.regulation(load, v);
+                chord = inputVoltage.a + regulation * inputCurrent.a;
+            }
             const double step = (inputVoltage.at(x) - v) / chord;
             x -= step;
             if (!(std::abs(step) > 1e-10 * std::max(1.0, std::abs(x)))) {

@@ -355,6 +355,31 @@ TEST(CircuitAnalysis, ACapacitorInputWarnsWhereItsEstimateHoldsLessWell) {
     }
 }
 
+// With only a bleeder to draw from it (where a peak rectifier regulates worst), a capacitor
+// input holds nearly the crest, and the DC is the one at which the bleeder draws what the
+// rectifier gives.
+TEST(CircuitAnalysis, ACapacitorInputWithOnlyABleederHoldsNearlyTheCrest) {
+    for (const RectifierModelKind kind :
+         {RectifierModelKind::Ideal, RectifierModelKind::ValveLaw, RectifierModelKind::Silicon}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        SupplyCircuit circuit = chokeInput(300.0, 40.0, kind);
+        circuit.rectifierNode = "B1";
+        circuit.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 47e-6, 0.0},
+                         {ElementKind::SeriesResistor, "R1", "B2", 10e3, 0.0},
+                         {ElementKind::ShuntCapacitor, "C2", "B2", 10e-6, 0.0}};
+        circuit.loads = {{"BLEED", "B2", 0.0, 0.0, 100e3}};
+        const SupplyAnalysis analysis = analyseSupply(circuit);
+        ASSERT_EQ(analysis.status, EstimateStatus::Applies);
+        const double crest = 300.0 * std::sqrt(2.0);
+        const double v1 = analysis.node("B1")->dcVoltage;
+        const double v2 = analysis.node("B2")->dcVoltage;
+        EXPECT_LT(v1, crest);
+        EXPECT_GT(v1, 0.95 * crest);  // a valve still drops volts at its small pulses
+        EXPECT_NEAR(analysis.rectifier.dcCurrent, v2 / 100e3, 1e-9 * v2 / 100e3);
+        EXPECT_NEAR(v1 - v2, 10e3 * v2 / 100e3, 1e-9 * v1);
+    }
+}
+
 TEST(CircuitAnalysis, ASupplyWithProblemsIsNotAnalysed) {
     SupplyCircuit circuit = chokeInput(400.0, 0.0, RectifierModelKind::Ideal);
     circuit.chain = {{ElementKind::SeriesInductor, "L1", "B1", -1.0, 0.0},

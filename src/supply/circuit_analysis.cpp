@@ -200,6 +200,7 @@ struct Walk {
     std::size_t inputNode = 0;
     double leadingResistance = 0.0;
     double inputCapacitance = 0.0;
+    double inputEsr = 0.0;          // the input node's capacitors' ESRs in parallel
     std::size_t firstInductor = 0;  // chain index
 };
 
@@ -223,9 +224,14 @@ Walk walkChain(const SupplyCircuit& circuit) {
         }
         walk.input = FilterInput::Capacitor;
         walk.inputNode = node;
+        double conductance = 0.0;
+        bool shorted = false;
         for (std::size_t j = i; j < circuit.chain.size() && !isSeries(circuit.chain[j].kind); ++j) {
             walk.inputCapacitance += circuit.chain[j].value;
+            shorted = shorted || circuit.chain[j].resistance == 0.0;
+            conductance += shorted ? 0.0 : 1.0 / circuit.chain[j].resistance;
         }
+        walk.inputEsr = shorted ? 0.0 : 1.0 / conductance;
         return walk;
     }
     return walk;
@@ -410,6 +416,24 @@ SupplyAnalysis analyseSupply(const SupplyCircuit& circuit, const AnalysisOptions
     // divides that down (the chain's own current at the input is left out of the solution,
     // which holds while the first capacitor's impedance is far below the chain's).
     const std::vector<Complex> emf = rectifiedSineHarmonics(r.crest, harmonics);
+    // A capacitor input's node: the capacitor's voltage and the charging pulses' drop in its
+    // ESR; a node ahead of it adds the pulses' drop in the resistors between.
+    const auto inputWaveform = [&](double resistance, double esr) {
+        std::vector<double> samples = solution.voltageSamples;
+        for (std::size_t n = 0; n < samples.size(); ++n) {
+            samples[n] += resistance * solution.currentSamples[n] +
+                          esr * (solution.currentSamples[n] - current);
+        }
+        return sampledRipple(samples, solution.conductionStart, harmonics);
+    };
+    SampledRipple inputRipple;
+    if (walk.input == FilterInput::Capacitor) {
+        if (walk.inputEsr > 0.0) {
+            inputRipple = inputWaveform(0.0, walk.inputEsr);
+        } else {
+            inputRipple = {solution.peakToPeak, solution.rippleRms, solution.harmonics};
+        }
+    }
     std::vector<Complex> voltages(count);
     std::vector<double> rippleSquare(circuit.chain.size(), 0.0);
     double sourceRippleBound = 0.0;
@@ -419,7 +443,7 @@ SupplyAnalysis analyseSupply(const SupplyCircuit& circuit, const AnalysisOptions
         const double frequency = 2.0 * static_cast<double>(k) * circuit.mains.frequency;
         ladder.solve(frequency, at);
         const Complex atInput = walk.input == FilterInput::Choke ? emf[k - 1] * at.fromSource
-                                                                 : solution.harmonics[k - 1];
+                                                                 : inputRipple.harmonics[k - 1];
         for (std::size_t i = 0; i < count; ++i) {
             voltages[i] = atInput * at.transfer[i];
             analysis.nodes[i].ripple[k - 1] = voltages[i];
@@ -462,21 +486,14 @@ SupplyAnalysis analyseSupply(const SupplyCircuit& circuit, const AnalysisOptions
         double ahead = 0.0;
         for (std::size_t i = input + 1; i-- > 0;) {
             NodeAnalysis& node = analysis.nodes[i];
-            if (i == input) {
-                node.ripplePeakToPeak = solution.peakToPeak;
-                node.rippleRms = solution.rippleRms;
-                continue;
+            SampledRipple ripple = inputRipple;
+            if (i < input) {
+                ahead += circuit.chain[ladder.seriesElement(i + 1)].value;
+                ripple = inputWaveform(ahead, walk.inputEsr);
             }
-            ahead += circuit.chain[ladder.seriesElement(i + 1)].value;
-            std::vector<double> samples = solution.voltageSamples;
-            for (std::size_t n = 0; n < samples.size(); ++n) {
-                samples[n] += ahead * solution.currentSamples[n];
-            }
-            const SampledRipple ripple =
-                sampledRipple(samples, solution.conductionStart, harmonics);
             node.ripplePeakToPeak = ripple.peakToPeak;
             node.rippleRms = ripple.rms;
-            node.ripple = ripple.harmonics;
+            node.ripple = std::move(ripple.harmonics);
         }
         for (std::size_t i = 0; i < circuit.chain.size(); ++i) {
             if (elementNode[i] == input && circuit.chain[i].kind == ElementKind::ShuntCapacitor) {

@@ -17,9 +17,10 @@ namespace kivet {
 // The closed-form analysis of a supply's chain, fast enough for every keystroke: an estimate of
 // what a simulation of the same circuit measures, which the simulation confirms. What it leaves
 // out: a capacitor input's charging is solved into its first capacitor alone (the chain after
-// it draws its DC as a steady current; the first capacitor's ESR and the half-windings'
-// leakage are left out of the pulses); a node ahead of a first capacitor (series resistors from
-// the rectifier) carries its waveform and the pulses' drop between. For the seed's circuit the
+// it draws its DC as a steady current; the half-windings' leakage is left out, and the first
+// capacitor's ESR adds the pulses' drop to its node's waveform without slowing the charging); a
+// node ahead of a first capacitor (series resistors from the rectifier) carries its waveform and
+// the pulses' drop between. For the seed's circuit the
 // output's DC and ripple totals, the critical inductance and the resonance are the seed
 // analysis' own, its single 2f component at 0.6 U, while the output's harmonics stay the
 // chain's.

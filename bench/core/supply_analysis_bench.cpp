@@ -28,10 +28,12 @@ SupplyCircuit sixSections(RectifierModelKind kind) {
                      {ElementKind::ShuntCapacitor, "C6", "B6", 10e-6, 0.0},
                      {ElementKind::SeriesResistor, "R5", "B7", 22e3, 0.0},
                      {ElementKind::ShuntCapacitor, "C7", "B7", 10e-6, 0.0}};
-    circuit.loads = {
-        {"OUT", "B2", 0.14, 0.02, std::nullopt},   {"SCREEN", "B3", 0.02, 0.0, std::nullopt},
-        {"DRIVER", "B4", 0.01, 0.0, std::nullopt}, {"SPLIT", "B5", 0.004, 0.0, std::nullopt},
-        {"PRE", "B6", 0.002, 0.0, std::nullopt},   {"INPUT", "B7", 0.001, 0.0, 220e3}};
+    circuit.loads = {{"OUT", "B2", 0.14, 0.02, std::nullopt, std::nullopt},
+                     {"SCREEN", "B3", 0.02, 0.0, std::nullopt, std::nullopt},
+                     {"DRIVER", "B4", 0.01, 0.0, std::nullopt, std::nullopt},
+                     {"SPLIT", "B5", 0.004, 0.0, std::nullopt, std::nullopt},
+                     {"PRE", "B6", 0.002, 0.0, std::nullopt, std::nullopt},
+                     {"INPUT", "B7", 0.001, 0.0, 220e3, std::nullopt}};
     return circuit;
 }
 

@@ -53,9 +53,10 @@ TEST(CircuitAnalysis, DcDropsAsTheHandCalculationGivesThem) {
                          {ElementKind::ShuntCapacitor, "C1", "B1", 50e-6, 0.2},
                          {ElementKind::SeriesResistor, "R1", "B2", 1500.0, 0.0},
                          {ElementKind::ShuntCapacitor, "C2", "B2", 22e-6, 0.0}};
-        circuit.loads = {{"OUT", "B1", 0.15, 0.0, std::nullopt},
-                         {"PRE", "B2", 0.01, 0.0,
-                          c.bleeder > 0.0 ? std::optional<double>(c.bleeder) : std::nullopt}};
+        circuit.loads = {
+            {"OUT", "B1", 0.15, 0.0, std::nullopt, std::nullopt},
+            {"PRE", "B2", 0.01, 0.0,
+             c.bleeder > 0.0 ? std::optional<double>(c.bleeder) : std::nullopt, std::nullopt}};
         const SupplyAnalysis analysis = analyseSupply(circuit);
         ASSERT_TRUE(analysis.problems.empty());
         ASSERT_EQ(analysis.input, FilterInput::Choke);
@@ -128,7 +129,7 @@ TEST(CircuitAnalysis, RippleFallsThroughASectionAsItsClosedFormSays) {
                          {c.kind, c.kind == ElementKind::SeriesResistor ? "R1" : "L1", "B2",
                           c.value, c.resistance},
                          {ElementKind::ShuntCapacitor, "C2", "B2", c2, 0.0}};
-        circuit.loads = {{"OUT", "B2", 0.05, 0.0, std::nullopt}};
+        circuit.loads = {{"OUT", "B2", 0.05, 0.0, std::nullopt, std::nullopt}};
         const SupplyAnalysis analysis = analyseSupply(circuit);
         ASSERT_TRUE(analysis.problems.empty());
         ASSERT_EQ(analysis.input, FilterInput::Capacitor);
@@ -167,7 +168,7 @@ TEST(CircuitAnalysis, AChokeInputIsDrivenByTheRectifiedSine) {
     SupplyCircuit circuit = chokeInput(300.0, 0.0, RectifierModelKind::Ideal);
     circuit.chain = {{ElementKind::SeriesInductor, "L1", "B1", 10.0, 100.0},
                      {ElementKind::ShuntCapacitor, "C1", "B1", 100e-6, 0.0}};
-    circuit.loads = {{"OUT", "B1", 0.2, 0.0, std::nullopt}};
+    circuit.loads = {{"OUT", "B1", 0.2, 0.0, std::nullopt, std::nullopt}};
     const SupplyAnalysis analysis = analyseSupply(circuit);
     ASSERT_TRUE(analysis.problems.empty());
     const double crest = 300.0 * std::sqrt(2.0);
@@ -194,7 +195,7 @@ TEST(CircuitAnalysis, CriticalInductanceIsTheClassicalOne) {
         SupplyCircuit circuit = chokeInput(400.0, 0.0, RectifierModelKind::Ideal);
         circuit.chain = {{ElementKind::SeriesInductor, "L1", "B1", c.inductance, 0.0},
                          {ElementKind::ShuntCapacitor, "C1", "B1", 2000e-6, 0.0}};
-        circuit.loads = {{"BLEED", "B1", 0.0, 0.0, load}};
+        circuit.loads = {{"BLEED", "B1", 0.0, 0.0, load, std::nullopt}};
         const SupplyAnalysis analysis = analyseSupply(circuit);
         ASSERT_TRUE(analysis.criticalInductance.has_value());
         EXPECT_NEAR(*analysis.criticalInductance, critical, 0.02 * critical);
@@ -221,7 +222,7 @@ TEST(CircuitAnalysis, TheLoadHarmonicAtTheResonanceSwingsTheNode) {
     };
     for (const Case& c : {Case{0.02, true}, Case{0.0005, false}}) {
         SCOPED_TRACE(c.amplitude);
-        circuit.loads = {{"OUT", "B1", 0.2, c.amplitude, std::nullopt}};
+        circuit.loads = {{"OUT", "B1", 0.2, c.amplitude, std::nullopt, std::nullopt}};
         AnalysisOptions options;
         options.harmonicFrequency = resonance;
         const SupplyAnalysis analysis = analyseSupply(circuit, options);
@@ -252,7 +253,8 @@ SupplyCircuit seedChain(const DesignState& record, double windingShare) {
         {ElementKind::SeriesInductor, "LCH", "OUT", record.inductance, 0.0},
         {ElementKind::ShuntCapacitor, "COUT", "OUT", record.capacitance, 0.0},
     };
-    circuit.loads = {{"LOAD", "OUT", record.quiescentCurrent, record.harmonicAmplitude, {}}};
+    circuit.loads = {
+        {"LOAD", "OUT", record.quiescentCurrent, record.harmonicAmplitude, {}, std::nullopt}};
     return circuit;
 }
 
@@ -337,7 +339,7 @@ TEST(CircuitAnalysis, ACapacitorInputWarnsWhereItsEstimateHoldsLessWell) {
         circuit.transformer.halfWinding.leakageInductance = c.leakage;
         circuit.rectifierNode = "B1";
         circuit.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", c.capacitance, 0.0}};
-        circuit.loads = {{"OUT", "B1", 0.1, 0.0, std::nullopt}};
+        circuit.loads = {{"OUT", "B1", 0.1, 0.0, std::nullopt, std::nullopt}};
         const SupplyAnalysis analysis = analyseSupply(circuit);
         ASSERT_EQ(analysis.status, EstimateStatus::Applies);
         std::vector<AnalysisWarningKind> kinds;
@@ -367,7 +369,7 @@ TEST(CircuitAnalysis, ACapacitorInputWithOnlyABleederHoldsNearlyTheCrest) {
         circuit.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 47e-6, 0.0},
                          {ElementKind::SeriesResistor, "R1", "B2", 10e3, 0.0},
                          {ElementKind::ShuntCapacitor, "C2", "B2", 10e-6, 0.0}};
-        circuit.loads = {{"BLEED", "B2", 0.0, 0.0, 100e3}};
+        circuit.loads = {{"BLEED", "B2", 0.0, 0.0, 100e3, std::nullopt}};
         const SupplyAnalysis analysis = analyseSupply(circuit);
         ASSERT_EQ(analysis.status, EstimateStatus::Applies);
         const double crest = 300.0 * std::sqrt(2.0);
@@ -384,7 +386,7 @@ TEST(CircuitAnalysis, ASupplyWithProblemsIsNotAnalysed) {
     SupplyCircuit circuit = chokeInput(400.0, 0.0, RectifierModelKind::Ideal);
     circuit.chain = {{ElementKind::SeriesInductor, "L1", "B1", -1.0, 0.0},
                      {ElementKind::ShuntCapacitor, "C1", "B1", 100e-6, 0.0}};
-    circuit.loads = {{"OUT", "B1", 0.1, 0.0, std::nullopt}};
+    circuit.loads = {{"OUT", "B1", 0.1, 0.0, std::nullopt, std::nullopt}};
     const SupplyAnalysis analysis = analyseSupply(circuit);
     EXPECT_EQ(analysis.problems,
               (std::vector<SupplyProblem>{{SupplyProblemKind::ElementValue, "L1"}}));

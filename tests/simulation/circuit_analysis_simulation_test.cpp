@@ -49,9 +49,9 @@ std::vector<Chain> chains() {
                    {ElementKind::ShuntCapacitor, "C3", "B3", 22e-6, 0.0},
                    {ElementKind::SeriesResistor, "R2", "B4", 4700.0, 0.0},
                    {ElementKind::ShuntCapacitor, "C4", "B4", 4.7e-6, 0.0}};
-        c.loads = {{"OUT", "B2", 0.1, 0.0, std::nullopt},
-                   {"SCREEN", "B3", 0.02, 0.0, std::nullopt},
-                   {"DRIVER", "B4", 0.005, 0.0, 47e3}};
+        c.loads = {{"OUT", "B2", 0.1, 0.0, std::nullopt, std::nullopt},
+                   {"SCREEN", "B3", 0.02, 0.0, std::nullopt, std::nullopt},
+                   {"DRIVER", "B4", 0.005, 0.0, 47e3, std::nullopt}};
         table.push_back({"capacitor input, ideal diode, four nodes", c});
     }
     {
@@ -61,14 +61,14 @@ std::vector<Chain> chains() {
         c.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 40e-6, 0.0},
                    {ElementKind::SeriesResistor, "R1", "B2", 470.0, 0.0},
                    {ElementKind::ShuntCapacitor, "C2", "B2", 47e-6, 0.0}};
-        c.loads = {{"AMP", "B2", 0.12, 0.0, 100e3}};
+        c.loads = {{"AMP", "B2", 0.12, 0.0, 100e3, std::nullopt}};
         table.push_back({"capacitor input, valve law, C-R-C", c});
     }
     {
         // A silicon rectifier into one capacitor, and a bleeder on it.
         SupplyCircuit c = base(RectifierModelKind::Silicon, 250.0, 25.0);
         c.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 100e-6, 0.1}};
-        c.loads = {{"AMP", "B1", 0.15, 0.0, 220e3}};
+        c.loads = {{"AMP", "B1", 0.15, 0.0, 220e3, std::nullopt}};
         table.push_back({"capacitor input, silicon, one capacitor", c});
     }
     {
@@ -79,7 +79,8 @@ std::vector<Chain> chains() {
                    {ElementKind::ShuntCapacitor, "C1", "B1", 100e-6, 0.0},
                    {ElementKind::SeriesResistor, "R1", "B2", 1000.0, 0.0},
                    {ElementKind::ShuntCapacitor, "C2", "B2", 47e-6, 0.0}};
-        c.loads = {{"OUT", "B1", 0.1, 0.0, std::nullopt}, {"PRE", "B2", 0.01, 0.0, 100e3}};
+        c.loads = {{"OUT", "B1", 0.1, 0.0, std::nullopt, std::nullopt},
+                   {"PRE", "B2", 0.01, 0.0, 100e3, std::nullopt}};
         table.push_back({"capacitor input behind a resistor, silicon, C-R-C", c});
     }
     {
@@ -89,14 +90,15 @@ std::vector<Chain> chains() {
                    {ElementKind::ShuntCapacitor, "C1", "B2", 50e-6, 0.0},
                    {ElementKind::SeriesResistor, "R1", "B3", 2200.0, 0.0},
                    {ElementKind::ShuntCapacitor, "C2", "B3", 22e-6, 0.0}};
-        c.loads = {{"OUT", "B2", 0.15, 0.0, std::nullopt}, {"PRE", "B3", 0.01, 0.0, 68e3}};
+        c.loads = {{"OUT", "B2", 0.15, 0.0, std::nullopt, std::nullopt},
+                   {"PRE", "B3", 0.01, 0.0, 68e3, std::nullopt}};
         table.push_back({"choke input, ideal diode, L-C-R-C", c});
     }
     {
         SupplyCircuit c = base(RectifierModelKind::ValveLaw, 400.0, 60.0);
         c.chain = {{ElementKind::SeriesInductor, "L1", "B2", 8.0, 120.0},
                    {ElementKind::ShuntCapacitor, "C1", "B2", 40e-6, 0.0}};
-        c.loads = {{"OUT", "B2", 0.2, 0.0, std::nullopt}};
+        c.loads = {{"OUT", "B2", 0.2, 0.0, std::nullopt, std::nullopt}};
         table.push_back({"choke input, valve law, L-C", c});
     }
     return table;

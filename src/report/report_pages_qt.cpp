@@ -11,16 +11,37 @@ ReportPages::ReportPages(QPagedPaintDevice& device, QPainter& painter)
     : device_(device),
       painter_(painter),
       page_(painter.viewport()),
-      gap_(device.logicalDpiY() / 6) {}
+      gap_(device.logicalDpiY() / 6),
+      width_(page_.width()) {}
 
 int ReportPages::lines(int count) const {
     return count * painter_.fontMetrics().height();
 }
 
 void ReportPages::makeRoom(int height) {
-    if (top_ > 0 && top_ + height > page_.height()) {
+    if (!inColumns_ && top_ > 0 && top_ + height > page_.height()) {
         newPage();
     }
+}
+
+void ReportPages::beginColumns() {
+    inColumns_ = true;
+    columnsTop_ = top_;
+    columnsBottom_ = top_;
+}
+
+void ReportPages::column(int left, int width) {
+    columnsBottom_ = std::max(columnsBottom_, top_);
+    top_ = columnsTop_;
+    left_ = left;
+    width_ = width;
+}
+
+void ReportPages::endColumns() {
+    top_ = std::max(columnsBottom_, top_);
+    inColumns_ = false;
+    left_ = 0;
+    width_ = page_.width();
 }
 
 void ReportPages::newPage() {
@@ -36,9 +57,9 @@ void ReportPages::text(const QString& text, bool bold, double scale) {
     painter_.setFont(font);
     const int flags = static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
     const QRect bounds =
-        painter_.boundingRect(QRect(0, 0, page_.width(), page_.height()), flags, text);
+        painter_.boundingRect(QRect(0, 0, width_, page_.height()), flags, text);
     makeRoom(bounds.height());
-    painter_.drawText(QRect(0, top_, page_.width(), bounds.height()), flags, text);
+    painter_.drawText(QRect(left_, top_, width_, bounds.height()), flags, text);
     top_ += bounds.height();
     painter_.setFont(body);
 }
@@ -56,7 +77,7 @@ void ReportPages::space() {
 
 QRect ReportPages::band(int height) {
     makeRoom(height);
-    const QRect band(0, top_, page_.width(), height);
+    const QRect band(left_, top_, width_, height);
     top_ += height + gap_ / 2;
     return band;
 }
@@ -68,7 +89,7 @@ QRect ReportPages::image(const QImage& image, int width) {
     const int height = static_cast<int>(static_cast<double>(width) * image.height() /
                                          std::max(1, image.width()));
     makeRoom(height);
-    const QRect target(0, top_, width, height);
+    const QRect target(left_, top_, width, height);
     painter_.drawImage(target, image);
     top_ += height + gap_ / 2;
     return target;
@@ -93,9 +114,9 @@ void ReportPages::table(const QStringList& headers, const std::vector<TableRow>&
     std::vector<int> widths(static_cast<std::size_t>(columns), 0);
     for (int c = 0; c < columns; ++c) {
         int& width = widths[static_cast<std::size_t>(c)];
-        width = measure(headers.at(c), bold, page_.width()).width();
+        width = measure(headers.at(c), bold, width_).width();
         for (const TableRow& row : rows) {
-            width = std::max(width, measure(row.cells.value(c), plain, page_.width()).width());
+            width = std::max(width, measure(row.cells.value(c), plain, width_).width());
         }
         width += 2 * padding;
     }
@@ -103,7 +124,7 @@ void ReportPages::table(const QStringList& headers, const std::vector<TableRow>&
     for (int c = 1; c < columns; ++c) {
         others += widths[static_cast<std::size_t>(c)];
     }
-    widths[0] = std::max(page_.width() / 5, std::min(widths[0], page_.width() - others));
+    widths[0] = std::max(width_ / 5, std::min(widths[0], width_ - others));
 
     const auto drawRow = [&](const QStringList& cells, const QBrush& background, bool header) {
         const QFont& font = header ? bold : plain;
@@ -115,7 +136,7 @@ void ReportPages::table(const QStringList& headers, const std::vector<TableRow>&
         painter_.setFont(font);
         height += padding;
         makeRoom(height);
-        int left = 0;
+        int left = left_;
         for (int c = 0; c < columns; ++c) {
             const int width = widths[static_cast<std::size_t>(c)];
             const QRect cell(left, top_, width, height);
@@ -129,7 +150,7 @@ void ReportPages::table(const QStringList& headers, const std::vector<TableRow>&
                               static_cast<int>(alignment | Qt::TextWordWrap), cells.value(c));
             left += width;
         }
-        painter_.drawLine(0, top_ + height, left, top_ + height);
+        painter_.drawLine(left_, top_ + height, left, top_ + height);
         top_ += height;
     };
     drawRow(headers, QBrush(), true);

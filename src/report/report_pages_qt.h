@@ -25,7 +25,8 @@ public:
     ReportPages(QPagedPaintDevice& device, QPainter& painter);
 
     QPainter& painter() { return painter_; }
-    int width() const { return page_.width(); }
+    // The width of the column being painted: the page's, outside beginColumns.
+    int width() const { return width_; }
     int gap() const { return gap_; }
     // The height of `count` lines of text.
     int lines(int count) const;
@@ -42,6 +43,11 @@ public:
     QRect band(int height);
     // `image` at `width` of the page's width, left-aligned; returns its rectangle.
     QRect image(const QImage& image, int width);
+    // Columns side by side: each column() starts at the top where beginColumns was called, and
+    // endColumns continues below the longest. A column never breaks to a new page.
+    void beginColumns();
+    void column(int left, int width);
+    void endColumns();
     // A table as text. Columns get what their widest cell needs; the first, the names, takes
     // what is left and wraps. `numeric` columns are aligned right.
     void table(const QStringList& headers, const std::vector<TableRow>& rows,
@@ -53,6 +59,11 @@ private:
     QRect page_;
     int gap_;
     int top_ = 0;
+    int left_ = 0;
+    int width_;
+    bool inColumns_ = false;
+    int columnsTop_ = 0;
+    int columnsBottom_ = 0;
 };
 
 }  // namespace kivet

@@ -219,51 +219,29 @@ void paintVerdicts(ReportPages& pages, const ReportInput& input) {
     }
 }
 
-// The schematic, and beside it the values it stands for.
-void paintSchematic(ReportPages& pages, const ReportInput& input, const FilterTexts& results) {
-    const bool english = currentLanguage() == Language::English;
-    const QImage schematic =
-        renderedPicture(english ? QStringLiteral("schematic135_en@2x") : QStringLiteral("schematic135@2x"));
-    const int width = pages.width() * 11 / 20;
-    const int height = schematic.isNull() ? pages.lines(8)
-                                          : std::max(pages.lines(8),
-                                                     width * schematic.height() /
-                                                         std::max(1, schematic.width()));
-    pages.heading(DesignReport::tr("Схема"), height);
-    const QRect band = pages.band(height);
-    QPainter& painter = pages.painter();
-    if (!schematic.isNull()) {
-        painter.drawImage(QRect(band.left(), band.top(), width, width * schematic.height() /
-                                                                    std::max(1, schematic.width())),
-                          schematic);
-    }
-    QStringList values;
-    for (const int id : {kVoltageEdit, kResistanceEdit, kInductanceEdit, kCapacitanceEdit,
-                         kQuiescentCurrentEdit, kHarmonicAmplitudeEdit}) {
-        for (const Quantity& q : kInputs) {
-            if (q.controlId == id) {
-                const QString name = word(q.name);
-                values.append(QStringLiteral("%1 = %2 %3")
-                                  .arg(name.section(QStringLiteral(" — "), 0, 0),
-                                       inputText(input, id), word(q.unit)));
-            }
-        }
-    }
-    values.append(DesignReport::tr("Uo = %1 В").arg(resultText(results, kDcVoltageText)));
-    const QRect text = band.adjusted(width + pages.gap(), 0, 0, 0);
-    painter.drawText(text, static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter),
-                     values.join(QLatin1Char('\n')));
-}
-
+// The schematic, and beside it the inputs it stands for; the results below.
 void paintQuantities(ReportPages& pages, const ReportInput& input, const FilterTexts& results) {
+    const bool english = currentLanguage() == Language::English;
+    const QImage schematic = renderedPicture(english ? QStringLiteral("schematic135_en@2x")
+                                                     : QStringLiteral("schematic135@2x"));
+    const int full = pages.width();
+    const int pictureWidth = full * 9 / 20;
     std::vector<TableRow> inputs;
     for (const Quantity& q : kInputs) {
         inputs.push_back({{word(q.name), inputText(input, q.controlId), word(q.unit)}, QBrush()});
     }
-    pages.heading(DesignReport::tr("Исходные данные"), pages.lines(4));
+    // Room for the taller of the two, so that neither breaks to the next page.
+    pages.heading(DesignReport::tr("Схема и исходные данные"), pages.lines(14));
+    pages.beginColumns();
+    pages.column(0, pictureWidth);
+    pages.space();
+    pages.image(schematic, pictureWidth);
+    pages.column(pictureWidth + pages.gap(), full - pictureWidth - pages.gap());
     pages.table({DesignReport::tr("Величина"), DesignReport::tr("Значение"),
                  DesignReport::tr("Единица")},
                 inputs, {false, true, false});
+    pages.endColumns();
+
     std::vector<TableRow> found;
     for (const Quantity& q : kResults) {
         found.push_back({{word(q.name), resultText(results, q.controlId), word(q.unit)}, QBrush()});
@@ -376,7 +354,6 @@ bool paintReport(QPagedPaintDevice& device, const ReportInput& input) {
                    .arg(fromCore(input.version), fromCore(input.date)));
     const FilterTexts results = resultTexts(input);
     paintVerdicts(pages, input);
-    paintSchematic(pages, input, results);
     paintQuantities(pages, input, results);
     paintRectifierAndAssumptions(pages, input);
 

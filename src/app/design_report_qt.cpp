@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPdfWriter>
 #include <algorithm>
 
@@ -17,8 +19,7 @@
 #include "report/report_painter_qt.h"
 #include "simulation/simulation_runner_qt.h"
 #include "simulation/simulation_window_qt.h"
-#include "state/field_text.h"
-#include "sweep/design_sweep.h"
+#include "sweep/design_curves_window_qt.h"
 #include "ui/language_qt.h"
 
 namespace kivet {
@@ -84,46 +85,34 @@ std::optional<ReportSimulation> simulationOf(const CKivetDlg& window) {
     return report;
 }
 
-// The main window's design curves as the settings choose them, swept anew from the record.
-std::optional<ReportCurves> curvesOf(CKivetDlg& window) {
-    const QWidget* open = window.designCurvesWindow();
-    const CurvesSettings& settings = window.sections().curves;
-    if (open == nullptr || !open->isVisible() || settings.input == 0 || settings.results.empty()) {
+// The main window's design curves as the window plots them: the core's sweep of the record.
+std::optional<ReportCurves> curvesOf(const CKivetDlg& window) {
+    if (window.designCurvesWindow() == nullptr || !window.designCurvesWindow()->isVisible()) {
         return std::nullopt;
     }
-    SweepRange range;
-    range.from = parseFieldNumber(settings.from);
-    range.to = parseFieldNumber(settings.to);
-    const double points = parseFieldNumber(settings.points);
-    range.points = points >= kMinSweepPoints && points <= kMaxSweepPoints
-                       ? static_cast<int>(points)
-                       : 0;
-    range.scale = settings.logarithmic ? SweepScale::Logarithmic : SweepScale::Linear;
-    if (validateSweepRange(range) != SweepRangeError::None) {
+    // Like the simulation window, from the module: inline accessors and Qt's own widgets only.
+    const auto* open = static_cast<const DesignCurvesWindow*>(window.designCurvesWindow());
+    if (open->curves().empty()) {
         return std::nullopt;
     }
-    const FilterSweep sweep = sweepFilter(window.state(), settings.input, range);
-    const auto word = [](const char* russian) { return coreWord(russian).toStdString(); };
+    const int input = open->inputBox()->currentData().toInt();
     ReportCurves curves;
-    for (const SweepQuantity& quantity : kFilterSweepInputs) {
-        if (quantity.id == settings.input) {
-            curves.inputName = sweepQuantityTitle(quantity, word);
+    const auto word = [](const char* russian) { return coreWord(russian).toStdString(); };
+    const auto named = [&](const auto& quantities) {
+        for (const SweepQuantity& quantity : quantities) {
+            if (quantity.id == input) {
+                curves.inputName = sweepQuantityTitle(quantity, word);
+            }
         }
+    };
+    if (open->subject() == CurvesSubject::Filter) {
+        named(kFilterSweepInputs);
+    } else {
+        named(kChokeSweepInputs);
     }
-    curves.logarithmic = settings.logarithmic;
-    for (const FilterSweepRow& row : sweep.rows) {
-        curves.inputs.push_back(row.requested);
-    }
-    for (const int result : settings.results) {
-        if (result < 0 || result >= kFilterSweepResultCount) {
-            continue;
-        }
-        ReportCurve curve;
-        curve.name = sweepQuantityTitle(kFilterSweepResults[static_cast<std::size_t>(result)], word);
-        for (const FilterSweepRow& row : sweep.rows) {
-            curve.values.push_back(row.results[static_cast<std::size_t>(result)]);
-        }
-        curves.curves.push_back(std::move(curve));
+    curves.logarithmic = open->logarithmicBox()->isChecked();
+    for (const ChartCurve& shown : open->curves()) {
+        curves.curves.push_back({shown.title.toStdString(), shown.x, shown.y});
     }
     return curves;
 }

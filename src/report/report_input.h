@@ -37,13 +37,13 @@ struct ReportSimulation {
 // One curve of the design curves: a result against the swept input.
 struct ReportCurve {
     std::string name;  // the result's name and unit, in the report's language
+    std::vector<double> inputs;
     std::vector<double> values;
 };
 
 struct ReportCurves {
     std::string inputName;  // the swept input's name and unit, in the report's language
     bool logarithmic = false;
-    std::vector<double> inputs;
     std::vector<ReportCurve> curves;
 };
 

@@ -146,7 +146,7 @@ void paintImpedanceSection(ReportPages& pages, const ReportInput& input) {
 }
 
 void paintCurvesSection(ReportPages& pages, const ReportInput& input) {
-    if (!input.curves || input.curves->inputs.empty()) {
+    if (!input.curves || input.curves->curves.empty()) {
         return;
     }
     const ReportCurves& curves = *input.curves;
@@ -158,7 +158,7 @@ void paintCurvesSection(ReportPages& pages, const ReportInput& input) {
         figure.xTitle = fromCore(curves.inputName);
         figure.yTitle = fromCore(curve.name);
         figure.logarithmicX = curves.logarithmic;
-        figure.series.push_back({fromCore(curve.name), seriesColor(index++), curves.inputs,
+        figure.series.push_back({fromCore(curve.name), seriesColor(index++), curve.inputs,
                                  curve.values});
         paintPlotFigure(pages.painter(), pages.band(plotHeight(pages)), figure);
     }
@@ -173,7 +173,13 @@ void paintSimulationSection(ReportPages& pages, const ReportInput& input) {
     pages.heading(DesignReport::tr("Моделирование"), pages.lines(6));
     pages.text(simulationText(simulation.inputs));
     std::vector<TableRow> rows;
+    bool ownHeading = false;
     for (const ReportRow& row : simulation.table.rows) {
+        // What only the time domain shows comes under a heading of its own.
+        if (row.simulationOnly && !ownHeading) {
+            ownHeading = true;
+            rows.push_back({{DesignReport::tr("Только моделирование")}, QBrush(QColor(235, 235, 235))});
+        }
         QBrush background;
         if (row.mark == ReportMark::Warning) {
             background = kWarningBackground;

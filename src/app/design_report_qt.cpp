@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/design_report_qt.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QPdfWriter>
 #include <algorithm>
 
@@ -73,8 +73,8 @@ std::optional<ReportSimulation> simulationOf(const CKivetDlg& window) {
                 input.noLoad = measurements;
                 break;
         }
-        report.runs.push_back({kind, run->voltageTime, run->outputVoltage, run->currentTime,
-                               run->chokeMilliamperes});
+        report.runs.push_back(
+            {kind, run->voltageTime, run->outputVoltage, run->currentTime, run->chokeMilliamperes});
     }
     if (report.runs.empty()) {
         return std::nullopt;

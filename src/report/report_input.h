@@ -28,9 +28,9 @@ struct ReportRunTraces {
 };
 
 struct ReportSimulation {
-    SimulationReport table;        // the analysis beside what the runs measured
-    SimulationMessage inputs;      // what the runs were made of, on one line
-    double harmonicFrequency = 0.0;  // Hz, of the harmonic run
+    SimulationReport table;             // the analysis beside what the runs measured
+    SimulationMessage inputs;           // what the runs were made of, on one line
+    double harmonicFrequency = 0.0;     // Hz, of the harmonic run
     std::vector<ReportRunTraces> runs;  // every run that was measured, in the order they ran
 };
 

@@ -56,8 +56,7 @@ void ReportPages::text(const QString& text, bool bold, double scale) {
     font.setPointSizeF(body.pointSizeF() * scale);
     painter_.setFont(font);
     const int flags = static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
-    const QRect bounds =
-        painter_.boundingRect(QRect(0, 0, width_, page_.height()), flags, text);
+    const QRect bounds = painter_.boundingRect(QRect(0, 0, width_, page_.height()), flags, text);
     makeRoom(bounds.height());
     painter_.drawText(QRect(left_, top_, width_, bounds.height()), flags, text);
     top_ += bounds.height();
@@ -86,8 +85,8 @@ QRect ReportPages::image(const QImage& image, int width) {
     if (image.isNull()) {
         return {};
     }
-    const int height = static_cast<int>(static_cast<double>(width) * image.height() /
-                                         std::max(1, image.width()));
+    const int height =
+        static_cast<int>(static_cast<double>(width) * image.height() / std::max(1, image.width()));
     makeRoom(height);
     const QRect target(left_, top_, width, height);
     painter_.drawImage(target, image);

@@ -147,24 +147,23 @@ void paintVerdicts(ReportPages& pages, const ReportInput& input) {
     const double residual = analysis.quantities.residualCurrent;
     const bool continuous = analysis.verdict != FilterVerdict::CutOff;
     failed += continuous ? 0 : 1;
-    rows.push_back(checkRow(
-        DesignReport::tr("Ток дросселя без отсечки: K = Io − H·I1 > 0"),
-        DesignReport::tr("K = %1 мА").arg(number("%.2f", residual * 1000.0)),
-        record.quiescentCurrent != 0.0f ? percent(100.0 * residual / record.quiescentCurrent)
-                                        : QStringLiteral("—"),
-        passed(continuous), continuous ? Verdict::Within : Verdict::Exceeded));
+    rows.push_back(checkRow(DesignReport::tr("Ток дросселя без отсечки: K = Io − H·I1 > 0"),
+                            DesignReport::tr("K = %1 мА").arg(number("%.2f", residual * 1000.0)),
+                            record.quiescentCurrent != 0.0f
+                                ? percent(100.0 * residual / record.quiescentCurrent)
+                                : QStringLiteral("—"),
+                            passed(continuous), continuous ? Verdict::Within : Verdict::Exceeded));
 
     const double inductance = record.inductance;
     const double least = record.minInductance;
     const bool inductive = inductance > least;
     failed += inductive ? 0 : 1;
-    rows.push_back(checkRow(
-        DesignReport::tr("Индуктивный характер нагрузки: L > Lmin"),
-        DesignReport::tr("L = %1 Гн, Lmin = %2 Гн")
-            .arg(number("%.2f", inductance), number("%.2f", least)),
-        inductance != 0.0 ? percent(100.0 * (inductance - least) / inductance)
-                          : QStringLiteral("—"),
-        passed(inductive), inductive ? Verdict::Within : Verdict::Exceeded));
+    rows.push_back(checkRow(DesignReport::tr("Индуктивный характер нагрузки: L > Lmin"),
+                            DesignReport::tr("L = %1 Гн, Lmin = %2 Гн")
+                                .arg(number("%.2f", inductance), number("%.2f", least)),
+                            inductance != 0.0 ? percent(100.0 * (inductance - least) / inductance)
+                                              : QStringLiteral("—"),
+                            passed(inductive), inductive ? Verdict::Within : Verdict::Exceeded));
 
     rows.push_back(checkRow(DesignReport::tr("Характер переходных процессов"),
                             coreWord(transientCharacterText(analysis.transient)),
@@ -179,8 +178,8 @@ void paintVerdicts(ReportPages& pages, const ReportInput& input) {
             const RatingUnit unit = ratingInfo(line.rating).unit;
             failed += line.verdict == Verdict::Exceeded ? 1 : 0;
             rows.push_back(checkRow(
-                DesignReport::tr("%1 (%2)")
-                    .arg(RatingTexts::stressName(line.stress), RatingTexts::sourceName(line.source)),
+                DesignReport::tr("%1 (%2)").arg(RatingTexts::stressName(line.stress),
+                                                RatingTexts::sourceName(line.source)),
                 DesignReport::tr("%1 при допустимом %2")
                     .arg(ratingValueText(*line.value, unit), ratingValueText(*line.limit, unit)),
                 line.margin ? percent(*line.margin) : QStringLiteral("—"),
@@ -195,12 +194,11 @@ void paintVerdicts(ReportPages& pages, const ReportInput& input) {
     if (input.simulation) {
         const SimulationReport& table = input.simulation->table;
         failed += table.chokeCurrentStops ? 1 : 0;
-        rows.push_back(checkRow(
-            DesignReport::tr("Моделирование: ток дросселя без отсечки"),
-            table.chokeCurrentStops ? simulationText(table.chokeCurrentNotice)
-                                    : DesignReport::tr("не прерывается"),
-            QStringLiteral("—"), passed(!table.chokeCurrentStops),
-            table.chokeCurrentStops ? Verdict::Exceeded : Verdict::Within));
+        rows.push_back(checkRow(DesignReport::tr("Моделирование: ток дросселя без отсечки"),
+                                table.chokeCurrentStops ? simulationText(table.chokeCurrentNotice)
+                                                        : DesignReport::tr("не прерывается"),
+                                QStringLiteral("—"), passed(!table.chokeCurrentStops),
+                                table.chokeCurrentStops ? Verdict::Exceeded : Verdict::Within));
     } else {
         rows.push_back(checkRow(DesignReport::tr("Моделирование"),
                                 DesignReport::tr("не выполнялось"), QStringLiteral("—"),
@@ -237,9 +235,9 @@ void paintQuantities(ReportPages& pages, const ReportInput& input, const FilterT
     pages.space();
     pages.image(schematic, pictureWidth);
     pages.column(pictureWidth + pages.gap(), full - pictureWidth - pages.gap());
-    pages.table({DesignReport::tr("Величина"), DesignReport::tr("Значение"),
-                 DesignReport::tr("Единица")},
-                inputs, {false, true, false});
+    pages.table(
+        {DesignReport::tr("Величина"), DesignReport::tr("Значение"), DesignReport::tr("Единица")},
+        inputs, {false, true, false});
     pages.endColumns();
 
     std::vector<TableRow> found;
@@ -247,9 +245,9 @@ void paintQuantities(ReportPages& pages, const ReportInput& input, const FilterT
         found.push_back({{word(q.name), resultText(results, q.controlId), word(q.unit)}, QBrush()});
     }
     pages.heading(DesignReport::tr("Результаты расчёта"), pages.lines(4));
-    pages.table({DesignReport::tr("Величина"), DesignReport::tr("Значение"),
-                 DesignReport::tr("Единица")},
-                found, {false, true, false});
+    pages.table(
+        {DesignReport::tr("Величина"), DesignReport::tr("Значение"), DesignReport::tr("Единица")},
+        found, {false, true, false});
 }
 
 QString modelText(const RectifierModel& model) {
@@ -305,18 +303,16 @@ void paintRectifierAndAssumptions(ReportPages& pages, const ReportInput& input) 
         for (const ReportRunTraces& run : input.simulation->runs) {
             runs.append(reportRunName(run.kind, input.simulation->harmonicFrequency));
         }
-        pages.text(DesignReport::tr("Моделирование (ngspice): %1; прогоны: %2.")
-                       .arg(simulationText(input.simulation->inputs),
-                            runs.join(QStringLiteral(", "))));
+        pages.text(
+            DesignReport::tr("Моделирование (ngspice): %1; прогоны: %2.")
+                .arg(simulationText(input.simulation->inputs), runs.join(QStringLiteral(", "))));
     } else {
         pages.text(DesignReport::tr("Моделирование не выполнялось: в отчёте только расчёт."));
     }
     if (input.ratingsEntered) {
-        const bool simulated =
-            std::any_of(input.ratingReport.lines.begin(), input.ratingReport.lines.end(),
-                        [](const StressLine& line) {
-                            return line.source == StressSource::Simulation;
-                        });
+        const bool simulated = std::any_of(
+            input.ratingReport.lines.begin(), input.ratingReport.lines.end(),
+            [](const StressLine& line) { return line.source == StressSource::Simulation; });
         pages.text(simulated
                        ? DesignReport::tr("Нагрузки деталей: по формулам идеального выпрямителя и "
                                           "по моделированию с выбранной моделью вентиля.")

@@ -52,7 +52,7 @@ QString numberText(double value) {
 
 QColor seriesColor(std::size_t index) {
     static const std::array<QColor, 6> colors = {
-        QColor(0, 90, 180), QColor(200, 40, 30), QColor(0, 130, 60),
+        QColor(0, 90, 180), QColor(200, 40, 30),  QColor(0, 130, 60),
         QColor(150, 80, 0), QColor(120, 40, 160), QColor(60, 60, 60),
     };
     return colors[index % colors.size()];
@@ -149,9 +149,8 @@ void paintPlotFigure(QPainter& painter, const QRect& area, const PlotFigure& fig
     }
     painter.setPen(QPen(Qt::black, 0));
     painter.drawRect(frame);
-    painter.drawText(
-        QRect(frame.left(), frame.bottom() + line + line / 4, frame.width(), line),
-        Qt::AlignRight | Qt::AlignTop, figure.xTitle);
+    painter.drawText(QRect(frame.left(), frame.bottom() + line + line / 4, frame.width(), line),
+                     Qt::AlignRight | Qt::AlignTop, figure.xTitle);
 
     painter.setClipRect(frame);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -192,7 +191,8 @@ void paintPlotFigure(QPainter& painter, const QRect& area, const PlotFigure& fig
         QPen pen(series.color);
         pen.setWidthF(painter.device()->logicalDpiX() / 100.0);
         painter.setPen(pen);
-        painter.drawLine(QPointF(left, top + line / 2.0), QPointF(left + 1.5 * line, top + line / 2.0));
+        painter.drawLine(QPointF(left, top + line / 2.0),
+                         QPointF(left + 1.5 * line, top + line / 2.0));
         painter.setPen(Qt::black);
         painter.drawText(QRect(left + 2 * line, top, width, line), Qt::AlignLeft | Qt::AlignVCenter,
                          series.name);

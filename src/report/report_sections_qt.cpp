@@ -32,7 +32,8 @@ struct ChokeLabel {
 
 // The choke window's fields by their labels there, inputs top to bottom, then the results.
 constexpr std::array<ChokeLabel, 15> kChokeInputLabels = {{
-    {kChokeCoreAreaEdit, QT_TRANSLATE_NOOP("ChokeDialog", "S - Сечение сердечника дросселя, кв.см.")},
+    {kChokeCoreAreaEdit,
+     QT_TRANSLATE_NOOP("ChokeDialog", "S - Сечение сердечника дросселя, кв.см.")},
     {kPermeabilityEdit,
      QT_TRANSLATE_NOOP("ChokeDialog", "Магнитная проницаемость железа в рабочей точке")},
     {kPathLengthEdit,
@@ -94,10 +95,11 @@ void paintChokeSection(ReportPages& pages, const ReportInput& input) {
     std::vector<TableRow> inputs;
     for (const ChokeLabel& label : kChokeInputLabels) {
         const InputField* field = findChokeInput(label.controlId);
-        inputs.push_back({{chokeLabel(label.label),
-                           field != nullptr ? fromCore(inputRefreshText(input.record, *field)).trimmed()
-                                            : QString()},
-                          QBrush()});
+        inputs.push_back(
+            {{chokeLabel(label.label),
+              field != nullptr ? fromCore(inputRefreshText(input.record, *field)).trimmed()
+                               : QString()},
+             QBrush()});
     }
     pages.table({DesignReport::tr("Исходные данные"), DesignReport::tr("Значение")}, inputs,
                 {false, true});
@@ -116,8 +118,8 @@ void paintChokeSection(ReportPages& pages, const ReportInput& input) {
 }
 
 void paintImpedanceSection(ReportPages& pages, const ReportInput& input) {
-    const ImpedancePlot plot = buildImpedancePlot(input.record.resistance,
-                                                  input.record.inductance, input.record.capacitance);
+    const ImpedancePlot plot = buildImpedancePlot(input.record.resistance, input.record.inductance,
+                                                  input.record.capacitance);
     // The plot's own pixels, as its window has them; the frame is drawn within this box.
     int right = 0;
     int bottom = 0;
@@ -154,12 +156,13 @@ void paintCurvesSection(ReportPages& pages, const ReportInput& input) {
     std::size_t index = 0;
     for (const ReportCurve& curve : curves.curves) {
         PlotFigure figure;
-        figure.title = DesignReport::tr("%1 от %2").arg(fromCore(curve.name), fromCore(curves.inputName));
+        figure.title =
+            DesignReport::tr("%1 от %2").arg(fromCore(curve.name), fromCore(curves.inputName));
         figure.xTitle = fromCore(curves.inputName);
         figure.yTitle = fromCore(curve.name);
         figure.logarithmicX = curves.logarithmic;
-        figure.series.push_back({fromCore(curve.name), seriesColor(index++), curve.inputs,
-                                 curve.values});
+        figure.series.push_back(
+            {fromCore(curve.name), seriesColor(index++), curve.inputs, curve.values});
         paintPlotFigure(pages.painter(), pages.band(plotHeight(pages)), figure);
     }
 }
@@ -178,7 +181,8 @@ void paintSimulationSection(ReportPages& pages, const ReportInput& input) {
         // What only the time domain shows comes under a heading of its own.
         if (row.simulationOnly && !ownHeading) {
             ownHeading = true;
-            rows.push_back({{DesignReport::tr("Только моделирование")}, QBrush(QColor(235, 235, 235))});
+            rows.push_back(
+                {{DesignReport::tr("Только моделирование")}, QBrush(QColor(235, 235, 235))});
         }
         QBrush background;
         if (row.mark == ReportMark::Warning) {
@@ -270,16 +274,17 @@ void paintRatingsSection(ReportPages& pages, const ReportInput& input) {
         } else if (line.verdict == Verdict::Close) {
             background = kCautionBackground;
         }
-        lines.push_back({{RatingTexts::stressName(line.stress), RatingTexts::sourceName(line.source),
-                          value(line.value), value(line.limit),
-                          line.margin ? fixed(*line.margin, 1) : QStringLiteral("—"), verdict},
-                         background});
+        lines.push_back(
+            {{RatingTexts::stressName(line.stress), RatingTexts::sourceName(line.source),
+              value(line.value), value(line.limit),
+              line.margin ? fixed(*line.margin, 1) : QStringLiteral("—"), verdict},
+             background});
     }
     pages.space();
-    pages.table({DesignReport::tr("Величина"), DesignReport::tr("По"), DesignReport::tr("Нагрузка"),
-                 DesignReport::tr("Допустимо"), DesignReport::tr("Запас, %"),
-                 DesignReport::tr("Оценка")},
-                lines, {false, false, true, true, true, false});
+    pages.table(
+        {DesignReport::tr("Величина"), DesignReport::tr("По"), DesignReport::tr("Нагрузка"),
+         DesignReport::tr("Допустимо"), DesignReport::tr("Запас, %"), DesignReport::tr("Оценка")},
+        lines, {false, false, true, true, true, false});
     pages.text(RatingTexts::summary(input.ratingReport.summary), true);
     pages.text(DesignReport::tr("Uo по расчёту (всё R последовательно): %1 В.")
                    .arg(ratingValueText(input.record.dcVoltage, RatingUnit::Volt)));

@@ -10,10 +10,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/design_report_qt.h"
@@ -78,11 +78,11 @@ TEST(DesignReport, HoldsEveryTextOfTheMainWindowAndRenders) {
                      status);
     ASSERT_EQ(status, 0);
     // Every input, result and verdict on the first page.
-    const QString text = test::runProgram(
-        QStringLiteral("pdftotext"),
-        {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-         QStringLiteral("1"), pdf, QStringLiteral("-")},
-        status);
+    const QString text =
+        test::runProgram(QStringLiteral("pdftotext"),
+                         {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
+                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")},
+                         status);
     ASSERT_EQ(status, 0);
     int checked = 0;
     for (const ControlTemplate& control : mainDialogTemplate().controls) {
@@ -107,8 +107,8 @@ TEST(DesignReport, HoldsEveryTextOfTheMainWindowAndRenders) {
                                "Открыть проект", "Перенести результат", "Закрыть"}) {
         EXPECT_FALSE(whole.contains(QString::fromUtf8(button))) << button;
     }
-    const QString images = test::runProgram(QStringLiteral("pdfimages"),
-                                            {QStringLiteral("-list"), pdf}, status);
+    const QString images =
+        test::runProgram(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, status);
     ASSERT_EQ(status, 0);
     qsizetype pictures = 0;
     for (const QString& line : images.split(QLatin1Char('\n'))) {
@@ -222,11 +222,11 @@ TEST(DesignReport, TheFirstPageSumsUpTheVerdictsWithTheirMargins) {
     }
     ASSERT_FALSE(pdf.isEmpty());
     int status = 0;
-    const QString first = test::runProgram(
-        QStringLiteral("pdftotext"),
-        {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-         QStringLiteral("1"), pdf, QStringLiteral("-")},
-        status);
+    const QString first =
+        test::runProgram(QStringLiteral("pdftotext"),
+                         {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
+                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")},
+                         status);
     ASSERT_EQ(status, 0);
     const QString flowing = first.simplified();
     EXPECT_TRUE(first.contains(QStringLiteral("Отчёт о расчёте: verdicts.kivet")));
@@ -244,15 +244,17 @@ TEST(DesignReport, TheFirstPageSumsUpTheVerdictsWithTheirMargins) {
         {"0.200 при допустимом 0.210", "4.8 %", "близко к пределу"},
     };
     for (const auto& r : rows) {
-        const QString cells = QStringLiteral("%1 %2 %3").arg(
-            QString::fromUtf8(r.found), QString::fromUtf8(r.margin), QString::fromUtf8(r.verdict));
+        const QString cells = QStringLiteral("%1 %2 %3")
+                                  .arg(QString::fromUtf8(r.found), QString::fromUtf8(r.margin),
+                                       QString::fromUtf8(r.verdict));
         EXPECT_FALSE(lineWith(first, QString::fromUtf8(r.found), cells).isEmpty()) << r.found;
     }
     EXPECT_TRUE(flowing.contains(QStringLiteral("Допустимые значения превышены.")));
     EXPECT_TRUE(flowing.contains(QStringLiteral("Моделирование не выполняло")));
-    EXPECT_TRUE(flowing.contains(QStringLiteral("Выпрямитель: двухполупериодный со средней точкой")));
-    EXPECT_TRUE(flowing.contains(
-        QStringLiteral("идеальный диод, всё R последовательно (как в расчёте)")));
+    EXPECT_TRUE(
+        flowing.contains(QStringLiteral("Выпрямитель: двухполупериодный со средней точкой")));
+    EXPECT_TRUE(
+        flowing.contains(QStringLiteral("идеальный диод, всё R последовательно (как в расчёте)")));
     EXPECT_TRUE(flowing.contains(QStringLiteral("Сеть: 220.00 В, 50.00 Гц")));
 }
 
@@ -348,7 +350,6 @@ TEST(DesignReport, TheOpenRatingsWindowIsReportedAsItShows) {
     EXPECT_TRUE(text.contains(QStringLiteral("Превышений нет, но запас местами меньше 10 %.")));
 }
 
-
 // With the simulation and the design curves open, the report plots every measured run (not only
 // the one the window shows) and every curve the window plots, each with its legend and axis
 // titles as text, and sets the simulation's table beside the analysis.
@@ -382,8 +383,8 @@ TEST(DesignReport, PlotsEverySimulationRunAndTheCurvesWithTheirLegendsAndAxisTit
     const QString harmonic =
         QStringLiteral("с гармоникой %1 Гц")
             .arg(QString::fromStdString(formatNumber("%.2f", simulation->runFrequency())));
-    for (const QString& run : {QStringLiteral("при токе покоя"), harmonic,
-                               QStringLiteral("без нагрузки")}) {
+    for (const QString& run :
+         {QStringLiteral("при токе покоя"), harmonic, QStringLiteral("без нагрузки")}) {
         EXPECT_TRUE(text.contains(QStringLiteral("Выходное напряжение от включения, ") + run))
             << run.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Ток дросселя от включения, ") + run))

@@ -225,6 +225,7 @@ void paintQuantities(ReportPages& pages, const ReportInput& input, const FilterT
     const int full = pages.width();
     const int pictureWidth = full * 9 / 20;
     std::vector<TableRow> inputs;
+    inputs.reserve(kInputs.size());
     for (const Quantity& q : kInputs) {
         inputs.push_back({{word(q.name), inputText(input, q.controlId), word(q.unit)}, QBrush()});
     }
@@ -241,6 +242,7 @@ void paintQuantities(ReportPages& pages, const ReportInput& input, const FilterT
     pages.endColumns();
 
     std::vector<TableRow> found;
+    found.reserve(kResults.size());
     for (const Quantity& q : kResults) {
         found.push_back({{word(q.name), resultText(results, q.controlId), word(q.unit)}, QBrush()});
     }

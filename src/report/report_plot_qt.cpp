@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "chart/axis_ticks.h"
 
@@ -30,15 +31,14 @@ struct Range {
 // Ticks of a logarithmic axis: the decades and their 2 and 5.
 std::vector<double> logTicks(double low, double high) {
     std::vector<double> ticks;
-    for (double decade = std::pow(10.0, std::floor(std::log10(low))); decade <= high;
-         decade *= 10.0) {
+    const int first = static_cast<int>(std::floor(std::log10(low)));
+    const int last = static_cast<int>(std::ceil(std::log10(high)));
+    for (int exponent = first; exponent <= last && ticks.size() <= kMaxTicks; ++exponent) {
+        const double decade = std::pow(10.0, exponent);
         for (const double step : {1.0, 2.0, 5.0}) {
             if (const double tick = decade * step; tick >= low && tick <= high) {
                 ticks.push_back(tick);
             }
-        }
-        if (ticks.size() > kMaxTicks) {
-            break;
         }
     }
     return ticks;
@@ -83,7 +83,9 @@ void paintPlotFigure(QPainter& painter, const QRect& area, const PlotFigure& fig
         xs = {0.0, 1.0};
         ys = {0.0, 1.0};
     }
-    const auto [yLow, yHigh] = paddedRange(ys.low, ys.high);
+    const std::pair<double, double> yRange = paddedRange(ys.low, ys.high);
+    const double yLow = yRange.first;
+    const double yHigh = yRange.second;
     double xLow = xs.low;
     double xHigh = xs.high;
     if (!(xHigh > xLow)) {

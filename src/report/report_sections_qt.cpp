@@ -203,6 +203,7 @@ void paintSimulationSection(ReportPages& pages, const ReportInput& input) {
     for (const SimulationMessage& note : simulation.table.notes) {
         pages.text(simulationText(note));
     }
+    pages.space();
     // Every run that was measured, not only the one a window shows.
     for (const ReportRunTraces& run : simulation.runs) {
         const QString name = reportRunName(run.kind, simulation.harmonicFrequency);

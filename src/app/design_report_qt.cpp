@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/design_report_qt.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -12,15 +10,12 @@
 #include <QPdfWriter>
 #include <algorithm>
 
+#include "app/late_windows_qt.h"
 #include "app/main_window_qt.h"
 #include "choke/choke_design.h"
 #include "kivet/version.h"
 #include "ratings/part_ratings_window_qt.h"
 #include "report/report_painter_qt.h"
-#include "simulation/simulation_runner_qt.h"
-#include "simulation/simulation_window_qt.h"
-#include "sweep/design_curves_window_qt.h"
-#include "ui/language_qt.h"
 
 namespace kivet {
 
@@ -37,84 +32,6 @@ bool hasRatings(const RatingsDesign& design) {
     return std::any_of(ratingTable().begin(), ratingTable().end(), [&](const RatingInfo& info) {
         return !design.ratings.text(info.id).empty();
     });
-}
-
-// The runs the simulation window shows, in the order they run.
-std::optional<ReportSimulation> simulationOf(const CKivetDlg& window) {
-    // The window comes from the late windows module, whose meta-object the program lacks: its
-    // inline accessors are all the report uses of it.
-    const auto* simulation = static_cast<const SimulationWindow*>(window.simulationWindow());
-    if (simulation == nullptr || !simulation->isVisible() || !simulation->hasRun()) {
-        return std::nullopt;
-    }
-    const auto measured = [&](SupplyRunKind kind) -> const SimulationRun* {
-        const std::shared_ptr<const SimulationRun>& run = simulation->result(kind);
-        return run && run->measured() ? run.get() : nullptr;
-    };
-    ReportSimulation report;
-    SimulationReportInput input;
-    input.record = simulation->runRecord();
-    input.harmonicFrequency = simulation->runFrequency();
-    for (const SupplyRunKind kind :
-         {SupplyRunKind::Quiescent, SupplyRunKind::Harmonic, SupplyRunKind::NoLoad}) {
-        const SimulationRun* run = measured(kind);
-        if (run == nullptr) {
-            continue;
-        }
-        const SupplyMeasurements* measurements = &run->measurements;
-        switch (kind) {
-            case SupplyRunKind::Quiescent:
-                input.quiescent = measurements;
-                break;
-            case SupplyRunKind::Harmonic:
-                input.harmonic = measurements;
-                break;
-            case SupplyRunKind::NoLoad:
-                input.noLoad = measurements;
-                break;
-        }
-        report.runs.push_back(
-            {kind, run->voltageTime, run->outputVoltage, run->currentTime, run->chokeMilliamperes});
-    }
-    if (report.runs.empty()) {
-        return std::nullopt;
-    }
-    report.table = buildSimulationReport(input);
-    report.inputs = describeSimulatedInputs(input.record, input.harmonicFrequency);
-    report.harmonicFrequency = input.harmonicFrequency;
-    return report;
-}
-
-// The main window's design curves as the window plots them: the core's sweep of the record.
-std::optional<ReportCurves> curvesOf(const CKivetDlg& window) {
-    if (window.designCurvesWindow() == nullptr || !window.designCurvesWindow()->isVisible()) {
-        return std::nullopt;
-    }
-    // Like the simulation window, from the module: inline accessors and Qt's own widgets only.
-    const auto* open = static_cast<const DesignCurvesWindow*>(window.designCurvesWindow());
-    if (open->curves().empty()) {
-        return std::nullopt;
-    }
-    const int input = open->inputBox()->currentData().toInt();
-    ReportCurves curves;
-    const auto word = [](const char* russian) { return coreWord(russian).toStdString(); };
-    const auto named = [&](const auto& quantities) {
-        for (const SweepQuantity& quantity : quantities) {
-            if (quantity.id == input) {
-                curves.inputName = sweepQuantityTitle(quantity, word);
-            }
-        }
-    };
-    if (open->subject() == CurvesSubject::Filter) {
-        named(kFilterSweepInputs);
-    } else {
-        named(kChokeSweepInputs);
-    }
-    curves.logarithmic = open->logarithmicBox()->isChecked();
-    for (const ChartCurve& shown : open->curves()) {
-        curves.curves.push_back({shown.title.toStdString(), shown.x, shown.y});
-    }
-    return curves;
 }
 
 }  // namespace
@@ -138,8 +55,13 @@ ReportInput gatherReportInput(CKivetDlg& window) {
     } else {
         input.ratingReport = checkRatings(input.record, input.ratings.ratings, nullptr);
     }
-    input.simulation = simulationOf(window);
-    input.curves = curvesOf(window);
+    // Those windows live in the late windows module, loaded once either has opened.
+    if (const QWidget* simulation = window.simulationWindow(); simulation != nullptr) {
+        input.simulation = lateWindows()->simulationForReport(simulation);
+    }
+    if (const QWidget* curves = window.designCurvesWindow(); curves != nullptr) {
+        input.curves = lateWindows()->curvesForReport(curves);
+    }
     return input;
 }
 

@@ -13,7 +13,7 @@ namespace kivet {
 // measured runs with the table it shows of them, and the curves the design curves window plots.
 // Nothing for a window that is hidden or has nothing to show. In the late windows module, behind
 // its table (app/late_windows_qt.h).
-std::optional<ReportSimulation> simulationForReport(const QWidget* simulation);
-std::optional<ReportCurves> curvesForReport(const QWidget* curves);
+std::optional<ReportSimulation> simulationForReport(const QWidget* window);
+std::optional<ReportCurves> curvesForReport(const QWidget* window);
 
 }  // namespace kivet

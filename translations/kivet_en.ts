@@ -793,10 +793,6 @@
         <translation>kivet, version %1; %2</translation>
     </message>
     <message>
-        <source>Расчёт выпрямителя и фильтра</source>
-        <translation>Rectifier and filter</translation>
-    </message>
-    <message>
         <source>Конструктивный расчёт дросселя</source>
         <translation>Choke design</translation>
     </message>
@@ -827,6 +823,390 @@
     <message>
         <source>Не удалось напечатать отчёт на «%1».</source>
         <translation>Could not print the report on “%1”.</translation>
+    </message>
+    <message>
+        <source>U — действующее напряжение полуобмотки</source>
+        <translation>U — RMS voltage of each half-winding</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>f — частота сети</source>
+        <translation>f — mains frequency</translation>
+    </message>
+    <message>
+        <source>Гц</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>R — сумма активных сопротивлений</source>
+        <translation>R — total series resistance</translation>
+    </message>
+    <message>
+        <source>Ом</source>
+        <translation>Ω</translation>
+    </message>
+    <message>
+        <source>L — индуктивность дросселя</source>
+        <translation>L — choke inductance</translation>
+    </message>
+    <message>
+        <source>Гн</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>C — ёмкость фильтра</source>
+        <translation>C — filter capacitance</translation>
+    </message>
+    <message>
+        <source>мкФ</source>
+        <translation>µF</translation>
+    </message>
+    <message>
+        <source>Io — полный ток покоя</source>
+        <translation>Io — total quiescent current</translation>
+    </message>
+    <message>
+        <source>мА</source>
+        <translation>mA</translation>
+    </message>
+    <message>
+        <source>I1 — амплитуда гармоники тока</source>
+        <translation>I1 — amplitude of the current harmonic</translation>
+    </message>
+    <message>
+        <source>N — число витков дросселя</source>
+        <translation>N — turns of the choke</translation>
+    </message>
+    <message>
+        <source>S — сечение сердечника дросселя</source>
+        <translation>S — core cross-section of the choke</translation>
+    </message>
+    <message>
+        <source>см²</source>
+        <translation>cm²</translation>
+    </message>
+    <message>
+        <source>Uo — постоянная составляющая выходного напряжения</source>
+        <translation>Uo — DC output voltage</translation>
+    </message>
+    <message>
+        <source>Пульсации выходного напряжения от пика до пика (I1 = 0)</source>
+        <translation>Output ripple, peak to peak (I1 = 0)</translation>
+    </message>
+    <message>
+        <source>мВ</source>
+        <translation>mV</translation>
+    </message>
+    <message>
+        <source>Пульсации, действующее значение</source>
+        <translation>Output ripple, RMS</translation>
+    </message>
+    <message>
+        <source>Bo — индукция постоянного подмагничивания</source>
+        <translation>Bo — DC bias flux density</translation>
+    </message>
+    <message>
+        <source>Тл</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>Наиболее опасная частота</source>
+        <translation>Worst-case load frequency</translation>
+    </message>
+    <message>
+        <source>Bmax — индукция на опасной частоте</source>
+        <translation>Bmax — flux density at the worst-case frequency</translation>
+    </message>
+    <message>
+        <source>Bmin — индукция на опасной частоте</source>
+        <translation>Bmin — flux density at the worst-case frequency</translation>
+    </message>
+    <message>
+        <source>Lmin — наименьшая индуктивность (L &gt; Lmin)</source>
+        <translation>Lmin — least inductance (L &gt; Lmin)</translation>
+    </message>
+    <message>
+        <source>Характер переходных процессов</source>
+        <translation>Transient response</translation>
+    </message>
+    <message>
+        <source>Проверка исходных данных</source>
+        <translation>Input check</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>выполнено</source>
+        <translation>passed</translation>
+    </message>
+    <message>
+        <source>не выполнено</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>Исходные данные</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>Ток дросселя без отсечки: K = Io − H·I1 &gt; 0</source>
+        <translation>Choke current without cut-off: K = Io − H·I1 &gt; 0</translation>
+    </message>
+    <message>
+        <source>K = %1 мА</source>
+        <translation>K = %1 mA</translation>
+    </message>
+    <message>
+        <source>Индуктивный характер нагрузки: L &gt; Lmin</source>
+        <translation>Inductive load: L &gt; Lmin</translation>
+    </message>
+    <message>
+        <source>L = %1 Гн, Lmin = %2 Гн</source>
+        <translation>L = %1 H, Lmin = %2 H</translation>
+    </message>
+    <message>
+        <source>к сведению</source>
+        <translation>for information</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 при допустимом %2</source>
+        <translation>%1 against a rating of %2</translation>
+    </message>
+    <message>
+        <source>Допустимые значения деталей</source>
+        <translation>Part ratings</translation>
+    </message>
+    <message>
+        <source>не введены</source>
+        <translation>not entered</translation>
+    </message>
+    <message>
+        <source>не проверялось</source>
+        <translation>not checked</translation>
+    </message>
+    <message>
+        <source>Моделирование: ток дросселя без отсечки</source>
+        <translation>Simulation: choke current without cut-off</translation>
+    </message>
+    <message>
+        <source>не прерывается</source>
+        <translation>does not stop</translation>
+    </message>
+    <message>
+        <source>не выполнялось</source>
+        <translation>not run</translation>
+    </message>
+    <message>
+        <source>Итоги проверок</source>
+        <translation>Summary of checks</translation>
+    </message>
+    <message>
+        <source>Итог: все проверки пройдены.</source>
+        <translation>Result: every check passed.</translation>
+    </message>
+    <message>
+        <source>Итог: не пройдено проверок: %1.</source>
+        <translation>Result: checks failed: %1.</translation>
+    </message>
+    <message>
+        <source>Проверка</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Найдено</source>
+        <translation>Found</translation>
+    </message>
+    <message>
+        <source>Запас</source>
+        <translation>Margin</translation>
+    </message>
+    <message>
+        <source>Вывод</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>Схема и исходные данные</source>
+        <translation>Schematic and inputs</translation>
+    </message>
+    <message>
+        <source>Величина</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Единица</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Результаты расчёта</source>
+        <translation>Calculated results</translation>
+    </message>
+    <message>
+        <source>вакуумный диод, I = K·V^1.5 на анод, K по точке %1 В при %2 мА (K = %3 А/В^1.5)</source>
+        <translation>vacuum diode, I = K·V^1.5 per anode, K through %1 V at %2 mA (K = %3 A/V^1.5)</translation>
+    </message>
+    <message>
+        <source>кремниевый диод (SPICE: IS = %1 А, N = %2, RS = %3 Ом)</source>
+        <translation>silicon diode (SPICE: IS = %1 A, N = %2, RS = %3 Ω)</translation>
+    </message>
+    <message>
+        <source>идеальный диод, всё R последовательно (как в расчёте)</source>
+        <translation>ideal diode, all of R in series (as the calculation assumes)</translation>
+    </message>
+    <message>
+        <source>Выпрямитель и модели</source>
+        <translation>Rectifier and models</translation>
+    </message>
+    <message>
+        <source>Выпрямитель: двухполупериодный со средней точкой трансформатора; вентиль: %1.</source>
+        <translation>Rectifier: full-wave, centre-tapped transformer; rectifier part: %1.</translation>
+    </message>
+    <message>
+        <source>не выбран из справочника</source>
+        <translation>none chosen from the presets</translation>
+    </message>
+    <message>
+        <source>Модель вентиля в моделировании: %1.</source>
+        <translation>Rectifier model in the simulation: %1.</translation>
+    </message>
+    <message>
+        <source>Сопротивление полуобмотки в моделировании: %1 Ом.</source>
+        <translation>Half-winding resistance in the simulation: %1 Ω.</translation>
+    </message>
+    <message>
+        <source>Индуктивность рассеяния полуобмотки: %1 мГн.</source>
+        <translation>Leakage inductance of each half-winding: %1 mH.</translation>
+    </message>
+    <message>
+        <source>Допущения</source>
+        <translation>Assumptions</translation>
+    </message>
+    <message>
+        <source>Сеть: %1 В, %2 Гц; полуобмотка трансформатора: %3 В действующих.</source>
+        <translation>Mains: %1 V, %2 Hz; each half-winding of the transformer: %3 V RMS.</translation>
+    </message>
+    <message>
+        <source>Расчёт: идеальный двухполупериодный выпрямитель с Г-образным LC-фильтром (дроссель на входе), всё активное сопротивление R последовательно с дросселем; нагрузка — ток покоя Io и гармоника I1 на наиболее опасной частоте. Расчёт относится только к этой схеме из одного звена.</source>
+        <translation>Calculation: an ideal full-wave rectifier with an L-C filter (choke input), all of the resistance R in series with the choke; the load draws the quiescent current Io and the harmonic I1 at the worst-case frequency. The calculation applies to this single-section circuit only.</translation>
+    </message>
+    <message>
+        <source>Моделирование (ngspice): %1; прогоны: %2.</source>
+        <translation>Simulation (ngspice): %1; runs: %2.</translation>
+    </message>
+    <message>
+        <source>Моделирование не выполнялось: в отчёте только расчёт.</source>
+        <translation>No simulation was run: the report holds the calculation only.</translation>
+    </message>
+    <message>
+        <source>Нагрузки деталей: по формулам идеального выпрямителя и по моделированию с выбранной моделью вентиля.</source>
+        <translation>Part stresses: from the formulas of the ideal rectifier and from a simulation with the chosen rectifier model.</translation>
+    </message>
+    <message>
+        <source>Нагрузки деталей: по формулам идеального выпрямителя.</source>
+        <translation>Part stresses: from the formulas of the ideal rectifier.</translation>
+    </message>
+    <message>
+        <source>при токе покоя</source>
+        <translation>at the quiescent current</translation>
+    </message>
+    <message>
+        <source>с гармоникой %1 Гц</source>
+        <translation>with the harmonic at %1 Hz</translation>
+    </message>
+    <message>
+        <source>без нагрузки</source>
+        <translation>at no load</translation>
+    </message>
+    <message>
+        <source>Результат</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Модуль выходного сопротивления |Z|, Ом, от частоты f, Гц, 1…100 Гц, логарифмическая шкала; наибольшее |Z| = %1 Ом.</source>
+        <translation>Magnitude of the output impedance |Z|, Ω, against the frequency f, Hz, 1…100 Hz on a logarithmic scale; the largest |Z| = %1 Ω.</translation>
+    </message>
+    <message>
+        <source>%1 от %2</source>
+        <translation>%1 against %2</translation>
+    </message>
+    <message>
+        <source>Только моделирование</source>
+        <translation>Simulation only</translation>
+    </message>
+    <message>
+        <source>Расчёт</source>
+        <translation>Calculated</translation>
+    </message>
+    <message>
+        <source>Разница</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>Выходное напряжение от включения, %1</source>
+        <translation>Output voltage from switch-on, %1</translation>
+    </message>
+    <message>
+        <source>t, с</source>
+        <translation>t, s</translation>
+    </message>
+    <message>
+        <source>Uo, В</source>
+        <translation>Uo, V</translation>
+    </message>
+    <message>
+        <source>Ток дросселя от включения, %1</source>
+        <translation>Choke current from switch-on, %1</translation>
+    </message>
+    <message>
+        <source>Ток дросселя, мА</source>
+        <translation>Choke current, mA</translation>
+    </message>
+    <message>
+        <source>Элементы и их допустимые значения</source>
+        <translation>Parts and their ratings</translation>
+    </message>
+    <message>
+        <source>%1 — %2: %3</source>
+        <translation>%1 — %2: %3</translation>
+    </message>
+    <message>
+        <source>неверно введено</source>
+        <translation>invalid entry</translation>
+    </message>
+    <message>
+        <source>По</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Нагрузка</source>
+        <translation>Stress</translation>
+    </message>
+    <message>
+        <source>Допустимо</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Запас, %</source>
+        <translation>Margin, %</translation>
+    </message>
+    <message>
+        <source>Оценка</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>Uo по расчёту (всё R последовательно): %1 В.</source>
+        <translation>Uo calculated (all of R in series): %1 V.</translation>
     </message>
 </context>
 <context>

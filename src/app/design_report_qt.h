@@ -4,25 +4,24 @@
 #include <QMarginsF>
 #include <QString>
 
+#include "report/report_input.h"
+
 class QPagedPaintDevice;
 
 namespace kivet {
 
 class CKivetDlg;
 
-// How a window reaches the page. As itself, its texts stay text that a PDF reader finds; as a
-// picture taken on the screen first, it looks on the page as it looks on the screen whatever
-// the device's resolution, which is what a printer needs.
-enum class WindowDrawing { AsItself, AsPicture };
+// What the report of `window`'s design is painted from: the analysis and the choke design of
+// its record, its ratings (as the ratings window checks them when it is open, with the stresses
+// of its last simulation), the simulation window's measured runs and the design curves when
+// those windows are open. Reads the windows' results, never their widgets.
+ReportInput gatherReportInput(CKivetDlg& window);
 
 // Paints the design report of `window`'s design on `device` (in the current language), on the
-// page size and margins the device has: the program's version and the date, then the main
-// window as it shows the design (the schematic, every input and result, the verdict), the
-// choke design, the output impedance plot, the design curves and the simulation when their
-// windows are open, and the part ratings when the design has any: the values entered, a table
-// of every stress against its rating with the margin and the verdict, and the summary, as the
-// ratings window words them. Returns false when the device cannot be painted on.
-bool paintDesignReport(QPagedPaintDevice& device, CKivetDlg& window, WindowDrawing drawing);
+// page size and margins the device has (report/report_painter_qt.h). Returns false when the
+// device cannot be painted on.
+bool paintDesignReport(QPagedPaintDevice& device, CKivetDlg& window);
 
 // The report written to a PDF at `path`, A4. Returns an empty string, or what went wrong.
 QString writeDesignReport(const QString& path, CKivetDlg& window);

@@ -6,6 +6,7 @@
 
 #include "app/late_windows_qt.h"
 #include "app/report_printing_qt.h"
+#include "app/report_windows_qt.h"
 #include "simulation/simulation_window_qt.h"
 #include "sweep/design_curves_window_qt.h"
 
@@ -49,7 +50,7 @@ QPixmap renderSvg(const QString& path, QSize size, qreal devicePixelRatio) {
 
 constexpr LateWindows kLinked = {kLateWindowsVersion, &designCurves,          &useCurvesSettings,
                                  &simulation,         &useSimulationSettings, &renderSvg,
-                                 &printReport};
+                                 &printReport,        &simulationForReport,   &curvesForReport};
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <optional>
 
+#include "report/report_input.h"
 #include "simulation/simulation_settings.h"
 #include "state/design_state.h"
 #include "sweep/curves_settings.h"
@@ -41,8 +43,12 @@ struct LateWindows {
     // "Печать...": the print dialog over `window`, then the design report on the printer chosen;
     // with `toFile` set, the printer starts as a PDF printer writing there.
     void (*printReport)(CKivetDlg& window, const QString& toFile);
+    // What the report takes of a simulation window (its measured runs, their table and traces)
+    // and of a design curves window (the curves it plots); nothing while they have none.
+    std::optional<ReportSimulation> (*simulationForReport)(const QWidget* simulation);
+    std::optional<ReportCurves> (*curvesForReport)(const QWidget* curves);
 };
-inline constexpr int kLateWindowsVersion = 1;
+inline constexpr int kLateWindowsVersion = 2;
 inline constexpr char kLateWindowsEntry[] = "kivet_late_windows";
 
 // The table of the module, loaded on the first call from the folder beside the program (the

@@ -33,7 +33,7 @@ void prepareReportPrinter(QPrinter& printer, const CKivetDlg& window) {
 }
 
 QString printDesignReport(QPrinter& printer, CKivetDlg& window) {
-    if (!paintDesignReport(printer, window, WindowDrawing::AsPicture)) {
+    if (!paintDesignReport(printer, window)) {
         const QString output = printer.outputFormat() == QPrinter::PdfFormat
                                    ? QDir::toNativeSeparators(printer.outputFileName())
                                    : printer.printerName();

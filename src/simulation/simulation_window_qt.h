@@ -54,6 +54,14 @@ public:
     void cancel();
     bool running() const { return running_; }
     SimulationRunner* runner() const { return runner_; }
+    // What the shown runs were made of, and each run by its kind (null where none is shown):
+    // what a report takes of the window.
+    bool hasRun() const { return hasRun_; }
+    const DesignState& runRecord() const { return runRecord_; }
+    double runFrequency() const { return runFrequency_; }
+    const std::shared_ptr<const SimulationRun>& result(SupplyRunKind kind) const {
+        return results_[static_cast<std::size_t>(kind)];
+    }
 
     // Shows the design's settings and keeps them up to date as the user changes them, calling
     // `changed` after each change (simulation_window_settings_qt.cpp).

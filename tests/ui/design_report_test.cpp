@@ -4,12 +4,15 @@
 // pages render.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,7 +23,11 @@
 #include "ratings/part_ratings_window_qt.h"
 #include "ratings/ratings_design.h"
 #include "report_test_support.h"
+#include "resources/control_ids.h"
 #include "resources/dialog_template.h"
+#include "simulation/simulation_window_qt.h"
+#include "state/field_text.h"
+#include "sweep/design_curves_window_qt.h"
 #include "ui/language_qt.h"
 #include "ui_test_support.h"
 
@@ -70,8 +77,12 @@ TEST(DesignReport, HoldsEveryTextOfTheMainWindowAndRenders) {
                       QStringLiteral("--report"), pdf, design},
                      status);
     ASSERT_EQ(status, 0);
-    const QString text = test::runProgram(
-        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, status);
+    // Every input, result and verdict on the first page.
+    const QString text =
+        test::runProgram(QStringLiteral("pdftotext"),
+                         {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
+                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")},
+                         status);
     ASSERT_EQ(status, 0);
     int checked = 0;
     for (const ControlTemplate& control : mainDialogTemplate().controls) {
@@ -88,8 +99,22 @@ TEST(DesignReport, HoldsEveryTextOfTheMainWindowAndRenders) {
     EXPECT_GE(checked, 19);  // nine inputs and ten results
     EXPECT_TRUE(text.contains(QStringLiteral(KIVET_VERSION_STRING)));
     // A design with no ratings entered has no ratings in its report.
-    EXPECT_FALSE(text.contains(QStringLiteral("Элементы и их допустимые значения")));
-    EXPECT_FALSE(text.contains(QStringLiteral("Оценка")));
+    const QString whole = test::pdfText(pdf, true);
+    EXPECT_FALSE(whole.contains(QStringLiteral("Элементы и их допустимые значения")));
+    EXPECT_FALSE(whole.contains(QStringLiteral("Оценка")));
+    // No window is on paper: none of their buttons, and no picture but the schematic.
+    for (const char* button : {"Конструктивный расчет", "Вых. сопротивление", "Сохранить проект",
+                               "Открыть проект", "Перенести результат", "Закрыть"}) {
+        EXPECT_FALSE(whole.contains(QString::fromUtf8(button))) << button;
+    }
+    const QString images =
+        test::runProgram(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, status);
+    ASSERT_EQ(status, 0);
+    qsizetype pictures = 0;
+    for (const QString& line : images.split(QLatin1Char('\n'))) {
+        pictures += line.simplified().section(QLatin1Char(' '), 2, 2) == QStringLiteral("image");
+    }
+    EXPECT_EQ(pictures, 1) << images.toStdString();
 
     test::runProgram(QStringLiteral("pdftoppm"),
                      {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf,
@@ -170,6 +195,67 @@ TEST(DesignReport, HoldsThePartRatingsWithTheirStressesAndVerdicts) {
         EXPECT_FALSE(lineWith(text, QString::fromUtf8(c.verdict), cells).isEmpty()) << c.stress;
     }
     EXPECT_TRUE(text.contains(QStringLiteral("Допустимые значения превышены.")));
+}
+
+// The first page sums up what passes and what does not, by how much, with the rectifier, its
+// model and the assumptions: the default design (K = Io - H I1 = 100 mA of Io = 200 mA, L = 7 H
+// against Lmin = 3.82 H) with the capacitor rated below the no-load crest U sqrt 2 = 565.7 V.
+TEST(DesignReport, TheFirstPageSumsUpTheVerdictsWithTheirMargins) {
+    if (!test::havePdfTools()) {
+        GTEST_SKIP() << "poppler-utils missing (scripts/install-deps.sh installs them)";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DesignState state;
+    RatingsDesign ratings;
+    ratings.ratings[RatingId::CapacitorVoltage] = 450.0;
+    ratings.ratings[RatingId::ChokeDcCurrent] = 0.21;
+    QString pdf;
+    {
+        CKivetDlg window(state);
+        window.sections().ratings = ratings;
+        const QString design = dir.filePath(QStringLiteral("verdicts.kivet"));
+        const bool saved = saveKivetFile(design, state, window.sections().all()).ok;
+        window.sections().ratings = RatingsDesign{};
+        ASSERT_TRUE(saved);
+        pdf = writeReport(dir, design);
+    }
+    ASSERT_FALSE(pdf.isEmpty());
+    int status = 0;
+    const QString first =
+        test::runProgram(QStringLiteral("pdftotext"),
+                         {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("1"),
+                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")},
+                         status);
+    ASSERT_EQ(status, 0);
+    const QString flowing = first.simplified();
+    EXPECT_TRUE(first.contains(QStringLiteral("Отчёт о расчёте: verdicts.kivet")));
+    EXPECT_TRUE(first.contains(QStringLiteral(KIVET_VERSION_STRING)));
+    EXPECT_TRUE(first.contains(QStringLiteral("Итоги проверок")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Итог: не пройдено проверок: 1.")));
+    const struct {
+        const char* found;
+        const char* margin;
+        const char* verdict;
+    } rows[] = {
+        {"K = 100.00 мА", "50.0 %", "выполнено"},
+        {"L = 7.00 Гн, Lmin = 3.82 Гн", "45.5 %", "выполнено"},
+        {"565.7 при допустимом 450.0", "-25.7 %", "превышено"},
+        {"0.200 при допустимом 0.210", "4.8 %", "близко к пределу"},
+    };
+    for (const auto& r : rows) {
+        const QString cells = QStringLiteral("%1 %2 %3")
+                                  .arg(QString::fromUtf8(r.found), QString::fromUtf8(r.margin),
+                                       QString::fromUtf8(r.verdict));
+        EXPECT_FALSE(lineWith(first, QString::fromUtf8(r.found), cells).isEmpty()) << r.found;
+    }
+    EXPECT_TRUE(flowing.contains(QStringLiteral("Допустимые значения превышены.")));
+    EXPECT_TRUE(flowing.contains(QStringLiteral("Моделирование не выполняло")));
+    EXPECT_TRUE(
+        flowing.contains(QStringLiteral("Выпрямитель: двухполупериодный со средней точкой")));
+    EXPECT_TRUE(
+        flowing.contains(QStringLiteral("идеальный диод, всё R последовательно (как в расчёте)")));
+    EXPECT_TRUE(flowing.contains(QStringLiteral("Сеть: 220.00 В, 50.00 Гц")));
 }
 
 // Texts that are no ratings are in the report as typed, each with why it is not checked; a
@@ -262,6 +348,73 @@ TEST(DesignReport, TheOpenRatingsWindowIsReportedAsItShows) {
                           QStringLiteral("565.7 600.0 5.7 близко к пределу"))
                      .isEmpty());
     EXPECT_TRUE(text.contains(QStringLiteral("Превышений нет, но запас местами меньше 10 %.")));
+}
+
+// With the simulation and the design curves open, the report plots every measured run (not only
+// the one the window shows) and every curve the window plots, each with its legend and axis
+// titles as text, and sets the simulation's table beside the analysis.
+TEST(DesignReport, PlotsEverySimulationRunAndTheCurvesWithTheirLegendsAndAxisTitles) {
+    if (!test::havePdfTools()) {
+        GTEST_SKIP() << "poppler-utils missing (scripts/install-deps.sh installs them)";
+    }
+    test::ReportScene scene;
+    ASSERT_TRUE(scene.dir.isValid());
+    CKivetDlg& window = scene.window;
+    window.move(20, 20);
+    ASSERT_TRUE(test::activate(&window));
+    QTest::mouseClick(window.button(kSimulationButton), Qt::LeftButton);
+    auto* simulation = window.findChild<SimulationWindow*>();
+    ASSERT_NE(simulation, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(simulation));
+    QTest::mouseClick(simulation->runButton(), Qt::LeftButton);
+    ASSERT_TRUE(simulation->running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !simulation->running(); }, 60000));
+    window.OnDesignCurves();
+    auto* curves = qobject_cast<DesignCurvesWindow*>(window.designCurvesWindow());
+    ASSERT_NE(curves, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->curves().empty(); }));
+
+    const QString pdf = scene.dir.filePath(QStringLiteral("simulated.pdf"));
+    ASSERT_EQ(writeDesignReport(pdf, window), QString());
+    const QString text = test::pdfText(pdf, true);
+    const QString flowing = test::pdfText(pdf, false).simplified();
+
+    // The three runs of the default settings, the no-load run included.
+    const QString harmonic =
+        QStringLiteral("с гармоникой %1 Гц")
+            .arg(QString::fromStdString(formatNumber("%.2f", simulation->runFrequency())));
+    for (const QString& run :
+         {QStringLiteral("при токе покоя"), harmonic, QStringLiteral("без нагрузки")}) {
+        EXPECT_TRUE(text.contains(QStringLiteral("Выходное напряжение от включения, ") + run))
+            << run.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Ток дросселя от включения, ") + run))
+            << run.toStdString();
+    }
+    // Each plot's axis titles and legend: the time, the voltage and the current.
+    EXPECT_GE(text.count(QStringLiteral("t, с")), 6);
+    EXPECT_GE(text.count(QStringLiteral("Uo, В")), 6);
+    EXPECT_GE(text.count(QStringLiteral("Ток дросселя, мА")), 6);
+    // The impedance plot's own axis words and its legend.
+    EXPECT_TRUE(text.contains(QStringLiteral("f, Гц")));
+    EXPECT_TRUE(text.contains(QStringLiteral("100 Ом")));
+    EXPECT_TRUE(flowing.contains(QStringLiteral("Модуль выходного сопротивления |Z|, Ом")));
+    // Every curve the window plots, by its title, on its axis and in its legend.
+    EXPECT_TRUE(text.contains(QStringLiteral("Графики зависимостей")));
+    for (const ChartCurve& curve : curves->curves()) {
+        EXPECT_GE(text.count(curve.title), 3) << curve.title.toStdString();
+    }
+    // The table of the simulation, and on the first page what it says of the choke current
+    // and what was simulated.
+    const QAbstractItemModel* table = simulation->table()->model();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QString quantity = table->index(row, 0).data().toString();
+        if (!quantity.isEmpty()) {
+            EXPECT_TRUE(flowing.contains(quantity.simplified())) << quantity.toStdString();
+        }
+    }
+    EXPECT_TRUE(flowing.contains(QStringLiteral("Моделирование: ток дросселя без отсечки")));
+    EXPECT_TRUE(flowing.contains(QStringLiteral("Моделирование (ngspice):")));
+    EXPECT_FALSE(flowing.contains(QStringLiteral("Моделирование не выполнялось")));
 }
 
 }  // namespace

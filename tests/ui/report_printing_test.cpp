@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Printing the design report: the printed pages are the report's, with the windows drawn on them
-// (not blank), and the print dialog opens from the window menu and prints nothing when
-// cancelled.
+// Printing the design report: the printed pages are the report's, with their tables, schematic
+// and plots drawn on them (not blank), and the print dialog opens from the window menu and prints
+// nothing when cancelled.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -60,9 +60,9 @@ std::vector<double> inkOfPages(const QString& pdf, const QTemporaryDir& dir) {
     return ink;
 }
 
-// The printed pages are the written report's, each with as much drawn on it: a window that
-// reached the printer blank would leave its page nearly white.
-TEST(ReportPrinting, PrintsTheReportsPagesWithTheWindowsDrawn) {
+// The printed pages are the written report's, each with as much drawn on it: a page whose
+// drawing reached the printer blank would be nearly white.
+TEST(ReportPrinting, PrintsTheReportsPagesWithTheirDrawings) {
     if (!test::havePdfTools()) {
         GTEST_SKIP() << "poppler-utils missing (scripts/install-deps.sh installs them)";
     }

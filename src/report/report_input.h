@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "filter/filter_analysis.h"
+#include "ratings/rating_check.h"
+#include "ratings/ratings_design.h"
+#include "simulation/simulation_report.h"
+#include "simulation/spice_supply.h"
+#include "state/design_state.h"
+#include "sweep/curves_settings.h"
+
+namespace kivet {
+
+// What the report is painted from: the core's results of one design, gathered by the program
+// and handed over whole, so that painting asks no window for anything.
+
+// The traces of one simulation run, as the runner reduced them for plotting.
+struct ReportRunTraces {
+    SupplyRunKind kind = SupplyRunKind::Quiescent;
+    std::vector<double> voltageTime;        // s
+    std::vector<double> outputVoltage;      // V
+    std::vector<double> currentTime;        // s
+    std::vector<double> chokeMilliamperes;  // mA
+};
+
+struct ReportSimulation {
+    SimulationReport table;             // the analysis beside what the runs measured
+    SimulationMessage inputs;           // what the runs were made of, on one line
+    double harmonicFrequency = 0.0;     // Hz, of the harmonic run
+    std::vector<ReportRunTraces> runs;  // every run that was measured, in the order they ran
+};
+
+// One curve of the design curves: a result against the swept input.
+struct ReportCurve {
+    std::string name;  // the result's name and unit, in the report's language
+    std::vector<double> inputs;
+    std::vector<double> values;
+};
+
+struct ReportCurves {
+    std::string inputName;  // the swept input's name and unit, in the report's language
+    bool logarithmic = false;
+    std::vector<ReportCurve> curves;
+};
+
+struct ReportInput {
+    std::string designName;  // the file's name, or the words for an unsaved design
+    std::string version;
+    std::string date;  // ISO 8601, alike in every language
+    // The record after the analysis and the choke design, with what the analysis found.
+    DesignState record;
+    FilterAnalysis analysis;
+    // The ratings as entered and the check against them (with the stresses of the ratings'
+    // last simulation, when there is one).
+    RatingsDesign ratings;
+    RatingReport ratingReport;
+    bool ratingsEntered = false;
+    // When the simulation window has measured a run.
+    std::optional<ReportSimulation> simulation;
+    // When the design curves are open.
+    std::optional<ReportCurves> curves;
+};
+
+}  // namespace kivet

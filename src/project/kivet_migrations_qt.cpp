@@ -78,7 +78,7 @@ bool curvesVersion1(QJsonObject& curves, QString& problem) {
             return badSectionValue(problem, section, "results");
         }
         QJsonArray names;
-        for (const QJsonValue& entry : results.toArray()) {
+        for (const auto& entry : results.toArray()) {
             const std::optional<std::int32_t> index = wholeNumber(entry);
             if (!index || *index < 0 ||
                 *index >= static_cast<std::int32_t>(std::size(kVersion1Results))) {

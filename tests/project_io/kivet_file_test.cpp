@@ -228,7 +228,9 @@ std::vector<Fault> sectionFaults(const QByteArray& valid) {
         {"input", 1000},
         {"input", QJsonValue::Null},
     };
-    for (const auto& [key, value] : curvesValues) {
+    for (const auto& entry : curvesValues) {
+        const char* key = entry.first;
+        const QJsonValue& value = entry.second;
         faults.push_back(
             {std::string("curves.") + key + " = " +
                  QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString(),
@@ -274,6 +276,16 @@ TEST_F(ProjectFilesTest, AFaultyKivetChangesNothing) {
         {"a newer version",
          edited([](QJsonObject& o) { o.insert("version", kKivetFormatVersion + 1); }),
          "более новой версией программы (версия формата 3, эта программа читает версию 2)"},
+        {"a version-1 input id that stood for no input", edited([](QJsonObject& o) {
+             o.insert("version", 1);
+             QJsonObject parts = o.value("sections").toObject();
+             QJsonObject curves = parts.value("curves").toObject();
+             curves.insert("input", 1007);
+             curves.insert("results", QJsonArray{});
+             parts.insert("curves", curves);
+             o.insert("sections", parts);
+         }),
+         "раздел «curves» записан неверно: значение «input» записано неверно"},
         {"version zero", edited([](QJsonObject& o) { o.insert("version", 0); }),
          "неизвестная версия формата"},
         {"version as text", edited([](QJsonObject& o) { o.insert("version", "1"); }),

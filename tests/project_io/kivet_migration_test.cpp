@@ -98,7 +98,7 @@ QJsonObject curvesAsVersion2(QJsonObject curves) {
     EXPECT_NE(input, kVersion1InputNames.end());
     curves.insert("input", input != kVersion1InputNames.end() ? input->second : "?");
     QJsonArray names;
-    for (const QJsonValue& index : curves.value("results").toArray()) {
+    for (const auto& index : curves.value("results").toArray()) {
         names.append(kVersion1ResultNames[index.toInt()]);
     }
     curves.insert("results", names);

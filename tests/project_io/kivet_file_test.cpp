@@ -117,18 +117,23 @@ TEST_F(ProjectFilesTest, KivetCarriesTheOtherWindowsState) {
     EXPECT_EQ(ratingsDesign().rectifier, ratings.rectifier);
     ratingsDesign() = {};
 
-    // A file whose sections are all missing gives them their start values.
-    writeFile(
-        "bare.kivet",
-        R"({"format":"kivet-design","version":)" + QByteArray::number(kKivetFormatVersion) +
-            R"(,"sections":{},"design":)" +
-            QJsonDocument(
-                QJsonDocument::fromJson(readFile("d.kivet")).object().value("design").toObject())
-                .toJson() +
-            "}");
-    ASSERT_TRUE(loadKivetFile(path("bare.kivet"), state, opened.all()).ok);
-    EXPECT_EQ(opened.curves, CurvesSettings{});
-    EXPECT_EQ(opened.simulation, SimulationSettings{});
+    // A file whose sections are all missing gives them their start values, in every version.
+    for (const int version : {1, kKivetFormatVersion}) {
+        SCOPED_TRACE(version);
+        ASSERT_TRUE(loadKivetFile(path("d.kivet"), state, opened.all()).ok);
+        ASSERT_EQ(opened.curves, saved.curves);
+        writeFile("bare.kivet", R"({"format":"kivet-design","version":)" +
+                                    QByteArray::number(version) + R"(,"sections":{},"design":)" +
+                                    QJsonDocument(QJsonDocument::fromJson(readFile("d.kivet"))
+                                                      .object()
+                                                      .value("design")
+                                                      .toObject())
+                                        .toJson() +
+                                    "}");
+        ASSERT_TRUE(loadKivetFile(path("bare.kivet"), state, opened.all()).ok);
+        EXPECT_EQ(opened.curves, CurvesSettings{});
+        EXPECT_EQ(opened.simulation, SimulationSettings{});
+    }
 }
 
 TEST_F(ProjectFilesTest, MrvThroughKivetAndBackIsByteIdentical) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Any text as a .kivet file: it opens whole or changes nothing, and what opens saves and opens
-// again as the same design.
+// Any text as a .kivet file, of any version: it opens whole or changes nothing, and what opens
+// saves in the current version and opens again as the same design.
 #include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <bit>
 #include <cstddef>
@@ -51,7 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
+    // Whatever version it was, it is written in the current one.
     const QByteArray saved = kivet::encodeKivet(state, sections.all());
+    if (QJsonDocument::fromJson(saved).object().value("version").toInt() !=
+        kivet::kKivetFormatVersion) {
+        std::abort();
+    }
     kivet::DesignState again;
     kivet::DesignSections againSections;
     if (!kivet::decodeKivet(saved, again, againSections.all(), problem) ||

@@ -5,9 +5,10 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <algorithm>
+#include <optional>
+#include <string>
 
-#include "project/design_fields.h"
-#include "sweep/design_sweep.h"
+#include "sweep/curves_settings.h"
 
 namespace kivet {
 
@@ -62,13 +63,19 @@ bool readBool(const QJsonObject& object, const char* key, bool& out, QString& pr
 
 }  // namespace
 
+// The input and the results by their names (sweep/curves_settings.h), so that the file does not
+// hang on the window's control ids or on the order of its results. No input chosen yet is the
+// empty name.
 QJsonObject curvesToJson(const CurvesSettings& settings) {
     QJsonArray results;
     for (const int result : settings.results) {
-        results.append(result);
+        if (const char* name = curvesResultName(result)) {
+            results.append(QString::fromLatin1(name));
+        }
     }
+    const char* input = curvesInputName(settings.input);
     return QJsonObject{
-        {QStringLiteral("input"), settings.input},
+        {QStringLiteral("input"), QString::fromLatin1(input != nullptr ? input : "")},
         {QStringLiteral("from"), QString::fromStdString(settings.from)},
         {QStringLiteral("to"), QString::fromStdString(settings.to)},
         {QStringLiteral("points"), QString::fromStdString(settings.points)},
@@ -78,16 +85,17 @@ QJsonObject curvesToJson(const CurvesSettings& settings) {
 }
 
 bool curvesFromJson(const QJsonObject& object, CurvesSettings& settings, QString& problem) {
-    const QJsonValue input = object.value(QStringLiteral("input"));
-    if (input.isUndefined()) {
-        return missingValue(problem, "input");
+    std::string input;
+    if (!readText(object, "input", input, problem)) {
+        return false;
     }
-    const std::optional<std::int32_t> inputId =
-        input.isDouble() ? int32FromNumber(input.toDouble()) : std::nullopt;
-    if (!inputId) {
+    if (input.empty()) {
+        settings.input = 0;
+    } else if (const std::optional<int> id = curvesInputByName(input)) {
+        settings.input = *id;
+    } else {
         return badValue(problem, "input");
     }
-    settings.input = *inputId;
     if (!readText(object, "from", settings.from, problem) ||
         !readText(object, "to", settings.to, problem) ||
         !readText(object, "points", settings.points, problem) ||
@@ -102,15 +110,12 @@ bool curvesFromJson(const QJsonObject& object, CurvesSettings& settings, QString
         return badValue(problem, "results");
     }
     settings.results.clear();
-    const auto count = static_cast<double>(kFilterSweepResults.size());
     const QJsonArray entries = results.toArray();
     for (const auto& entry : entries) {
-        const double index = entry.toDouble(-1.0);
-        const std::optional<std::int32_t> id =
-            entry.isDouble() && index < count ? int32FromNumber(index) : std::nullopt;
-        if (!id || *id < 0 ||
-            std::find(settings.results.begin(), settings.results.end(), *id) !=
-                settings.results.end()) {
+        const std::optional<int> id =
+            entry.isString() ? curvesResultByName(entry.toString().toStdString()) : std::nullopt;
+        if (!id || std::find(settings.results.begin(), settings.results.end(), *id) !=
+                       settings.results.end()) {
             return badValue(problem, "results");
         }
         settings.results.push_back(*id);

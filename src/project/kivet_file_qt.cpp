@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "project/design_fields.h"
+#include "project/kivet_migrations_qt.h"
 
 namespace kivet {
 
@@ -141,14 +142,14 @@ bool decodeKivet(const QByteArray& text, DesignState& state, ProjectSections sec
         }
         return false;
     }
-    const QJsonObject root = document.object();
+    QJsonObject root = document.object();
     if (!document.isObject() || root.value(kFormatKey).toString() != kKivetFormatName) {
         problem = KivetFile::tr("это не файл проекта kivet");
         return false;
     }
     const QJsonValue version = root.value(kVersionKey);
     const std::optional<std::int32_t> number = readInt32(version);
-    if (!number || *number != kKivetFormatVersion) {
+    if (!number || *number < 1 || *number > kKivetFormatVersion) {
         problem = number && *number > kKivetFormatVersion
                       ? KivetFile::tr(
                             "файл записан более новой версией программы (версия "
@@ -156,6 +157,10 @@ bool decodeKivet(const QByteArray& text, DesignState& state, ProjectSections sec
                             .arg(*number)
                             .arg(kKivetFormatVersion)
                       : KivetFile::tr("неизвестная версия формата");
+        return false;
+    }
+    // An older file is brought to this version first, so that what follows reads one shape.
+    if (!migrateKivet(root, *number, problem)) {
         return false;
     }
     const QJsonValue designValue = root.value(kDesignKey);

@@ -12,7 +12,7 @@
 namespace kivet {
 
 // The .kivet project: a JSON object
-//   {"format": "kivet-design", "version": 1,
+//   {"format": "kivet-design", "version": 2,
 //    "design": {"turns": 3000, "resistance": 150, ...every field of the record by name...},
 //    "sections": {"curves": {...}, "simulation": {...}, ...}}
 // Floats are written as design_fields.h's FloatToken says, so that every bit comes back. Each
@@ -22,9 +22,13 @@ namespace kivet {
 // its start value (a file of a version that did not have it yet). A known section that cannot be
 // read refuses the whole file, as any other damage does: one of the wrong shape, one missing a
 // field of its own, and one missing beside a section the program does not know, which can only be
-// its own key damaged, since a version of the format only ever adds sections.
+// its own key damaged, since a version of the format only ever adds sections. Nothing in a file
+// stands for a meaning by a number: the values of a section are named by stable names (the
+// record's field names, the quantities' names), never by control ids or table indices. A file of
+// an older version opens through the migrations of kivet_migrations_qt.h; one of a newer version
+// is refused. Files are always written in the current version.
 inline constexpr const char* kKivetFormatName = "kivet-design";
-inline constexpr int kKivetFormatVersion = 1;
+inline constexpr int kKivetFormatVersion = 2;
 // A design is a few kilobytes; a file far larger than any design is refused before it is read.
 inline constexpr qint64 kKivetFileSizeLimit = 1 << 20;
 

@@ -11,15 +11,18 @@
 #include <random>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "filter/filter_ids.h"
 #include "project/design_fields.h"
 #include "project/design_sections_qt.h"
 #include "project/project_file.h"
 #include "project/project_io_qt.h"
 #include "project_files_fixture.h"
 #include "ratings/ratings_design.h"
+#include "sweep/design_sweep.h"
 
 namespace kivet {
 namespace {
@@ -65,12 +68,12 @@ DesignState randomRecord(std::mt19937& random) {
 }
 
 void setSections(DesignSections& sections) {
-    sections.curves.input = 1007;
+    sections.curves.input = kCapacitanceEdit;
     sections.curves.from = "0.0001";
     sections.curves.to = "1e-2";
     sections.curves.points = "250";
     sections.curves.logarithmic = false;
-    sections.curves.results = {0, 3, 5};
+    sections.curves.results = {kSweepDcVoltage, kSweepDangerousFrequency, kSweepDcInduction};
     sections.simulation.dangerousFrequency = false;
     sections.simulation.frequency = "  37.5 ";
     sections.simulation.timeLimit = "60";
@@ -114,17 +117,23 @@ TEST_F(ProjectFilesTest, KivetCarriesTheOtherWindowsState) {
     EXPECT_EQ(ratingsDesign().rectifier, ratings.rectifier);
     ratingsDesign() = {};
 
-    // A file whose sections are all missing gives them their start values.
-    writeFile(
-        "bare.kivet",
-        R"({"format":"kivet-design","version":1,"sections":{},"design":)" +
-            QJsonDocument(
-                QJsonDocument::fromJson(readFile("d.kivet")).object().value("design").toObject())
-                .toJson() +
-            "}");
-    ASSERT_TRUE(loadKivetFile(path("bare.kivet"), state, opened.all()).ok);
-    EXPECT_EQ(opened.curves, CurvesSettings{});
-    EXPECT_EQ(opened.simulation, SimulationSettings{});
+    // A file whose sections are all missing gives them their start values, in every version.
+    for (const int version : {1, kKivetFormatVersion}) {
+        SCOPED_TRACE(version);
+        ASSERT_TRUE(loadKivetFile(path("d.kivet"), state, opened.all()).ok);
+        ASSERT_EQ(opened.curves, saved.curves);
+        writeFile("bare.kivet", R"({"format":"kivet-design","version":)" +
+                                    QByteArray::number(version) + R"(,"sections":{},"design":)" +
+                                    QJsonDocument(QJsonDocument::fromJson(readFile("d.kivet"))
+                                                      .object()
+                                                      .value("design")
+                                                      .toObject())
+                                        .toJson() +
+                                    "}");
+        ASSERT_TRUE(loadKivetFile(path("bare.kivet"), state, opened.all()).ok);
+        EXPECT_EQ(opened.curves, CurvesSettings{});
+        EXPECT_EQ(opened.simulation, SimulationSettings{});
+    }
 }
 
 TEST_F(ProjectFilesTest, MrvThroughKivetAndBackIsByteIdentical) {
@@ -212,12 +221,29 @@ std::vector<Fault> sectionFaults(const QByteArray& valid) {
         {"a value of the wrong type",
          withSection(root, "simulation", [](QJsonObject& o) { o.insert("noLoadRun", "yes"); }),
          "раздел «simulation» записан неверно: значение «noLoadRun» записано неверно"});
-    faults.push_back({"a result out of range",
-                      withSection(root, "curves",
-                                  [](QJsonObject& o) {
-                                      o.insert("results", QJsonArray{0, 99});
-                                  }),
-                      "раздел «curves» записан неверно: значение «results» записано неверно"});
+    // The curves' input and results by name: a name this version does not know, a name repeated,
+    // and the numbers of version 1 in a file of this version.
+    const std::pair<const char*, QJsonValue> curvesValues[] = {
+        {"results", QJsonArray{"dcVoltage", "noSuchResult"}},
+        {"results", QJsonArray{"dcVoltage", "rippleRms", "dcVoltage"}},
+        {"results", QJsonArray{0, 2}},
+        {"results", "dcVoltage"},
+        {"input", "turnz"},
+        {"input", "Turns"},
+        {"input", 1000},
+        {"input", QJsonValue::Null},
+    };
+    for (const auto& entry : curvesValues) {
+        const char* key = entry.first;
+        const QJsonValue& value = entry.second;
+        faults.push_back(
+            {std::string("curves.") + key + " = " +
+                 QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString(),
+             withSection(root, "curves",
+                         [&](QJsonObject& o) { o.insert(QString::fromLatin1(key), value); }),
+             std::string("раздел «curves» записан неверно: значение «") + key +
+                 "» записано неверно"});
+    }
     return faults;
 }
 
@@ -252,8 +278,19 @@ TEST_F(ProjectFilesTest, AFaultyKivetChangesNothing) {
         {"no format", edited([](QJsonObject& o) { o.remove("format"); }),
          "это не файл проекта kivet"},
         {"an array", "[1, 2, 3]", "это не файл проекта kivet"},
-        {"a newer version", edited([](QJsonObject& o) { o.insert("version", 2); }),
-         "более новой версией программы (версия формата 2"},
+        {"a newer version",
+         edited([](QJsonObject& o) { o.insert("version", kKivetFormatVersion + 1); }),
+         "более новой версией программы (версия формата 3, эта программа читает версию 2)"},
+        {"a version-1 input id that stood for no input", edited([](QJsonObject& o) {
+             o.insert("version", 1);
+             QJsonObject parts = o.value("sections").toObject();
+             QJsonObject curves = parts.value("curves").toObject();
+             curves.insert("input", 1007);
+             curves.insert("results", QJsonArray{});
+             parts.insert("curves", curves);
+             o.insert("sections", parts);
+         }),
+         "раздел «curves» записан неверно: значение «input» записано неверно"},
         {"version zero", edited([](QJsonObject& o) { o.insert("version", 0); }),
          "неизвестная версия формата"},
         {"version as text", edited([](QJsonObject& o) { o.insert("version", "1"); }),

@@ -79,15 +79,17 @@ BENCHMARK(BM_DefaultDesignLoadedRuns)->Unit(benchmark::kMillisecond)->UseRealTim
 // 10 Hz harmonic and the no-load run, each ended as soon as its answer is known. Wall time on an
 // idle machine, and the CPU time of the whole process (the engine's thread included), which a
 // busy machine does not inflate.
-void BM_DefaultDesignWholeSimulation(benchmark::State& state) {
-    const SupplySimulationOptions options = runs(true, true, true);
+// Times simulations of the default design with these runs, each of which must complete; the
+// process's CPU time per simulation and the simulated seconds of one go beside the wall time.
+void timeDefaultDesign(benchmark::State& state, const SupplySimulationOptions& options,
+                       std::size_t runCount) {
     double cpu = 0.0;
     double simulated = 0.0;
     for (auto _ : state) {
         const double before = processCpuSeconds();
         const SupplySimulation simulation = simulateSupply(DesignState{}, options);
         cpu += processCpuSeconds() - before;
-        if (simulation.runs.size() != 3) {
+        if (simulation.runs.size() != runCount) {
             state.SkipWithError("a run did not complete");
             return;
         }
@@ -95,10 +97,14 @@ void BM_DefaultDesignWholeSimulation(benchmark::State& state) {
         for (const SupplyRunOutcome& run : simulation.runs) {
             simulated += run.measurements.simulatedTime;
         }
-        benchmark::DoNotOptimize(simulation.runs[2].measurements.capacitorRating);
+        benchmark::DoNotOptimize(simulation.runs.back().measurements.capacitorRating);
     }
     state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
     state.counters["simulated_s"] = simulated;
+}
+
+void BM_DefaultDesignWholeSimulation(benchmark::State& state) {
+    timeDefaultDesign(state, runs(true, true, true), 3);
 }
 BENCHMARK(BM_DefaultDesignWholeSimulation)
     ->Unit(benchmark::kMillisecond)
@@ -120,24 +126,7 @@ void BM_RatingsWindowSimulation(benchmark::State& state) {
     if (model == 3) {
         options.winding.leakageInductance = 0.01;
     }
-    double cpu = 0.0;
-    double simulated = 0.0;
-    for (auto _ : state) {
-        const double before = processCpuSeconds();
-        const SupplySimulation simulation = simulateSupply(DesignState{}, options);
-        cpu += processCpuSeconds() - before;
-        if (simulation.runs.size() != 2) {
-            state.SkipWithError("a run did not complete");
-            return;
-        }
-        simulated = 0.0;
-        for (const SupplyRunOutcome& run : simulation.runs) {
-            simulated += run.measurements.simulatedTime;
-        }
-        benchmark::DoNotOptimize(simulation.runs[1].measurements.capacitorRating);
-    }
-    state.counters["cpu_s"] = cpu / static_cast<double>(state.iterations());
-    state.counters["simulated_s"] = simulated;
+    timeDefaultDesign(state, options, 2);
 }
 BENCHMARK(BM_RatingsWindowSimulation)
     ->Arg(0)
@@ -225,7 +214,7 @@ void BM_EngineCpuAgainstBatchNgspice(benchmark::State& state) {
     const std::vector<std::string> netlist = buildSupplyNetlist(DesignState{}, request);
     // A name of this run's own: another benchmark or test run on the machine writes its netlist
     // beside this one.
-    std::string name = (std::filesystem::temp_directory_path() / "kivet-bench-XXXXXX.cir").string();
+    std::string name = std::filesystem::temp_directory_path().string() + "/kivet-bench-XXXXXX.cir";
     const int descriptor = mkstemps(name.data(), 4);
     if (descriptor < 0) {
         state.SkipWithError("no scratch file for the netlist");

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "simulation/rectifier_model.h"
+#include "state/design_state.h"
+#include "supply/supply_circuit.h"
+
+namespace kivet {
+
+// The names the seed's circuit gives its parts, which its runs' vectors are read by.
+inline constexpr const char* kSeedCathodeNode = "K";
+inline constexpr const char* kSeedOutputNode = "OUT";
+inline constexpr const char* kSeedSeriesResistor = "RS";
+inline constexpr const char* kSeedChoke = "LCH";
+inline constexpr const char* kSeedCapacitor = "COUT";
+inline constexpr const char* kSeedLoad = "LOAD";
+
+// The seed's design as a chain: the record's R, less what the rectifier's model and the
+// half-windings put in the anodes' paths themselves, in series from the cathode, then its one
+// choke and its one capacitor, and the load at the output, which draws in proportion to the
+// output until that first reaches loadOnsetVoltage. The record must have passed
+// validateSimulationInputs.
+SupplyCircuit seedCircuit(const DesignState& record, const RectifierModel& rectifier,
+                          const HalfWinding& winding);
+
+// What the seed's measurements read of its runs, by the names the chain's netlist gives them
+// (circuit_netlist.h): the output, the choke's current, the cathode and each valve's current
+// and anode.
+struct SeedVectors {
+    std::string output;
+    std::string choke;
+    std::string cathode;
+    std::array<std::string, 2> valveCurrent;
+    std::array<std::string, 2> anodeVoltage;
+};
+
+SeedVectors seedVectors(const SupplyCircuit& circuit);
+
+}  // namespace kivet

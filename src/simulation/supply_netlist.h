@@ -19,6 +19,11 @@ enum class SupplyRunKind {
     NoLoad,     // nothing: how high the capacitor voltage climbs
 };
 
+// Whether the amplifier draws its current in a run of this kind.
+inline bool drawsLoad(SupplyRunKind kind) {
+    return kind == SupplyRunKind::Quiescent || kind == SupplyRunKind::Harmonic;
+}
+
 // The time limit of each run unless the user sets another, s of simulated time.
 inline constexpr double kDefaultStopTime = 20.0;
 

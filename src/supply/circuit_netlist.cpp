@@ -307,9 +307,10 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
             card(innerName("E" + load.name, "ON"), {follower, "0", at, "0"}, "1");
             card(innerName("D" + load.name, "ON"), {follower, peak}, "ONSET");
             card(innerName("C" + load.name, "ON"), {peak, "0"}, "1e-06", 0.0);
-            card(innerName("B" + load.name, "ON"), {at, "0"},
-                 "I=v(" + demand + ")*min(1,max(v(" + peak + "),0)/" +
-                     spiceNumber(*load.onsetVoltage) + ")");
+            std::string draw = "I=v(";
+            draw.append(demand).append(")*min(1,max(v(").append(peak).append("),0)/");
+            draw.append(spiceNumber(*load.onsetVoltage)).append(")");
+            card(innerName("B" + load.name, "ON"), {at, "0"}, std::move(draw));
             onsets = true;
         } else if (!current.empty()) {
             card("I" + load.name, {at, "0"}, current);

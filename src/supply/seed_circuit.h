@@ -27,13 +27,16 @@ SupplyCircuit seedCircuit(const DesignState& record, const RectifierModel& recti
                           const HalfWinding& winding);
 
 // What the seed's measurements read of its runs, by the names the chain's netlist gives them
-// (circuit_netlist.h): the output, the choke's current, the cathode and each valve's current
-// and anode.
+// (circuit_netlist.h); currents are positive in the direction the rectified current flows.
 struct SeedVectors {
-    std::string output;
-    std::string choke;
+    std::string output;  // V across the capacitor
+    std::string choke;   // A through the choke
+    // V at the valves' common cathode, where the reverse voltage across the blocked valve is read.
     std::string cathode;
-    std::array<std::string, 2> valveCurrent;
+    std::array<std::string, 2> valveCurrent;  // A through each valve's zero-volt probe
+    // V at each valve's anode; the seed's netlist saves them only when a half-winding's
+    // resistance or leakage inductance stands between a winding and its valve, as otherwise each
+    // anode is its winding's source.
     std::array<std::string, 2> anodeVoltage;
 };
 

@@ -16,6 +16,7 @@
 
 #include "chart/curve_points.h"
 #include "simulation/spice_supply.h"
+#include "supply/seed_circuit.h"
 
 namespace kivet {
 namespace {
@@ -268,10 +269,11 @@ void BM_MeasureAndThinTwentySeconds(benchmark::State& state) {
     }
     SupplyTraces traces;
     traces.time = *result.vectors.find(kTimeVector);
-    traces.outputVoltage = *result.vectors.find(kOutputVoltageVector);
-    traces.chokeCurrent = *result.vectors.find(kChokeCurrentVector);
-    traces.valveCurrentA = *result.vectors.find(kValveCurrentVectorA);
-    traces.valveCurrentB = *result.vectors.find(kValveCurrentVectorB);
+    const SeedVectors names = seedVectors(seedCircuit(DesignState{}, {}, {}));
+    traces.outputVoltage = *result.vectors.find(names.output);
+    traces.chokeCurrent = *result.vectors.find(names.choke);
+    traces.valveCurrentA = *result.vectors.find(names.valveCurrent[0]);
+    traces.valveCurrentB = *result.vectors.find(names.valveCurrent[1]);
     const SettlingRule rule = settlingRuleFor(DesignState{}, request);
     const ColumnGrid grid{traces.time.front(), traces.time.back(), 1000, AxisScale::Linear};
     std::vector<std::size_t> picks;

@@ -9,16 +9,6 @@
 namespace kivet {
 namespace {
 
-void raise(std::optional<double>& target, double value) {
-    if (std::isfinite(value)) {
-        target = target ? std::max(*target, value) : value;
-    }
-}
-
-bool loaded(SupplyRunKind kind) {
-    return kind == SupplyRunKind::Quiescent || kind == SupplyRunKind::Harmonic;
-}
-
 // What the load draws at t, as the netlist's current source does.
 double loadCurrent(const DesignState& record, const SupplyRunRequest& request, double t) {
     const double io = record.quiescentCurrent;
@@ -134,24 +124,25 @@ SimulatedStresses measurePartStresses(const DesignState& record,
                 highest = std::max(highest, m.capacitorRating + windings.crest);
             }
             if (count > 0) {
-                raise(stresses.reverseVoltage[static_cast<std::size_t>(valve)], highest);
+                raiseHighest(stresses.reverseVoltage[static_cast<std::size_t>(valve)], highest);
             }
         }
-        raise(stresses.surgeCurrent, m.switchOnSurge);
-        raise(stresses.highestCapacitorVoltage, m.highestOutputVoltage);
+        raiseHighest(stresses.surgeCurrent, m.switchOnSurge);
+        raiseHighest(stresses.highestCapacitorVoltage, m.highestOutputVoltage);
         if (run.request.kind == SupplyRunKind::NoLoad) {
-            raise(stresses.highestCapacitorVoltage, m.capacitorRating);
+            raiseHighest(stresses.highestCapacitorVoltage, m.capacitorRating);
         }
         for (const double current : run.chokeCurrent) {
-            raise(stresses.chokePeakCurrent, current);
+            raiseHighest(stresses.chokePeakCurrent, current);
         }
-        if (!loaded(run.request.kind)) {
+        if (!drawsLoad(run.request.kind)) {
             continue;
         }
-        raise(stresses.peakAnodeCurrent, std::max(m.valves[0].peak, m.valves[1].peak));
-        raise(stresses.secondaryRmsCurrent, std::max(m.valves[0].rms, m.valves[1].rms));
-        raise(stresses.capacitorRippleCurrent, capacitorRms(record, run, m.tailStart, m.tailEnd));
-        raise(stresses.chokeDcCurrent, m.meanChokeCurrent);
+        raiseHighest(stresses.peakAnodeCurrent, std::max(m.valves[0].peak, m.valves[1].peak));
+        raiseHighest(stresses.secondaryRmsCurrent, std::max(m.valves[0].rms, m.valves[1].rms));
+        raiseHighest(stresses.capacitorRippleCurrent,
+                     capacitorRms(record, run, m.tailStart, m.tailEnd));
+        raiseHighest(stresses.chokeDcCurrent, m.meanChokeCurrent);
         if (run.request.kind == SupplyRunKind::Quiescent) {
             stresses.dcOutputCurrent = m.meanChokeCurrent;
             stresses.outputVoltage = m.outputVoltage;

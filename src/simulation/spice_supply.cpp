@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <charconv>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "simulation/rectifier_model.h"
 #include "state/field_text.h"
+#include "supply/seed_circuit.h"
 
 namespace kivet {
 namespace {
@@ -46,13 +48,13 @@ SimulationMessage failureOf(const SpiceRunResult& result, const SpiceEngine& eng
 }
 
 // Moves the named vectors out of the engine's result; false when one is missing.
-bool takeTraces(SpiceVectors& vectors, SupplyTraces& traces) {
+bool takeTraces(SpiceVectors& vectors, const SeedVectors& names, SupplyTraces& traces) {
     const std::pair<std::string_view, std::vector<double>*> wanted[] = {
         {kTimeVector, &traces.time},
-        {kOutputVoltageVector, &traces.outputVoltage},
-        {kChokeCurrentVector, &traces.chokeCurrent},
-        {kValveCurrentVectorA, &traces.valveCurrentA},
-        {kValveCurrentVectorB, &traces.valveCurrentB},
+        {names.output, &traces.outputVoltage},
+        {names.choke, &traces.chokeCurrent},
+        {names.valveCurrent[0], &traces.valveCurrentA},
+        {names.valveCurrent[1], &traces.valveCurrentB},
     };
     for (const auto& [name, target] : wanted) {
         std::vector<double>* found = vectors.find(name);
@@ -132,6 +134,7 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
         toFloat32(conductingPathResistance(options.rectifier, record, options.winding));
     circuit.inductance = toFloat32(static_cast<double>(record.inductance) +
                                    options.winding.leakageInductance.value_or(0.0));
+    const SeedVectors names = seedVectors(seedCircuit(record, options.rectifier, options.winding));
 
     for (const SupplyRunRequest& requested : requests) {
         SupplyRunOutcome& outcome = simulation.runs.emplace_back();
@@ -154,13 +157,13 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
         double decidedAt = -1.0;
         if (options.stopWhenSettled) {
             hooks.checkInterval = endCheck.interval();
-            hooks.stopWhen = [&endCheck, &decidedAt](const SpiceVectorView& vectors) {
+            hooks.stopWhen = [&endCheck, &decidedAt, &names](const SpiceVectorView& vectors) {
                 if (decidedAt >= 0.0) {
                     return true;  // the first decision stands; the engine is halting the run
                 }
                 const std::span<const double> time = vectors.find(kTimeVector);
-                const std::span<const double> output = vectors.find(kOutputVoltageVector);
-                const std::span<const double> choke = vectors.find(kChokeCurrentVector);
+                const std::span<const double> output = vectors.find(names.output);
+                const std::span<const double> choke = vectors.find(names.choke);
                 const bool stop = !time.empty() && !output.empty() && !choke.empty() &&
                                   endCheck(time, output, choke);
                 if (stop) {
@@ -181,18 +184,17 @@ SupplySimulation simulateSupply(DesignState record, const SupplySimulationOption
             cutAfter(result.vectors, decidedAt);
         }
         SupplyTraces traces;
-        if (std::vector<double>* cathode = result.vectors.find(kCathodeVoltageVector)) {
+        if (std::vector<double>* cathode = result.vectors.find(names.cathode)) {
             outcome.cathodeVoltage = std::move(*cathode);
         }
         if (windingInAnodePath(options.winding)) {
-            const std::string_view names[] = {kAnodeVoltageVectorA, kAnodeVoltageVectorB};
             for (std::size_t valve = 0; valve < 2; ++valve) {
-                if (std::vector<double>* anode = result.vectors.find(names[valve])) {
+                if (std::vector<double>* anode = result.vectors.find(names.anodeVoltage[valve])) {
                     outcome.anodeVoltage[valve] = std::move(*anode);
                 }
             }
         }
-        const bool complete = takeTraces(result.vectors, traces);
+        const bool complete = takeTraces(result.vectors, names, traces);
         if (complete && (result.status == SpiceRunStatus::Finished ||
                          result.status == SpiceRunStatus::Stopped)) {
             outcome.measurements = measureSupplyRun(traces, circuit, request, rule);

@@ -105,7 +105,14 @@ double rmsOver(std::span<const double> time, std::span<const double> values, dou
 // How often, in mains periods, a no-load run asks noLoadOutputStaysBelowCrest.
 constexpr double kPulseCheckPeriods = 1.0 / 32.0;
 
-// The whole windows from switch-on that the data cover.
+}  // namespace
+
+void raiseHighest(std::optional<double>& highest, double value) {
+    if (std::isfinite(value)) {
+        highest = highest ? std::max(*highest, value) : value;
+    }
+}
+
 long wholeWindows(std::span<const double> time, double window) {
     if (time.empty() || !(window > 0.0)) {
         return 0;
@@ -114,8 +121,6 @@ long wholeWindows(std::span<const double> time, double window) {
     // whole count.
     return static_cast<long>(std::floor(time.back() / window + 1e-9));
 }
-
-}  // namespace
 
 namespace {
 
@@ -351,19 +356,30 @@ SettlingRule settlingRuleFor(const DesignState& record, const SupplyRunRequest& 
     return rule;
 }
 
+ComparedWindows lastComparedWindows(std::span<const double> time, std::span<const double> values,
+                                    const SettlingRule& rule) {
+    ComparedWindows compared;
+    const long windows = wholeWindows(time, rule.window);
+    const long count = std::max(rule.comparedWindows, 1) + 1;
+    if (windows < count) {
+        return compared;
+    }
+    const long first = windows - count;
+    compared.start = static_cast<double>(first) * rule.window;
+    for (long k = first; k < windows; ++k) {
+        compared.windows.push_back(windowStatistics(
+            time, values, static_cast<double>(k) * rule.window,
+            static_cast<double>(k + 1) * rule.window, rule.trackedFrequency, rule.rippleFrequency));
+    }
+    return compared;
+}
+
 double settledSince(std::span<const double> time, std::span<const double> outputVoltage,
                     const SettlingRule& rule) {
-    const long windows = wholeWindows(time, rule.window);
-    const long compared = std::max(rule.comparedWindows, 1);
-    if (windows < compared + 1) {
+    const ComparedWindows compared = lastComparedWindows(time, outputVoltage, rule);
+    const std::vector<WindowStatistics>& stats = compared.windows;
+    if (stats.empty()) {
         return -1.0;
-    }
-    const long first = windows - compared - 1;
-    std::vector<WindowStatistics> stats;
-    for (long k = first; k < windows; ++k) {
-        stats.push_back(windowStatistics(time, outputVoltage, static_cast<double>(k) * rule.window,
-                                         static_cast<double>(k + 1) * rule.window,
-                                         rule.trackedFrequency, rule.rippleFrequency));
     }
     const WindowStatistics& last = stats.back();
     // A perfectly flat output would otherwise demand changes of exactly zero.
@@ -387,7 +403,7 @@ double settledSince(std::span<const double> time, std::span<const double> output
             return -1.0;
         }
     }
-    return static_cast<double>(first) * rule.window;
+    return compared.start;
 }
 
 bool noLoadRatingKnown(double highestOutput, double output, double chokeCurrent,

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -90,6 +91,21 @@ double filterTimeConstant(const DesignState& record);
 // (up to kLongestSettlingWindow).
 SettlingRule settlingRuleFor(const DesignState& record, const SupplyRunRequest& request,
                              double tolerance = kDefaultSettlingTolerance);
+
+// Takes a finite value into the highest so far (none before the first); a NaN changes nothing.
+void raiseHighest(std::optional<double>& highest, double value);
+
+// The whole windows from switch-on that the data cover.
+long wholeWindows(std::span<const double> time, double window);
+
+// The last comparedWindows + 1 whole windows of a trace, which a settling rule compares, and when
+// the first of them starts, s; no windows while the data hold fewer.
+struct ComparedWindows {
+    double start = 0.0;
+    std::vector<WindowStatistics> windows;
+};
+ComparedWindows lastComparedWindows(std::span<const double> time, std::span<const double> values,
+                                    const SettlingRule& rule);
 
 // Start of the settled tail, the last comparedWindows + 1 whole windows, or a negative value
 // while the data do not show settling (or do not yet hold that many windows). Cheap enough to be

@@ -19,6 +19,11 @@ enum class SupplyRunKind {
     NoLoad,     // nothing: how high the capacitor voltage climbs
 };
 
+// Whether the amplifier draws its current in a run of this kind.
+inline bool drawsLoad(SupplyRunKind kind) {
+    return kind == SupplyRunKind::Quiescent || kind == SupplyRunKind::Harmonic;
+}
+
 // The time limit of each run unless the user sets another, s of simulated time.
 inline constexpr double kDefaultStopTime = 20.0;
 
@@ -28,20 +33,9 @@ struct SupplyRunRequest {
     double stopTime = kDefaultStopTime;  // s of simulated time, the run's limit
 };
 
-// Names of the vectors the engine hands back for a supply netlist. Currents are those of
-// zero-volt sources in series with each valve and of the choke's own branch, all positive in the
-// direction the rectified current flows.
+// The engine's vector of the solver's time points; the circuit's own vectors are named by
+// supply/circuit_netlist.h.
 inline constexpr std::string_view kTimeVector = "time";
-inline constexpr std::string_view kOutputVoltageVector = "out";
-inline constexpr std::string_view kChokeCurrentVector = "lch#branch";
-inline constexpr std::string_view kValveCurrentVectorA = "via#branch";
-inline constexpr std::string_view kValveCurrentVectorB = "vib#branch";
-// The valves' common cathode, where the reverse voltage across the blocked valve is read.
-inline constexpr std::string_view kCathodeVoltageVector = "k";
-// The anodes, saved only when a half-winding's resistance or leakage inductance stands between
-// a winding and its valve; otherwise each anode is its winding's source.
-inline constexpr std::string_view kAnodeVoltageVectorA = "aa";
-inline constexpr std::string_view kAnodeVoltageVectorB = "ab";
 
 // Relative tolerance of the transient solver. The default 1e-3 is fine while the choke conducts
 // all the time, but once its current stops each turn-off of a valve overshoots into reverse
@@ -119,7 +113,8 @@ SimulationMessage validateSimulationInputs(const DesignState& record,
                                            const RectifierModel& rectifier = {},
                                            const HalfWinding& winding = {});
 
-// The netlist of the supply, one card a line, title first and ".end" last. The record must have
+// The netlist of the supply, one card a line, title first and ".end" last: the seed's circuit
+// (seedCircuit) drawn as every chain is, with the record's largest step. The record must have
 // passed validateSimulationInputs. Numbers are written so that reading them back gives the same
 // double, whatever the locale.
 std::vector<std::string> buildSupplyNetlist(const DesignState& record,
@@ -127,7 +122,8 @@ std::vector<std::string> buildSupplyNetlist(const DesignState& record,
                                             const RectifierModel& rectifier = {},
                                             const HalfWinding& winding = {});
 
-// Whether the netlist puts anything between a winding and its valve, and saves the anodes.
+// Whether the netlist puts anything between a winding and its valve, so that the anodes are
+// nodes of their own.
 bool windingInAnodePath(const HalfWinding& winding);
 
 // The largest solver step of a run: a mains period over kStepsPerPeriod, or in a harmonic run the

@@ -69,15 +69,6 @@ Highest highestOver(const std::vector<double>& time, const std::vector<double>& 
     return std::isfinite(highest.value) ? highest : Highest{};
 }
 
-long wholeWindows(std::span<const double> time, double window) {
-    if (time.empty() || !(window > 0.0)) {
-        return 0;
-    }
-    // As the seed's measurement counts them: the last sample lands on the stop time, which the
-    // division may leave a hair short of a whole count.
-    return static_cast<long>(std::floor(time.back() / window + 1e-9));
-}
-
 // The voltage across each element, sample by sample, positive as its current.
 std::vector<double> elementVoltage(const ChainElement& element, const std::string& start,
                                    const CircuitTraces& traces, std::size_t count) {
@@ -146,17 +137,13 @@ SettlingRule circuitSettlingRule(const SupplyCircuit& circuit, const SupplyRunRe
 
 double nodeSettledSince(std::span<const double> time, std::span<const double> voltage,
                         const SettlingRule& rule) {
-    const long windows = wholeWindows(time, rule.window);
-    const long compared = std::max(rule.comparedWindows, 1);
-    if (windows < compared + 1 || voltage.size() < time.size()) {
+    if (voltage.size() < time.size()) {
         return -1.0;
     }
-    const long first = windows - compared - 1;
-    std::vector<WindowStatistics> stats;
-    for (long k = first; k < windows; ++k) {
-        stats.push_back(windowStatistics(time, voltage, static_cast<double>(k) * rule.window,
-                                         static_cast<double>(k + 1) * rule.window,
-                                         rule.trackedFrequency, rule.rippleFrequency));
+    const ComparedWindows compared = lastComparedWindows(time, voltage, rule);
+    const std::vector<WindowStatistics>& stats = compared.windows;
+    if (stats.empty()) {
+        return -1.0;
     }
     const WindowStatistics& last = stats.back();
     const bool tracked = rule.trackedFrequency > 0.0;
@@ -181,7 +168,7 @@ double nodeSettledSince(std::span<const double> time, std::span<const double> vo
             return -1.0;
         }
     }
-    return static_cast<double>(first) * rule.window;
+    return compared.start;
 }
 
 double chainSettledSince(std::span<const double> time,

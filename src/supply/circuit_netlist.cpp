@@ -167,8 +167,13 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
     // opposite phase, which a 180 degree phase would only approximate in floating point.
     card("VWA", {"wa", "0"}, "SIN(0 " + spiceNumber(crest) + " " + mains + ")");
     card("VWB", {"wb", "0"}, "SIN(0 " + spiceNumber(-crest) + " " + mains + ")");
-    // Each half-winding's resistance and leakage inductance, and the rectifier's own resistance,
-    // lie in that anode's path alone (see buildSupplyNetlist for why the path is the right place).
+    // Each half-winding carries its own anode's current: alone, but for the moments the current
+    // passes from one anode to the other, when both carry it. Its resistance and leakage
+    // inductance, and the rectifier's own resistance, therefore lie in that anode's path alone.
+    // There the inductance slows the handover, during which the cathode follows the mean of the
+    // two windings, which costs the DC output 2 f L Io; in the common path it would merely add to
+    // the choke. A resistance drops the same in either path while one anode conducts; in its own
+    // path it also shares the current during the handover as the windings do.
     std::string path[2] = {"wa", "wb"};
     const char* const side[2] = {"a", "b"};
     const char* const letter[2] = {"A", "B"};
@@ -186,8 +191,13 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
     if (const double leakage = winding.leakageInductance.value_or(0.0); leakage > 0.0) {
         const std::string from[2] = {path[0], path[1]};
         inAnodePaths("LW", "l", spiceNumber(leakage), 0.0);
-        // The damping network the seed's netlist puts across each leakage inductance: critically
-        // damped with it, its time constant a small fraction of the mains period.
+        // A damping network across each leakage inductance, as the winding's own capacitance
+        // and losses are in the transformer. Without it nothing but inductances would join the
+        // cathode to the rest of the circuit, and an anode turning off against its inductance
+        // would have nowhere to put the last of its current: ngspice cannot take a step at the
+        // first handover then. It is critically damped with L, its time constant
+        // kDampingPeriodFraction of the mains period; a quarter of that or 2.5 times it moved the
+        // seed's default design's output by under 2e-3 of the drop the inductance causes.
         const double tau = kDampingPeriodFraction / frequency;
         for (int half = 0; half < 2; ++half) {
             const std::string damping = std::string("d") + side[half];
@@ -207,7 +217,10 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
     for (int half = 0; half < 2; ++half) {
         const std::string anode = std::string("a") + side[half];
         if (model.kind == RectifierModelKind::ValveLaw) {
-            // I = K V^1.5 forward, with the nanosiemens of leakage the seed's netlist gives it.
+            // I = K V^1.5 forward. Its slope is zero at V = 0, so the solver meets no corner when
+            // an anode starts or stops; but with both anodes blocked and no current in the chain
+            // nothing would fix the cathode's voltage, so each anode also leaks a nanosiemens, as
+            // the ideal diode leaks its nanoampere.
             const std::string k = spiceNumber(valveLawConstant(model));
             std::string v = "v(";
             v.append(anode).append(",").append(cathode).append(")");
@@ -277,8 +290,14 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
                 break;
         }
         if (!current.empty() && load.onsetVoltage) {
-            // The current is written onto a node of its own, and a source scaled by the highest
-            // voltage so far (a peak detector) draws it from the load's node.
+            // The load's current as the amplifier would draw it from a supply at its working
+            // voltage, written onto a node of its own (1 ohm to ground) so that the source writes
+            // it exactly. Until the load's node has first reached the onset, the load takes it in
+            // proportion to the highest voltage so far (while the node rises, as a resistance):
+            // an amplifier draws nothing from a supply that has no voltage yet. From then on it
+            // takes it in full, whatever the node does. What the node has reached is held by a
+            // peak detector of its own, a diode into a capacitor fed from a copy of the node's
+            // voltage, which loads nothing.
             const std::string base = lower(load.name);
             const std::string demand = innerName(base, "ld");
             const std::string follower = innerName(base, "on");
@@ -288,9 +307,10 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
             card(innerName("E" + load.name, "ON"), {follower, "0", at, "0"}, "1");
             card(innerName("D" + load.name, "ON"), {follower, peak}, "ONSET");
             card(innerName("C" + load.name, "ON"), {peak, "0"}, "1e-06", 0.0);
-            card(innerName("B" + load.name, "ON"), {at, "0"},
-                 "I=v(" + demand + ")*min(1,max(v(" + peak + "),0)/" +
-                     spiceNumber(*load.onsetVoltage) + ")");
+            std::string draw = "I=v(";
+            draw.append(demand).append(")*min(1,max(v(").append(peak).append("),0)/");
+            draw.append(spiceNumber(*load.onsetVoltage)).append(")");
+            card(innerName("B" + load.name, "ON"), {at, "0"}, std::move(draw));
             onsets = true;
         } else if (!current.empty()) {
             card("I" + load.name, {at, "0"}, current);
@@ -299,7 +319,10 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
             card(innerName("R" + load.name, "BLEED"), {at, "0"}, spiceNumber(*load.bleeder));
         }
     }
-    // Breakpoints at the windings' zero crossings, where the anodes hand the current over.
+    // The anodes hand the current over where the windings cross zero, within microvolts: a step
+    // of the solver that straddles that instant makes an error of the size of the current times
+    // the step, which rings a lightly damped filter. A pulse source alone on a node of its own
+    // puts breakpoints there, so that a step ends exactly at each crossing.
     const double half = 0.5 / frequency;
     const double edge = half * 1e-7;
     card("VBRK", {"brk", "0"},
@@ -308,19 +331,33 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
     card("RBRK", {"brk", "0"}, "1");
 
     if (onsets) {
+        // The peak detector's diode: its drop at the microamperes that charge its capacitor is a
+        // fifth of a volt, beside the hundred volts or so of an onset.
         netlist.models.push_back({"ONSET", "D", {{"IS", 1e-9}}});
     }
     if (model.kind == RectifierModelKind::Silicon) {
+        // No breakdown voltage and no charge storage: the reverse voltage is to be measured, not
+        // limited, and recovery is far faster than the mains.
         netlist.models.push_back({"SILICON",
                                   "D",
                                   {{"IS", model.saturationCurrent},
                                    {"N", model.emissionCoefficient},
                                    {"RS", model.ohmicResistance}}});
     } else if (model.kind == RectifierModelKind::Ideal) {
+        // Forward drop of a few millivolts at the currents of a supply, a nanoampere of reverse
+        // leakage, no charge storage. Its slope resistance, 0.26 mV over the current, adds to R
+        // and kept a 10 ohm filter's swing within 1e-5. A sharper knee (N = 0.001) made the
+        // solver give up ("Timestep too small") in one of every five random seed designs whose
+        // choke current stops, where an anode turns off against the capacitor alone; the
+        // tolerance could not be eased instead, as 1e-6 still gave up and costs the swing its
+        // precision.
         netlist.models.push_back({"VALVE", "D", {{"IS", 1e-9}, {"N", kIdealDiodeEmission}}});
     }
     netlist.options.emplace_back("reltol", kSolverRelativeTolerance);
     if (winding.leakageInductance.value_or(0.0) > 0.0) {
+        // A blocked anode's path now holds its nanoampere of leakage through an inductance, and
+        // the default picoampere of absolute tolerance has the solver chase it until it gives up.
+        // A microampere is a millionth of the currents of a supply.
         netlist.options.emplace_back("abstol", kLeakageAbsoluteTolerance);
     }
     netlist.maximumStep = circuitMaximumStep(circuit, request);

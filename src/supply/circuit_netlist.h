@@ -73,8 +73,10 @@ std::vector<std::string> anodeNames(const SupplyCircuit& circuit);
 SavedVector anodeCurrent(std::string_view anode);
 SavedVector anodeVoltage(std::string_view anode);  // at the rectifier's own anode
 
-// The largest solver step of a run, as buildSupplyNetlist takes it: a mains period over
-// kStepsPerPeriod, or the harmonic's period over kStepsPerHarmonicPeriod if that is shorter.
+// The largest solver step of a run: a mains period over kStepsPerPeriod, or the harmonic's period
+// over kStepsPerHarmonicPeriod if that is shorter. A run that would take more than kMaximumSteps
+// of it is refused (checkCircuitSimulation), where the seed's netlist lets a long harmonic run grow
+// its steps instead (maximumStep).
 double circuitMaximumStep(const SupplyCircuit& circuit, const SupplyRunRequest& request);
 
 // The netlist of one run of a circuit that validateSupply passed. The loads draw what the run's

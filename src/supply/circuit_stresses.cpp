@@ -7,19 +7,6 @@
 #include "supply/circuit_netlist.h"
 
 namespace kivet {
-namespace {
-
-void raise(std::optional<double>& target, double value) {
-    if (std::isfinite(value)) {
-        target = target ? std::max(*target, value) : value;
-    }
-}
-
-bool loaded(SupplyRunKind kind) {
-    return kind == SupplyRunKind::Quiescent || kind == SupplyRunKind::Harmonic;
-}
-
-}  // namespace
 
 CircuitStresses circuitStresses(const SupplyCircuit& circuit,
                                 const std::vector<CircuitMeasurements>& runs) {
@@ -31,7 +18,7 @@ CircuitStresses circuitStresses(const SupplyCircuit& circuit,
         stresses.anodes[anode];
     }
     for (const CircuitMeasurements& run : runs) {
-        const bool load = loaded(run.kind);
+        const bool load = drawsLoad(run.kind);
         for (const NodeMeasurement& m : run.nodes) {
             const auto [at, added] = stresses.nodeHighest.try_emplace(m.node, m.highest);
             if (!added) {
@@ -46,19 +33,19 @@ CircuitStresses circuitStresses(const SupplyCircuit& circuit,
             ElementStress& s = found->second;
             switch (m.kind) {
                 case ElementKind::ShuntCapacitor:
-                    raise(s.highestVoltage, m.voltageHighest);
+                    raiseHighest(s.highestVoltage, m.voltageHighest);
                     if (load) {
-                        raise(s.rippleCurrent, m.currentRms);
+                        raiseHighest(s.rippleCurrent, m.currentRms);
                     }
                     break;
                 case ElementKind::SeriesInductor:
-                    raise(s.peakCurrent, m.currentHighest);
+                    raiseHighest(s.peakCurrent, m.currentHighest);
                     if (load) {
-                        raise(s.dcCurrent, m.currentMean);
+                        raiseHighest(s.dcCurrent, m.currentMean);
                     }
                     break;
                 case ElementKind::SeriesResistor:
-                    raise(s.dissipation, m.dissipation);
+                    raiseHighest(s.dissipation, m.dissipation);
                     break;
             }
         }
@@ -68,13 +55,13 @@ CircuitStresses circuitStresses(const SupplyCircuit& circuit,
                 continue;
             }
             AnodeStress& s = found->second;
-            raise(s.surgeCurrent, m.surge);
-            raise(s.reverseVoltage, m.reverseVoltage);
+            raiseHighest(s.surgeCurrent, m.surge);
+            raiseHighest(s.reverseVoltage, m.reverseVoltage);
             if (load) {
-                raise(s.peakCurrent, m.peak);
-                raise(s.averageCurrent, m.average);
-                raise(s.rmsCurrent, m.rms);
-                raise(stresses.transformer.rmsCurrent, m.rms);
+                raiseHighest(s.peakCurrent, m.peak);
+                raiseHighest(s.averageCurrent, m.average);
+                raiseHighest(s.rmsCurrent, m.rms);
+                raiseHighest(stresses.transformer.rmsCurrent, m.rms);
             }
         }
     }

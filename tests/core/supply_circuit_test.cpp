@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -14,6 +13,7 @@
 #include "simulation/supply_netlist.h"
 #include "supply/circuit_dynamics.h"
 #include "supply/circuit_netlist.h"
+#include "supply/seed_circuit.h"
 
 namespace kivet {
 
@@ -156,91 +156,6 @@ TEST(SupplyCircuit, ValidationNamesEachFaultAndItsPart) {
     EXPECT_TRUE(validateSupply(shorted).empty());
 }
 
-// The seed's circuit as an instance: the record's R, less what the models replace, in series
-// from the cathode, then its one choke and its one capacitor, the load at the output.
-SupplyCircuit seedInstance(const DesignState& record, const RectifierModel& rectifier,
-                           const HalfWinding& winding) {
-    SupplyCircuit circuit;
-    circuit.mains = {record.voltage, record.mainsFrequency};
-    circuit.transformer.halfWinding = winding;
-    circuit.rectifier.model = rectifier;
-    circuit.chain = {
-        {ElementKind::SeriesResistor, "RS", "CH",
-         simulatedSeriesResistance(rectifier, record, winding), 0.0},
-        {ElementKind::SeriesInductor, "LCH", "OUT", record.inductance, 0.0},
-        {ElementKind::ShuntCapacitor, "COUT", "OUT", record.capacitance, 0.0},
-    };
-    circuit.loads = {{"LOAD",
-                      "OUT",
-                      record.quiescentCurrent,
-                      record.harmonicAmplitude,
-                      {},
-                      loadOnsetVoltage(record)}};
-    return circuit;
-}
-
-TEST(CircuitNetlist, TheSeedsCircuitAsAnInstanceWritesTheSeedsCards) {
-    RectifierModel valve;
-    valve.kind = RectifierModelKind::ValveLaw;
-    RectifierModel silicon;
-    silicon.kind = RectifierModelKind::Silicon;
-    DesignState wholeR;  // R1 + R3 = R: the series resistance vanishes into a short
-    wholeR.resistance = 125.0f;
-    wholeR.transformerResistance = 0.0f;
-    struct Case {
-        const char* name;
-        DesignState record;
-        RectifierModel rectifier;
-        HalfWinding winding;
-    };
-    const Case cases[] = {
-        {"ideal diode", DesignState{}, RectifierModel{}, HalfWinding{}},
-        {"valve law with the windings' values", DesignState{}, valve, HalfWinding{40.0, 0.02}},
-        {"silicon with a leakage only", DesignState{}, silicon, HalfWinding{std::nullopt, 0.01}},
-        {"no series resistance left", wholeR, valve, HalfWinding{}},
-    };
-    for (const Case& c : cases) {
-        for (const SupplyRunKind kind :
-             {SupplyRunKind::Quiescent, SupplyRunKind::Harmonic, SupplyRunKind::NoLoad}) {
-            SCOPED_TRACE(std::string(c.name) + ", run " + std::to_string(static_cast<int>(kind)));
-            const SupplyRunRequest request{kind, 7.5, 3.0};
-            const std::vector<std::string> seed =
-                buildSupplyNetlist(c.record, request, c.rectifier, c.winding);
-            const std::vector<std::string> ours = renderNetlist(
-                buildCircuitNetlist(seedInstance(c.record, c.rectifier, c.winding), request));
-            ASSERT_EQ(seed.size(), ours.size());
-            // The load's onset network takes its names from the load's; the seed's are short.
-            const std::pair<const char*, const char*> renamed[] = {
-                {"load_ld", "ld"},      {"load_on", "on"},      {"load_pk", "pk"},
-                {"RLOAD_LD", "RLD"},    {"ELOAD_ON", "EONSET"}, {"DLOAD_ON", "DONSET"},
-                {"CLOAD_ON", "CONSET"}, {"BLOAD_ON", "BLOAD"},
-            };
-            for (std::size_t i = 0; i < seed.size(); ++i) {
-                // The vectors saved differ (all of ours against the seed's few), and the
-                // diodes' parameters are written as numbers.
-                if (seed[i].starts_with(".save")) {
-                    continue;
-                }
-                std::string line = ours[i];
-                for (const auto& [from, to] : renamed) {
-                    for (std::size_t at = line.find(from); at != std::string::npos;
-                         at = line.find(from, at)) {
-                        line.replace(at, std::strlen(from), to);
-                        at += std::strlen(to);
-                    }
-                }
-                if (seed[i].starts_with(".model")) {
-                    for (std::size_t at = line.find("1e-09"); at != std::string::npos;
-                         at = line.find("1e-09", at)) {
-                        line.replace(at, 5, "1e-9");
-                    }
-                }
-                EXPECT_EQ(line, seed[i]);
-            }
-        }
-    }
-}
-
 TEST(CircuitNetlist, ElementsWithResistancesAndLoadsGetCardsOfTheirOwn) {
     SupplyCircuit circuit = fourNodeChain();
     circuit.chain[5].value = 0.0;
@@ -294,9 +209,9 @@ TEST(ChainModes, TheSeedsSectionHasTheSeedsTimeConstant) {
         record.inductance = c.inductance;
         record.capacitance = c.capacitance;
         const double expected = filterTimeConstant(record);
-        EXPECT_NEAR(slowestTimeConstant(seedInstance(record, {}, {})), expected, 1e-9 * expected);
+        EXPECT_NEAR(slowestTimeConstant(seedCircuit(record, {}, {})), expected, 1e-9 * expected);
         // The same resistance as the half-winding's, in the source's path, changes nothing.
-        SupplyCircuit inPath = seedInstance(record, {}, {});
+        SupplyCircuit inPath = seedCircuit(record, {}, {});
         inPath.transformer.halfWinding.resistance = c.resistance;
         inPath.chain[0].value = 0.0;
         EXPECT_NEAR(slowestTimeConstant(inPath), expected, 1e-9 * expected);

@@ -15,6 +15,8 @@
 #include "simulation/supply_netlist.h"
 #include "simulation_text_support.h"
 #include "state/design_state.h"
+#include "supply/circuit_netlist.h"
+#include "supply/seed_circuit.h"
 
 namespace kivet {
 namespace {
@@ -318,9 +320,9 @@ TEST(SpiceEngine, RunsUnderTheCNumericLocaleWhateverTheProcessUses) {
     }
     EXPECT_TRUE(temperatureSeen);
     // The same numbers read from the cards, hence the same run.
-    ASSERT_NE(result.vectors.find(kOutputVoltageVector), nullptr);
-    EXPECT_EQ(*result.vectors.find(kOutputVoltageVector),
-              *reference.vectors.find(kOutputVoltageVector));
+    const std::string output = vectorName(nodeVoltage(kSeedOutputNode));
+    ASSERT_NE(result.vectors.find(output), nullptr);
+    EXPECT_EQ(*result.vectors.find(output), *reference.vectors.find(output));
 }
 
 }  // namespace

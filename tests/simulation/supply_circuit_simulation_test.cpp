@@ -16,6 +16,7 @@
 #include "simulation_text_support.h"
 #include "supply/circuit_netlist.h"
 #include "supply/circuit_stresses.h"
+#include "supply/seed_circuit.h"
 
 namespace kivet {
 
@@ -245,22 +246,7 @@ TEST(SimulateCircuit, TheSeedsCircuitAsAChainMeasuresAsTheSeedsSimulation) {
     const DesignState record;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SupplyCircuit circuit;
-        circuit.mains = {record.voltage, record.mainsFrequency};
-        circuit.transformer.halfWinding = c.winding;
-        circuit.rectifier.model = c.rectifier;
-        circuit.chain = {
-            {ElementKind::SeriesResistor, "RS", "CH",
-             simulatedSeriesResistance(c.rectifier, record, c.winding), 0.0},
-            {ElementKind::SeriesInductor, "LCH", "OUT", record.inductance, 0.0},
-            {ElementKind::ShuntCapacitor, "COUT", "OUT", record.capacitance, 0.0},
-        };
-        circuit.loads = {{"LOAD",
-                          "OUT",
-                          record.quiescentCurrent,
-                          record.harmonicAmplitude,
-                          {},
-                          loadOnsetVoltage(record)}};
+        const SupplyCircuit circuit = seedCircuit(record, c.rectifier, c.winding);
 
         SupplySimulationOptions seedOptions;
         seedOptions.stopWhenSettled = false;

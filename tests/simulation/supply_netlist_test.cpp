@@ -60,16 +60,16 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "RS k ch 150",
           "LCH ch out 7 IC=0",
           "COUT out 0 0.0015999999595806003 IC=0",
-          "ILOAD 0 ld DC 0.20000000298023224",
-          "RLD ld 0 1",
-          "EONSET on 0 out 0 1",
-          "DONSET on pk ONSET",
-          "CONSET pk 0 1e-06 IC=0",
-          "BLOAD out 0 I=v(ld)*min(1,max(v(pk),0)/164.99999977648258)",
+          "ILOAD 0 load_ld DC 0.20000000298023224",
+          "RLOAD_LD load_ld 0 1",
+          "ELOAD_ON load_on 0 out 0 1",
+          "DLOAD_ON load_on load_pk ONSET",
+          "CLOAD_ON load_pk 0 1e-06 IC=0",
+          "BLOAD_ON out 0 I=v(load_ld)*min(1,max(v(load_pk),0)/164.99999977648258)",
           "VBRK brk 0 PULSE(0 1 0 1e-09 1e-09 0.005 0.01)",
           "RBRK brk 0 1",
-          ".model ONSET D(IS=1e-9)",
-          ".model VALVE D(IS=1e-9 N=0.01)",
+          ".model ONSET D(IS=1e-09)",
+          ".model VALVE D(IS=1e-09 N=0.01)",
           ".options reltol=1e-07",
           ".tran 0.02 20 0 5e-05 uic",
           ".save v(out) v(k) i(lch) i(via) i(vib)",
@@ -87,16 +87,16 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "RS k ch 150",
           "LCH ch out 7 IC=0",
           "COUT out 0 0.0015999999595806003 IC=0",
-          "ILOAD 0 ld SIN(0.20000000298023224 0.10000000149011612 200 0 0 90)",
-          "RLD ld 0 1",
-          "EONSET on 0 out 0 1",
-          "DONSET on pk ONSET",
-          "CONSET pk 0 1e-06 IC=0",
-          "BLOAD out 0 I=v(ld)*min(1,max(v(pk),0)/164.99999977648258)",
+          "ILOAD 0 load_ld SIN(0.20000000298023224 0.10000000149011612 200 0 0 90)",
+          "RLOAD_LD load_ld 0 1",
+          "ELOAD_ON load_on 0 out 0 1",
+          "DLOAD_ON load_on load_pk ONSET",
+          "CLOAD_ON load_pk 0 1e-06 IC=0",
+          "BLOAD_ON out 0 I=v(load_ld)*min(1,max(v(load_pk),0)/164.99999977648258)",
           "VBRK brk 0 PULSE(0 1 0 1e-09 1e-09 0.005 0.01)",
           "RBRK brk 0 1",
-          ".model ONSET D(IS=1e-9)",
-          ".model VALVE D(IS=1e-9 N=0.01)",
+          ".model ONSET D(IS=1e-09)",
+          ".model VALVE D(IS=1e-09 N=0.01)",
           ".options reltol=1e-07",
           ".tran 0.0035 3.5 0 4.166666666666667e-06 uic",
           ".save v(out) v(k) i(lch) i(via) i(vib)",
@@ -110,7 +110,7 @@ TEST(SupplyNetlist, WritesTheCircuitOfEachRun) {
           "LCH ch out 12.5 IC=0", "COUT out 0 4.70000013592653e-05 IC=0",
           std::string("VBRK brk 0 PULSE(0 1 0 8.333333333333332e-10 8.333333333333332e-10 ") +
               "0.004166666666666667 0.008333333333333333)",
-          "RBRK brk 0 1", ".model VALVE D(IS=1e-9 N=0.01)", ".options reltol=1e-07",
+          "RBRK brk 0 1", ".model VALVE D(IS=1e-09 N=0.01)", ".options reltol=1e-07",
           ".tran 0.001 1 0 4.1666666666666665e-05 uic", ".save v(out) v(k) i(lch) i(via) i(vib)",
           ".end"}},
     };
@@ -343,7 +343,7 @@ TEST(SupplyNetlist, DrawsTheRectifierByTheChosenModel) {
     // R = 150 less the choke window's R3 = 125.
     EXPECT_TRUE(has(law, "RS k ch 25"));
     EXPECT_FALSE(has(law, "DA aa k VALVE"));
-    EXPECT_FALSE(has(law, ".model VALVE D(IS=1e-9 N=0.01)"));
+    EXPECT_FALSE(has(law, ".model VALVE D(IS=1e-09 N=0.01)"));
 
     const std::vector<std::string> si = buildSupplyNetlist(DesignState{}, request, silicon);
     EXPECT_TRUE(has(si, "DA aa k SILICON"));

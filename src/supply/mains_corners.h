@@ -12,11 +12,11 @@
 
 namespace kivet {
 
-// The supply at the ends of the mains band in use: the usual band of plus and minus 10 % around
-// the nominal voltage, and the wider one down to minus 15 % that some grids reach part of the
-// time. Each corner is the analysis of the same circuit with the half-winding voltage scaled,
-// nothing else changed, so that a corner is exactly what the builder would see by typing the
-// scaled voltage.
+// The supply at the ends of the mains bands of EN 50160 for low-voltage networks: within plus
+// and minus 10 % of the nominal voltage for 95 % of a week's 10-minute means, and within +10 %
+// and -15 % for all of them. Each corner is the analysis of the same circuit with the half-winding
+// voltage scaled, nothing else changed, so that a corner is exactly what the builder would see by
+// typing the scaled voltage.
 
 enum class MainsCorner { Nominal, Minus15, Minus10, Plus10 };
 inline constexpr std::size_t kMainsCornerCount = 4;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -77,11 +76,10 @@ struct Shared {
     std::vector<std::optional<double>> targets;  // per node
     MonteCarloResult& result;
     std::vector<unsigned char> meets;
+    const MonteCarloProgress* progress = nullptr;
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
-    std::condition_variable changed;
     std::size_t done = 0;
-    unsigned running = 0;
 };
 
 void runSample(Shared& shared, std::size_t index) {
@@ -129,17 +127,14 @@ void work(Shared& shared, const std::stop_token& stop) {
             break;
         }
         runSample(shared, index);
-        {
-            const std::lock_guard lock(shared.mutex);
-            ++shared.done;
-        }
-        shared.changed.notify_all();
-    }
-    {
+        // Under the lock the count and its report go together: a stop the report asks for is
+        // seen by every worker before it takes another sample.
         const std::lock_guard lock(shared.mutex);
-        --shared.running;
+        ++shared.done;
+        if (shared.progress != nullptr && *shared.progress) {
+            (*shared.progress)(shared.done, total);
+        }
     }
-    shared.changed.notify_all();
 }
 
 }  // namespace
@@ -254,7 +249,7 @@ MonteCarloResult runMonteCarlo(const SupplyCircuit& circuit, const ToleranceTabl
     result.worstUtilisation.assign(total, kNaN);
 
     const SupplyAnalysis nominal = analyseSupply(circuit, options.analysis);
-    Shared shared{circuit, table, options, {}, {}, result, {}, {}, {}, {}, 0, 0};
+    Shared shared{circuit, table, options, {}, {}, result, {}, &progress, {}, {}, 0};
     for (const std::string& name : chainNodes(circuit)) {
         NodeSamples node;
         node.node = name;
@@ -278,30 +273,11 @@ MonteCarloResult runMonteCarlo(const SupplyCircuit& circuit, const ToleranceTabl
         workers = std::max(1U, std::thread::hardware_concurrency());
     }
     workers = static_cast<unsigned>(std::min<std::size_t>(workers, total));
-    shared.running = workers;
     {
         std::vector<std::jthread> threads;
         threads.reserve(workers);
         for (unsigned w = 0; w < workers; ++w) {
             threads.emplace_back([&shared, stop] { work(shared, stop); });
-        }
-        std::size_t reported = 0;
-        std::unique_lock lock(shared.mutex);
-        while (true) {
-            shared.changed.wait(lock,
-                                [&] { return shared.done != reported || shared.running == 0; });
-            const bool finished = shared.running == 0;
-            if (shared.done != reported) {
-                reported = shared.done;
-                if (progress) {
-                    lock.unlock();
-                    progress(reported, total);
-                    lock.lock();
-                }
-            }
-            if (finished && shared.done == reported) {
-                break;
-            }
         }
     }
 

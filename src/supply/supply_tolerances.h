@@ -144,7 +144,10 @@ std::vector<MonteCarloProblem> checkMonteCarlo(const SupplyCircuit& circuit,
 SupplyCircuit sampleCircuit(const SupplyCircuit& circuit, const ToleranceTable& table,
                             std::uint64_t seed, std::size_t index);
 
-// Called on the calling thread with the samples done so far and the total, as they finish.
+// Called as each sample finishes, with the samples done so far and the total: from the worker
+// that finished it, one call at a time, `done` rising by one each call. It must be quick; a
+// window posts it on to its own thread. A stop it requests is seen before any worker starts
+// another sample.
 using MonteCarloProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 MonteCarloResult runMonteCarlo(const SupplyCircuit& circuit, const ToleranceTable& table,

@@ -247,7 +247,7 @@ TEST(MonteCarlo, CancelStopsWithinASample) {
         circuit, {}, {}, options,
         [&](std::size_t done, std::size_t total) {
             EXPECT_EQ(total, 100000U);
-            EXPECT_GT(done, lastDone);
+            EXPECT_EQ(done, lastDone + 1);
             lastDone = done;
             ++calls;
             if (done >= 20) {
@@ -256,9 +256,10 @@ TEST(MonteCarlo, CancelStopsWithinASample) {
         },
         stop.get_token());
     EXPECT_TRUE(result.cancelled);
-    // Each worker finishes at most the sample it had begun when the stop came.
+    // The stop comes in the report of the 20th sample; each of the other three workers
+    // finishes at most the sample it had begun, and none takes another.
     EXPECT_GE(result.computed, 20U);
-    EXPECT_LE(result.computed, 20U + 4U + 4U);
+    EXPECT_LE(result.computed, 20U + 3U);
     EXPECT_EQ(lastDone, result.computed);
     EXPECT_GT(calls, 0U);
     std::size_t notRun = 0;
@@ -266,8 +267,20 @@ TEST(MonteCarlo, CancelStopsWithinASample) {
         notRun += o == SampleOutcome::NotRun ? 1 : 0;
     }
     EXPECT_EQ(notRun, 100000U - result.computed);
-    EXPECT_TRUE(std::isnan(result.nodes[0].dcVoltage[99999]) ||
-                result.outcomes[99999] == SampleOutcome::Computed);
+    for (std::size_t i = 0; i < 100000; ++i) {
+        if (result.outcomes[i] == SampleOutcome::NotRun) {
+            EXPECT_TRUE(std::isnan(result.nodes[0].dcVoltage[i]));
+        }
+    }
+    EXPECT_TRUE(std::isnan(result.yield) || result.yield == 1.0);
+
+    // A stop before the run runs nothing.
+    std::stop_source before;
+    before.request_stop();
+    const MonteCarloResult none = runMonteCarlo(circuit, {}, {}, options, {}, before.get_token());
+    EXPECT_TRUE(none.cancelled);
+    EXPECT_EQ(none.computed, 0U);
+    EXPECT_TRUE(std::isnan(none.yield));
 }
 
 TEST(MonteCarlo, BadInputsAreRefusedWithTheirField) {

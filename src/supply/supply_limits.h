@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <compare>
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "supply/circuit_stresses.h"
@@ -32,8 +32,10 @@ enum class StressKind {
 struct StressKey {
     StressKind kind = StressKind::CapacitorVoltage;
     std::string where;  // element or anode name
-    auto operator<=>(const StressKey&) const = default;
     bool operator==(const StressKey&) const = default;
+    bool operator<(const StressKey& other) const {
+        return std::tie(kind, where) < std::tie(other.kind, other.where);
+    }
 };
 
 struct StressValue {

@@ -237,7 +237,7 @@ SupplyCircuit sampleCircuit(const SupplyCircuit& circuit, const ToleranceTable& 
 
 MonteCarloResult runMonteCarlo(const SupplyCircuit& circuit, const ToleranceTable& table,
                                const SupplyLimits& limits, const MonteCarloOptions& options,
-                               const MonteCarloProgress& progress, std::stop_token stop) {
+                               const MonteCarloProgress& progress, const std::stop_token& stop) {
     MonteCarloResult result;
     result.problems = checkMonteCarlo(circuit, table, options);
     if (!result.problems.empty()) {

@@ -152,6 +152,7 @@ using MonteCarloProgress = std::function<void(std::size_t done, std::size_t tota
 
 MonteCarloResult runMonteCarlo(const SupplyCircuit& circuit, const ToleranceTable& table,
                                const SupplyLimits& limits, const MonteCarloOptions& options,
-                               const MonteCarloProgress& progress = {}, std::stop_token stop = {});
+                               const MonteCarloProgress& progress = {},
+                               const std::stop_token& stop = {});
 
 }  // namespace kivet

@@ -51,6 +51,8 @@ struct CornerNode {
 };
 
 // A stress at its worst corner: the highest over the computed corners, +10 % first on a tie.
+// The analysis' reverse voltage and capacitor voltages are already those of no load (twice the
+// crest, the crest), so they come out at +10 % with no load; its currents are the loaded ones.
 struct CornerStress {
     StressKey key;
     MainsCorner corner = MainsCorner::Plus10;

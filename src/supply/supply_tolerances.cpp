@@ -248,7 +248,12 @@ MonteCarloResult runMonteCarlo(const SupplyCircuit& circuit, const ToleranceTabl
     result.outcomes.assign(total, SampleOutcome::NotRun);
     result.worstUtilisation.assign(total, kNaN);
 
-    const SupplyAnalysis nominal = analyseSupply(circuit, options.analysis);
+    // The stresses to follow are the nominal circuit's; where it does not start, those of the
+    // first sample that does, taken by index so that no worker's timing chooses them.
+    SupplyAnalysis nominal = analyseSupply(circuit, options.analysis);
+    for (std::size_t i = 0; !solvedAnalysis(nominal) && i < total; ++i) {
+        nominal = analyseSupply(sampleCircuit(circuit, table, options.seed, i), options.analysis);
+    }
     Shared shared{circuit, table, options, {}, {}, result, {}, &progress, {}, {}, 0};
     for (const std::string& name : chainNodes(circuit)) {
         NodeSamples node;

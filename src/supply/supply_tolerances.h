@@ -106,7 +106,8 @@ struct NodeSamples {
     Histogram rippleHistogram;
 };
 
-// One stress over the samples; the stresses are those of the nominal analysis.
+// One stress over the samples; the stresses are those of the nominal analysis (of the first
+// sample that computes, where the nominal circuit does not start).
 struct StressSamples {
     StressKey key;
     std::optional<double> rating;

@@ -235,6 +235,35 @@ TEST(MonteCarlo, YieldIsTheShareOfSamplesMeetingEveryLimit) {
     EXPECT_EQ(counted, 400U);
 }
 
+// A small first capacitor under a heavy load finds no periodic solution below about 113 V: at
+// 110 V the nominal circuit does not start, while the samples drawn above 113 V do.
+TEST(MonteCarlo, ANominalThatDoesNotStartStillHasItsRatingsJudged) {
+    SupplyCircuit circuit;
+    circuit.mains = {110.0, 50.0};
+    circuit.transformer.halfWinding.resistance = 50.0;
+    circuit.chain = {{ElementKind::ShuntCapacitor, "C1", "K", 2e-6, 0.0},
+                     {ElementKind::SeriesResistor, "R1", "B1", 100.0, 0.0},
+                     {ElementKind::ShuntCapacitor, "C2", "B1", 50e-6, 0.0}};
+    circuit.loads = {{"OUT", "B1", 0.1, 0.0, std::nullopt, std::nullopt}};
+    ASSERT_EQ(analyseSupply(circuit).status, EstimateStatus::CapacitorInputUnsolved);
+    MonteCarloOptions options;
+    options.samples = 300;
+    for (const double rating : {1.0, 1e6}) {
+        SCOPED_TRACE(rating);
+        SupplyLimits limits;
+        limits.ratings[{StressKind::CapacitorVoltage, "C1"}] = rating;
+        const MonteCarloResult result = runMonteCarlo(circuit, {}, limits, options);
+        ASSERT_TRUE(result.problems.empty());
+        EXPECT_GT(result.computed, 0U);
+        EXPECT_GT(result.failed, 0U);
+        EXPECT_EQ(result.computed + result.failed, 300U);
+        EXPECT_FALSE(result.stresses.empty());
+        // A failed sample meets nothing; a computed one meets the loose rating, not the tight.
+        const double computedShare = static_cast<double>(result.computed) / 300.0;
+        EXPECT_EQ(result.yield, rating > 1.0 ? computedShare : 0.0);
+    }
+}
+
 TEST(MonteCarlo, CancelStopsWithinASample) {
     const SupplyCircuit circuit = capacitorInputChain();
     MonteCarloOptions options;

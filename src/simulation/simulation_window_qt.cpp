@@ -358,7 +358,9 @@ void SimulationWindow::run() {
     options.stopTime = limit;
     if (const SimulationMessage refused = runner_->start(copy, options); !refused.empty()) {
         setStatus(tr("Моделирование невозможно: %1").arg(simulationText(refused)), true);
+        return;
     }
+    asked_ = true;
 }
 
 void SimulationWindow::runStarted(const DesignState& copy, const SupplySimulationOptions& options) {
@@ -431,7 +433,9 @@ void SimulationWindow::cancel() {
 }
 
 void SimulationWindow::closeEvent(QCloseEvent* event) {
-    cancel();
+    if (asked_) {
+        cancel();
+    }
     QWidget::closeEvent(event);
 }
 
@@ -483,6 +487,7 @@ void SimulationWindow::showRun(const std::shared_ptr<const SimulationRun>& run) 
 
 void SimulationWindow::finishRun(bool cancelled) {
     running_ = false;
+    asked_ = false;
     if (cancelled && !failed_) {
         // Ended before the run going on had anything to hand back.
         failed_ = true;

@@ -101,7 +101,7 @@ signals:
     void partRatingsRequested();
 
 protected:
-    // Closing the window cancels a run going on.
+    // Closing the window cancels the runs it asked for; those another window asked for go on.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -126,6 +126,7 @@ private:
     std::vector<double> runLimits_;  // of each run, as it runs (runStopTime)
     bool hasRun_ = false;
     bool running_ = false;
+    bool asked_ = false;  // the runs going on are this window's
     bool failed_ = false;
     std::vector<SupplyRunKind> runKinds_;
     SupplyModel runModel_;  // the rectifier and transformer the shown runs simulated

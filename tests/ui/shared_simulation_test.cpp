@@ -114,6 +114,38 @@ TEST_P(SharedSimulationTest, BothWindowsShowTheNumbersOfOneSetOfRuns) {
     }
 }
 
+// Closing the simulation window ends the runs it asked for, not those the ratings asked for.
+TEST_F(SharedSimulationTest, ClosingTheSimulationWindowLeavesTheRatingsRunsGoing) {
+    DesignState state;
+    CKivetDlg main{state};
+    ASSERT_TRUE(test::activate(&main));
+    QTest::mouseClick(main.button(kSimulationButton), Qt::LeftButton);
+    auto* simulation = main.findChild<SimulationWindow*>();
+    ASSERT_NE(simulation, nullptr);
+    QTest::mouseClick(simulation->ratingsButton(), Qt::LeftButton);
+    PartRatingsWindow* ratings = main.partRatingsWindow();
+    ASSERT_NE(ratings, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ratings->isVisible(); }));
+
+    QTest::mouseClick(ratings->simulateButton(), Qt::LeftButton);
+    ASSERT_TRUE(ratings->simulationRunning());
+    ASSERT_TRUE(simulation->close());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ratings->simulationRunning(); }, kRunTimeout));
+    EXPECT_TRUE(ratings->hasSimulation()) << ratings->simulationStatus()->text().toStdString();
+
+    // Its own runs end with it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !simulation->isVisible(); }));
+    main.OnSimulation();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return simulation->isVisible(); }));
+    QTest::mouseClick(simulation->runButton(), Qt::LeftButton);
+    ASSERT_TRUE(simulation->running());
+    ASSERT_TRUE(simulation->close());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !simulation->running(); }, kRunTimeout));
+    EXPECT_FALSE(ratings->simulationRunning());
+    EXPECT_TRUE(simulation->statusLabel()->text().contains(QStringLiteral("прервано")))
+        << simulation->statusLabel()->text().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Designs, SharedSimulationTest,
     ::testing::Values(Design{"Default", nullptr, RectifierModelKind::Ideal, false},

@@ -107,7 +107,7 @@ protected:
 private:
     void buildLayout();
     QWidget* buildTablePane();
-    void runStarted(const DesignState& record, const SupplySimulationOptions& options);
+    void runStarted(const DesignState& copy, const SupplySimulationOptions& options);
     void showRun(const std::shared_ptr<const SimulationRun>& run);
     void showProgress(int index, double percent, double simulatedTime);
     void finishRun(bool cancelled);

@@ -87,6 +87,19 @@ TEST_P(SharedSimulationTest, BothWindowsShowTheNumbersOfOneSetOfRuns) {
     // Asked for from either window, one sequence serves both.
     for (QPushButton* asking : {ratings->simulateButton(), simulation->runButton()}) {
         SCOPED_TRACE(asking == ratings->simulateButton() ? "ratings asked" : "simulation asked");
+        if (ratings->hasSimulation()) {
+            // Another R and back drops the last run's stresses: what the ratings show next
+            // comes of the next run.
+            QLineEdit* resistance = main.edit(kResistanceEdit);
+            const QString typed = resistance->text();
+            for (const QString& keys : {QStringLiteral("151"), typed}) {
+                resistance->setFocus();
+                QTest::keyClick(resistance, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(resistance, Qt::Key_Delete);
+                QTest::keyClicks(resistance, keys);
+            }
+            ASSERT_FALSE(ratings->hasSimulation());
+        }
         const int before = SpiceEngine::runCount();
         QTest::mouseClick(asking, Qt::LeftButton);
         ASSERT_TRUE(simulation->running());
@@ -106,6 +119,9 @@ TEST_P(SharedSimulationTest, BothWindowsShowTheNumbersOfOneSetOfRuns) {
         const std::optional<double> uo = ratingsUo(*ratings);
         ASSERT_TRUE(uo.has_value()) << ratings->dropLabel()->text().toStdString();
         EXPECT_NEAR(*uo, quiescent->measurements.outputVoltage, 0.05);
+        // Uo is the one number both windows state of the same run. The valve currents only
+        // look alike: the ratings take the highest over the runs (the peak anode current of the
+        // harmonic run, say), the simulation window the quiescent run's own.
         // Both ran the design's model: the simulation window says the calculation differs.
         const bool exact = design.model == RectifierModelKind::Ideal && !design.transformer;
         EXPECT_EQ(simulation->notesLabel()->text().contains(QStringLiteral("всё R")), !exact)
@@ -134,7 +150,8 @@ TEST_F(SharedSimulationTest, ClosingTheSimulationWindowLeavesTheRatingsRunsGoing
     EXPECT_TRUE(ratings->hasSimulation()) << ratings->simulationStatus()->text().toStdString();
 
     // Its own runs end with it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !simulation->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !simulation->running(); }, kRunTimeout));
+    ASSERT_FALSE(simulation->isVisible());
     main.OnSimulation();
     ASSERT_TRUE(QTest::qWaitFor([&] { return simulation->isVisible(); }));
     QTest::mouseClick(simulation->runButton(), Qt::LeftButton);

@@ -2135,10 +2135,6 @@
         <translation>The inputs or the model changed: the simulation results were dropped.</translation>
     </message>
     <message>
-        <source>Моделирование: прогон при токе покоя и без нагрузки...</source>
-        <translation>Simulating: a run at the quiescent current and one without load...</translation>
-    </message>
-    <message>
         <source>Моделирование закончено.</source>
         <translation>Simulation finished.</translation>
     </message>
@@ -2197,6 +2193,14 @@
     <message>
         <source>неверно введено</source>
         <translation>invalid entry</translation>
+    </message>
+    <message>
+        <source>Моделирование прервано.</source>
+        <translation>The simulation was stopped.</translation>
+    </message>
+    <message>
+        <source>Моделирование: прогоны при токе покоя, с гармоникой и без нагрузки...</source>
+        <translation>Simulating: runs at the quiescent current, with the harmonic and without load...</translation>
     </message>
 </context>
 <context>
@@ -2372,6 +2376,14 @@
     <message>
         <source>Предел времени: %1.</source>
         <translation>Time limit: %1.</translation>
+    </message>
+    <message>
+        <source>Расчёт принимает всё R последовательно; моделирование идёт с выбранной моделью выпрямителя и данными трансформатора.</source>
+        <translation>The calculation takes all of R in series; the simulation uses the chosen rectifier model and the transformer’s values.</translation>
+    </message>
+    <message>
+        <source>Столбец «Расчёт» относится только к одному Г-образному LC-звену с дросселем на входе.</source>
+        <translation>The “Calculated” column applies only to a single choke-input L-C section.</translation>
     </message>
 </context>
 </TS>

@@ -118,8 +118,9 @@ BENCHMARK(BM_DefaultDesignWholeSimulation)
 // The valve law and the silicon diodes leave R3 out of the linear R, so that the filter rings and
 // the no-load output creeps towards the crest; the no-load run still ends as soon as its rating is
 // known.
+// The ratings window asks the shared runner for the runs the simulation window makes by default.
 void BM_RatingsWindowSimulation(benchmark::State& state) {
-    SupplySimulationOptions options = runs(true, false, true);
+    SupplySimulationOptions options = runs(true, true, true);
     const auto model = state.range(0);
     options.rectifier.kind = model == 1 || model == 3 ? RectifierModelKind::ValveLaw
                              : model == 2             ? RectifierModelKind::Silicon
@@ -127,7 +128,7 @@ void BM_RatingsWindowSimulation(benchmark::State& state) {
     if (model == 3) {
         options.winding.leakageInductance = 0.01;
     }
-    timeDefaultDesign(state, options, 2);
+    timeDefaultDesign(state, options, 3);
 }
 BENCHMARK(BM_RatingsWindowSimulation)
     ->Arg(0)

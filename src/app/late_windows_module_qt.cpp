@@ -22,8 +22,9 @@ void useCurvesSettings(QWidget* curves, CurvesSettings& settings, std::function<
     static_cast<DesignCurvesWindow*>(curves)->useSettings(settings, std::move(changed));
 }
 
-QWidget* simulation(DesignState& record, QWidget* owner, std::function<void()> partRatings) {
-    auto* window = new SimulationWindow(record, owner);
+QWidget* simulation(DesignState& record, QWidget* owner, SimulationRunner* runner,
+                    std::function<void()> partRatings) {
+    auto* window = new SimulationWindow(record, owner, runner);
     QObject::connect(window, &SimulationWindow::partRatingsRequested, window,
                      [partRatings = std::move(partRatings)] { partRatings(); });
     return window;

@@ -17,6 +17,7 @@ class QWidget;
 namespace kivet {
 
 class CKivetDlg;
+class SimulationRunner;
 
 // The windows that need Qt Charts and the SVG library, the design curves and the simulation,
 // live in a module of their own, kivet_late_windows, loaded when one of them first opens: the
@@ -33,9 +34,10 @@ struct LateWindows {
     // The curves window follows `settings` and calls `changed` when the user changes them.
     void (*useCurvesSettings)(QWidget* curves, CurvesSettings& settings,
                               std::function<void()> changed);
-    // The simulation window, a child window of `owner`; `partRatings` runs when the user asks
-    // for the part ratings from it.
-    QWidget* (*simulation)(DesignState& record, QWidget* owner, std::function<void()> partRatings);
+    // The simulation window, a child window of `owner`, showing the runs of `runner`, which the
+    // ratings window shares; `partRatings` runs when the user asks for the part ratings from it.
+    QWidget* (*simulation)(DesignState& record, QWidget* owner, SimulationRunner* runner,
+                           std::function<void()> partRatings);
     void (*useSimulationSettings)(QWidget* simulation, SimulationSettings& settings,
                                   std::function<void()> changed);
     // An SVG picture drawn at `size` (logical pixels; invalid: its own) and device pixel ratio.
@@ -48,7 +50,7 @@ struct LateWindows {
     std::optional<ReportSimulation> (*simulationForReport)(const QWidget* simulation);
     std::optional<ReportCurves> (*curvesForReport)(const QWidget* curves);
 };
-inline constexpr int kLateWindowsVersion = 2;
+inline constexpr int kLateWindowsVersion = 3;
 inline constexpr char kLateWindowsEntry[] = "kivet_late_windows";
 
 // The table of the module, loaded on the first call from the folder beside the program (the

@@ -30,6 +30,7 @@
 #include "ratings/part_ratings_window_qt.h"
 #include "resources/control_ids.h"
 #include "resources/string_table.h"
+#include "simulation/simulation_runner_qt.h"
 #include "ui/activation_refresh_qt.h"
 #include "ui/help_dialog_qt.h"
 #include "ui/input_binder_qt.h"
@@ -490,7 +491,8 @@ void CKivetDlg::OnSimulation() {
         if (windows == nullptr) {
             return nullptr;
         }
-        QWidget* window = windows->simulation(state_, this, [this] { OnPartRatings(); });
+        QWidget* window =
+            windows->simulation(state_, this, simulationRunner(), [this] { OnPartRatings(); });
         nameHelpKey(window);
         windows->useSimulationSettings(window, sections_.simulation, [this] { settingsChanged(); });
         // Beside the main window rather than over it, as far as the screen allows.
@@ -508,12 +510,25 @@ void CKivetDlg::OnSimulation() {
 
 void CKivetDlg::OnPartRatings() {
     if (partRatings_ == nullptr) {
-        partRatings_ = new PartRatingsWindow(state_, ratingsDesign(), this);
+        partRatings_ = new PartRatingsWindow(state_, ratingsDesign(), this, simulationRunner());
         nameHelpKey(partRatings_);
     }
     partRatings_->show();
     partRatings_->raise();
     partRatings_->activateWindow();
+}
+
+SimulationRunner* CKivetDlg::simulationRunner() {
+    // Made when a window first needs it, so that start-up neither loads the engine nor the
+    // windows' module; both windows show what it runs, with the design's one model.
+    if (simulationRunner_ == nullptr) {
+        simulationRunner_ = new SimulationRunner(this);
+        simulationRunner_->setModelSource([] {
+            const RatingsDesign& design = ratingsDesign();
+            return SupplyModel{design.rectifier, halfWinding(design.ratings)};
+        });
+    }
+    return simulationRunner_;
 }
 
 PartRatingsWindow* CKivetDlg::partRatingsWindow() const {

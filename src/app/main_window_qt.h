@@ -19,6 +19,7 @@ class ActivationRefresh;
 class InputBinder;
 class KeyboardFilter;
 class PartRatingsWindow;
+class SimulationRunner;
 class ProjectDialogs;
 struct InputField;
 
@@ -115,6 +116,8 @@ public:
     // first use.
     void OnPartRatings();
     PartRatingsWindow* partRatingsWindow() const;
+    // The one runner of the design's simulations, which the simulation and ratings windows share.
+    SimulationRunner* simulationRunner();
     // "Создать": the start values, once unsaved changes have been dealt with.
     void OnNewDesign();
     // "Сохранить как..." and the button "Сохранить проект": asks for a file and saves into it.
@@ -207,6 +210,7 @@ private:
     QWidget* designCurves_ = nullptr;
     QPointer<QWidget> simulationWindow_;
     QPointer<PartRatingsWindow> partRatings_;
+    SimulationRunner* simulationRunner_ = nullptr;
     DesignSections sections_;
     QString currentFile_;
     QString printFile_;

@@ -32,6 +32,7 @@
 #include "ratings/rating_texts_qt.h"
 #include "ratings/ratings_widgets_qt.h"
 #include "resources/dialog_template.h"
+#include "simulation/simulation_runner_qt.h"
 #include "simulation/spice_supply.h"
 #include "state/field_text.h"
 #include "ui/dialog_builder_qt.h"
@@ -78,12 +79,30 @@ bool sameSimulationInputs(const DesignState& a, const DesignState& b) {
 }  // namespace
 
 PartRatingsWindow::PartRatingsWindow(const DesignState& record, RatingsDesign& design,
-                                     QWidget* owner)
+                                     QWidget* owner, SimulationRunner* runner)
     : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       record_(record),
       design_(design),
-      library_(loadPresetLibrary()) {
+      library_(loadPresetLibrary()),
+      runner_(runner) {
+    if (runner_ == nullptr) {
+        runner_ = new SimulationRunner(this);
+        runner_->setModelSource([this] {
+            return SupplyModel{design_.rectifier, halfWinding(design_.ratings)};
+        });
+    }
+    connect(runner_, &SimulationRunner::stressesMeasured, this,
+            [this](const auto& measured) { stressesMeasured(*measured); });
+    connect(runner_, &SimulationRunner::started, this,
+            [this] { simulateButton_->setEnabled(false); });
+    connect(runner_, &SimulationRunner::finished, this, [this](bool cancelled) {
+        simulateButton_->setEnabled(true);
+        if (cancelled && std::exchange(asked_, false)) {
+            status_->setText(tr("Моделирование прервано."));
+        }
+        asked_ = false;
+    });
     setWindowTitle(tr("Элементы и их допустимые значения"));
     const DialogTemplate& mainTemplate = mainDialogTemplate();
     setFont(templateFont(mainTemplate.fontFamily, mainTemplate.fontPointSize));
@@ -164,11 +183,10 @@ void PartRatingsWindow::showDesign() {
     updateTable();
 }
 
-PartRatingsWindow::~PartRatingsWindow() {
-    if (worker_.joinable()) {
-        worker_.request_stop();
-        worker_.join();
-    }
+PartRatingsWindow::~PartRatingsWindow() = default;
+
+bool PartRatingsWindow::simulationRunning() const {
+    return runner_->running();
 }
 
 void PartRatingsWindow::buildLayout() {
@@ -474,51 +492,26 @@ void PartRatingsWindow::startSimulation() {
     if (simulationRunning()) {
         return;
     }
-    if (worker_.joinable()) {
-        worker_.join();
+    // The runs the simulation window makes by default, with the design's model: the stresses
+    // of a loaded run with its harmonic count too.
+    if (const SimulationMessage refused = runner_->start(record_, SupplySimulationOptions{});
+        !refused.empty()) {
+        status_->setText(tr("Моделирование не удалось: %1").arg(simulationText(refused)));
+        return;
     }
-    const DesignState record = record_;
-    SupplySimulationOptions options;
-    options.harmonic = false;
-    options.rectifier = design_.rectifier;
-    options.winding = halfWinding(design_.ratings);
-    finished_ = false;
-    simulateButton_->setEnabled(false);
-    status_->setText(tr("Моделирование: прогон при токе покоя и без нагрузки..."));
-    worker_ = std::jthread([this, record, options](std::stop_token stop) mutable {
-        options.stopToken = std::move(stop);
-        const SupplySimulation simulation = simulateSupply(record, options);
-        SimulationMessage message = simulation.message;
-        std::vector<PartStressRun> runs;
-        for (const SupplyRunOutcome& outcome : simulation.runs) {
-            if (outcome.status != SpiceRunStatus::Finished &&
-                outcome.status != SpiceRunStatus::Stopped) {
-                message = outcome.message;
-                continue;
-            }
-            runs.push_back(partStressRun(outcome));
-        }
-        const SimulatedStresses stresses = measurePartStresses(record, runs);
-        QMetaObject::invokeMethod(
-            this,
-            [this, message, stresses, record, rectifier = options.rectifier,
-             winding = options.winding] {
-                finished_ = true;
-                simulationFinished(message, stresses);
-                if (message.empty()) {
-                    setSimulatedStresses(stresses, record, rectifier, winding);
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    asked_ = true;
+    status_->setText(tr("Моделирование: прогоны при токе покоя, с гармоникой и без нагрузки..."));
 }
 
-void PartRatingsWindow::simulationFinished(const SimulationMessage& message,
-                                           const SimulatedStresses&) {
-    simulateButton_->setEnabled(true);
-    status_->setText(message.empty()
-                         ? tr("Моделирование закончено.")
-                         : tr("Моделирование не удалось: %1").arg(simulationText(message)));
+void PartRatingsWindow::stressesMeasured(const SimulationStresses& measured) {
+    status_->setText(
+        measured.message.empty()
+            ? tr("Моделирование закончено.")
+            : tr("Моделирование не удалось: %1").arg(simulationText(measured.message)));
+    if (measured.message.empty()) {
+        setSimulatedStresses(measured.stresses, measured.record, measured.rectifier,
+                             measured.winding);
+    }
 }
 
 int PartRatingsWindow::rowOf(StressId stress, StressSource source) const {

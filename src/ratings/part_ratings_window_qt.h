@@ -5,7 +5,6 @@
 #include <QString>
 #include <array>
 #include <optional>
-#include <thread>
 
 #include "ratings/preset_library_qt.h"
 #include "ratings/rating_check.h"
@@ -25,6 +24,9 @@ class QTableWidget;
 
 namespace kivet {
 
+class SimulationRunner;
+struct SimulationStresses;
+
 // "Элементы и их допустимые значения": the ratings of the parts from their datasheets, offered
 // from the presets with their sources, the rectifier model the simulation uses, and a table of
 // every stress against its rating with the margin and a verdict. Reads the record and never
@@ -32,7 +34,11 @@ namespace kivet {
 class PartRatingsWindow : public QDialog {
     Q_OBJECT
 public:
-    PartRatingsWindow(const DesignState& record, RatingsDesign& design, QWidget* owner);
+    // «Смоделировать» asks `runner` for its runs, and the window takes the stresses of every
+    // sequence the runner ends, whoever asked for it. Without a runner the window makes one of
+    // its own that simulates with `design`'s model.
+    PartRatingsWindow(const DesignState& record, RatingsDesign& design, QWidget* owner,
+                      SimulationRunner* runner = nullptr);
     ~PartRatingsWindow() override;
 
     // Shows the ratings and the rectifier model `design` holds now, after a project file has
@@ -45,7 +51,8 @@ public:
     void setSimulatedStresses(const SimulatedStresses& stresses, const DesignState& simulated,
                               const RectifierModel& rectifier, const HalfWinding& winding);
     bool hasSimulation() const { return simulated_.has_value(); }
-    bool simulationRunning() const { return worker_.joinable() && !finished_; }
+    bool simulationRunning() const;
+    SimulationRunner* runner() const { return runner_; }
 
     const RatingReport& report() const { return report_; }
     // The table's row of a stress line, or -1.
@@ -87,7 +94,7 @@ private:
     void recordChanged();
     void dropSimulation();
     void startSimulation();
-    void simulationFinished(const SimulationMessage& message, const SimulatedStresses& stresses);
+    void stressesMeasured(const SimulationStresses& measured);
     void updateModelInfo();
     void updateTable();
     const RectifierPreset* chosenPreset() const;
@@ -132,8 +139,8 @@ private:
     DesignState simulatedRecord_;
     RectifierModel simulatedModel_;
     HalfWinding simulatedWinding_;
-    std::jthread worker_;
-    bool finished_ = true;
+    SimulationRunner* runner_ = nullptr;
+    bool asked_ = false;  // the runs going on are this window's
 };
 
 }  // namespace kivet

@@ -25,6 +25,7 @@ struct SimulationRunner::Channel {
     bool engineStarted = false;  // the run going on has been heard from
     std::string log;
     std::vector<std::shared_ptr<const SimulationRun>> runs;
+    std::shared_ptr<const SimulationStresses> stresses;
     bool ended = false;
     bool notified = false;
 };
@@ -64,10 +65,8 @@ std::shared_ptr<const SimulationRun> shownRun(SupplyRunOutcome& outcome) {
     thinForPlot(outcome.time, outcome.outputVoltage, 1.0, run->voltageTime, run->outputVoltage);
     thinForPlot(outcome.time, outcome.chokeCurrent, 1000.0, run->currentTime,
                 run->chokeMilliamperes);
-    // The full traces are measured: nothing needs them any more.
-    outcome.time = {};
-    outcome.outputVoltage = {};
-    outcome.chokeCurrent = {};
+    // The full traces stay with the outcome: the parts' stresses are measured over every run
+    // once the sequence has ended.
     return run;
 }
 
@@ -88,10 +87,19 @@ SimulationRunner::~SimulationRunner() {
     abandoned_.clear();
 }
 
+SupplyModel SimulationRunner::model() const {
+    return modelSource_ ? modelSource_() : SupplyModel{};
+}
+
 SimulationMessage SimulationRunner::start(const DesignState& record,
                                           SupplySimulationOptions options) {
     if (running_) {
         return simulationMessage(SimulationText::RunBusy);
+    }
+    if (modelSource_) {
+        const SupplyModel chosen = modelSource_();
+        options.rectifier = chosen.rectifier;
+        options.winding = chosen.winding;
     }
     if (SimulationMessage refused = checkSupplySimulation(record, options); !refused.empty()) {
         return refused;
@@ -102,6 +110,7 @@ SimulationMessage SimulationRunner::start(const DesignState& record,
     running_ = true;
     cancelled_ = false;
     channel_ = std::make_shared<Channel>();
+    const SupplySimulationOptions announced = options;
     // The worker owns copies of everything it reads and reaches this object only through the
     // channel and a queued call, which the destructor keeps safe by joining it first.
     // A worker abandoned while its engine was starting may still hold the engine: the new one
@@ -161,16 +170,37 @@ SimulationMessage SimulationRunner::start(const DesignState& record,
             channel->engineStarted = false;
             post();
         };
-        sequence(record, options);
+        SupplySimulation simulation = sequence(record, options);
+        auto stresses = std::make_shared<SimulationStresses>();
+        stresses->record = record;
+        stresses->rectifier = options.rectifier;
+        stresses->winding = options.winding;
+        stresses->message = simulation.message;
+        std::vector<PartStressRun> measured;
+        for (const SupplyRunOutcome& outcome : simulation.runs) {
+            if (outcome.status != SpiceRunStatus::Finished &&
+                outcome.status != SpiceRunStatus::Stopped) {
+                if (stresses->message.empty()) {
+                    stresses->message = outcome.message;
+                }
+                continue;
+            }
+            measured.push_back(partStressRun(outcome));
+        }
+        stresses->stresses = measurePartStresses(record, measured);
+        measured.clear();
+        simulation = {};
 #ifdef __GLIBC__
         // A run's vectors, the library's and ours, run to a hundred megabytes and more, freed
         // in pieces of every size; without a trim the allocator keeps most of that resident.
         malloc_trim(0);
 #endif
         const std::lock_guard lock(channel->mutex);
+        channel->stresses = std::move(stresses);
         channel->ended = true;
         post();
     });
+    emit started(record, announced);
     return {};
 }
 
@@ -213,6 +243,7 @@ void SimulationRunner::drain() {
     double simulatedTime = 0.0;
     bool progressChanged = false;
     std::vector<std::shared_ptr<const SimulationRun>> runs;
+    std::shared_ptr<const SimulationStresses> stresses;
     bool ended = false;
     {
         const std::lock_guard lock(channel_->mutex);
@@ -223,6 +254,7 @@ void SimulationRunner::drain() {
         simulatedTime = channel_->simulatedTime;
         progressChanged = std::exchange(channel_->progressChanged, false);
         runs.swap(channel_->runs);
+        stresses = std::move(channel_->stresses);
         ended = std::exchange(channel_->ended, false);
     }
     if (!lines.empty()) {
@@ -236,6 +268,9 @@ void SimulationRunner::drain() {
     }
     for (const std::shared_ptr<const SimulationRun>& run : runs) {
         emit runEnded(run);
+    }
+    if (stresses && !cancelled_) {
+        emit stressesMeasured(stresses);
     }
     if (ended && running_) {
         worker_.join();

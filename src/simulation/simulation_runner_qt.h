@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "simulation/part_stresses.h"
 #include "simulation/spice_supply.h"
 
 namespace kivet {
@@ -29,6 +30,23 @@ struct SimulationRun {
     }
 };
 
+// What the parts of one sequence went through, with what it simulated: the ratings take them
+// only while the design still is what ran.
+struct SimulationStresses {
+    SimulationMessage message;  // why a run ended without its result; empty when all measured
+    SimulatedStresses stresses;
+    DesignState record;
+    RectifierModel rectifier;
+    HalfWinding winding;
+};
+
+// The rectifier model and the transformer's values a design simulates with, wherever the run is
+// asked for.
+struct SupplyModel {
+    RectifierModel rectifier;
+    HalfWinding winding;
+};
+
 // The columns a trace is reduced to: each keeps its lowest and its highest sample, so a ripple
 // of millivolts over seconds stays the band it is. More than any plot is wide.
 inline constexpr std::size_t kDisplayColumns = 2048;
@@ -47,10 +65,15 @@ public:
     ~SimulationRunner() override;
 
     void setSequence(Sequence sequence) { sequence_ = std::move(sequence); }
+    // Where the runs take the design's rectifier model and transformer from; without it, the
+    // options' own.
+    void setModelSource(std::function<SupplyModel()> source) { modelSource_ = std::move(source); }
+    SupplyModel model() const;
 
-    // Starts the runs the options choose on a copy of the record, unless an input is refused:
-    // then nothing starts and the refusal is returned. The options' callbacks and stop token are
-    // the runner's own. Refused while a sequence runs (RunBusy).
+    // Starts the runs the options choose on a copy of the record, with the model source's
+    // rectifier and winding, unless an input is refused: then nothing starts and the refusal is
+    // returned. The options' callbacks and stop token are the runner's own. Refused while a
+    // sequence runs (RunBusy).
     SimulationMessage start(const DesignState& record, SupplySimulationOptions options);
     // Ends the runs. A run that is under way hands back what it computed within tens of
     // milliseconds; an engine that has not yet started its thread is not waited for: its worker
@@ -59,10 +82,14 @@ public:
     bool running() const { return running_; }
 
 signals:
+    // A sequence has started on `record` with `options`, whoever asked for it.
+    void started(const DesignState& record, const SupplySimulationOptions& options);
     // Run `index` of the sequence has simulated `simulatedTime` s, `percent` of its limit.
     void progressed(int index, double percent, double simulatedTime);
     void logged(const QString& lines);
     void runEnded(const std::shared_ptr<const SimulationRun>& run);
+    // The stresses of the parts over every run of the sequence, just before it finishes.
+    void stressesMeasured(const std::shared_ptr<const SimulationStresses>& stresses);
     // Nothing more comes of this sequence.
     void finished(bool cancelled);
 
@@ -73,6 +100,7 @@ private:
     void abandon();
 
     Sequence sequence_;
+    std::function<SupplyModel()> modelSource_;
     std::shared_ptr<Channel> channel_;
     std::jthread worker_;
     std::vector<std::jthread> abandoned_;  // left to end on their own; the next worker joins them

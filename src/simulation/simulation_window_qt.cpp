@@ -113,11 +113,11 @@ QLabel* noticeLabel(QWidget* parent, const QColor& background, const QColor& for
 
 }  // namespace
 
-SimulationWindow::SimulationWindow(DesignState& record, QWidget* owner)
+SimulationWindow::SimulationWindow(DesignState& record, QWidget* owner, SimulationRunner* runner)
     : QWidget(owner, Qt::Window),
       record_(record),
       runRecord_(record),
-      runner_(new SimulationRunner(this)) {
+      runner_(runner != nullptr ? runner : new SimulationRunner(this)) {
     setWindowTitle(tr("Моделирование"));
     const DialogTemplate& mainTemplate = mainDialogTemplate();
     setFont(templateFont(mainTemplate.fontFamily, mainTemplate.fontPointSize));
@@ -263,6 +263,7 @@ void SimulationWindow::buildLayout() {
         logToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     });
     connect(plotTimer_, &QTimer::timeout, this, &SimulationWindow::plotPending);
+    connect(runner_, &SimulationRunner::started, this, &SimulationWindow::runStarted);
     connect(runner_, &SimulationRunner::progressed, this, &SimulationWindow::showProgress);
     connect(runner_, &SimulationRunner::logged, log_, &QPlainTextEdit::appendPlainText);
     connect(runner_, &SimulationRunner::runEnded, this, [this](const auto& run) {
@@ -355,12 +356,18 @@ void SimulationWindow::run() {
     options.noLoad = noLoadBox_->isChecked();
     options.harmonicFrequency = frequency;
     options.stopTime = limit;
-    const std::vector<SupplyRunRequest> requests = chosenRuns(options);
     if (const SimulationMessage refused = runner_->start(copy, options); !refused.empty()) {
         setStatus(tr("Моделирование невозможно: %1").arg(simulationText(refused)), true);
         return;
     }
+    asked_ = true;
+}
 
+void SimulationWindow::runStarted(const DesignState& copy, const SupplySimulationOptions& options) {
+    const double frequency = options.harmonicFrequency;
+    const double limit = options.stopTime;
+    const std::vector<SupplyRunRequest> requests = chosenRuns(options);
+    runModel_ = {options.rectifier, options.winding};
     runRecord_ = copy;
     runFrequency_ = frequency;
     runKinds_.clear();
@@ -426,7 +433,9 @@ void SimulationWindow::cancel() {
 }
 
 void SimulationWindow::closeEvent(QCloseEvent* event) {
-    cancel();
+    if (asked_) {
+        cancel();
+    }
     QWidget::closeEvent(event);
 }
 
@@ -478,6 +487,7 @@ void SimulationWindow::showRun(const std::shared_ptr<const SimulationRun>& run) 
 
 void SimulationWindow::finishRun(bool cancelled) {
     running_ = false;
+    asked_ = false;
     if (cancelled && !failed_) {
         // Ended before the run going on had anything to hand back.
         failed_ = true;
@@ -528,6 +538,16 @@ void SimulationWindow::updateTable() {
     QStringList notes;
     for (const SimulationMessage& note : report.notes) {
         notes.append(simulationText(note));
+    }
+    // The analysis column is the seed's calculation, of one choke-input section only.
+    notes.append(
+        tr("Столбец «Расчёт» относится только к одному Г-образному LC-звену с дросселем "
+           "на входе."));
+    if (hasRun_ &&
+        (runModel_.rectifier.kind != RectifierModelKind::Ideal || !runModel_.winding.empty())) {
+        notes.append(
+            tr("Расчёт принимает всё R последовательно; моделирование идёт с выбранной "
+               "моделью выпрямителя и данными трансформатора."));
     }
     notes_->setText(notes.join(QLatin1Char('\n')));
     notes_->setVisible(!notes.isEmpty());

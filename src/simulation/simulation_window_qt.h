@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "simulation/simulation_runner_qt.h"
 #include "simulation/simulation_settings.h"
 #include "simulation/spice_supply.h"
 #include "state/design_state.h"
@@ -28,7 +29,6 @@ namespace kivet {
 
 class ChartView;
 class SimulationReportModel;
-class SimulationRunner;
 struct SimulationRun;
 
 // The «Моделирование» window: a circuit simulation of the supply from switch-on, set beside the
@@ -43,7 +43,10 @@ struct SimulationRun;
 class SimulationWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SimulationWindow(DesignState& record, QWidget* owner = nullptr);
+    // The window shows every sequence `runner` runs, whoever asked for it; without a runner it
+    // makes one of its own.
+    explicit SimulationWindow(DesignState& record, QWidget* owner = nullptr,
+                              SimulationRunner* runner = nullptr);
     ~SimulationWindow() override;
 
     // Starts simulating a copy of the record. Inputs that cannot be simulated are reported in the
@@ -82,6 +85,7 @@ public:
     QLabel* statusLabel() const { return status_; }
     QLabel* staleLabel() const { return stale_; }
     QLabel* chokeCurrentLabel() const { return cutOff_; }
+    QLabel* notesLabel() const { return notes_; }
     QTableView* table() const { return table_; }
     QComboBox* traceChoice() const { return traceChoice_; }
     // The plot of the run chosen in traceChoice(), and that of each run.
@@ -97,12 +101,13 @@ signals:
     void partRatingsRequested();
 
 protected:
-    // Closing the window cancels a run going on.
+    // Closing the window cancels the runs it asked for; those another window asked for go on.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildLayout();
     QWidget* buildTablePane();
+    void runStarted(const DesignState& copy, const SupplySimulationOptions& options);
     void showRun(const std::shared_ptr<const SimulationRun>& run);
     void showProgress(int index, double percent, double simulatedTime);
     void finishRun(bool cancelled);
@@ -121,8 +126,10 @@ private:
     std::vector<double> runLimits_;  // of each run, as it runs (runStopTime)
     bool hasRun_ = false;
     bool running_ = false;
+    bool asked_ = false;  // the runs going on are this window's
     bool failed_ = false;
     std::vector<SupplyRunKind> runKinds_;
+    SupplyModel runModel_;  // the rectifier and transformer the shown runs simulated
     std::array<std::shared_ptr<const SimulationRun>, 3> results_;  // by SupplyRunKind
     SimulationRunner* runner_ = nullptr;
     QElapsedTimer clock_;

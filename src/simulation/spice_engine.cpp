@@ -57,6 +57,9 @@ using VectorInfoFunction = pvector_info (*)(char*);
 
 // The library allows one analysis per process, whichever engine object asks.
 std::atomic<bool> gBusy{false};
+// Every circuit handed to run(), busy or not: what a test counts to see one set of runs serve
+// every window.
+std::atomic<int> gRuns{0};
 
 // The library's background thread can end in two ways: returning normally, or, after a fatal
 // error, through pthread_exit right after the controlled-exit callback. Both run this object's
@@ -459,6 +462,10 @@ SpiceEngine::~SpiceEngine() {
 bool SpiceEngine::running() const {
     return impl_->active.load();
 }
+int SpiceEngine::runCount() {
+    return gRuns.load();
+}
+
 int SpiceEngine::loadCount() const {
     return impl_->loads.load();
 }
@@ -475,6 +482,7 @@ void SpiceEngine::cancel() {
 SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
                                 const SpiceRunHooks& hooks) {
     SpiceRunResult result;
+    gRuns.fetch_add(1);
     if (gBusy.exchange(true)) {
         result.status = SpiceRunStatus::Busy;
         result.message = simulationMessage(SimulationText::RunBusy);

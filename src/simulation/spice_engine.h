@@ -116,6 +116,8 @@ public:
 
     // How many times the library has been loaded, and whether it is now; for diagnostics.
     int loadCount() const;
+    // How many circuits run() has been handed to simulate, any instance; for diagnostics.
+    static int runCount();
     bool loaded() const;
 
 private:

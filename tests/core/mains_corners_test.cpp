@@ -10,24 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "supply_test_chains.h"
+
 namespace kivet {
 namespace {
-
-SupplyCircuit twoSections() {
-    SupplyCircuit circuit;
-    circuit.mains = {360.0, 50.0};
-    circuit.transformer.halfWinding.resistance = 70.0;
-    circuit.rectifier.model.kind = RectifierModelKind::ValveLaw;
-    circuit.rectifierNode = "B1";
-    circuit.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 40e-6, 0.3},
-                     {ElementKind::SeriesInductor, "L1", "B2", 5.0, 90.0},
-                     {ElementKind::ShuntCapacitor, "C2", "B2", 100e-6, 0.1},
-                     {ElementKind::SeriesResistor, "R1", "B3", 2200.0, 0.0},
-                     {ElementKind::ShuntCapacitor, "C3", "B3", 22e-6, 0.0}};
-    circuit.loads = {{"OUT", "B2", 0.14, 0.02, std::nullopt, std::nullopt},
-                     {"PRE", "B3", 0.01, 0.0, 47e3, std::nullopt}};
-    return circuit;
-}
 
 // A small first capacitor and a heavy load: below about 113 V the capacitor empties between
 // pulses and the estimate finds no periodic solution, so at 130 V nominal the -15 % corner
@@ -81,7 +67,7 @@ void expectSameAnalysis(const SupplyAnalysis& a, const SupplyAnalysis& b) {
 }
 
 TEST(MainsCorners, EachCornerIsTheAnalysisAtTheScaledVoltageExactly) {
-    const SupplyCircuit circuit = twoSections();
+    const SupplyCircuit circuit = capacitorInputTwoNodes();
     const CornerResult result = analyseCorners(circuit);
     const struct {
         MainsCorner corner;
@@ -117,7 +103,7 @@ TEST(MainsCorners, EachCornerIsTheAnalysisAtTheScaledVoltageExactly) {
 }
 
 TEST(MainsCorners, StressesAreTakenAtTheirWorstCornerAndJudged) {
-    const SupplyCircuit circuit = twoSections();
+    const SupplyCircuit circuit = capacitorInputTwoNodes();
     const CornerResult plain = analyseCorners(circuit);
     const SupplyAnalysis high = analyseSupply(cornerCircuit(circuit, MainsCorner::Plus10));
     const std::vector<StressValue> atHigh = listStresses(high.stresses);
@@ -200,7 +186,7 @@ TEST(MainsCorners, ACornerThatDoesNotStartLeavesTheOthers) {
     EXPECT_EQ(result.targets[1].verdict, LimitVerdict::NotChecked);
 
     // A mains voltage whose high corner overflows is refused there alone, with its problem.
-    SupplyCircuit huge = twoSections();
+    SupplyCircuit huge = capacitorInputTwoNodes();
     huge.mains.halfWindingVoltage = 1.7e308;
     const CornerResult overflow = analyseCorners(huge);
     EXPECT_EQ(overflow.at(MainsCorner::Plus10).outcome, CornerOutcome::Problems);

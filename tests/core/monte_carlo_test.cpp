@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "supply_test_chains.h"
+
 namespace kivet {
 namespace {
 
@@ -34,22 +36,6 @@ SupplyCircuit linearChain() {
     return circuit;
 }
 
-SupplyCircuit capacitorInputChain() {
-    SupplyCircuit circuit;
-    circuit.mains = {360.0, 50.0};
-    circuit.transformer.halfWinding.resistance = 70.0;
-    circuit.rectifier.model.kind = RectifierModelKind::ValveLaw;
-    circuit.rectifierNode = "B1";
-    circuit.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 40e-6, 0.3},
-                     {ElementKind::SeriesInductor, "L1", "B2", 5.0, 90.0},
-                     {ElementKind::ShuntCapacitor, "C2", "B2", 100e-6, 0.1},
-                     {ElementKind::SeriesResistor, "R1", "B3", 2200.0, 0.0},
-                     {ElementKind::ShuntCapacitor, "C3", "B3", 22e-6, 0.0}};
-    circuit.loads = {{"OUT", "B2", 0.14, 0.02, std::nullopt, std::nullopt},
-                     {"PRE", "B3", 0.01, 0.0, 47e3, std::nullopt}};
-    return circuit;
-}
-
 ToleranceTable zeroTolerances() {
     ToleranceTable table;
     table.defaults = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
@@ -66,7 +52,7 @@ std::vector<std::uint64_t> bitsOf(const std::vector<double>& values) {
 }
 
 TEST(MonteCarlo, WithEveryToleranceZeroEachSampleIsTheNominalAnalysis) {
-    const SupplyCircuit circuit = capacitorInputChain();
+    const SupplyCircuit circuit = capacitorInputTwoNodes();
     MonteCarloOptions options;
     options.samples = 50;
     options.workers = 3;
@@ -130,7 +116,7 @@ TEST(MonteCarlo, EachNodesMeanVoltageIsTheNominalWithinItsStandardError) {
 }
 
 TEST(MonteCarlo, TheSameSeedGivesTheSameRunOnOneOrFourWorkers) {
-    const SupplyCircuit circuit = capacitorInputChain();
+    const SupplyCircuit circuit = capacitorInputTwoNodes();
     ToleranceTable table;
     table.capacitorTypes["C3"] = CapacitorType::Film;
     SupplyLimits limits;
@@ -161,7 +147,7 @@ TEST(MonteCarlo, TheSameSeedGivesTheSameRunOnOneOrFourWorkers) {
 }
 
 TEST(MonteCarlo, SamplesStayWithinTheirTolerancesAndSpanThem) {
-    const SupplyCircuit circuit = capacitorInputChain();
+    const SupplyCircuit circuit = capacitorInputTwoNodes();
     ToleranceTable table;
     table.capacitorTypes["C3"] = CapacitorType::Film;
     table.overrides["L1"] = {30.0, 0.0};
@@ -195,7 +181,7 @@ TEST(MonteCarlo, SamplesStayWithinTheirTolerancesAndSpanThem) {
 }
 
 TEST(MonteCarlo, YieldIsTheShareOfSamplesMeetingEveryLimit) {
-    const SupplyCircuit circuit = capacitorInputChain();
+    const SupplyCircuit circuit = capacitorInputTwoNodes();
     const SupplyAnalysis nominal = analyseSupply(circuit);
     SupplyLimits limits;
     const StressKey rated{StressKind::CapacitorVoltage, "C2"};
@@ -265,7 +251,7 @@ TEST(MonteCarlo, ANominalThatDoesNotStartStillHasItsRatingsJudged) {
 }
 
 TEST(MonteCarlo, CancelStopsWithinASample) {
-    const SupplyCircuit circuit = capacitorInputChain();
+    const SupplyCircuit circuit = capacitorInputTwoNodes();
     MonteCarloOptions options;
     options.samples = 100000;
     options.workers = 4;
@@ -313,7 +299,7 @@ TEST(MonteCarlo, CancelStopsWithinASample) {
 }
 
 TEST(MonteCarlo, BadInputsAreRefusedWithTheirField) {
-    const SupplyCircuit circuit = capacitorInputChain();
+    const SupplyCircuit circuit = capacitorInputTwoNodes();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;

@@ -18,36 +18,6 @@ QString optionalNumber(const std::optional<double>& value, double scale, int dec
     return value ? supplyNumber(*value * scale, decimals) : QStringLiteral("—");
 }
 
-// Writes a cell, reusing its item: an item replaced while the builder's edit of it is being
-// committed would leave the view committing into an item that is gone.
-QTableWidgetItem* cell(QTableWidget* table, int row, int column, const QString& text,
-                       bool editable = false) {
-    QTableWidgetItem* item = table->item(row, column);
-    if (item == nullptr) {
-        item = new QTableWidgetItem;
-        table->setItem(row, column, item);
-    }
-    // Only what differs is written: every write reaches an open editor of the cell.
-    const Qt::ItemFlags flags =
-        editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable;
-    if (item->flags() != flags) {
-        item->setFlags(flags);
-    }
-    if (item->text() != text) {
-        item->setText(text);
-    }
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    item->setData(Qt::BackgroundRole, QVariant());
-    item->setData(Qt::ForegroundRole, QVariant());
-    item->setData(Qt::ToolTipRole, QVariant());
-    QFont font = item->font();
-    if (font.bold()) {
-        font.setBold(false);
-        item->setFont(font);
-    }
-    return item;
-}
-
 }  // namespace
 
 int SupplyCornersPanel::dcColumn(MainsCorner corner) {
@@ -113,8 +83,8 @@ void SupplyCornersPanel::setCircuit(const SupplyCircuit& circuit, const SupplyLi
     recompute();
 }
 
-void SupplyCornersPanel::setTargets(const std::map<std::string, QString>& targets) {
-    targets_ = targets;
+void SupplyCornersPanel::setChecks(const SupplyChecks& checks) {
+    checks_ = checks;
     recompute();
 }
 
@@ -122,13 +92,14 @@ void SupplyCornersPanel::targetEdited(QTableWidgetItem* item) {
     if (filling_ || item->column() != targetColumn() || item->row() >= int(nodeNames_.size())) {
         return;
     }
-    targets_[nodeNames_[static_cast<std::size_t>(item->row())]] = item->text();
+    checks_.nodeTargets[nodeNames_[static_cast<std::size_t>(item->row())]] =
+        item->text().toStdString();
     // The view is still committing the edit: the table is rewritten once it is done.
     QMetaObject::invokeMethod(
         this,
         [this] {
             recompute();
-            emit targetsChanged();
+            emit checksChanged();
         },
         Qt::QueuedConnection);
 }
@@ -136,8 +107,8 @@ void SupplyCornersPanel::targetEdited(QTableWidgetItem* item) {
 void SupplyCornersPanel::recompute() {
     SupplyLimits limits = ratings_;
     limits.nodeTargets.clear();
-    for (const auto& [node, text] : targets_) {
-        const double value = readWholeFieldNumber(text.toStdString());
+    for (const auto& [node, text] : checks_.nodeTargets) {
+        const double value = readWholeFieldNumber(text);
         if (std::isfinite(value) && value > 0.0) {
             limits.nodeTargets[node] = value;
         }
@@ -152,7 +123,7 @@ void SupplyCornersPanel::fill() {
     for (std::size_t i = 0; i < nodeNames_.size(); ++i) {
         const int row = static_cast<int>(i);
         const std::string& name = nodeNames_[i];
-        cell(nodes_, row, 0, QString::fromStdString(name))
+        tableCell(nodes_, row, 0, QString::fromStdString(name))
             ->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         const CornerNode* node = nullptr;
         for (const CornerNode& candidate : result_.nodes) {
@@ -162,14 +133,15 @@ void SupplyCornersPanel::fill() {
         }
         for (MainsCorner corner : kMainsCorners) {
             const std::size_t index = cornerIndex(corner);
-            cell(nodes_, row, dcColumn(corner),
-                 node ? optionalNumber(node->dcVoltage[index], 1.0, 1) : QStringLiteral("—"));
-            cell(nodes_, row, rippleColumn(corner),
-                 node ? optionalNumber(node->rippleRms[index], 1e3, 3) : QStringLiteral("—"));
+            tableCell(nodes_, row, dcColumn(corner),
+                      node ? optionalNumber(node->dcVoltage[index], 1.0, 1) : QStringLiteral("—"));
+            tableCell(nodes_, row, rippleColumn(corner),
+                      node ? optionalNumber(node->rippleRms[index], 1e3, 3) : QStringLiteral("—"));
         }
-        const auto typed = targets_.find(name);
-        const QString text = typed == targets_.end() ? QString() : typed->second;
-        QTableWidgetItem* target = cell(nodes_, row, targetColumn(), text, true);
+        const auto typed = checks_.nodeTargets.find(name);
+        const QString text =
+            typed == checks_.nodeTargets.end() ? QString() : QString::fromStdString(typed->second);
+        QTableWidgetItem* target = tableCell(nodes_, row, targetColumn(), text, true);
         const double value = readWholeFieldNumber(text.toStdString());
         if (!text.trimmed().isEmpty() && !(std::isfinite(value) && value > 0.0)) {
             target->setBackground(QColor(255, 220, 220));
@@ -195,16 +167,16 @@ void SupplyCornersPanel::fill() {
     for (std::size_t i = 0; i < result_.stresses.size(); ++i) {
         const CornerStress& stress = result_.stresses[i];
         const int row = static_cast<int>(i);
-        cell(stresses_, row, 0, stressPlaceText(stress.key))
+        tableCell(stresses_, row, 0, stressPlaceText(stress.key))
             ->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        cell(stresses_, row, 1,
-             QStringLiteral("%1, %2").arg(stressKindText(stress.key.kind),
-                                          stressUnitText(stress.key.kind)))
+        tableCell(stresses_, row, 1,
+                  QStringLiteral("%1, %2").arg(stressKindText(stress.key.kind),
+                                               stressUnitText(stress.key.kind)))
             ->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        cell(stresses_, row, 2, supplyNumber(stress.value, 3));
-        cell(stresses_, row, 3, cornerText(stress.corner));
-        cell(stresses_, row, 4, optionalNumber(stress.rating, 1.0, 3));
-        QTableWidgetItem* verdict = cell(stresses_, row, 5, verdictText(stress.verdict));
+        tableCell(stresses_, row, 2, supplyNumber(stress.value, 3));
+        tableCell(stresses_, row, 3, cornerText(stress.corner));
+        tableCell(stresses_, row, 4, optionalNumber(stress.rating, 1.0, 3));
+        QTableWidgetItem* verdict = tableCell(stresses_, row, 5, verdictText(stress.verdict));
         if (stress.verdict == LimitVerdict::Exceeded) {
             verdict->setForeground(QColor(0xc0, 0, 0));
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "supply/mains_corners.h"
+#include "supply/supply_checks.h"
 
 class QLabel;
 class QTableWidget;
@@ -26,9 +27,10 @@ public:
 
     // The circuit to analyse at the corners and the ratings its stresses are judged against.
     void setCircuit(const SupplyCircuit& circuit, const SupplyLimits& ratings = {});
-    // V by node, as typed; an empty text sets no target.
-    void setTargets(const std::map<std::string, QString>& targets);
-    const std::map<std::string, QString>& targets() const { return targets_; }
+    // The nodes' targets are those of `checks` (V by node, as typed; an empty text sets none);
+    // the panel keeps the rest as it is given them.
+    void setChecks(const SupplyChecks& checks);
+    const SupplyChecks& checks() const { return checks_; }
     const CornerResult& result() const { return result_; }
 
     QTableWidget* nodeTable() const { return nodes_; }
@@ -42,7 +44,7 @@ public:
     static int targetColumn();
 
 signals:
-    void targetsChanged();
+    void checksChanged();
 
 private:
     void recompute();
@@ -54,7 +56,7 @@ private:
     QLabel* summary_;
     SupplyCircuit circuit_;
     SupplyLimits ratings_;
-    std::map<std::string, QString> targets_;
+    SupplyChecks checks_;
     std::vector<std::string> nodeNames_;
     CornerResult result_;
     bool filling_ = false;

@@ -18,8 +18,12 @@ namespace kivet {
 
 namespace {
 
-double entryNumber(const QString& text) {
-    return readWholeFieldNumber(text.toStdString());
+double entryNumber(const std::string& text) {
+    return readWholeFieldNumber(text);
+}
+
+bool blank(const std::string& text) {
+    return QString::fromStdString(text).trimmed().isEmpty();
 }
 
 QString humProblemText(const HumProblem& problem) {
@@ -52,36 +56,6 @@ void markField(QLineEdit* edit, bool bad, const QString& why) {
     edit->setStyleSheet(bad ? QStringLiteral("QLineEdit { border: 1px solid #c00000; }")
                             : QString());
     edit->setToolTip(bad ? why : QString());
-}
-
-// Writes a cell, reusing its item: an item replaced while the builder's edit of it is being
-// committed would leave the view committing into an item that is gone.
-QTableWidgetItem* cell(QTableWidget* table, int row, int column, const QString& text,
-                       bool editable = false) {
-    QTableWidgetItem* item = table->item(row, column);
-    if (item == nullptr) {
-        item = new QTableWidgetItem;
-        table->setItem(row, column, item);
-    }
-    // Only what differs is written: every write reaches an open editor of the cell.
-    const Qt::ItemFlags flags =
-        editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable;
-    if (item->flags() != flags) {
-        item->setFlags(flags);
-    }
-    if (item->text() != text) {
-        item->setText(text);
-    }
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    item->setData(Qt::BackgroundRole, QVariant());
-    item->setData(Qt::ForegroundRole, QVariant());
-    item->setData(Qt::ToolTipRole, QVariant());
-    QFont font = item->font();
-    if (font.bold()) {
-        font.setBold(false);
-        item->setFont(font);
-    }
-    return item;
 }
 
 }  // namespace
@@ -134,20 +108,20 @@ void SupplyHumPanel::setAnalysis(const SupplyCircuit& circuit, const SupplyAnaly
     recompute();
 }
 
-void SupplyHumPanel::setEntries(const HumEntries& entries) {
-    entries_ = entries;
-    ratedPower_->setText(entries_.ratedPower);
-    loadImpedance_->setText(entries_.loadImpedance);
+void SupplyHumPanel::setChecks(const SupplyChecks& checks) {
+    checks_ = checks;
+    ratedPower_->setText(QString::fromStdString(checks_.ratedPower));
+    loadImpedance_->setText(QString::fromStdString(checks_.loadImpedance));
     recompute();
 }
 
 HumInputs SupplyHumPanel::inputs() const {
     HumInputs inputs;
-    inputs.ratedPower = entryNumber(entries_.ratedPower);
-    inputs.loadImpedance = entryNumber(entries_.loadImpedance);
+    inputs.ratedPower = entryNumber(checks_.ratedPower);
+    inputs.loadImpedance = entryNumber(checks_.loadImpedance);
     for (const std::string& node : nodes_) {
-        const auto found = entries_.rejections.find(node);
-        if (found == entries_.rejections.end() || found->second.trimmed().isEmpty()) {
+        const auto found = checks_.rejections.find(node);
+        if (found == checks_.rejections.end() || blank(found->second)) {
             continue;
         }
         inputs.stages.push_back({node, entryNumber(found->second)});
@@ -156,23 +130,23 @@ HumInputs SupplyHumPanel::inputs() const {
 }
 
 void SupplyHumPanel::fieldEdited() {
-    entries_.ratedPower = ratedPower_->text();
-    entries_.loadImpedance = loadImpedance_->text();
+    checks_.ratedPower = ratedPower_->text().toStdString();
+    checks_.loadImpedance = loadImpedance_->text().toStdString();
     recompute();
-    emit entriesChanged();
+    emit checksChanged();
 }
 
 void SupplyHumPanel::rejectionEdited(QTableWidgetItem* item) {
     if (filling_ || item->column() != RejectionColumn || item->row() >= int(nodes_.size())) {
         return;
     }
-    entries_.rejections[nodes_[static_cast<std::size_t>(item->row())]] = item->text();
+    checks_.rejections[nodes_[static_cast<std::size_t>(item->row())]] = item->text().toStdString();
     // The view is still committing the edit: the table is rewritten once it is done.
     QMetaObject::invokeMethod(
         this,
         [this] {
             recompute();
-            emit entriesChanged();
+            emit checksChanged();
         },
         Qt::QueuedConnection);
 }
@@ -182,9 +156,9 @@ void SupplyHumPanel::recompute() {
     result_ = humAtSpeaker(analysis_, in);
     // The amplifier's own fields are judged whether or not any stage is given yet, so that a
     // wrong figure shows where it was typed at once.
-    const bool badPower = !entries_.ratedPower.trimmed().isEmpty() &&
-                          !(std::isfinite(in.ratedPower) && in.ratedPower > 0.0);
-    const bool badLoad = !entries_.loadImpedance.trimmed().isEmpty() &&
+    const bool badPower =
+        !blank(checks_.ratedPower) && !(std::isfinite(in.ratedPower) && in.ratedPower > 0.0);
+    const bool badLoad = !blank(checks_.loadImpedance) &&
                          !(std::isfinite(in.loadImpedance) && in.loadImpedance > 0.0);
     markField(ratedPower_, badPower, humProblemText({HumProblemKind::RatedPower, {}}));
     markField(loadImpedance_, badLoad, humProblemText({HumProblemKind::LoadImpedance, {}}));
@@ -213,21 +187,22 @@ void SupplyHumPanel::fillTable() {
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         const int row = static_cast<int>(i);
         const std::string& node = nodes_[i];
-        cell(table_, row, NodeColumn, QString::fromStdString(node))
+        tableCell(table_, row, NodeColumn, QString::fromStdString(node))
             ->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        const auto typed = entries_.rejections.find(node);
-        QTableWidgetItem* rejection =
-            cell(table_, row, RejectionColumn,
-                 typed == entries_.rejections.end() ? QString() : typed->second, true);
+        const auto typed = checks_.rejections.find(node);
+        QTableWidgetItem* rejection = tableCell(
+            table_, row, RejectionColumn,
+            typed == checks_.rejections.end() ? QString() : QString::fromStdString(typed->second),
+            true);
         if (hasProblem(result_, HumProblemKind::Rejection, node)) {
             rejection->setBackground(QColor(255, 220, 220));
             rejection->setToolTip(humProblemText({HumProblemKind::Rejection, node}));
         }
-        cell(table_, row, RippleColumn, supplyNumber(nodeRipple(node), 3));
+        tableCell(table_, row, RippleColumn, supplyNumber(nodeRipple(node), 3));
         const NodeHum* hum = nodeHum(node);
-        cell(table_, row, HumColumn, hum ? supplyNumber(hum->millivoltsRms, 4) : QString());
-        cell(table_, row, RelativeColumn,
-             hum && hum->relativeToRated ? supplyNumber(*hum->relativeToRated, 1) : QString());
+        tableCell(table_, row, HumColumn, hum ? supplyNumber(hum->millivoltsRms, 4) : QString());
+        tableCell(table_, row, RelativeColumn,
+                  hum && hum->relativeToRated ? supplyNumber(*hum->relativeToRated, 1) : QString());
         const bool dominant =
             hum && result_.dominant && result_.nodes[*result_.dominant].node == node;
         for (int column = 0; column < table_->columnCount(); ++column) {
@@ -237,14 +212,15 @@ void SupplyHumPanel::fillTable() {
         }
     }
     const int total = static_cast<int>(nodes_.size());
-    cell(table_, total, NodeColumn, tr("Всего"))
+    tableCell(table_, total, NodeColumn, tr("Всего"))
         ->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    cell(table_, total, RejectionColumn, {});
-    cell(table_, total, RippleColumn, {});
-    cell(table_, total, HumColumn,
-         result_.nodes.empty() ? QString() : supplyNumber(result_.totalMillivoltsRms, 4));
-    cell(table_, total, RelativeColumn,
-         result_.totalRelativeToRated ? supplyNumber(*result_.totalRelativeToRated, 1) : QString());
+    tableCell(table_, total, RejectionColumn, {});
+    tableCell(table_, total, RippleColumn, {});
+    tableCell(table_, total, HumColumn,
+              result_.nodes.empty() ? QString() : supplyNumber(result_.totalMillivoltsRms, 4));
+    tableCell(
+        table_, total, RelativeColumn,
+        result_.totalRelativeToRated ? supplyNumber(*result_.totalRelativeToRated, 1) : QString());
     filling_ = false;
 
     QStringList lines;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "supply/supply_checks.h"
 #include "supply/supply_hum.h"
 
 class QLabel;
@@ -15,16 +16,6 @@ class QTableWidget;
 class QTableWidgetItem;
 
 namespace kivet {
-
-// What the builder types for the hum: as typed, so that a text that is no number stays on the
-// screen and in the design until it is mended.
-struct HumEntries {
-    QString ratedPower;     // W
-    QString loadImpedance;  // ohm
-    // dB by node name; a node without an entry (or with an empty one) feeds no stage counted.
-    std::map<std::string, QString> rejections;
-    bool operator==(const HumEntries&) const = default;
-};
 
 // The hum at the speaker: per loaded node the rejection of the stage it feeds, the amplifier's
 // rated power and load, and what reaches the output from each node and in all. It recomputes
@@ -36,8 +27,9 @@ public:
 
     // The chain's nodes that carry a load are the rows; the analysis gives their ripple.
     void setAnalysis(const SupplyCircuit& circuit, const SupplyAnalysis& analysis);
-    void setEntries(const HumEntries& entries);
-    const HumEntries& entries() const { return entries_; }
+    // The hum's entries are those of `checks`; the panel keeps the rest as it is given them.
+    void setChecks(const SupplyChecks& checks);
+    const SupplyChecks& checks() const { return checks_; }
     // The entries read as numbers (NaN where a text is no number).
     HumInputs inputs() const;
     const HumResult& result() const { return result_; }
@@ -52,7 +44,7 @@ public:
 
 signals:
     // The builder changed an entry.
-    void entriesChanged();
+    void checksChanged();
 
 private:
     void recompute();
@@ -64,7 +56,7 @@ private:
     QLineEdit* loadImpedance_;
     QTableWidget* table_;
     QLabel* summary_;
-    HumEntries entries_;
+    SupplyChecks checks_;
     std::vector<std::string> nodes_;
     SupplyAnalysis analysis_;
     HumResult result_;

@@ -2,6 +2,8 @@
 #include "supply/supply_texts_qt.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QTableWidget>
 #include <cmath>
 
 #include "state/field_text.h"
@@ -103,6 +105,36 @@ QString supplyNumber(double value, int decimals) {
         return QStringLiteral("—");
     }
     return QString::fromStdString(formatNumber("%." + std::to_string(decimals) + "f", value));
+}
+
+// An item replaced while the builder's edit of it is being committed would leave the view
+// committing into an item that is gone.
+QTableWidgetItem* tableCell(QTableWidget* table, int row, int column, const QString& text,
+                            bool editable) {
+    QTableWidgetItem* item = table->item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        table->setItem(row, column, item);
+    }
+    // Only what differs is written: every write reaches an open editor of the cell.
+    const Qt::ItemFlags flags =
+        editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable;
+    if (item->flags() != flags) {
+        item->setFlags(flags);
+    }
+    if (item->text() != text) {
+        item->setText(text);
+    }
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    item->setData(Qt::BackgroundRole, QVariant());
+    item->setData(Qt::ForegroundRole, QVariant());
+    item->setData(Qt::ToolTipRole, QVariant());
+    QFont font = item->font();
+    if (font.bold()) {
+        font.setBold(false);
+        item->setFont(font);
+    }
+    return item;
 }
 
 }  // namespace kivet

@@ -4,6 +4,9 @@
 #include <QString>
 #include <string>
 
+class QTableWidget;
+class QTableWidgetItem;
+
 #include "supply/mains_corners.h"
 #include "supply/supply_limits.h"
 
@@ -26,5 +29,11 @@ QString stressPlaceText(const StressKey& key);
 // A number as the supply's tables show it: fixed decimals, a full stop whatever the locale,
 // "—" for a value that is not finite.
 QString supplyNumber(double value, int decimals);
+
+// Writes a cell of a supply table (right-aligned, plain, no tooltip) and returns its item for
+// any marking; the item is reused where the cell has one, so that the builder's edit of it can
+// be committed while the table is rewritten.
+QTableWidgetItem* tableCell(QTableWidget* table, int row, int column, const QString& text,
+                            bool editable = false);
 
 }  // namespace kivet

@@ -25,12 +25,12 @@ namespace {
 constexpr std::array<const char*, 5> kDefaultFields{"electrolytic", "film", "resistor", "choke",
                                                     "mains"};
 
-double entryNumber(const QString& text) {
-    return readWholeFieldNumber(text.toStdString());
+double entryNumber(const std::string& text) {
+    return readWholeFieldNumber(text);
 }
 
 // The samples field: a whole number, or 0 (which the checks refuse) for anything else.
-std::size_t sampleCount(const QString& text) {
+std::size_t sampleCount(const std::string& text) {
     const double value = entryNumber(text);
     if (!std::isfinite(value) || value < 1.0 || value > double(kMaxSamples) ||
         value != std::floor(value)) {
@@ -39,8 +39,8 @@ std::size_t sampleCount(const QString& text) {
     return static_cast<std::size_t>(value);
 }
 
-std::optional<std::uint64_t> seedValue(const QString& text) {
-    const std::string digits = text.trimmed().toStdString();
+std::optional<std::uint64_t> seedValue(const std::string& text) {
+    const std::string digits = QString::fromStdString(text).trimmed().toStdString();
     std::uint64_t seed = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
@@ -96,12 +96,12 @@ SupplyTolerancePanel::SupplyTolerancePanel(QWidget* parent)
                                         tr("Плёночные конденсаторы, ±%:"), tr("Резисторы, ±%:"),
                                         tr("Дроссели, ±%:"), tr("Напряжение сети, ±%:")};
     for (std::size_t i = 0; i < defaultEdits_.size(); ++i) {
-        defaultEdits_[i] = new QLineEdit(entries_.defaults[i], this);
+        defaultEdits_[i] = new QLineEdit(QString::fromStdString(checks_.tolerances[i]), this);
         form->addRow(labels[i], defaultEdits_[i]);
         connect(defaultEdits_[i], &QLineEdit::textEdited, this, &SupplyTolerancePanel::entryEdited);
     }
-    samples_->setText(entries_.samples);
-    seed_->setText(entries_.seed);
+    samples_->setText(QString::fromStdString(checks_.samples));
+    seed_->setText(QString::fromStdString(checks_.seed));
     form->addRow(tr("Число испытаний:"), samples_);
     form->addRow(tr("Начальное число (seed):"), seed_);
     connect(samples_, &QLineEdit::textEdited, this, &SupplyTolerancePanel::entryEdited);
@@ -154,13 +154,13 @@ void SupplyTolerancePanel::setCircuit(const SupplyCircuit& circuit, const Supply
     showResult();
 }
 
-void SupplyTolerancePanel::setEntries(const ToleranceEntries& entries) {
-    entries_ = entries;
+void SupplyTolerancePanel::setChecks(const SupplyChecks& checks) {
+    checks_ = checks;
     for (std::size_t i = 0; i < defaultEdits_.size(); ++i) {
-        defaultEdits_[i]->setText(entries_.defaults[i]);
+        defaultEdits_[i]->setText(QString::fromStdString(checks_.tolerances[i]));
     }
-    samples_->setText(entries_.samples);
-    seed_->setText(entries_.seed);
+    samples_->setText(QString::fromStdString(checks_.samples));
+    seed_->setText(QString::fromStdString(checks_.seed));
     markEntries();
 }
 
@@ -170,7 +170,7 @@ ToleranceTable SupplyTolerancePanel::table() const {
                                     &table.defaults.resistor, &table.defaults.choke,
                                     &table.defaults.mains};
     for (std::size_t i = 0; i < sides.size(); ++i) {
-        const double value = entryNumber(entries_.defaults[i]);
+        const double value = entryNumber(checks_.tolerances[i]);
         *sides[i] = {value, value};
     }
     return table;
@@ -178,8 +178,8 @@ ToleranceTable SupplyTolerancePanel::table() const {
 
 MonteCarloOptions SupplyTolerancePanel::options() const {
     MonteCarloOptions options;
-    options.samples = sampleCount(entries_.samples);
-    options.seed = seedValue(entries_.seed).value_or(0);
+    options.samples = sampleCount(checks_.samples);
+    options.seed = seedValue(checks_.seed).value_or(0);
     return options;
 }
 
@@ -189,12 +189,12 @@ std::vector<MonteCarloProblem> SupplyTolerancePanel::problems() const {
 
 void SupplyTolerancePanel::entryEdited() {
     for (std::size_t i = 0; i < defaultEdits_.size(); ++i) {
-        entries_.defaults[i] = defaultEdits_[i]->text();
+        checks_.tolerances[i] = defaultEdits_[i]->text().toStdString();
     }
-    entries_.samples = samples_->text();
-    entries_.seed = seed_->text();
+    checks_.samples = samples_->text().toStdString();
+    checks_.seed = seed_->text().toStdString();
     markEntries();
-    emit entriesChanged();
+    emit checksChanged();
 }
 
 void SupplyTolerancePanel::markEntries() {
@@ -211,16 +211,16 @@ void SupplyTolerancePanel::markEntries() {
         }
         markField(defaultEdits_[i], why);
     }
-    markField(samples_, sampleCount(entries_.samples) == 0
+    markField(samples_, sampleCount(checks_.samples) == 0
                             ? tr("Число испытаний — целое от 1 до %1.").arg(kMaxSamples)
                             : QString());
-    markField(seed_, seedValue(entries_.seed)
+    markField(seed_, seedValue(checks_.seed)
                          ? QString()
                          : tr("Начальное число — целое неотрицательное число."));
     const bool circuitBad = std::any_of(found.begin(), found.end(), [](const auto& problem) {
         return problem.kind == MonteCarloProblemKind::CircuitProblems;
     });
-    const bool runnable = found.empty() && seedValue(entries_.seed).has_value();
+    const bool runnable = found.empty() && seedValue(checks_.seed).has_value();
     run_->setEnabled(runnable && !running_);
     run_->setToolTip(circuitBad ? tr("Схема не рассчитывается: исправьте её элементы.")
                                 : QString());
@@ -228,7 +228,7 @@ void SupplyTolerancePanel::markEntries() {
 
 bool SupplyTolerancePanel::run() {
     markEntries();
-    if (!problems().empty() || !seedValue(entries_.seed) || running_) {
+    if (!problems().empty() || !seedValue(checks_.seed) || running_) {
         return false;
     }
     if (worker_.joinable()) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "supply/supply_checks.h"
 #include "supply/supply_tolerances.h"
 
 class QComboBox;
@@ -18,15 +19,6 @@ class QPushButton;
 namespace kivet {
 
 class ChartView;
-
-// What the builder types for a tolerance run, as typed.
-struct ToleranceEntries {
-    // ± per cent of electrolytic capacitors, film capacitors, resistors, chokes and the mains.
-    std::array<QString, 5> defaults{"20", "5", "5", "10", "10"};
-    QString samples = "1000";
-    QString seed = "1";
-    bool operator==(const ToleranceEntries&) const = default;
-};
 
 // The tolerance runs of a supply: every element's value and the mains drawn within their
 // tolerances, N samples through the analysis on every core, with progress and cancel; the yield
@@ -40,8 +32,9 @@ public:
 
     // A new circuit or new limits end a run that is going and clear its results.
     void setCircuit(const SupplyCircuit& circuit, const SupplyLimits& limits = {});
-    void setEntries(const ToleranceEntries& entries);
-    const ToleranceEntries& entries() const { return entries_; }
+    // The run's entries are those of `checks`; the panel keeps the rest as it is given them.
+    void setChecks(const SupplyChecks& checks);
+    const SupplyChecks& checks() const { return checks_; }
     // The run's inputs read from the entries, and what is wrong with them.
     ToleranceTable table() const;
     MonteCarloOptions options() const;
@@ -66,7 +59,7 @@ public:
     ChartView* chart() const { return chart_; }
 
 signals:
-    void entriesChanged();
+    void checksChanged();
     // A run ended, finished or cancelled; result() holds it.
     void finished();
 
@@ -87,7 +80,7 @@ private:
     QLabel* yield_;
     QComboBox* node_;
     ChartView* chart_;
-    ToleranceEntries entries_;
+    SupplyChecks checks_;
     SupplyCircuit circuit_;
     SupplyLimits limits_;
     MonteCarloResult result_;

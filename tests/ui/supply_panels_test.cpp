@@ -95,7 +95,7 @@ TEST(SupplyHumPanel, TypedRejectionsGiveTheHumOfEachStageAndAWrongOneIsMarkedAnd
     typeIntoCell(table, b3, SupplyHumPanel::RejectionColumn, "6 dB");
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.result().nodes.size() == 1; }));
     EXPECT_EQ(table->item(b3, SupplyHumPanel::RejectionColumn)->text(), "6 dB");
-    EXPECT_EQ(panel.entries().rejections.at("B3"), "6 dB");
+    EXPECT_EQ(panel.checks().rejections.at("B3"), "6 dB");
     EXPECT_FALSE(table->item(b3, SupplyHumPanel::RejectionColumn)->toolTip().isEmpty());
     EXPECT_EQ(panel.result().nodes[0].node, "B2");
 
@@ -152,10 +152,10 @@ TEST(SupplyTolerancePanel, ZeroTolerancesGiveOneBinAtTheNominalVoltage) {
     const SupplyCircuit circuit = capacitorInputTwoNodes();
     SupplyTolerancePanel panel;
     panel.setCircuit(circuit);
-    ToleranceEntries entries;
-    entries.defaults = {"0", "0", "0", "0", "0"};
-    entries.samples = "50";
-    panel.setEntries(entries);
+    SupplyChecks checks;
+    checks.tolerances = {"0", "0", "0", "0", "0"};
+    checks.samples = "50";
+    panel.setChecks(checks);
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
 
@@ -200,9 +200,9 @@ TEST(SupplyTolerancePanel, WrongEntriesAreMarkedAndNothingRuns) {
 TEST(SupplyTolerancePanel, CancelEndsALongRunEarly) {
     SupplyTolerancePanel panel;
     panel.setCircuit(capacitorInputTwoNodes());
-    ToleranceEntries entries;
-    entries.samples = "1000000";
-    panel.setEntries(entries);
+    SupplyChecks checks;
+    checks.samples = "1000000";
+    panel.setChecks(checks);
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     QTest::mouseClick(panel.runButton(), Qt::LeftButton);

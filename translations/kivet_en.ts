@@ -1772,6 +1772,97 @@
     </message>
 </context>
 <context>
+    <name>kivet</name>
+    <message>
+        <source>Напряжение конденсатора</source>
+        <translation>Capacitor voltage</translation>
+    </message>
+    <message>
+        <source>Ток пульсаций конденсатора</source>
+        <translation>Capacitor ripple current</translation>
+    </message>
+    <message>
+        <source>Постоянный ток дросселя</source>
+        <translation>Choke DC current</translation>
+    </message>
+    <message>
+        <source>Пиковый ток дросселя</source>
+        <translation>Choke peak current</translation>
+    </message>
+    <message>
+        <source>Мощность резистора</source>
+        <translation>Resistor dissipation</translation>
+    </message>
+    <message>
+        <source>Обратное напряжение анода</source>
+        <translation>Anode reverse voltage</translation>
+    </message>
+    <message>
+        <source>Пиковый ток анода</source>
+        <translation>Anode peak current</translation>
+    </message>
+    <message>
+        <source>Средний ток анода</source>
+        <translation>Anode average current</translation>
+    </message>
+    <message>
+        <source>Действующий ток анода</source>
+        <translation>Anode RMS current</translation>
+    </message>
+    <message>
+        <source>Действующий ток полуобмотки</source>
+        <translation>Half-winding RMS current</translation>
+    </message>
+    <message>
+        <source>Полная мощность трансформатора</source>
+        <translation>Transformer VA</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>А</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Вт</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>ВА</source>
+        <translation>VA</translation>
+    </message>
+    <message>
+        <source>Номинал</source>
+        <translation>Nominal</translation>
+    </message>
+    <message>
+        <source>−15 %</source>
+        <translation>−15 %</translation>
+    </message>
+    <message>
+        <source>−10 %</source>
+        <translation>−10 %</translation>
+    </message>
+    <message>
+        <source>+10 %</source>
+        <translation>+10 %</translation>
+    </message>
+    <message>
+        <source>в норме</source>
+        <translation>within</translation>
+    </message>
+    <message>
+        <source>превышено</source>
+        <translation>exceeded</translation>
+    </message>
+    <message>
+        <source>трансформатор</source>
+        <translation>transformer</translation>
+    </message>
+</context>
+<context>
     <name>kivet::CKivetDlg</name>
     <message>
         <source>&amp;Закрыть</source>
@@ -2384,6 +2475,275 @@
     <message>
         <source>Столбец «Расчёт» относится только к одному Г-образному LC-звену с дросселем на входе.</source>
         <translation>The “Calculated” column applies only to a single choke-input L-C section.</translation>
+    </message>
+</context>
+<context>
+    <name>kivet::SupplyCornersPanel</name>
+    <message>
+        <source>Узел</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>U при %1, В</source>
+        <translation>U at %1, V</translation>
+    </message>
+    <message>
+        <source>Пульс. при %1, мВ</source>
+        <translation>Ripple at %1, mV</translation>
+    </message>
+    <message>
+        <source>Не ниже, В</source>
+        <translation>At least, V</translation>
+    </message>
+    <message>
+        <source>Элемент</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>Величина</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Наибольшее</source>
+        <translation>Highest</translation>
+    </message>
+    <message>
+        <source>При сети</source>
+        <translation>At mains</translation>
+    </message>
+    <message>
+        <source>Допустимо</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Итог</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>Узлы при отклонениях напряжения сети (EN 50160: ±10 % — обычная полоса, +10/−15 % — полная):</source>
+        <translation>Nodes at the mains deviations (EN 50160: ±10 % the usual band, +10/−15 % the full one):</translation>
+    </message>
+    <message>
+        <source>Нагрузки элементов при худшем напряжении сети:</source>
+        <translation>Part stresses at the worst mains voltage:</translation>
+    </message>
+    <message>
+        <source>Наименьшее напряжение узла должно быть положительным числом, В.</source>
+        <translation>The node&apos;s lowest voltage must be a positive number, V.</translation>
+    </message>
+    <message>
+        <source>при %1 узел ниже: %2 В</source>
+        <translation>at %1 the node is lower: %2 V</translation>
+    </message>
+    <message>
+        <source>При %1 дроссель ниже критической индуктивности: напряжения — нижняя граница.</source>
+        <translation>At %1 the choke is below its critical inductance: the voltages are lower bounds.</translation>
+    </message>
+    <message>
+        <source>При %1 схема не рассчитывается: проверьте её элементы.</source>
+        <translation>At %1 the circuit cannot be calculated: check its parts.</translation>
+    </message>
+    <message>
+        <source>При %1 блок питания не запускается: первый конденсатор разряжается между импульсами.</source>
+        <translation>At %1 the supply does not start: the first capacitor empties between the pulses.</translation>
+    </message>
+    <message>
+        <source>В схеме нет ни конденсатора, ни дросселя.</source>
+        <translation>The circuit has neither a capacitor nor a choke.</translation>
+    </message>
+    <message>
+        <source>Обратное напряжение и напряжения конденсаторов взяты без нагрузки; оценка по расчёту схемы, моделирование её подтверждает.</source>
+        <translation>The reverse voltage and the capacitor voltages are taken at no load; an estimate by the calculation, which the simulation confirms.</translation>
+    </message>
+</context>
+<context>
+    <name>kivet::SupplyHumPanel</name>
+    <message>
+        <source>Пульсации не рассчитаны: схема не рассчитывается.</source>
+        <translation>No ripple: the circuit cannot be calculated.</translation>
+    </message>
+    <message>
+        <source>Узел %1: подавление пульсаций должно быть числом, дБ.</source>
+        <translation>Node %1: the ripple rejection must be a number, dB.</translation>
+    </message>
+    <message>
+        <source>Узла %1 в схеме нет.</source>
+        <translation>The circuit has no node %1.</translation>
+    </message>
+    <message>
+        <source>Узел %1 указан дважды.</source>
+        <translation>Node %1 is given twice.</translation>
+    </message>
+    <message>
+        <source>Номинальная мощность должна быть положительным числом, Вт.</source>
+        <translation>The rated power must be a positive number, W.</translation>
+    </message>
+    <message>
+        <source>Сопротивление нагрузки должно быть положительным числом, Ом.</source>
+        <translation>The load impedance must be a positive number, Ω.</translation>
+    </message>
+    <message>
+        <source>Номинальная мощность усилителя, Вт:</source>
+        <translation>Amplifier&apos;s rated power, W:</translation>
+    </message>
+    <message>
+        <source>Сопротивление нагрузки, Ом:</source>
+        <translation>Load impedance, Ω:</translation>
+    </message>
+    <message>
+        <source>Узел</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>Подавление каскадом, дБ</source>
+        <translation>Rejection by the stage, dB</translation>
+    </message>
+    <message>
+        <source>Пульсации в узле, мВ</source>
+        <translation>Ripple at the node, mV</translation>
+    </message>
+    <message>
+        <source>Фон на выходе, мВ</source>
+        <translation>Hum at the output, mV</translation>
+    </message>
+    <message>
+        <source>Фон отн. номинала, дБ</source>
+        <translation>Hum re rated output, dB</translation>
+    </message>
+    <message>
+        <source>Подавление пульсаций питания каскадом, который питает узел; пустая ячейка — узел не учитывается.</source>
+        <translation>The supply ripple rejection of the stage the node feeds; an empty cell leaves the node out.</translation>
+    </message>
+    <message>
+        <source>Всего</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Больше всего фона даёт узел %1.</source>
+        <translation>Node %1 gives the most hum.</translation>
+    </message>
+    <message>
+        <source>Ни один узел не нагружен.</source>
+        <translation>No node carries a load.</translation>
+    </message>
+    <message>
+        <source>Введите подавление пульсаций каскадов, чтобы рассчитать фон.</source>
+        <translation>Enter the stages&apos; ripple rejection to calculate the hum.</translation>
+    </message>
+    <message>
+        <source>Гармоники пульсаций складываются по мощности; оценка по расчёту схемы.</source>
+        <translation>The ripple harmonics add by power; an estimate by the calculation.</translation>
+    </message>
+</context>
+<context>
+    <name>kivet::SupplyTolerancePanel</name>
+    <message>
+        <source>Рассчитать разброс</source>
+        <translation>Run tolerances</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Электролитические конденсаторы, ±%:</source>
+        <translation>Electrolytic capacitors, ±%:</translation>
+    </message>
+    <message>
+        <source>Плёночные конденсаторы, ±%:</source>
+        <translation>Film capacitors, ±%:</translation>
+    </message>
+    <message>
+        <source>Резисторы, ±%:</source>
+        <translation>Resistors, ±%:</translation>
+    </message>
+    <message>
+        <source>Дроссели, ±%:</source>
+        <translation>Chokes, ±%:</translation>
+    </message>
+    <message>
+        <source>Напряжение сети, ±%:</source>
+        <translation>Mains voltage, ±%:</translation>
+    </message>
+    <message>
+        <source>Число испытаний:</source>
+        <translation>Samples:</translation>
+    </message>
+    <message>
+        <source>Начальное число (seed):</source>
+        <translation>Seed:</translation>
+    </message>
+    <message>
+        <source>Распределение:</source>
+        <translation>Distribution:</translation>
+    </message>
+    <message>
+        <source>Допуск 100 % доводит значение до нуля.</source>
+        <translation>A tolerance of 100 % takes the value to zero.</translation>
+    </message>
+    <message>
+        <source>Допуск должен быть числом от 0 до 100 %.</source>
+        <translation>A tolerance must be a number from 0 to 100 %.</translation>
+    </message>
+    <message>
+        <source>Число испытаний — целое от 1 до %1.</source>
+        <translation>The number of samples is a whole number from 1 to %1.</translation>
+    </message>
+    <message>
+        <source>Начальное число — целое неотрицательное число.</source>
+        <translation>The seed is a whole number, not negative.</translation>
+    </message>
+    <message>
+        <source>Схема не рассчитывается: исправьте её элементы.</source>
+        <translation>The circuit cannot be calculated: mend its parts.</translation>
+    </message>
+    <message>
+        <source>Идёт расчёт…</source>
+        <translation>Calculating…</translation>
+    </message>
+    <message>
+        <source>Узел %1: U, В</source>
+        <translation>Node %1: U, V</translation>
+    </message>
+    <message>
+        <source>Узел %1: пульсации, мВ</source>
+        <translation>Node %1: ripple, mV</translation>
+    </message>
+    <message>
+        <source>Наибольшая нагрузка относительно допустимой</source>
+        <translation>Highest stress over its rating</translation>
+    </message>
+    <message>
+        <source>Расчёт остановлен.</source>
+        <translation>Calculation stopped.</translation>
+    </message>
+    <message>
+        <source>Разброс ещё не рассчитан.</source>
+        <translation>No tolerance run yet.</translation>
+    </message>
+    <message>
+        <source>Выход годных: %1 % (рассчитано %2 из %3, не рассчитались %4).</source>
+        <translation>Yield: %1 % (%2 of %3 computed, %4 failed).</translation>
+    </message>
+    <message>
+        <source>Расчёт остановлен до конца.</source>
+        <translation>Stopped before the end.</translation>
+    </message>
+    <message>
+        <source>Испытаний</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>Наибольшая нагрузка / допустимая</source>
+        <translation>Highest stress / rating</translation>
+    </message>
+    <message>
+        <source>U узла %1, В</source>
+        <translation>U of node %1, V</translation>
+    </message>
+    <message>
+        <source>Пульсации узла %1, мВ</source>
+        <translation>Ripple of node %1, mV</translation>
     </message>
 </context>
 </TS>

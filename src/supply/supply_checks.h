@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <string>
+
+namespace kivet {
+
+// What the builder asks of a supply beyond its parts: the hum at the speaker, the nodes' lowest
+// voltages at low mains and the tolerance runs. Every entry is kept as typed, so that a text that
+// is no number stays in the design (and the file) until it is mended; the panels read them.
+struct SupplyChecks {
+    std::string ratedPower;     // W of the amplifier
+    std::string loadImpedance;  // ohm of the speaker it is rated into
+    // dB by node id: the ripple rejection of the stage the node feeds; a node without an entry
+    // (or with an empty one) feeds no stage counted.
+    std::map<std::string, std::string> rejections;
+    // V by node id: the lowest voltage the node's stage may be fed at, judged at -10 % and -15 %.
+    std::map<std::string, std::string> nodeTargets;
+    // ± per cent of electrolytic capacitors, film capacitors, resistors, chokes and the mains.
+    std::array<std::string, 5> tolerances{"20", "5", "5", "10", "10"};
+    std::string samples = "1000";
+    std::string seed = "1";
+
+    bool operator==(const SupplyChecks&) const = default;
+};
+
+// The tolerances' entries in SupplyChecks::tolerances order.
+enum class ToleranceEntry : std::size_t { Electrolytic, Film, Resistor, Choke, Mains };
+
+}  // namespace kivet

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <thread>
+
+#include "supply/supply_checks.h"
+#include "supply/supply_tolerances.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace kivet {
+
+class ChartView;
+
+// The tolerance runs of a supply: every element's value and the mains drawn within their
+// tolerances, N samples through the analysis on every core, with progress and cancel; the yield
+// against the ratings and targets, and the distributions of each node's voltage and ripple and
+// of the worst stress.
+class SupplyTolerancePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit SupplyTolerancePanel(QWidget* parent = nullptr);
+    ~SupplyTolerancePanel() override;
+
+    // A new circuit or new limits end a run that is going and clear its results.
+    void setCircuit(const SupplyCircuit& circuit, const SupplyLimits& limits = {});
+    // The run's entries are those of `checks`; the panel keeps the rest as it is given them.
+    void setChecks(const SupplyChecks& checks);
+    const SupplyChecks& checks() const { return checks_; }
+    // The run's inputs read from the entries, and what is wrong with them.
+    ToleranceTable table() const;
+    MonteCarloOptions options() const;
+    std::vector<MonteCarloProblem> problems() const;
+
+    // Starts a run in the background; false (and the fields say why) when the entries or the
+    // circuit cannot be run.
+    bool run();
+    void cancel();
+    bool running() const { return running_; }
+    // The last run's result; empty outcomes before the first.
+    const MonteCarloResult& result() const { return result_; }
+
+    std::array<QLineEdit*, 5> defaultEdits() const { return defaultEdits_; }
+    QLineEdit* samplesEdit() const { return samples_; }
+    QLineEdit* seedEdit() const { return seed_; }
+    QPushButton* runButton() const { return run_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QProgressBar* progressBar() const { return progress_; }
+    QLabel* yieldLabel() const { return yield_; }
+    QComboBox* nodeChoice() const { return node_; }
+    ChartView* chart() const { return chart_; }
+
+signals:
+    void checksChanged();
+    // A run ended, finished or cancelled; result() holds it.
+    void finished();
+
+private:
+    void entryEdited();
+    void markEntries();
+    void showResult();
+    void showHistograms();
+    void progressed(std::size_t done, std::size_t total);
+    void ended(std::shared_ptr<MonteCarloResult> result, unsigned generation);
+
+    std::array<QLineEdit*, 5> defaultEdits_{};
+    QLineEdit* samples_;
+    QLineEdit* seed_;
+    QPushButton* run_;
+    QPushButton* cancel_;
+    QProgressBar* progress_;
+    QLabel* yield_;
+    QComboBox* node_;
+    ChartView* chart_;
+    SupplyChecks checks_;
+    SupplyCircuit circuit_;
+    SupplyLimits limits_;
+    MonteCarloResult result_;
+    bool running_ = false;
+    // Which run a report from a worker belongs to: one that was cancelled by a new circuit must
+    // not land on the next.
+    unsigned generation_ = 0;
+    std::jthread worker_;
+};
+
+}  // namespace kivet

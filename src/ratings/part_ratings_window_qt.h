@@ -10,8 +10,8 @@
 #include "ratings/rating_check.h"
 #include "ratings/ratings_design.h"
 #include "simulation/part_stresses.h"
-#include "simulation/simulation_texts.h"
 #include "state/design_state.h"
+#include "supply/simulation_texts.h"
 
 class QButtonGroup;
 class QComboBox;

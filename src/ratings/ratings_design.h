@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ratings/part_ratings.h"
-#include "simulation/rectifier_model.h"
+#include "supply/rectifier_model.h"
 
 namespace kivet {
 

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "filter/filter_analysis.h"
-#include "simulation/simulation_texts.h"
 #include "simulation/supply_measurements.h"
 #include "state/design_state.h"
+#include "supply/simulation_texts.h"
 
 namespace kivet {
 
 // The simulation window's table: the analysis of one copy of the record beside what the
 // simulation of that same copy measured, and what only the simulation can tell. Every cell is a
-// message (simulation/simulation_texts.h): a form with its numbers, written the way the main
+// message (supply/simulation_texts.h): a form with its numbers, written the way the main
 // window writes them, which the window translates and fills.
 
 // A capacitor rated less than this much above the working output voltage has little margin for

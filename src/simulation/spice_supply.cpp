@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "simulation/rectifier_model.h"
 #include "state/field_text.h"
+#include "supply/rectifier_model.h"
 #include "supply/seed_circuit.h"
 
 namespace kivet {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "simulation/part_stresses.h"
-#include "simulation/spice_engine.h"
 #include "simulation/supply_measurements.h"
 #include "simulation/supply_netlist.h"
 #include "state/design_state.h"
+#include "supply/spice_engine.h"
 
 namespace kivet {
 

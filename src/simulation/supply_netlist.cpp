@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <system_error>
 #include <utility>
 
 #include "supply/circuit_netlist.h"
@@ -19,31 +18,6 @@ bool positive(double value) {
 bool nonNegative(double value) {
     return std::isfinite(value) && value >= 0.0;
 }
-
-}  // namespace
-
-std::string netlistTitle(SupplyRunKind kind) {
-    switch (kind) {
-        case SupplyRunKind::Quiescent:
-            return "* kivet supply, quiescent load";
-        case SupplyRunKind::Harmonic:
-            return "* kivet supply, quiescent load with a harmonic";
-        case SupplyRunKind::NoLoad:
-            break;
-    }
-    return "* kivet supply, no load";
-}
-
-std::string spiceNumber(double value) {
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (error != std::errc{}) {
-        return {};
-    }
-    return std::string(buffer, end);
-}
-
-namespace {
 
 std::string shortNumber(double value, int digits = 3) {
     char text[32];
@@ -162,14 +136,6 @@ double longestStopTime(const DesignState& record, const SupplyRunRequest& reques
         step = std::min(step, coarsestHarmonicStep(request));
     }
     return kMaximumSteps * step;
-}
-
-double loadOnsetVoltage(const DesignState& record) {
-    const double rectified = 0.9 * static_cast<double>(record.voltage);
-    const double working =
-        rectified - static_cast<double>(record.resistance) *
-                        std::max(static_cast<double>(record.quiescentCurrent), 0.0);
-    return kLoadOnsetFraction * (working > 0.0 ? working : rectified);
 }
 
 bool windingInAnodePath(const HalfWinding& winding) {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "state/design_state.h"
 #include "state/field_text.h"
 #include "supply/circuit_dynamics.h"
 #include "supply/circuit_netlist.h"
@@ -128,9 +127,8 @@ const ElementMeasurement* CircuitMeasurements::element(std::string_view name) co
 SettlingRule circuitSettlingRule(const SupplyCircuit& circuit, const SupplyRunRequest& request,
                                  double tolerance) {
     // The windows are the seed's, which reads the mains frequency from its float32 record.
-    DesignState record;
-    record.mainsFrequency = toFloat32(circuit.mains.frequency);
-    SettlingRule rule = settlingRuleFor(record, request, tolerance);
+    SettlingRule rule = settlingWindows(static_cast<double>(toFloat32(circuit.mains.frequency)),
+                                        request, tolerance);
     rule.transientTimeConstant = slowestTimeConstant(circuit);
     return rule;
 }

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "simulation/supply_measurements.h"
-#include "simulation/supply_netlist.h"
+#include "supply/spice_run.h"
 #include "supply/supply_circuit.h"
+#include "supply/window_statistics.h"
 
 namespace kivet {
 
@@ -72,8 +72,8 @@ struct CircuitMeasurements {
     const ElementMeasurement* element(std::string_view name) const;
 };
 
-// The seed's settling rule (settlingRuleFor) with the circuit's own slowest time constant
-// (slowestTimeConstant) in place of the single section's.
+// The settling windows at the circuit's mains frequency (settlingWindows) with the circuit's own
+// slowest time constant (slowestTimeConstant).
 SettlingRule circuitSettlingRule(const SupplyCircuit& circuit, const SupplyRunRequest& request,
                                  double tolerance = kDefaultSettlingTolerance);
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "simulation/supply_netlist.h"
+#include "supply/spice_run.h"
 #include "supply/supply_circuit.h"
 
 namespace kivet {

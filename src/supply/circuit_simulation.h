@@ -7,11 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "simulation/spice_engine.h"
-#include "simulation/supply_measurements.h"
-#include "simulation/supply_netlist.h"
 #include "supply/circuit_measurements.h"
+#include "supply/simulation_texts.h"
+#include "supply/spice_engine.h"
+#include "supply/spice_run.h"
 #include "supply/supply_circuit.h"
+#include "supply/window_statistics.h"
 
 namespace kivet {
 

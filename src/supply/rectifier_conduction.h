@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "simulation/rectifier_model.h"
+#include "supply/rectifier_model.h"
 
 namespace kivet {
 

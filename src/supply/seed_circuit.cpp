@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "supply/seed_circuit.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
-#include "simulation/supply_netlist.h"
 #include "supply/circuit_netlist.h"
+#include "supply/spice_run.h"
 
 namespace kivet {
+
+double loadOnsetVoltage(const DesignState& record) {
+    const double rectified = 0.9 * static_cast<double>(record.voltage);
+    const double working =
+        rectified - static_cast<double>(record.resistance) *
+                        std::max(static_cast<double>(record.quiescentCurrent), 0.0);
+    return kLoadOnsetFraction * (working > 0.0 ? working : rectified);
+}
 
 SupplyCircuit seedCircuit(const DesignState& record, const RectifierModel& rectifier,
                           const HalfWinding& winding) {

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "simulation/rectifier_model.h"
 #include "state/design_state.h"
+#include "supply/rectifier_model.h"
 #include "supply/supply_circuit.h"
 
 namespace kivet {
@@ -17,6 +17,10 @@ inline constexpr const char* kSeedSeriesResistor = "RS";
 inline constexpr const char* kSeedChoke = "LCH";
 inline constexpr const char* kSeedCapacitor = "COUT";
 inline constexpr const char* kSeedLoad = "LOAD";
+
+// V: kLoadOnsetFraction (supply/spice_run.h) of the analysis's Uo, 0.9 U - R Io (of 0.9 U where
+// that is not positive).
+double loadOnsetVoltage(const DesignState& record);
 
 // The seed's design as a chain: the record's R, less what the rectifier's model and the
 // half-windings put in the anodes' paths themselves, in series from the cathode, then its one

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "simulation/rectifier_model.h"
+#include "supply/rectifier_model.h"
 
 namespace kivet {
 

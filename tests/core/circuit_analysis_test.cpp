@@ -13,8 +13,8 @@
 
 #include "filter/filter_analysis.h"
 #include "impedance/output_impedance.h"
-#include "simulation/rectifier_model.h"
 #include "state/design_state.h"
+#include "supply/rectifier_model.h"
 
 namespace kivet {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "simulation/simulation_texts.h"
+#include "supply/simulation_texts.h"
 
 namespace kivet {
 

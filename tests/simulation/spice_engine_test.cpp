@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "simulation/spice_engine.h"
+#include "supply/spice_engine.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

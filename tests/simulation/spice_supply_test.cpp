@@ -14,8 +14,8 @@
 #include "filter/filter_analysis.h"
 #include "impedance/output_impedance.h"
 #include "simulation/simulation_report.h"
-#include "simulation/spice_engine.h"
 #include "simulation_text_support.h"
+#include "supply/spice_engine.h"
 
 namespace kivet {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "simulation/spice_engine.h"
 #include "simulation/spice_supply.h"
 #include "simulation_text_support.h"
 #include "supply/circuit_netlist.h"
 #include "supply/circuit_stresses.h"
 #include "supply/seed_circuit.h"
+#include "supply/spice_engine.h"
 
 namespace kivet {
 

@@ -17,7 +17,7 @@
 #include "resources/control_ids.h"
 #include "simulation/simulation_runner_qt.h"
 #include "simulation/simulation_window_qt.h"
-#include "simulation/spice_engine.h"
+#include "supply/spice_engine.h"
 #include "ui_test_support.h"
 
 namespace kivet {

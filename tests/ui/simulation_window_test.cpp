@@ -28,8 +28,8 @@
 #include "ratings/part_ratings_window_qt.h"
 #include "resources/control_ids.h"
 #include "simulation/simulation_runner_qt.h"
-#include "simulation/spice_engine.h"
 #include "state/field_text.h"
+#include "supply/spice_engine.h"
 #include "ui/chart_view_qt.h"
 #include "ui_test_support.h"
 

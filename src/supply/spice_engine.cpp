@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "simulation/spice_engine.h"
+#include "supply/spice_engine.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -21,7 +21,7 @@
 #include <system_error>
 #include <utility>
 
-#include "simulation/simulation_texts.h"
+#include "supply/simulation_texts.h"
 
 namespace kivet {
 

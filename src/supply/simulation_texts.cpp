@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "simulation/simulation_texts.h"
+#include "supply/simulation_texts.h"
 
 #include <utility>
 

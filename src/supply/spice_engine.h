@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "simulation/simulation_texts.h"
+#include "supply/simulation_texts.h"
 
 namespace kivet {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "simulation/rectifier_model.h"
+#include "supply/rectifier_model.h"
 
 #include <algorithm>
 #include <cmath>

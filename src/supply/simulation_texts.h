@@ -8,7 +8,7 @@
 
 namespace kivet {
 
-// The simulation engine's own account of a run that failed (simulation/spice_engine.cpp gives
+// The simulation engine's own account of a run that failed (supply/spice_engine.cpp gives
 // them as SimulationMessages with the library's name, a time or the library's own words).
 inline constexpr const char* kSpiceLibraryNotFound =
     KIVET_TRANSLATE_NOOP("CoreText", "Не найдена библиотека моделирования %1");

@@ -264,10 +264,12 @@ HotRestart measureHotRestart(const SupplyCircuit& circuit, double mainsReturn,
 SwitchOnEstimate estimateSwitchOn(const SupplyCircuit& circuit, const SupplyAnalysis& analysis,
                                   const SwitchOnTimes& times) {
     SwitchOnEstimate estimate;
-    if (!analysis.problems.empty() || analysis.nodes.empty()) {
+    if (!analysis.problems.empty()) {
         return estimate;
     }
-    const double crest = analysis.rectifier.crest;
+    // Where the analysis found no steady state, there is no working voltage to discharge from
+    // (none remains, the bound at its largest) and no pulses to solve (the crest's drops alone).
+    const double crest = std::sqrt(2.0) * circuit.mains.halfWindingVoltage;
     const double source = circuit.transformer.halfWinding.resistance.value_or(0.0) +
                           circuit.rectifier.anodeResistance;
     const AnodePath path(circuit.rectifier.model, source);

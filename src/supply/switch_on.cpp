@@ -74,7 +74,9 @@ std::vector<SwitchOnProblem> checkSwitchOnTimes(const SupplyCircuit& circuit,
     if (!warmupFits(times.amplifierWarmup)) {
         problems.push_back({SwitchOnProblemKind::LoadWarmup, {}});
     }
-    for (const auto& [name, warmup] : times.loadWarmups) {
+    for (const auto& entry : times.loadWarmups) {
+        const std::string& name = entry.first;
+        const double warmup = entry.second;
         const bool known = std::any_of(circuit.loads.begin(), circuit.loads.end(),
                                        [&name](const NodeLoad& load) { return load.name == name; });
         if (!known) {

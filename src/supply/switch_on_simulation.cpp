@@ -15,14 +15,17 @@ bool ran(SpiceRunStatus status) {
     return status == SpiceRunStatus::Finished || status == SpiceRunStatus::Stopped;
 }
 
-// Runs one netlist, saving besides its own vectors those of its state, until the chain has
-// settled after `settledAfter` or the netlist's stop time.
+// Runs one netlist until the chain has settled after `settledAfter` or the netlist's stop time.
+// The run from switch-on also saves the vectors of its state, which the re-start begins from.
 SwitchOnRun runNetlist(const SupplyCircuit& circuit, CircuitNetlist& netlist,
                        const SettlingRule& rule, double settledAfter, bool fromSwitchOn,
                        const SwitchOnSimulationOptions& options, SpiceEngine& engine) {
-    for (SavedVector& vector : stateVectors(netlist)) {
-        if (std::find(netlist.saves.begin(), netlist.saves.end(), vector) == netlist.saves.end()) {
-            netlist.saves.push_back(std::move(vector));
+    if (fromSwitchOn) {
+        for (SavedVector& vector : stateVectors(netlist)) {
+            if (std::find(netlist.saves.begin(), netlist.saves.end(), vector) ==
+                netlist.saves.end()) {
+                netlist.saves.push_back(std::move(vector));
+            }
         }
     }
     std::vector<std::string> nodeVectors;

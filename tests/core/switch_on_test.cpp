@@ -232,6 +232,20 @@ TEST(SwitchOnTest, EstimateBoundsTheSurgeByTheSourceResistance) {
         }
     }
 
+    // As stresses: every capacitor's cold-start voltage and every anode's surge.
+    const SwitchOnEstimate estimate = estimateSwitchOn(circuit, analysis, timesWith(3, 20, 1));
+    std::vector<StressValue> stresses;
+    foldSwitchOnStresses(switchOnStresses(estimate), stresses);
+    std::vector<StressKey> keys;
+    for (const StressValue& s : stresses) {
+        keys.push_back(s.key);
+    }
+    EXPECT_EQ(keys, (std::vector<StressKey>{{StressKind::ColdStartCapacitorVoltage, "C1"},
+                                            {StressKind::ColdStartCapacitorVoltage, "C2"},
+                                            {StressKind::ColdStartCapacitorVoltage, "C3"},
+                                            {StressKind::RestartAnodeSurge, "A"},
+                                            {StressKind::RestartAnodeSurge, "B"}}));
+
     circuit.transformer.halfWinding.resistance.reset();
     circuit.rectifier.model.kind = RectifierModelKind::Silicon;
     const SupplyAnalysis silicon = analyseSupply(circuit);

@@ -126,6 +126,11 @@ TEST(SwitchOnSimulationTest, ColdStartBeforeTheLoadReachesTheNoLoadPeak) {
                     .value;
             ASSERT_TRUE(cap.beforeLoad.has_value());
             EXPECT_NEAR(cap.beforeLoad->value, peak, 0.01 * peak);
+            // A capacitor input climbs to its peak without overshoot even when switched on hot.
+            if (c.capacitorInput) {
+                const double highest = noLoad.measurements.element(cap.element)->voltageHighest;
+                EXPECT_NEAR(cap.beforeLoad->value, highest, 0.01 * highest);
+            }
             EXPECT_LE(cap.beforeLoad->time, firstLoad);
             EXPECT_GE(cap.highest.value, cap.beforeLoad->value);
             // The estimate is the no-load peak of a capacitor input; a choke input at its
@@ -198,6 +203,18 @@ TEST(SwitchOnSimulationTest, HotRestartSurgeIsBoundedAndExceedsTheColdStarts) {
             EXPECT_GT(cap.remaining, 0.0);
             EXPECT_LT(cap.remaining, before.back());
             EXPECT_GT(cap.highest.time, s.hot->mainsReturn);
+        }
+        for (const ChainElement& element : c.circuit.chain) {
+            if (element.kind == ElementKind::SeriesInductor) {
+                const std::vector<double>* before =
+                    coldTraces.find(vectorName(elementCurrent(element)));
+                const std::vector<double>* after =
+                    hotTraces.find(vectorName(elementCurrent(element)));
+                ASSERT_NE(before, nullptr);
+                ASSERT_NE(after, nullptr);
+                EXPECT_NEAR(after->front(), before->back(), 2e-3 * std::abs(before->back()))
+                    << element.name;
+            }
         }
         // The estimate's remaining voltage is the lower bound its surge bound rests on.
         const ChainElement& first = c.circuit.chain[c.capacitorInput ? 0 : 1];

@@ -237,6 +237,7 @@ TEST(SwitchOnTest, EstimateBoundsTheSurgeByTheSourceResistance) {
     std::vector<StressValue> stresses;
     foldSwitchOnStresses(switchOnStresses(estimate), stresses);
     std::vector<StressKey> keys;
+    keys.reserve(stresses.size());
     for (const StressValue& s : stresses) {
         keys.push_back(s.key);
     }

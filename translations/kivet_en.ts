@@ -1861,6 +1861,18 @@
         <source>трансформатор</source>
         <translation>transformer</translation>
     </message>
+    <message>
+        <source>Напряжение конденсатора при холодном включении</source>
+        <translation>Capacitor voltage at a cold start</translation>
+    </message>
+    <message>
+        <source>Напряжение конденсатора при повторном включении</source>
+        <translation>Capacitor voltage at a hot re-start</translation>
+    </message>
+    <message>
+        <source>Бросок тока анода при повторном включении</source>
+        <translation>Anode surge at a hot re-start</translation>
+    </message>
 </context>
 <context>
     <name>kivet::CKivetDlg</name>

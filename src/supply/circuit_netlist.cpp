@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 
 namespace kivet {
 namespace {
@@ -149,7 +150,8 @@ double circuitMaximumStep(const SupplyCircuit& circuit, const SupplyRunRequest& 
     return mainsStep;
 }
 
-CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRunRequest& request) {
+CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRunRequest& request,
+                                   const SwitchOnDrive& drive) {
     CircuitNetlist netlist;
     netlist.title = netlistTitle(request.kind);
     std::vector<NetlistCard>& cards = netlist.cards;
@@ -165,8 +167,24 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
 
     // The two halves of the centre-tapped winding; a negative amplitude puts the second in exact
     // opposite phase, which a 180 degree phase would only approximate in floating point.
-    card("VWA", {"wa", "0"}, "SIN(0 " + spiceNumber(crest) + " " + mains + ")");
-    card("VWB", {"wb", "0"}, "SIN(0 " + spiceNumber(-crest) + " " + mains + ")");
+    // A switch-on's events (the mains' return, a load's start) take a largest step to happen:
+    // the solver meets a ramp with a breakpoint at each end rather than a jump.
+    const double rise = 1.0 / frequency / kStepsPerPeriod;
+    if (drive.mainsReturn) {
+        // The windings' EMF times a gate that opens at the mains' return. The sine is written
+        // out rather than gated by a switch: the winding then has no resistance of its own while
+        // it is off, and the sine's phase, its zero crossings included, is the ungated one's.
+        const std::string back = spiceNumber(*drive.mainsReturn);
+        card("VMG", {"mg", "0"},
+             "PWL(0 0 " + back + " 0 " + spiceNumber(*drive.mainsReturn + rise) + " 1)");
+        card("RMG", {"mg", "0"}, "1");
+        const std::string phase = spiceNumber(2.0 * std::numbers::pi * frequency);
+        card("BWA", {"wa", "0"}, "V=v(mg)*" + spiceNumber(crest) + "*sin(" + phase + "*time)");
+        card("BWB", {"wb", "0"}, "V=v(mg)*" + spiceNumber(-crest) + "*sin(" + phase + "*time)");
+    } else {
+        card("VWA", {"wa", "0"}, "SIN(0 " + spiceNumber(crest) + " " + mains + ")");
+        card("VWB", {"wb", "0"}, "SIN(0 " + spiceNumber(-crest) + " " + mains + ")");
+    }
     // Each half-winding carries its own anode's current: alone, but for the moments the current
     // passes from one anode to the other, when both carry it. Its resistance and leakage
     // inductance, and the rectifier's own resistance, therefore lie in that anode's path alone.
@@ -214,6 +232,16 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
         card(std::string("VI") + letter[half], {path[half], std::string("a") + side[half]}, "0");
     }
     const RectifierModel& model = circuit.rectifier.model;
+    const bool warming = drive.rectifierWarmup > 0.0 && model.kind == RectifierModelKind::ValveLaw;
+    if (warming) {
+        // The emission, from none at switch-on to full at the end of the warm-up, on a node of
+        // its own. It scales the valve law's K: the anode then conducts less and less steeply
+        // the colder it is, and its law stays smooth through zero (no corner for the solver at
+        // any temperature), where a switch or a resistance gating the path would add a jump or a
+        // conductance over many decades. The ramp's corners are breakpoints.
+        card("VEM", {"em", "0"}, "PWL(0 0 " + spiceNumber(drive.rectifierWarmup) + " 1)");
+        card("REM", {"em", "0"}, "1");
+    }
     for (int half = 0; half < 2; ++half) {
         const std::string anode = std::string("a") + side[half];
         if (model.kind == RectifierModelKind::ValveLaw) {
@@ -225,7 +253,8 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
             std::string v = "v(";
             v.append(anode).append(",").append(cathode).append(")");
             std::string law = "I=";
-            law.append(k).append("*pwr(max(").append(v).append(",0),1.5)+1e-9*").append(v);
+            law.append(k).append(warming ? "*v(em)" : "");
+            law.append("*pwr(max(").append(v).append(",0),1.5)+1e-9*").append(v);
             card(std::string("B") + letter[half], {anode, cathode}, std::move(law));
         } else {
             cards.push_back({std::string("D") + letter[half],
@@ -276,9 +305,19 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
     for (const NodeLoad& load : circuit.loads) {
         const std::string at = lower(load.node);
         std::string current;
+        const auto start = drive.loadStart.find(load.name);
+        const auto hot = drive.hotLoadResistance.find(load.name);
         switch (request.kind) {
             case SupplyRunKind::Quiescent:
-                current = "DC " + spiceNumber(load.quiescentCurrent);
+                if (hot != drive.hotLoadResistance.end()) {
+                    card(innerName("R" + load.name, "HOT"), {at, "0"}, spiceNumber(hot->second));
+                } else if (start != drive.loadStart.end() && start->second > 0.0) {
+                    current = "PWL(0 0 " + spiceNumber(start->second) + " 0 " +
+                              spiceNumber(start->second + rise) + " " +
+                              spiceNumber(load.quiescentCurrent) + ")";
+                } else {
+                    current = "DC " + spiceNumber(load.quiescentCurrent);
+                }
                 break;
             case SupplyRunKind::Harmonic:
                 // A 90 degree phase turns the sine into Io + I1 cos(2 pi f t).
@@ -359,6 +398,12 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
         // the default picoampere of absolute tolerance has the solver chase it until it gives up.
         // A microampere is a millionth of the currents of a supply.
         netlist.options.emplace_back("abstol", kLeakageAbsoluteTolerance);
+    }
+    for (NetlistCard& each : cards) {
+        const auto initial = drive.initialConditions.find(each.element);
+        if (each.initialCondition && initial != drive.initialConditions.end()) {
+            each.initialCondition = initial->second;
+        }
     }
     netlist.maximumStep = circuitMaximumStep(circuit, request);
     netlist.stopTime = request.stopTime;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,12 +80,30 @@ SavedVector anodeVoltage(std::string_view anode);  // at the rectifier's own ano
 // its steps instead (maximumStep).
 double circuitMaximumStep(const SupplyCircuit& circuit, const SupplyRunRequest& request);
 
+// What a switch-on run adds to a run's netlist (supply/switch_on.h); a default one adds nothing.
+struct SwitchOnDrive {
+    // s over which the rectifier's emission comes up from none to full; 0: conducting at once.
+    double rectifierWarmup = 0.0;
+    // s from switch-on until the load of that name draws its current (quiescent runs); a load
+    // not named draws from the start.
+    std::map<std::string, double> loadStart;
+    // Ohm by load name: the load is that resistance for the whole run instead of its current, as
+    // an amplifier whose valves are hot is while its supply comes and goes.
+    std::map<std::string, double> hotLoadResistance;
+    // s: the mains is off from t = 0 until then, and on again from then; none keeps it on.
+    std::optional<double> mainsReturn;
+    // The run's state at t = 0 by card (a capacitor's V, an inductor's A), in place of the
+    // discharged circuit of a switch-on.
+    std::map<std::string, double> initialConditions;
+};
+
 // The netlist of one run of a circuit that validateSupply passed. The loads draw what the run's
 // kind says (every load's Io, Io + I1 cos(2 pi f t) at the run's f, nothing); bleeders stay in
 // every run. It is drawn as the seed's netlist is: the windings' sources, what each half-winding
 // and the rectifier put in each anode's path, the anodes' current probes and laws, then the chain
 // in order, the loads, the breakpoint source, the diode model, the solver's options, the
 // transient from the initial conditions, and every vector a measurement reads.
-CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRunRequest& request);
+CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRunRequest& request,
+                                   const SwitchOnDrive& drive = {});
 
 }  // namespace kivet

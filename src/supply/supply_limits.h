@@ -27,6 +27,10 @@ enum class StressKind {
     AnodeRmsCurrent,         // A, per anode
     TransformerRmsCurrent,   // A per half-winding; `where` is empty
     TransformerVoltAmperes,  // VA; `where` is empty
+    // Of switching on (supply/switch_on.h), folded in by foldSwitchOnStresses:
+    ColdStartCapacitorVoltage,  // V, a capacitor's highest from a cold start
+    RestartCapacitorVoltage,    // V, a capacitor's highest after a hot re-start
+    RestartAnodeSurge,          // A per anode, the highest at a hot re-start
 };
 
 struct StressKey {

@@ -42,6 +42,12 @@ QString stressKindText(StressKind kind) {
             return tr("Действующий ток полуобмотки");
         case StressKind::TransformerVoltAmperes:
             return tr("Полная мощность трансформатора");
+        case StressKind::ColdStartCapacitorVoltage:
+            return tr("Напряжение конденсатора при холодном включении");
+        case StressKind::RestartCapacitorVoltage:
+            return tr("Напряжение конденсатора при повторном включении");
+        case StressKind::RestartAnodeSurge:
+            return tr("Бросок тока анода при повторном включении");
     }
     return {};
 }
@@ -50,6 +56,8 @@ QString stressUnitText(StressKind kind) {
     switch (kind) {
         case StressKind::CapacitorVoltage:
         case StressKind::AnodeReverseVoltage:
+        case StressKind::ColdStartCapacitorVoltage:
+        case StressKind::RestartCapacitorVoltage:
             return tr("В");
         case StressKind::CapacitorRippleCurrent:
         case StressKind::ChokeDcCurrent:
@@ -58,6 +66,7 @@ QString stressUnitText(StressKind kind) {
         case StressKind::AnodeAverageCurrent:
         case StressKind::AnodeRmsCurrent:
         case StressKind::TransformerRmsCurrent:
+        case StressKind::RestartAnodeSurge:
             return tr("А");
         case StressKind::ResistorDissipation:
             return tr("Вт");

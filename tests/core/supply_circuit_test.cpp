@@ -76,8 +76,8 @@ TEST(SupplyCircuit, ValidationNamesEachFaultAndItsPart) {
              c.transformer.heaters.push_back({"H1", 6.3, -1.0});
          },
          {SupplyProblemKind::HeaterValues, "H1"}},
-        {"bridge",
-         [](SupplyCircuit& c) { c.rectifier.arrangement = RectifierArrangement::Bridge; },
+        {"half wave",
+         [](SupplyCircuit& c) { c.rectifier.arrangement = RectifierArrangement::HalfWave; },
          {SupplyProblemKind::ArrangementUnsupported, ""}},
         {"drop point",
          [](SupplyCircuit& c) {

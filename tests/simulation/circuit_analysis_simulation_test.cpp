@@ -203,9 +203,10 @@ TEST(CircuitAnalysis, EstimatesEachNodeAsTheSimulationMeasuresIt) {
             switch (stress.kind) {
                 case ElementKind::ShuntCapacitor: {
                     // Where the solver still resolves its node's ripple.
+                    const std::string& wanted = name;
                     const auto element =
                         std::find_if(chain.circuit.chain.begin(), chain.circuit.chain.end(),
-                                     [&name](const ChainElement& e) { return e.name == name; });
+                                     [&wanted](const ChainElement& e) { return e.name == wanted; });
                     const NodeMeasurement& at = *m.node(element->node);
                     if (at.peakToPeak > 1e-5 * at.mean) {
                         close(stress.rippleCurrent, s.rippleCurrent, 0.1);

@@ -15,6 +15,7 @@
 #include "simulation/simulation_runner_qt.h"
 #include "supply/circuit_analysis.h"
 #include "ui/chart_view_qt.h"
+#include "ui/language_qt.h"
 
 namespace kivet {
 namespace {
@@ -36,6 +37,18 @@ SupplyCircuit bridgeChain() {
                {ElementKind::ShuntCapacitor, "C2", "B2", 47e-6, 0.0}};
     c.loads = {{"AMP", "B2", 0.06, 0.005, std::nullopt, std::nullopt}};
     return c;
+}
+
+// A picture of the panel for a look at it, where a folder for one is given.
+void saveScreenshot(QWidget& panel, const QString& language) {
+    const QString folder = qEnvironmentVariable("KIVET_PANEL_SCREENSHOTS");
+    if (folder.isEmpty()) {
+        return;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    panel.grab().save(folder + QStringLiteral("/circuit-simulation-panel-") + language +
+                      QStringLiteral(".png"));
 }
 
 double cellNumber(const QTableWidget* table, int row, int column) {
@@ -101,12 +114,7 @@ TEST(CircuitSimulationPanel, SimulatesTheCircuitAndSetsTheEstimateBesideTheRuns)
     EXPECT_TRUE(text.endsWith(".end\n"));
     EXPECT_FALSE(panel.saveNetlist(3, path));
 
-    // A screenshot for a look at the panel, where one is asked for.
-    if (const QByteArray shot = qgetenv("KIVET_PANEL_SCREENSHOT"); !shot.isEmpty()) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        panel.grab().save(QString::fromLocal8Bit(shot));
-    }
+    saveScreenshot(panel, QStringLiteral("ru"));
 
     // An edit after the run: the table's estimate follows it, the runs are marked as older.
     SupplyCircuit edited = circuit;
@@ -147,6 +155,23 @@ TEST(CircuitSimulationPanel, CancelsItsRunAndRefusesACircuitThatCannotRun) {
     EXPECT_EQ(panel.status()->text(),
               QStringLiteral("Моделирование невозможно: AMP: нагрузка на узле, которого нет в "
                              "цепи."));
+}
+
+TEST(CircuitSimulationPanel, SpeaksEnglishUnderEnglish) {
+    useLanguage(Language::English);
+    {
+        SimulationRunner runner;
+        CircuitSimulationPanel panel(&runner);
+        panel.setCircuit(bridgeChain());
+        panel.resize(1000, 700);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        EXPECT_EQ(panel.simulateButton()->text(), QStringLiteral("Simulate"));
+        EXPECT_EQ(panel.saveNetlistButton()->text(), QStringLiteral("Save netlist…"));
+        EXPECT_EQ(panel.table()->horizontalHeaderItem(0)->text(), QStringLiteral("Node"));
+        saveScreenshot(panel, QStringLiteral("en"));
+    }
+    useLanguage(Language::Russian);
 }
 
 }  // namespace

@@ -103,6 +103,24 @@ std::vector<Chain> chains() {
         table.push_back({"choke input, valve law, L-C", c});
     }
     {
+        // Choke input from silicon diodes, four sections: L-C, then three R-C.
+        SupplyCircuit c = base(RectifierModelKind::Silicon, 330.0, 35.0);
+        c.rectifierNode = "K";
+        c.chain = {{ElementKind::SeriesInductor, "L1", "B1", 12.0, 130.0},
+                   {ElementKind::ShuntCapacitor, "C1", "B1", 47e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R1", "B2", 680.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C2", "B2", 47e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R2", "B3", 3300.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C3", "B3", 22e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R3", "B4", 10e3, 0.0},
+                   {ElementKind::ShuntCapacitor, "C4", "B4", 10e-6, 0.0}};
+        c.loads = {{"OUT", "B1", 0.12, 0.0, std::nullopt, std::nullopt},
+                   {"SCREEN", "B2", 0.012, 0.0, std::nullopt, std::nullopt},
+                   {"DRIVER", "B3", 0.006, 0.0, std::nullopt, std::nullopt},
+                   {"PRE", "B4", 0.002, 0.0, 150e3, std::nullopt}};
+        table.push_back({"choke input, silicon, four sections", c});
+    }
+    {
         // Five sections after the first capacitor: L-C, then four R-C down to a preamplifier.
         SupplyCircuit c = base(RectifierModelKind::ValveLaw, 360.0, 70.0);
         c.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 32e-6, 0.0},

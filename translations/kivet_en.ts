@@ -1962,6 +1962,245 @@
     </message>
 </context>
 <context>
+    <name>kivet::CircuitSimulationPanel</name>
+    <message>
+        <source>при токе покоя</source>
+        <translation>at the quiescent current</translation>
+    </message>
+    <message>
+        <source>с гармоникой %1 Гц</source>
+        <translation>with the harmonic at %1 Hz</translation>
+    </message>
+    <message>
+        <source>без нагрузки</source>
+        <translation>at no load</translation>
+    </message>
+    <message>
+        <source>напряжение обмотки не положительно</source>
+        <translation>the winding voltage is not positive</translation>
+    </message>
+    <message>
+        <source>частота сети не положительна</source>
+        <translation>the mains frequency is not positive</translation>
+    </message>
+    <message>
+        <source>сопротивление или индуктивность рассеяния обмотки отрицательны</source>
+        <translation>the winding resistance or leakage inductance is negative</translation>
+    </message>
+    <message>
+        <source>номинал трансформатора не положителен</source>
+        <translation>a transformer rating is not positive</translation>
+    </message>
+    <message>
+        <source>значения накальной обмотки отрицательны</source>
+        <translation>a heater winding value is negative</translation>
+    </message>
+    <message>
+        <source>однополупериодная схема не моделируется</source>
+        <translation>the half-wave arrangement cannot be simulated</translation>
+    </message>
+    <message>
+        <source>точка падения напряжения выпрямителя не положительна</source>
+        <translation>the rectifier drop point is not positive</translation>
+    </message>
+    <message>
+        <source>параметры диода вне допустимых пределов</source>
+        <translation>the diode parameters are out of range</translation>
+    </message>
+    <message>
+        <source>сопротивление в цепи анода отрицательно</source>
+        <translation>the anode resistance is negative</translation>
+    </message>
+    <message>
+        <source>в цепи нет ни одного элемента</source>
+        <translation>the chain has no element</translation>
+    </message>
+    <message>
+        <source>недопустимое имя</source>
+        <translation>not a valid name</translation>
+    </message>
+    <message>
+        <source>имя повторяется</source>
+        <translation>the name is used twice</translation>
+    </message>
+    <message>
+        <source>недопустимое имя узла</source>
+        <translation>not a valid node name</translation>
+    </message>
+    <message>
+        <source>узел уже пройден цепью</source>
+        <translation>the chain has already passed this node</translation>
+    </message>
+    <message>
+        <source>конденсатор не на узле цепи</source>
+        <translation>the capacitor is not on the chain’s node</translation>
+    </message>
+    <message>
+        <source>значение элемента не положительно</source>
+        <translation>the element value is not positive</translation>
+    </message>
+    <message>
+        <source>сопротивление элемента отрицательно</source>
+        <translation>the element resistance is negative</translation>
+    </message>
+    <message>
+        <source>нагрузка на узле, которого нет в цепи</source>
+        <translation>the load is on a node the chain does not have</translation>
+    </message>
+    <message>
+        <source>ток нагрузки отрицателен или резистор не положителен</source>
+        <translation>a load current is negative or a resistor not positive</translation>
+    </message>
+    <message>
+        <source>частота гармоники нагрузки не положительна</source>
+        <translation>the load harmonic frequency is not positive</translation>
+    </message>
+    <message>
+        <source>предел времени прогона слишком мал или велик</source>
+        <translation>the run time limit is too short or too long</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Смоделировать</source>
+        <translation>Simulate</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Цепь изменена после моделирования: моделирование относится к прежней цепи.</source>
+        <translation>The chain has changed since the simulation: the simulation is of the previous chain.</translation>
+    </message>
+    <message>
+        <source>Узел</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>U, расчёт, В</source>
+        <translation>U, calculated, V</translation>
+    </message>
+    <message>
+        <source>U, модель, В</source>
+        <translation>U, simulated, V</translation>
+    </message>
+    <message>
+        <source>Разница, %</source>
+        <translation>Difference, %</translation>
+    </message>
+    <message>
+        <source>Пульсации, расчёт, В п-п</source>
+        <translation>Ripple, calculated, V p-p</translation>
+    </message>
+    <message>
+        <source>Пульсации, модель, В п-п</source>
+        <translation>Ripple, simulated, V p-p</translation>
+    </message>
+    <message>
+        <source>Размах на f, расчёт, В</source>
+        <translation>Swing at f, calculated, V</translation>
+    </message>
+    <message>
+        <source>Размах на f, модель, В</source>
+        <translation>Swing at f, simulated, V</translation>
+    </message>
+    <message>
+        <source>U без нагрузки, В</source>
+        <translation>U at no load, V</translation>
+    </message>
+    <message>
+        <source>Расчёт — оценка по формулам, моделирование её проверяет; разница — расчёт против моделирования при токе покоя.</source>
+        <translation>Calculated is the estimate by formulas, which the simulation checks; the difference is the calculation against the simulation at the quiescent current.</translation>
+    </message>
+    <message>
+        <source>Сохранить netlist…</source>
+        <translation>Save netlist…</translation>
+    </message>
+    <message>
+        <source>Прогон:</source>
+        <translation>Run:</translation>
+    </message>
+    <message>
+        <source>Кривые:</source>
+        <translation>Curves:</translation>
+    </message>
+    <message>
+        <source>t, с</source>
+        <translation>t, s</translation>
+    </message>
+    <message>
+        <source>Идёт другое моделирование: дождитесь его конца.</source>
+        <translation>Another simulation is running: wait for it to end.</translation>
+    </message>
+    <message>
+        <source>Моделирование невозможно: %1.</source>
+        <translation>The simulation is not possible: %1.</translation>
+    </message>
+    <message>
+        <source>Прерывание…</source>
+        <translation>Stopping…</translation>
+    </message>
+    <message>
+        <source>Все узлы</source>
+        <translation>All nodes</translation>
+    </message>
+    <message>
+        <source>Идёт моделирование…</source>
+        <translation>Simulating…</translation>
+    </message>
+    <message>
+        <source>%1 (не завершён)</source>
+        <translation>%1 (not finished)</translation>
+    </message>
+    <message>
+        <source>прогон не дал результата</source>
+        <translation>the run gave no result</translation>
+    </message>
+    <message>
+        <source>Моделирование прервано.</source>
+        <translation>The simulation was stopped.</translation>
+    </message>
+    <message>
+        <source>Моделирование не удалось: %1.</source>
+        <translation>The simulation failed: %1.</translation>
+    </message>
+    <message>
+        <source>Моделирование завершено.</source>
+        <translation>The simulation has finished.</translation>
+    </message>
+    <message>
+        <source>U(%1), В</source>
+        <translation>U(%1), V</translation>
+    </message>
+    <message>
+        <source>I(%1), мА</source>
+        <translation>I(%1), mA</translation>
+    </message>
+    <message>
+        <source>I(анод %1), мА</source>
+        <translation>I(anode %1), mA</translation>
+    </message>
+    <message>
+        <source>От включения, %1</source>
+        <translation>From switch-on, %1</translation>
+    </message>
+    <message>
+        <source>Сохранить netlist прогона</source>
+        <translation>Save the run’s netlist</translation>
+    </message>
+    <message>
+        <source>Netlist SPICE (*.cir)</source>
+        <translation>SPICE netlist (*.cir)</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1.</source>
+        <translation>Could not write the file %1.</translation>
+    </message>
+</context>
+<context>
     <name>kivet::DesignCurvesWindow</name>
     <message>
         <source>логарифмическая шкала</source>

@@ -7,6 +7,7 @@
 #include "app/late_windows_qt.h"
 #include "app/report_printing_qt.h"
 #include "app/report_windows_qt.h"
+#include "simulation/circuit_simulation_panel_qt.h"
 #include "simulation/simulation_window_qt.h"
 #include "sweep/design_curves_window_qt.h"
 
@@ -49,9 +50,20 @@ QPixmap renderSvg(const QString& path, QSize size, qreal devicePixelRatio) {
     return pixmap;
 }
 
-constexpr LateWindows kLinked = {kLateWindowsVersion, &designCurves,          &useCurvesSettings,
-                                 &simulation,         &useSimulationSettings, &renderSvg,
-                                 &printReport,        &simulationForReport,   &curvesForReport};
+QWidget* circuitSimulationPanel(SimulationRunner* runner, QWidget* parent) {
+    return new CircuitSimulationPanel(runner, parent);
+}
+
+void setPanelCircuit(QWidget* panel, const SupplyCircuit& circuit) {
+    static_cast<CircuitSimulationPanel*>(panel)->setCircuit(circuit);
+}
+
+constexpr LateWindows kLinked = {kLateWindowsVersion,    &designCurves,
+                                 &useCurvesSettings,     &simulation,
+                                 &useSimulationSettings, &renderSvg,
+                                 &printReport,           &simulationForReport,
+                                 &curvesForReport,       &circuitSimulationPanel,
+                                 &setPanelCircuit};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "report/report_input.h"
 #include "simulation/simulation_settings.h"
 #include "state/design_state.h"
+#include "supply/supply_circuit.h"
 #include "sweep/curves_settings.h"
 
 class QWidget;
@@ -49,8 +50,12 @@ struct LateWindows {
     // and of a design curves window (the curves it plots); nothing while they have none.
     std::optional<ReportSimulation> (*simulationForReport)(const QWidget* simulation);
     std::optional<ReportCurves> (*curvesForReport)(const QWidget* curves);
+    // The simulation panel of a whole supply (CircuitSimulationPanel), for embedding in the
+    // window that edits the supply, running through `runner`; and the circuit it shows next.
+    QWidget* (*circuitSimulationPanel)(SimulationRunner* runner, QWidget* parent);
+    void (*setPanelCircuit)(QWidget* panel, const SupplyCircuit& circuit);
 };
-inline constexpr int kLateWindowsVersion = 3;
+inline constexpr int kLateWindowsVersion = 4;
 inline constexpr char kLateWindowsEntry[] = "kivet_late_windows";
 
 // The table of the module, loaded on the first call from the folder beside the program (the

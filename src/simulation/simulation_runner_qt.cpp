@@ -12,6 +12,7 @@
 
 #include "chart/curve_points.h"
 #include "simulation/simulation_texts_qt.h"
+#include "supply/circuit_export.h"
 
 namespace kivet {
 
@@ -26,6 +27,7 @@ struct SimulationRunner::Channel {
     std::string log;
     std::vector<std::shared_ptr<const SimulationRun>> runs;
     std::shared_ptr<const SimulationStresses> stresses;
+    std::vector<std::shared_ptr<const CircuitRun>> circuitRuns;
     bool ended = false;
     bool notified = false;
 };
@@ -70,11 +72,61 @@ std::shared_ptr<const SimulationRun> shownRun(SupplyRunOutcome& outcome) {
     return run;
 }
 
+void trimMemory() {
+#ifdef __GLIBC__
+    // A run's vectors, the library's and ours, run to a hundred megabytes and more, freed
+    // in pieces of every size; without a trim the allocator keeps most of that resident.
+    malloc_trim(0);
+#endif
+}
+
+// The engine marks which of its streams a line came from; the ordinary one needs no mark.
+std::string_view logLine(std::string_view line) {
+    constexpr std::string_view kOrdinary = "stdout ";
+    if (line.starts_with(kOrdinary)) {
+        line.remove_prefix(kOrdinary.size());
+    }
+    return line;
+}
+
+std::shared_ptr<const CircuitRun> shownCircuitRun(const CircuitRequest& request,
+                                                  CircuitRunOutcome& outcome, std::size_t index) {
+    auto run = std::make_shared<CircuitRun>();
+    run->index = index;
+    run->request = outcome.request;
+    run->status = outcome.status;
+    run->message = outcome.engineMessage;
+    run->measurements = std::move(outcome.measurements);
+    const std::vector<double>& time = outcome.traces.time();
+    const auto add = [&](const SavedVector& vector) {
+        const std::vector<double>* values = outcome.traces.find(vectorName(vector));
+        CircuitTrace& trace = run->traces.emplace_back();
+        trace.vector = vector;
+        if (values != nullptr) {
+            thinForPlot(time, *values, 1.0, trace.time, trace.values);
+        }
+    };
+    for (const std::string& node : chainNodes(request.circuit)) {
+        add(nodeVoltage(node));
+    }
+    for (const SavedVector& current : request.currents) {
+        add(current);
+    }
+    const bool settled = run->measurements.settled && run->measured();
+    run->netlistFile = circuitNetlistFile(request.circuit, outcome.request,
+                                          settled ? run->measurements.simulatedTime : 0.0);
+    return run;
+}
+
 }  // namespace
 
 SimulationRunner::SimulationRunner(QObject* parent)
-    : QObject(parent), sequence_([](DesignState record, const SupplySimulationOptions& options) {
+    : QObject(parent),
+      sequence_([](DesignState record, const SupplySimulationOptions& options) {
           return simulateSupply(record, options);
+      }),
+      circuitSequence_([](const SupplyCircuit& circuit, const CircuitSimulationOptions& options) {
+          return simulateCircuit(circuit, options);
       }) {}
 
 SimulationRunner::~SimulationRunner() {
@@ -109,6 +161,7 @@ SimulationMessage SimulationRunner::start(const DesignState& record,
     }
     running_ = true;
     cancelled_ = false;
+    circuit_ = false;
     channel_ = std::make_shared<Channel>();
     const SupplySimulationOptions announced = options;
     // The worker owns copies of everything it reads and reaches this object only through the
@@ -141,14 +194,8 @@ SimulationMessage SimulationRunner::start(const DesignState& record,
             post();
         };
         options.log = [&](std::string_view line) {
-            // The engine marks which of its streams a line came from; the ordinary one needs
-            // no mark.
-            constexpr std::string_view kOrdinary = "stdout ";
-            if (line.starts_with(kOrdinary)) {
-                line.remove_prefix(kOrdinary.size());
-            }
             const std::lock_guard lock(channel->mutex);
-            channel->log.append(line);
+            channel->log.append(logLine(line));
             channel->log.push_back('\n');
             post();
         };
@@ -190,11 +237,7 @@ SimulationMessage SimulationRunner::start(const DesignState& record,
         stresses->stresses = measurePartStresses(record, measured);
         measured.clear();
         simulation = {};
-#ifdef __GLIBC__
-        // A run's vectors, the library's and ours, run to a hundred megabytes and more, freed
-        // in pieces of every size; without a trim the allocator keeps most of that resident.
-        malloc_trim(0);
-#endif
+        trimMemory();
         const std::lock_guard lock(channel->mutex);
         channel->stresses = std::move(stresses);
         channel->ended = true;
@@ -202,6 +245,89 @@ SimulationMessage SimulationRunner::start(const DesignState& record,
     });
     emit started(record, announced);
     return {};
+}
+
+CircuitRefusal SimulationRunner::startCircuit(CircuitRequest request) {
+    CircuitRefusal refusal;
+    if (running_) {
+        refusal.busy = true;
+        return refusal;
+    }
+    refusal.problems = checkCircuitSimulation(request.circuit, request.options);
+    if (!refusal.problems.empty()) {
+        return refusal;
+    }
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    running_ = true;
+    cancelled_ = false;
+    circuit_ = true;
+    channel_ = std::make_shared<Channel>();
+    auto announced = std::make_shared<const CircuitRequest>(request);
+    // As the seed's worker: copies of everything it reads, this object reached only through the
+    // channel and a queued call, an abandoned worker's engine waited for on this thread.
+    worker_ = std::jthread([this, channel = channel_, request = std::move(request),
+                            sequence = circuitSequence_, previous = std::exchange(abandoned_, {})](
+                               const std::stop_token& stop) mutable {
+        for (std::jthread& worker : previous) {
+            worker.join();
+        }
+        const auto post = [this, &channel] {
+            if (!std::exchange(channel->notified, true)) {
+                QMetaObject::invokeMethod(this, &SimulationRunner::drain, Qt::QueuedConnection);
+            }
+        };
+        CircuitSimulationOptions options = request.options;
+        options.stopToken = stop;
+        // Each run is thinned for the plots as it ends; its full traces go with it.
+        options.keepTraces = false;
+        options.progress = [&](std::size_t index, const SpiceProgress& progress) {
+            const std::lock_guard lock(channel->mutex);
+            channel->index = static_cast<int>(index);
+            channel->percent = progress.percent;
+            channel->simulatedTime = progress.simulatedTime;
+            channel->progressChanged = true;
+            channel->engineStarted = true;
+            post();
+        };
+        options.log = [&](std::string_view line) {
+            const std::lock_guard lock(channel->mutex);
+            channel->log.append(logLine(line));
+            channel->log.push_back('\n');
+            post();
+        };
+        std::size_t ended = 0;
+        options.runEnded = [&](CircuitRunOutcome& outcome) {
+            const std::string report =
+                outcome.engineMessage.empty()
+                    ? std::string()
+                    : simulationAccount(outcome.engineMessage, outcome.engineDetails).toStdString();
+            std::shared_ptr<const CircuitRun> run = shownCircuitRun(request, outcome, ended++);
+            outcome.traces = {};
+            const std::lock_guard lock(channel->mutex);
+            if (!report.empty() && run->status != SpiceRunStatus::Cancelled) {
+                channel->log.append(report);
+                channel->log.push_back('\n');
+            }
+            channel->circuitRuns.push_back(std::move(run));
+            channel->engineStarted = false;
+            post();
+        };
+        { const CircuitSimulation simulation = sequence(request.circuit, options); }
+        trimMemory();
+        const std::lock_guard lock(channel->mutex);
+        channel->ended = true;
+        post();
+    });
+    emit circuitStarted(announced);
+    return refusal;
+}
+
+void SimulationRunner::cancelCircuit() {
+    if (running_ && circuit_) {
+        cancel();
+    }
 }
 
 void SimulationRunner::cancel() {
@@ -230,7 +356,11 @@ void SimulationRunner::abandon() {
     abandoned_.push_back(std::move(worker_));
     channel_.reset();
     running_ = false;
-    emit finished(true);
+    if (circuit_) {
+        emit circuitFinished(true);
+    } else {
+        emit finished(true);
+    }
 }
 
 void SimulationRunner::drain() {
@@ -244,6 +374,7 @@ void SimulationRunner::drain() {
     bool progressChanged = false;
     std::vector<std::shared_ptr<const SimulationRun>> runs;
     std::shared_ptr<const SimulationStresses> stresses;
+    std::vector<std::shared_ptr<const CircuitRun>> circuitRuns;
     bool ended = false;
     {
         const std::lock_guard lock(channel_->mutex);
@@ -255,16 +386,28 @@ void SimulationRunner::drain() {
         progressChanged = std::exchange(channel_->progressChanged, false);
         runs.swap(channel_->runs);
         stresses = std::move(channel_->stresses);
+        circuitRuns.swap(channel_->circuitRuns);
         ended = std::exchange(channel_->ended, false);
     }
     if (!lines.empty()) {
         if (lines.ends_with('\n')) {
             lines.pop_back();
         }
-        emit logged(QString::fromStdString(lines));
+        if (circuit_) {
+            emit circuitLogged(QString::fromStdString(lines));
+        } else {
+            emit logged(QString::fromStdString(lines));
+        }
     }
     if (progressChanged) {
-        emit progressed(index, percent, simulatedTime);
+        if (circuit_) {
+            emit circuitProgressed(index, percent, simulatedTime);
+        } else {
+            emit progressed(index, percent, simulatedTime);
+        }
+    }
+    for (const std::shared_ptr<const CircuitRun>& run : circuitRuns) {
+        emit circuitRunEnded(run);
     }
     for (const std::shared_ptr<const SimulationRun>& run : runs) {
         emit runEnded(run);
@@ -276,7 +419,11 @@ void SimulationRunner::drain() {
         worker_.join();
         channel_.reset();
         running_ = false;
-        emit finished(cancelled_);
+        if (circuit_) {
+            emit circuitFinished(cancelled_);
+        } else {
+            emit finished(cancelled_);
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include "simulation/part_stresses.h"
 #include "simulation/spice_supply.h"
+#include "supply/circuit_netlist.h"
+#include "supply/circuit_simulation.h"
 
 namespace kivet {
 
@@ -47,6 +49,45 @@ struct SupplyModel {
     HalfWinding winding;
 };
 
+// A simulation of any chain: the circuit, its runs' options and the currents to trace besides
+// every node's voltage (elementCurrent, anodeCurrent).
+struct CircuitRequest {
+    SupplyCircuit circuit;
+    CircuitSimulationOptions options;  // its callbacks and stop token are the runner's
+    std::vector<SavedVector> currents;
+};
+
+// One trace of a circuit's run, reduced as SimulationRun's are.
+struct CircuitTrace {
+    SavedVector vector;
+    std::vector<double> time;    // s
+    std::vector<double> values;  // V or A
+};
+
+// One run of a circuit as a window shows it.
+struct CircuitRun {
+    std::size_t index = 0;  // among the request's chosen runs
+    SupplyRunRequest request;
+    SpiceRunStatus status = SpiceRunStatus::Failed;
+    SimulationMessage message;  // the engine's account when it did not finish
+    CircuitMeasurements measurements;
+    std::vector<CircuitTrace> traces;  // every chain node's voltage, then the chosen currents
+    // The run's netlist as a file another simulator runs (circuitNetlistFile).
+    std::vector<std::string> netlistFile;
+
+    bool measured() const {
+        return status == SpiceRunStatus::Finished || status == SpiceRunStatus::Stopped;
+    }
+};
+
+// Why a circuit's simulation did not start: the runner was busy, or the circuit or its runs
+// cannot be simulated.
+struct CircuitRefusal {
+    bool busy = false;
+    std::vector<SupplyProblem> problems;
+    bool refused() const { return busy || !problems.empty(); }
+};
+
 // The columns a trace is reduced to: each keeps its lowest and its highest sample, so a ripple
 // of millivolts over seconds stays the band it is. More than any plot is wide.
 inline constexpr std::size_t kDisplayColumns = 2048;
@@ -59,12 +100,17 @@ class SimulationRunner : public QObject {
 public:
     // What runs the sequence; simulateSupply on the shared engine unless a test says otherwise.
     using Sequence = std::function<SupplySimulation(DesignState, const SupplySimulationOptions&)>;
+    // What runs a circuit's sequence; simulateCircuit on the shared engine unless a test says
+    // otherwise.
+    using CircuitSequence =
+        std::function<CircuitSimulation(const SupplyCircuit&, const CircuitSimulationOptions&)>;
 
     explicit SimulationRunner(QObject* parent = nullptr);
     // Stops the runs and waits for their threads, a stuck engine's included.
     ~SimulationRunner() override;
 
     void setSequence(Sequence sequence) { sequence_ = std::move(sequence); }
+    void setCircuitSequence(CircuitSequence sequence) { circuitSequence_ = std::move(sequence); }
     // Where the runs take the design's rectifier model and transformer from; without it, the
     // options' own.
     void setModelSource(std::function<SupplyModel()> source) { modelSource_ = std::move(source); }
@@ -81,6 +127,14 @@ public:
     void cancel();
     bool running() const { return running_; }
 
+    // Starts the runs of a circuit, serialised with the seed's: refused while any sequence runs,
+    // and the seed's are refused while it runs. Its signals are the circuit* ones alone, so that
+    // the seed's windows never take its runs for theirs.
+    CircuitRefusal startCircuit(CircuitRequest request);
+    // Cancels the sequence under way only if it is a circuit's.
+    void cancelCircuit();
+    bool runningCircuit() const { return running_ && circuit_; }
+
 signals:
     // A sequence has started on `record` with `options`, whoever asked for it.
     void started(const DesignState& record, const SupplySimulationOptions& options);
@@ -93,6 +147,12 @@ signals:
     // Nothing more comes of this sequence.
     void finished(bool cancelled);
 
+    void circuitStarted(const std::shared_ptr<const CircuitRequest>& request);
+    void circuitProgressed(int index, double percent, double simulatedTime);
+    void circuitLogged(const QString& lines);
+    void circuitRunEnded(const std::shared_ptr<const CircuitRun>& run);
+    void circuitFinished(bool cancelled);
+
 private:
     struct Channel;
 
@@ -100,12 +160,14 @@ private:
     void abandon();
 
     Sequence sequence_;
+    CircuitSequence circuitSequence_;
     std::function<SupplyModel()> modelSource_;
     std::shared_ptr<Channel> channel_;
     std::jthread worker_;
     std::vector<std::jthread> abandoned_;  // left to end on their own; the next worker joins them
     bool running_ = false;
     bool cancelled_ = false;
+    bool circuit_ = false;  // the sequence under way is a circuit's
 };
 
 }  // namespace kivet

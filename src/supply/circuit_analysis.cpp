@@ -83,15 +83,16 @@ public:
     RectifierSide(const SupplyCircuit& circuit, FilterInput input, double leadingResistance,
                   double inputCapacitance, std::size_t harmonics)
         : input_(input),
-          winding_(optionalValue(circuit.transformer.halfWinding.resistance) +
-                   circuit.rectifier.anodeResistance),
+          winding_(rectifierPathResistance(circuit)),
           leakage_(optionalValue(circuit.transformer.halfWinding.leakageInductance)),
+          commutation_(circuit.rectifier.arrangement == RectifierArrangement::Bridge ? 4.0 : 2.0),
           frequency_(circuit.mains.frequency),
           crest_(std::sqrt(2.0) * circuit.mains.halfWindingVoltage),
           capacitance_(inputCapacitance),
           harmonics_(harmonics),
           path_(circuit.rectifier.model,
-                input == FilterInput::Capacitor ? winding_ + leadingResistance : winding_) {}
+                input == FilterInput::Capacitor ? winding_ + leadingResistance : winding_,
+                conductingDiodes(circuit.rectifier)) {}
 
     double crest() const { return crest_; }
     const AnodePath& path() const { return path_; }
@@ -100,13 +101,15 @@ public:
     // A choke input whose current never stops holds the cathode at the rectified sine, less
     // what each conducting path loses: its resistance's and the law's drop at the whole
     // current, and the commutation's 2 f Ls I (the volt-seconds Ls I lost each half-period
-    // while the current passes from one anode to the other). A capacitor input's voltage is
-    // its first capacitor's mean in the periodic solution of the charging pulses.
+    // while the current passes from one anode to the other). A bridge's winding reverses its
+    // current, 2 I, through its leakage while all four diodes hold the cathode at ground: 4 f
+    // Ls I. A capacitor input's voltage is its first capacitor's mean in the periodic solution
+    // of the charging pulses.
     double voltage(double current, CapacitorInputSolution* solution) const {
         if (input_ == FilterInput::Choke) {
             const double load = std::max(current, 0.0);
             return 2.0 * crest_ / kPi - winding_ * load - path_.drop(load) -
-                   2.0 * frequency_ * leakage_ * load;
+                   commutation_ * frequency_ * leakage_ * load;
         }
         CapacitorInputSolution solved = solveCapacitorInput(
             path_, crest_, 2.0 * kPi * frequency_, capacitance_, current, harmonics_,
@@ -126,7 +129,8 @@ public:
     double regulation(double current, double voltage) const {
         if (input_ == FilterInput::Choke) {
             const double load = std::max(current, 0.0);
-            return winding_ + (load > 0.0 ? path_.slope(load) : 0.0) + 2.0 * frequency_ * leakage_;
+            return winding_ + (load > 0.0 ? path_.slope(load) : 0.0) +
+                   commutation_ * frequency_ * leakage_;
         }
         const double step = std::max(1e-4 * current, 1e-7);
         return (voltage - this->voltage(current + step, nullptr)) / step;
@@ -137,6 +141,7 @@ private:
     FilterInput input_;
     double winding_;
     double leakage_;
+    double commutation_;  // the DC's loss per f Ls I to the handover
     double frequency_;
     double crest_;
     double capacitance_;
@@ -272,8 +277,11 @@ void fillStresses(const SupplyCircuit& circuit, SupplyAnalysis& analysis) {
         s.rmsCurrent = r.rmsAnodeCurrent;
         s.reverseVoltage = r.reverseVoltage;
     }
-    stresses.transformer.rmsCurrent = r.rmsAnodeCurrent;
-    double va = 2.0 * circuit.mains.halfWindingVoltage * r.rmsAnodeCurrent;
+    // A bridge's winding carries the pulses of both of its pairs.
+    const bool bridge = circuit.rectifier.arrangement == RectifierArrangement::Bridge;
+    const double winding = bridge ? std::sqrt(2.0) * r.rmsAnodeCurrent : r.rmsAnodeCurrent;
+    stresses.transformer.rmsCurrent = winding;
+    double va = (bridge ? 1.0 : 2.0) * circuit.mains.halfWindingVoltage * winding;
     for (const HeaterWinding& heater : circuit.transformer.heaters) {
         va += heater.voltage * heater.current;
     }
@@ -372,8 +380,10 @@ SupplyAnalysis analyseSupply(const SupplyCircuit& circuit, const AnalysisOptions
     r.sourceResistance = rectifier.path().resistance();
     r.regulation = regulation;
     r.averageAnodeCurrent = 0.5 * r.dcCurrent;
-    // With no load the cathode sits at the crest while the other anode swings to minus it.
-    r.reverseVoltage = 2.0 * r.crest;
+    // With no load the cathode sits at the crest while the other anode swings to minus it; a
+    // bridge's blocked diode spans the winding alone.
+    r.reverseVoltage =
+        circuit.rectifier.arrangement == RectifierArrangement::Bridge ? r.crest : 2.0 * r.crest;
 
     analysis.ladder = ChainLadder(circuit, input, regulation,
                                   walk.input == FilterInput::Choke ? rectifier.leakage() : 0.0);

@@ -99,8 +99,8 @@ struct ElementAnalysis {
 
 struct RectifierAnalysis {
     double dcCurrent = 0.0;         // A the chain draws from the rectifier
-    double crest = 0.0;             // V, the half-winding's peak EMF
-    double sourceResistance = 0.0;  // ohm per anode: half-winding, anode resistor, leading R's
+    double crest = 0.0;             // V, the half-winding's (a bridge's winding's) peak EMF
+    double sourceResistance = 0.0;  // ohm per path: winding, anode resistors, leading R's
     double drop = 0.0;              // V the rectifier's law loses at its current
     // ohm: what the input node's DC voltage loses per ampere more of load, the source's
     // resistance in the ladder.
@@ -137,7 +137,7 @@ struct SupplyAnalysis {
     // loaded steady state's (an inductor's and the anodes' peak too, where the simulation's
     // count the switch-on); a node's and a capacitor's highest voltage is the crest every
     // capacitor charges to with no load, unless the loaded ripple rises above it; an anode's
-    // reverse voltage is twice the crest; no surge is estimated.
+    // reverse voltage is twice the crest (a bridge diode's the crest); no surge is estimated.
     CircuitStresses stresses;
 
     const NodeAnalysis* node(std::string_view name) const;

@@ -54,8 +54,7 @@ Network chainNetwork(const SupplyCircuit& circuit) {
     Network net;
     net.capacitance.push_back(0.0);  // ground
     std::map<std::string, std::size_t> index;
-    const double pathResistance = circuit.rectifier.anodeResistance +
-                                  circuit.transformer.halfWinding.resistance.value_or(0.0);
+    const double pathResistance = rectifierPathResistance(circuit);
     const double leakage = circuit.transformer.halfWinding.leakageInductance.value_or(0.0);
     std::size_t current = 0;
     // Both half-windings take turns in one path, so the source sees one of them at a time.

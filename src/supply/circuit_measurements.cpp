@@ -272,10 +272,10 @@ CircuitMeasurements measureCircuitRun(const SupplyCircuit& circuit, const Supply
         }
     }
 
-    const std::vector<double>& cathode = trace(traces, nodeVoltage(circuit.rectifierNode));
     for (const std::string& anode : anodeNames(circuit)) {
         AnodeMeasurement& a = m.anodes.emplace_back();
         a.anode = anode;
+        const std::vector<double>& cathode = trace(traces, anodeCathode(circuit, anode));
         const std::vector<double>& i = trace(traces, anodeCurrent(anode));
         const std::vector<double>& v = trace(traces, anodeVoltage(anode));
         if (i.size() < count || v.size() < count || cathode.size() < count) {

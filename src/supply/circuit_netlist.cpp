@@ -26,6 +26,153 @@ std::string innerName(std::string_view element, std::string_view part) {
     return name;
 }
 
+using CardSink = std::vector<NetlistCard>;
+
+void addCard(CardSink& cards, std::string element, std::vector<std::string> nodes,
+             std::string value, std::optional<double> initial = std::nullopt) {
+    cards.push_back({std::move(element), std::move(nodes), std::move(value), {}, initial});
+}
+
+// A damping network across a winding's leakage inductance from `from` to `to`, as the winding's
+// own capacitance and losses are in the transformer. Without it nothing but inductances would
+// join the cathode to the rest of the circuit, and an anode turning off against its inductance
+// would have nowhere to put the last of its current: ngspice cannot take a step at the first
+// handover then. It is critically damped with L, its time constant kDampingPeriodFraction of the
+// mains period; a quarter of that or 2.5 times it moved the seed's default design's output by
+// under 2e-3 of the drop the inductance causes.
+void addDamping(CardSink& cards, const std::string& letter, const std::string& from,
+                const std::string& to, double leakage, double frequency) {
+    const double tau = kDampingPeriodFraction / frequency;
+    const std::string damping = "d" + lower(letter);
+    addCard(cards, "RD" + letter, {from, damping}, spiceNumber(2.0 * leakage / tau));
+    addCard(cards, "CD" + letter, {damping, to}, spiceNumber(tau * tau / leakage), 0.0);
+}
+
+// The winding's EMF between `a` and `b` about `middle` (each end crest/2 x `share` from it, in
+// opposite phase: a negative amplitude puts the second in exact opposite phase, which a 180
+// degree phase would only approximate in floating point). A switch-on whose mains comes back
+// later gates both ends.
+void windingSources(const SupplyCircuit& circuit, const SwitchOnDrive& drive, CardSink& cards,
+                    const std::string& middle, double crest) {
+    const double frequency = circuit.mains.frequency;
+    if (drive.mainsReturn) {
+        // A switch-on's events (the mains' return, a load's start) take a largest step to happen:
+        // the solver meets a ramp with a breakpoint at each end rather than a jump. The windings'
+        // EMF times a gate that opens at the mains' return. The sine is written out rather than
+        // gated by a switch: the winding then has no resistance of its own while it is off, and
+        // the sine's phase, its zero crossings included, is the ungated one's.
+        const double rise = 1.0 / frequency / kStepsPerPeriod;
+        const std::string back = spiceNumber(*drive.mainsReturn);
+        addCard(cards, "VMG", {"mg", "0"},
+                "PWL(0 0 " + back + " 0 " + spiceNumber(*drive.mainsReturn + rise) + " 1)");
+        addCard(cards, "RMG", {"mg", "0"}, "1");
+        const std::string phase = spiceNumber(2.0 * std::numbers::pi * frequency);
+        addCard(cards, "BWA", {"wa", middle},
+                "V=v(mg)*" + spiceNumber(crest) + "*sin(" + phase + "*time)");
+        addCard(cards, "BWB", {"wb", middle},
+                "V=v(mg)*" + spiceNumber(-crest) + "*sin(" + phase + "*time)");
+        return;
+    }
+    const std::string mains = spiceNumber(frequency);
+    addCard(cards, "VWA", {"wa", middle}, "SIN(0 " + spiceNumber(crest) + " " + mains + ")");
+    addCard(cards, "VWB", {"wb", middle}, "SIN(0 " + spiceNumber(-crest) + " " + mains + ")");
+}
+
+void centreTapCards(const SupplyCircuit& circuit, const SwitchOnDrive& drive, CardSink& cards) {
+    const auto card = [&cards](std::string element, std::vector<std::string> nodes,
+                               std::string value, std::optional<double> initial = std::nullopt) {
+        addCard(cards, std::move(element), std::move(nodes), std::move(value), initial);
+    };
+    const double frequency = circuit.mains.frequency;
+    const double crest = circuit.mains.halfWindingVoltage * std::sqrt(2.0);
+    const HalfWinding& winding = circuit.transformer.halfWinding;
+    // The two halves of the centre-tapped winding.
+    windingSources(circuit, drive, cards, "0", crest);
+    // Each half-winding carries its own anode's current: alone, but for the moments the current
+    // passes from one anode to the other, when both carry it. Its resistance and leakage
+    // inductance, and the rectifier's own resistance, therefore lie in that anode's path alone.
+    // There the inductance slows the handover, during which the cathode follows the mean of the
+    // two windings, which costs the DC output 2 f L Io; in the common path it would merely add to
+    // the choke. A resistance drops the same in either path while one anode conducts; in its own
+    // path it also shares the current during the handover as the windings do.
+    std::string path[2] = {"wa", "wb"};
+    const char* const side[2] = {"a", "b"};
+    const char* const letter[2] = {"A", "B"};
+    const auto inAnodePaths = [&](const char* element, const char* node, const std::string& value,
+                                  std::optional<double> initial = std::nullopt) {
+        for (int half = 0; half < 2; ++half) {
+            std::string next = std::string(node) + side[half];
+            card(std::string(element) + letter[half], {path[half], next}, value, initial);
+            path[half] = std::move(next);
+        }
+    };
+    if (const double resistance = winding.resistance.value_or(0.0); resistance > 0.0) {
+        inAnodePaths("RW", "r", spiceNumber(resistance));
+    }
+    if (const double leakage = winding.leakageInductance.value_or(0.0); leakage > 0.0) {
+        const std::string from[2] = {path[0], path[1]};
+        inAnodePaths("LW", "l", spiceNumber(leakage), 0.0);
+        for (int half = 0; half < 2; ++half) {
+            addDamping(cards, letter[half], from[half], path[half], leakage, frequency);
+        }
+    }
+    if (circuit.rectifier.anodeResistance > 0.0) {
+        inAnodePaths("RR", "p", spiceNumber(circuit.rectifier.anodeResistance));
+    }
+    for (int half = 0; half < 2; ++half) {
+        card(std::string("VI") + letter[half], {path[half], std::string("a") + side[half]}, "0");
+    }
+}
+
+// The bridge's plain secondary, as two halves in series about a midpoint so that its EMF is
+// symmetric about that node, with the winding's resistance and leakage (and their damping) in
+// series with its first end: the whole winding current passes them once, whichever diodes
+// conduct. Then each diode's own resistance and current probe in the diode's path.
+void bridgeCards(const SupplyCircuit& circuit, const SwitchOnDrive& drive, CardSink& cards) {
+    const auto card = [&cards](std::string element, std::vector<std::string> nodes,
+                               std::string value, std::optional<double> initial = std::nullopt) {
+        addCard(cards, std::move(element), std::move(nodes), std::move(value), initial);
+    };
+    const double frequency = circuit.mains.frequency;
+    const double crest = circuit.mains.halfWindingVoltage * std::sqrt(2.0);
+    const HalfWinding& winding = circuit.transformer.halfWinding;
+    windingSources(circuit, drive, cards, "wm", 0.5 * crest);
+    // A secondary feeding a bridge floats: with every diode blocked nothing else ties it to
+    // ground, and the solver's matrix would be singular. The winding's insulation does in the
+    // transformer; 100 Mohm from the midpoint, which sits at half the output's voltage, takes a
+    // few microamperes, some 1e-5 of the currents of a supply.
+    card("RWM", {"wm", "0"}, spiceNumber(kBridgeMidpointResistance));
+    std::string end = "wa";
+    if (const double resistance = winding.resistance.value_or(0.0); resistance > 0.0) {
+        card("RWA", {end, "ra"}, spiceNumber(resistance));
+        end = "ra";
+    }
+    if (const double leakage = winding.leakageInductance.value_or(0.0); leakage > 0.0) {
+        card("LWA", {end, "la"}, spiceNumber(leakage), 0.0);
+        addDamping(cards, "A", end, "la", leakage, frequency);
+        end = "la";
+    }
+    for (const std::string& anode : anodeNames(circuit)) {
+        const std::string letter = lower(anode);
+        // "A" and "B" lead from the ends to the cathode, "C" and "D" from ground to the ends.
+        std::string path = anode == "A" ? end : anode == "B" ? "wb" : "0";
+        if (circuit.rectifier.anodeResistance > 0.0) {
+            card("RR" + anode, {path, "p" + letter},
+                 spiceNumber(circuit.rectifier.anodeResistance));
+            path = "p" + letter;
+        }
+        card("VI" + anode, {path, anodeVoltage(anode).name}, "0");
+    }
+}
+
+// The end of the bridge's secondary that its resistance and leakage lead to.
+std::string bridgeEnd(const HalfWinding& winding) {
+    if (winding.leakageInductance.value_or(0.0) > 0.0) {
+        return "la";
+    }
+    return winding.resistance.value_or(0.0) > 0.0 ? "ra" : "wa";
+}
+
 }  // namespace
 
 std::vector<std::string> renderNetlist(const CircuitNetlist& netlist) {
@@ -142,6 +289,18 @@ SavedVector anodeVoltage(std::string_view anode) {
     return {VectorKind::Voltage, "a" + lower(anode)};
 }
 
+SavedVector anodeCathode(const SupplyCircuit& circuit, std::string_view anode) {
+    if (circuit.rectifier.arrangement == RectifierArrangement::Bridge) {
+        if (anode == "C") {
+            return {VectorKind::Voltage, bridgeEnd(circuit.transformer.halfWinding)};
+        }
+        if (anode == "D") {
+            return {VectorKind::Voltage, "wb"};
+        }
+    }
+    return nodeVoltage(circuit.rectifierNode);
+}
+
 double circuitMaximumStep(const SupplyCircuit& circuit, const SupplyRunRequest& request) {
     const double mainsStep = 1.0 / circuit.mains.frequency / kStepsPerPeriod;
     if (request.kind == SupplyRunKind::Harmonic) {
@@ -160,76 +319,13 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
         cards.push_back({std::move(element), std::move(nodes), std::move(value), {}, initial});
     };
     const double frequency = circuit.mains.frequency;
-    const double crest = circuit.mains.halfWindingVoltage * std::sqrt(2.0);
-    const std::string mains = spiceNumber(frequency);
     const std::string cathode = lower(circuit.rectifierNode);
     const HalfWinding& winding = circuit.transformer.halfWinding;
 
-    // The two halves of the centre-tapped winding; a negative amplitude puts the second in exact
-    // opposite phase, which a 180 degree phase would only approximate in floating point.
-    // A switch-on's events (the mains' return, a load's start) take a largest step to happen:
-    // the solver meets a ramp with a breakpoint at each end rather than a jump.
-    const double rise = 1.0 / frequency / kStepsPerPeriod;
-    if (drive.mainsReturn) {
-        // The windings' EMF times a gate that opens at the mains' return. The sine is written
-        // out rather than gated by a switch: the winding then has no resistance of its own while
-        // it is off, and the sine's phase, its zero crossings included, is the ungated one's.
-        const std::string back = spiceNumber(*drive.mainsReturn);
-        card("VMG", {"mg", "0"},
-             "PWL(0 0 " + back + " 0 " + spiceNumber(*drive.mainsReturn + rise) + " 1)");
-        card("RMG", {"mg", "0"}, "1");
-        const std::string phase = spiceNumber(2.0 * std::numbers::pi * frequency);
-        card("BWA", {"wa", "0"}, "V=v(mg)*" + spiceNumber(crest) + "*sin(" + phase + "*time)");
-        card("BWB", {"wb", "0"}, "V=v(mg)*" + spiceNumber(-crest) + "*sin(" + phase + "*time)");
+    if (circuit.rectifier.arrangement == RectifierArrangement::Bridge) {
+        bridgeCards(circuit, drive, cards);
     } else {
-        card("VWA", {"wa", "0"}, "SIN(0 " + spiceNumber(crest) + " " + mains + ")");
-        card("VWB", {"wb", "0"}, "SIN(0 " + spiceNumber(-crest) + " " + mains + ")");
-    }
-    // Each half-winding carries its own anode's current: alone, but for the moments the current
-    // passes from one anode to the other, when both carry it. Its resistance and leakage
-    // inductance, and the rectifier's own resistance, therefore lie in that anode's path alone.
-    // There the inductance slows the handover, during which the cathode follows the mean of the
-    // two windings, which costs the DC output 2 f L Io; in the common path it would merely add to
-    // the choke. A resistance drops the same in either path while one anode conducts; in its own
-    // path it also shares the current during the handover as the windings do.
-    std::string path[2] = {"wa", "wb"};
-    const char* const side[2] = {"a", "b"};
-    const char* const letter[2] = {"A", "B"};
-    const auto inAnodePaths = [&](const char* element, const char* node, const std::string& value,
-                                  std::optional<double> initial = std::nullopt) {
-        for (int half = 0; half < 2; ++half) {
-            std::string next = std::string(node) + side[half];
-            card(std::string(element) + letter[half], {path[half], next}, value, initial);
-            path[half] = std::move(next);
-        }
-    };
-    if (const double resistance = winding.resistance.value_or(0.0); resistance > 0.0) {
-        inAnodePaths("RW", "r", spiceNumber(resistance));
-    }
-    if (const double leakage = winding.leakageInductance.value_or(0.0); leakage > 0.0) {
-        const std::string from[2] = {path[0], path[1]};
-        inAnodePaths("LW", "l", spiceNumber(leakage), 0.0);
-        // A damping network across each leakage inductance, as the winding's own capacitance
-        // and losses are in the transformer. Without it nothing but inductances would join the
-        // cathode to the rest of the circuit, and an anode turning off against its inductance
-        // would have nowhere to put the last of its current: ngspice cannot take a step at the
-        // first handover then. It is critically damped with L, its time constant
-        // kDampingPeriodFraction of the mains period; a quarter of that or 2.5 times it moved the
-        // seed's default design's output by under 2e-3 of the drop the inductance causes.
-        const double tau = kDampingPeriodFraction / frequency;
-        for (int half = 0; half < 2; ++half) {
-            const std::string damping = std::string("d") + side[half];
-            card(std::string("RD") + letter[half], {from[half], damping},
-                 spiceNumber(2.0 * leakage / tau));
-            card(std::string("CD") + letter[half], {damping, path[half]},
-                 spiceNumber(tau * tau / leakage), 0.0);
-        }
-    }
-    if (circuit.rectifier.anodeResistance > 0.0) {
-        inAnodePaths("RR", "p", spiceNumber(circuit.rectifier.anodeResistance));
-    }
-    for (int half = 0; half < 2; ++half) {
-        card(std::string("VI") + letter[half], {path[half], std::string("a") + side[half]}, "0");
+        centreTapCards(circuit, drive, cards);
     }
     const RectifierModel& model = circuit.rectifier.model;
     const bool warming = drive.rectifierWarmup > 0.0 && model.kind == RectifierModelKind::ValveLaw;
@@ -242,23 +338,24 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
         card("VEM", {"em", "0"}, "PWL(0 0 " + spiceNumber(drive.rectifierWarmup) + " 1)");
         card("REM", {"em", "0"}, "1");
     }
-    for (int half = 0; half < 2; ++half) {
-        const std::string anode = std::string("a") + side[half];
+    for (const std::string& anode : anodeNames(circuit)) {
+        const std::string from = anodeVoltage(anode).name;
+        const std::string to = anodeCathode(circuit, anode).name;
         if (model.kind == RectifierModelKind::ValveLaw) {
             // I = K V^1.5 forward. Its slope is zero at V = 0, so the solver meets no corner when
-            // an anode starts or stops; but with both anodes blocked and no current in the chain
+            // an anode starts or stops; but with every anode blocked and no current in the chain
             // nothing would fix the cathode's voltage, so each anode also leaks a nanosiemens, as
             // the ideal diode leaks its nanoampere.
             const std::string k = spiceNumber(valveLawConstant(model));
             std::string v = "v(";
-            v.append(anode).append(",").append(cathode).append(")");
+            v.append(from).append(",").append(to).append(")");
             std::string law = "I=";
             law.append(k).append(warming ? "*v(em)" : "");
             law.append("*pwr(max(").append(v).append(",0),1.5)+1e-9*").append(v);
-            card(std::string("B") + letter[half], {anode, cathode}, std::move(law));
+            card("B" + anode, {from, to}, std::move(law));
         } else {
-            cards.push_back({std::string("D") + letter[half],
-                             {anode, cathode},
+            cards.push_back({"D" + anode,
+                             {from, to},
                              {},
                              model.kind == RectifierModelKind::Silicon ? "SILICON" : "VALVE",
                              std::nullopt});
@@ -301,6 +398,8 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
                 break;
         }
     }
+    // A load's start takes a largest step, a ramp with a breakpoint at each end.
+    const double rise = 1.0 / frequency / kStepsPerPeriod;
     bool onsets = false;
     for (const NodeLoad& load : circuit.loads) {
         const std::string at = lower(load.node);
@@ -414,6 +513,10 @@ CircuitNetlist buildCircuitNetlist(const SupplyCircuit& circuit, const SupplyRun
     for (const std::string& anode : anodeNames(circuit)) {
         netlist.saves.push_back(anodeVoltage(anode));
         netlist.saves.push_back(anodeCurrent(anode));
+        // A bridge's lower diodes end at the secondary, whose voltage their reverse voltage needs.
+        if (SavedVector at = anodeCathode(circuit, anode); at.name != cathode) {
+            netlist.saves.push_back(std::move(at));
+        }
     }
     for (const ChainElement& element : circuit.chain) {
         netlist.saves.push_back(elementCurrent(element));

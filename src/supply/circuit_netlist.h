@@ -68,11 +68,17 @@ std::string vectorName(const SavedVector& vector);  // "b1", "l1#branch", "@c1[i
 // the winding to the cathode through an anode.
 SavedVector nodeVoltage(std::string_view node);
 SavedVector elementCurrent(const ChainElement& element);
-// The anodes of the arrangement: "A" and "B" for the centre-tapped full wave; four for a bridge
-// and one for the half wave, which are not simulated yet.
+// The anodes of the arrangement: "A" and "B" for the centre-tapped full wave; "A" to "D" for a
+// bridge (RectifierArrangement); one for the half wave, which is not simulated yet.
 std::vector<std::string> anodeNames(const SupplyCircuit& circuit);
 SavedVector anodeCurrent(std::string_view anode);
 SavedVector anodeVoltage(std::string_view anode);  // at the rectifier's own anode
+// The node at the diode's cathode: the rectifier's node, or for a bridge's "C" and "D" the end
+// of the secondary each leads to.
+SavedVector anodeCathode(const SupplyCircuit& circuit, std::string_view anode);
+
+// Ohm from a bridge's floating secondary to ground, its only DC path there (circuit_netlist.cpp).
+inline constexpr double kBridgeMidpointResistance = 1e8;
 
 // The largest solver step of a run: a mains period over kStepsPerPeriod, or the harmonic's period
 // over kStepsPerHarmonicPeriod if that is shorter. A run that would take more than kMaximumSteps

@@ -63,7 +63,9 @@ CircuitSimulation simulateCircuit(const SupplyCircuit& circuit,
     for (const std::string& node : chainNodes(circuit)) {
         nodeVectors.push_back(vectorName(nodeVoltage(node)));
     }
-    for (const SupplyRunRequest& request : chosenCircuitRuns(options)) {
+    const std::vector<SupplyRunRequest> requests = chosenCircuitRuns(options);
+    for (std::size_t index = 0; index < requests.size(); ++index) {
+        const SupplyRunRequest& request = requests[index];
         CircuitRunOutcome& outcome = simulation.runs.emplace_back();
         outcome.request = request;
         const SettlingRule rule = circuitSettlingRule(circuit, request, options.settlingTolerance);
@@ -72,6 +74,11 @@ CircuitSimulation simulateCircuit(const SupplyCircuit& circuit,
         hooks.endTime = request.stopTime;
         hooks.stopToken = options.stopToken;
         hooks.log = options.log;
+        if (options.progress) {
+            hooks.progress = [&options, index](const SpiceProgress& progress) {
+                options.progress(index, progress);
+            };
+        }
         if (options.stopWhenSettled) {
             hooks.checkInterval = rule.window;
             hooks.stopWhen = [&nodeVectors, &rule](const SpiceVectorView& vectors) {
@@ -116,6 +123,12 @@ CircuitSimulation simulateCircuit(const SupplyCircuit& circuit,
             outcome.status = SpiceRunStatus::Failed;
         } else if (ran) {
             outcome.measurements = measureCircuitRun(circuit, request, outcome.traces, rule);
+        }
+        if (options.runEnded) {
+            options.runEnded(outcome);
+        }
+        if (!options.keepTraces) {
+            outcome.traces = {};
         }
         if (outcome.status != SpiceRunStatus::Finished &&
             outcome.status != SpiceRunStatus::Stopped) {

@@ -16,6 +16,8 @@
 
 namespace kivet {
 
+struct CircuitRunOutcome;
+
 struct CircuitSimulationOptions {
     // Which runs, in this order.
     bool quiescent = true;
@@ -27,6 +29,13 @@ struct CircuitSimulationOptions {
     bool stopWhenSettled = true;
     double settlingTolerance = kDefaultSettlingTolerance;
     std::function<void(std::string_view line)> log;
+    // Run `index` of the chosen ones has simulated so far: at each whole percent of its limit.
+    std::function<void(std::size_t index, const SpiceProgress& progress)> progress;
+    // Each run as soon as it has been measured, on the thread that simulates: a caller that
+    // takes what it needs of the traces (and leaves keepTraces false) spares the memory of
+    // holding every run's.
+    std::function<void(CircuitRunOutcome& outcome)> runEnded;
+    bool keepTraces = true;
     std::stop_token stopToken;  // cancels the run going on and the ones after it
 };
 

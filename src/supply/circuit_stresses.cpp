@@ -17,6 +17,7 @@ CircuitStresses circuitStresses(const SupplyCircuit& circuit,
     for (const std::string& anode : anodeNames(circuit)) {
         stresses.anodes[anode];
     }
+    const bool bridge = circuit.rectifier.arrangement == RectifierArrangement::Bridge;
     for (const CircuitMeasurements& run : runs) {
         const bool load = drawsLoad(run.kind);
         for (const NodeMeasurement& m : run.nodes) {
@@ -61,14 +62,26 @@ CircuitStresses circuitStresses(const SupplyCircuit& circuit,
                 raiseHighest(s.peakCurrent, m.peak);
                 raiseHighest(s.averageCurrent, m.average);
                 raiseHighest(s.rmsCurrent, m.rms);
-                raiseHighest(stresses.transformer.rmsCurrent, m.rms);
+                if (!bridge) {
+                    raiseHighest(stresses.transformer.rmsCurrent, m.rms);
+                }
             }
+        }
+        if (bridge && load && run.anodes.size() == 4) {
+            // The winding's current leaves its first end through "A" and returns through "C",
+            // never both at once: its RMS adds theirs by power.
+            const double a = run.anodes[0].rms;
+            const double c = run.anodes[2].rms;
+            raiseHighest(stresses.transformer.rmsCurrent, std::sqrt(a * a + c * c));
         }
     }
     const std::optional<double> current = stresses.transformer.rmsCurrent;
-    if (current && circuit.rectifier.arrangement == RectifierArrangement::FullWaveCentreTap) {
-        // Each of the two half-windings carries its anode's current at its own voltage.
-        double va = 2.0 * circuit.mains.halfWindingVoltage * *current;
+    if (current && circuit.rectifier.arrangement != RectifierArrangement::HalfWave) {
+        // Each of the two half-windings carries its anode's current at its own voltage; a
+        // bridge's one winding carries all of it.
+        const double windings =
+            circuit.rectifier.arrangement == RectifierArrangement::Bridge ? 1.0 : 2.0;
+        double va = windings * circuit.mains.halfWindingVoltage * *current;
         for (const HeaterWinding& heater : circuit.transformer.heaters) {
             va += heater.voltage * heater.current;
         }

@@ -35,10 +35,10 @@ struct AnodeStress {
 };
 
 struct TransformerStress {
-    // A per half-winding: the higher anode's RMS over a loaded tail.
+    // A per half-winding: the higher anode's RMS over a loaded tail; a bridge's whole winding's.
     std::optional<double> rmsCurrent;
-    // VA: each half-winding's RMS voltage times that current, and every heater's V times A;
-    // for the centre-tapped arrangement, the only one simulated yet.
+    // VA: each half-winding's (or the bridge's winding's) RMS voltage times that current, and
+    // every heater's V times A.
     std::optional<double> voltAmperes;
 };
 

@@ -233,14 +233,18 @@ private:
 
 }  // namespace
 
-AnodePath::AnodePath(const RectifierModel& model, double pathResistance)
+AnodePath::AnodePath(const RectifierModel& model, double pathResistance, int seriesDiodes)
     : kind_(model.kind), resistance_(pathResistance) {
+    const double diodes = seriesDiodes;
     if (kind_ == RectifierModelKind::ValveLaw) {
         valveConstant_ = valveLawConstant(model);
+        if (seriesDiodes != 1) {
+            valveConstant_ /= diodes * std::sqrt(diodes);
+        }
     } else if (kind_ == RectifierModelKind::Silicon) {
         saturationCurrent_ = model.saturationCurrent;
-        emissionVoltage_ = model.emissionCoefficient * kThermalVoltage;
-        ohmicResistance_ = model.ohmicResistance;
+        emissionVoltage_ = diodes * model.emissionCoefficient * kThermalVoltage;
+        ohmicResistance_ = diodes * model.ohmicResistance;
     }
 }
 

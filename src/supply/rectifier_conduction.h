@@ -12,9 +12,11 @@ namespace kivet {
 // One anode's path while it conducts: the rectifier's own law in series with the linear
 // resistance of the half-winding, the anode's resistor and any series resistor ahead of the
 // first capacitor. `u` is the voltage across the whole path (the winding's EMF less the node's).
+// A bridge's path holds two like diodes in series (`seriesDiodes`), which drop twice one's
+// voltage at the same current: the law of one diode with K / 2^1.5, or with N and RS doubled.
 class AnodePath {
 public:
-    AnodePath(const RectifierModel& model, double pathResistance);
+    AnodePath(const RectifierModel& model, double pathResistance, int seriesDiodes = 1);
 
     // A through the path at `u` volts; 0 when u <= 0.
     double current(double u) const;

@@ -36,13 +36,15 @@ bool plainName(std::string_view name) {
 
 // The nodes and cards the rectifier's part of the netlist uses (circuit_netlist.cpp).
 bool reservedNode(std::string_view name) {
-    static const std::set<std::string> reserved = {"0",  "WA", "WB", "RA", "RB", "LA", "LB",
-                                                   "DA", "DB", "PA", "PB", "AA", "AB", "BRK"};
+    static const std::set<std::string> reserved = {"0",  "WA", "WB", "WM", "RA", "RB", "LA",
+                                                   "LB", "DA", "DB", "PA", "PB", "PC", "PD",
+                                                   "AA", "AB", "AC", "AD", "BRK"};
     return reserved.contains(upper(name));
 }
 bool reservedCard(std::string_view name) {
-    static const std::set<std::string> reserved = {"RWA",  "RWB", "RDA", "RDB", "RRA", "RRB",
-                                                   "RBRK", "LWA", "LWB", "CDA", "CDB"};
+    static const std::set<std::string> reserved = {"RWA", "RWB", "RWM", "RDA", "RDB",
+                                                   "RRA", "RRB", "RRC", "RRD", "RBRK",
+                                                   "LWA", "LWB", "CDA", "CDB"};
     return reserved.contains(upper(name));
 }
 
@@ -62,6 +64,15 @@ char kindLetter(ElementKind kind) {
 
 bool isSeries(ElementKind kind) {
     return kind != ElementKind::ShuntCapacitor;
+}
+
+int conductingDiodes(const Rectifier& rectifier) {
+    return rectifier.arrangement == RectifierArrangement::Bridge ? 2 : 1;
+}
+
+double rectifierPathResistance(const SupplyCircuit& circuit) {
+    return circuit.transformer.halfWinding.resistance.value_or(0.0) +
+           conductingDiodes(circuit.rectifier) * circuit.rectifier.anodeResistance;
 }
 
 std::vector<std::string> chainNodes(const SupplyCircuit& circuit) {
@@ -122,7 +133,7 @@ std::vector<SupplyProblem> validateSupply(const SupplyCircuit& circuit) {
     }
 
     const Rectifier& rectifier = circuit.rectifier;
-    if (rectifier.arrangement != RectifierArrangement::FullWaveCentreTap) {
+    if (rectifier.arrangement == RectifierArrangement::HalfWave) {
         problem(SupplyProblemKind::ArrangementUnsupported);
     }
     // The record matters to the model's check only through its share of R, which the circuit

@@ -16,6 +16,11 @@ namespace kivet {
 // is another instance rather than another code path. Values are SI units and doubles; judging
 // them is validateSupply's job.
 
+// For a bridge, whose secondary has no centre tap, the transformer's values are those of the one
+// winding that feeds it: `halfWindingVoltage` is the whole secondary's RMS voltage, and
+// `Transformer::halfWinding` and `ratedRmsCurrent` the whole winding's resistance, leakage and
+// rated current. A centre-tapped secondary's values stay each half's. The same 400 V thus gives
+// either arrangement the same crest on its capacitor.
 struct Mains {
     double halfWindingVoltage = 400.0;  // V RMS of each half of the secondary at nominal mains
     double frequency = 50.0;            // Hz
@@ -37,10 +42,12 @@ struct Transformer {
     std::vector<HeaterWinding> heaters;
 };
 
-// How the anodes are fed. Only the centre-tapped full-wave arrangement can be simulated yet; the
-// others are data a file may hold, refused by validateSupply.
+// How the anodes are fed. The half wave is data a file may hold, refused by validateSupply.
 enum class RectifierArrangement {
     FullWaveCentreTap,  // two anodes, one on each half of the secondary
+    // Four diodes on a plain secondary: "A" and "B" from its two ends to the rectifier's node,
+    // "C" and "D" from ground to the same ends; each half-cycle two of them, in series with the
+    // whole winding, carry the current.
     Bridge,
     HalfWave,
 };
@@ -104,7 +111,7 @@ enum class SupplyProblemKind {
     HalfWindingValues,       // a resistance or leakage inductance not finite and non-negative
     TransformerRating,       // a rated current or VA not finite and positive
     HeaterValues,            // a heater's voltage or current not finite and non-negative
-    ArrangementUnsupported,  // bridge and half-wave cannot be simulated yet
+    ArrangementUnsupported,  // the half wave cannot be simulated yet
     RectifierDropPoint,      // the valve law's drop point not finite and positive
     RectifierDiode,          // the silicon diode's IS, N or RS out of range
     AnodeResistance,         // not finite and non-negative
@@ -140,5 +147,12 @@ std::vector<std::string> elementStartNodes(const SupplyCircuit& circuit);
 
 // A shunt element's current leaves the chain to ground; a series element's carries it on.
 bool isSeries(ElementKind kind);
+
+// How many of the rectifier's diodes lie in series in the path while it conducts: two for a
+// bridge, one otherwise.
+int conductingDiodes(const Rectifier& rectifier);
+// Ohm in that path besides the diodes' laws: the winding's (or half-winding's) resistance and
+// each conducting diode's own resistance.
+double rectifierPathResistance(const SupplyCircuit& circuit);
 
 }  // namespace kivet

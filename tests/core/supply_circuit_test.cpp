@@ -76,8 +76,8 @@ TEST(SupplyCircuit, ValidationNamesEachFaultAndItsPart) {
              c.transformer.heaters.push_back({"H1", 6.3, -1.0});
          },
          {SupplyProblemKind::HeaterValues, "H1"}},
-        {"bridge",
-         [](SupplyCircuit& c) { c.rectifier.arrangement = RectifierArrangement::Bridge; },
+        {"half wave",
+         [](SupplyCircuit& c) { c.rectifier.arrangement = RectifierArrangement::HalfWave; },
          {SupplyProblemKind::ArrangementUnsupported, ""}},
         {"drop point",
          [](SupplyCircuit& c) {
@@ -103,6 +103,9 @@ TEST(SupplyCircuit, ValidationNamesEachFaultAndItsPart) {
         {"name the netlist keeps",
          [](SupplyCircuit& c) { c.chain[3].name = "RWA"; },
          {SupplyProblemKind::ElementName, "RWA"}},
+        {"name a bridge's netlist keeps",
+         [](SupplyCircuit& c) { c.chain[3].name = "RRC"; },
+         {SupplyProblemKind::ElementName, "RRC"}},
         {"name with an underscore",
          [](SupplyCircuit& c) { c.chain[0].name = "C1_ESR"; },
          {SupplyProblemKind::ElementName, "C1_ESR"}},
@@ -115,6 +118,12 @@ TEST(SupplyCircuit, ValidationNamesEachFaultAndItsPart) {
              c.chain[0].node = "WA";
          },
          {SupplyProblemKind::NodeName, "wa"}},
+        {"node a bridge's netlist keeps",
+         [](SupplyCircuit& c) {
+             c.rectifierNode = "wm";
+             c.chain[0].node = "WM";
+         },
+         {SupplyProblemKind::NodeName, "wm"}},
         {"node passed before",
          [](SupplyCircuit& c) {
              c.chain[5].node = "b2";

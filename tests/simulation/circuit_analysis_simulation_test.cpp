@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "supply/circuit_analysis.h"
+#include "supply/circuit_netlist.h"
 #include "supply/circuit_simulation.h"
 #include "supply/circuit_stresses.h"
 
@@ -101,6 +102,90 @@ std::vector<Chain> chains() {
         c.loads = {{"OUT", "B2", 0.2, 0.0, std::nullopt, std::nullopt}};
         table.push_back({"choke input, valve law, L-C", c});
     }
+    {
+        // Choke input from silicon diodes, four sections: L-C, then three R-C.
+        SupplyCircuit c = base(RectifierModelKind::Silicon, 330.0, 35.0);
+        c.rectifierNode = "K";
+        c.chain = {{ElementKind::SeriesInductor, "L1", "B1", 12.0, 130.0},
+                   {ElementKind::ShuntCapacitor, "C1", "B1", 47e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R1", "B2", 680.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C2", "B2", 47e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R2", "B3", 3300.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C3", "B3", 22e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R3", "B4", 10e3, 0.0},
+                   {ElementKind::ShuntCapacitor, "C4", "B4", 10e-6, 0.0}};
+        c.loads = {{"OUT", "B1", 0.12, 0.0, std::nullopt, std::nullopt},
+                   {"SCREEN", "B2", 0.012, 0.0, std::nullopt, std::nullopt},
+                   {"DRIVER", "B3", 0.006, 0.0, std::nullopt, std::nullopt},
+                   {"PRE", "B4", 0.002, 0.0, 150e3, std::nullopt}};
+        table.push_back({"choke input, silicon, four sections", c});
+    }
+    {
+        // Five sections after the first capacitor: L-C, then four R-C down to a preamplifier.
+        SupplyCircuit c = base(RectifierModelKind::ValveLaw, 360.0, 70.0);
+        c.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 32e-6, 0.0},
+                   {ElementKind::SeriesInductor, "L1", "B2", 5.0, 90.0},
+                   {ElementKind::ShuntCapacitor, "C2", "B2", 50e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R1", "B3", 470.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C3", "B3", 47e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R2", "B4", 2200.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C4", "B4", 22e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R3", "B5", 4700.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C5", "B5", 10e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R4", "B6", 10e3, 0.0},
+                   {ElementKind::ShuntCapacitor, "C6", "B6", 10e-6, 0.0}};
+        c.loads = {{"OUT", "B2", 0.12, 0.0, std::nullopt, std::nullopt},
+                   {"SCREEN", "B3", 0.015, 0.0, std::nullopt, std::nullopt},
+                   {"DRIVER", "B4", 0.008, 0.0, std::nullopt, std::nullopt},
+                   {"PHASE", "B5", 0.004, 0.0, std::nullopt, std::nullopt},
+                   {"PRE", "B6", 0.002, 0.0, 220e3, std::nullopt}};
+        table.push_back({"capacitor input, valve law, five sections", c});
+    }
+    {
+        // A silicon bridge on a plain secondary into C-R-C-R-C: two diodes' drops and the
+        // winding's resistance once each half-cycle.
+        SupplyCircuit c = base(RectifierModelKind::Silicon, 300.0, 12.0);
+        c.rectifier.arrangement = RectifierArrangement::Bridge;
+        c.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 100e-6, 0.2},
+                   {ElementKind::SeriesResistor, "R1", "B2", 220.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C2", "B2", 100e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R2", "B3", 3300.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C3", "B3", 47e-6, 0.0}};
+        c.loads = {{"OUT", "B2", 0.12, 0.0, std::nullopt, std::nullopt},
+                   {"PRE", "B3", 0.01, 0.0, 100e3, std::nullopt}};
+        table.push_back({"capacitor input, silicon bridge, C-R-C-R-C", c});
+    }
+    {
+        // A bridge of diodes with a resistor each, the winding's leakage left out.
+        SupplyCircuit c = base(RectifierModelKind::Ideal, 250.0, 8.0);
+        c.rectifier.arrangement = RectifierArrangement::Bridge;
+        c.rectifier.anodeResistance = 10.0;
+        c.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 68e-6, 0.0}};
+        c.loads = {{"AMP", "B1", 0.15, 0.0, 150e3, std::nullopt}};
+        table.push_back({"capacitor input, ideal-diode bridge, one capacitor", c});
+    }
+    {
+        // Choke input from a silicon bridge, the winding's leakage slowing each handover.
+        SupplyCircuit c = base(RectifierModelKind::Silicon, 420.0, 30.0);
+        c.rectifier.arrangement = RectifierArrangement::Bridge;
+        c.transformer.halfWinding.leakageInductance = 20e-3;
+        c.chain = {{ElementKind::SeriesInductor, "L1", "B2", 10.0, 110.0},
+                   {ElementKind::ShuntCapacitor, "C1", "B2", 47e-6, 0.0},
+                   {ElementKind::SeriesResistor, "R1", "B3", 1500.0, 0.0},
+                   {ElementKind::ShuntCapacitor, "C2", "B3", 22e-6, 0.0}};
+        c.loads = {{"OUT", "B2", 0.15, 0.0, std::nullopt, std::nullopt},
+                   {"PRE", "B3", 0.01, 0.0, 68e3, std::nullopt}};
+        table.push_back({"choke input, silicon bridge with leakage, L-C-R-C", c});
+    }
+    {
+        // A valve-law bridge into a choke input, one section.
+        SupplyCircuit c = base(RectifierModelKind::ValveLaw, 380.0, 40.0);
+        c.rectifier.arrangement = RectifierArrangement::Bridge;
+        c.chain = {{ElementKind::SeriesInductor, "L1", "B2", 12.0, 150.0},
+                   {ElementKind::ShuntCapacitor, "C1", "B2", 33e-6, 0.0}};
+        c.loads = {{"OUT", "B2", 0.1, 0.0, std::nullopt, std::nullopt}};
+        table.push_back({"choke input, valve-law bridge, L-C", c});
+    }
     return table;
 }
 
@@ -113,7 +198,7 @@ TEST(CircuitAnalysis, EstimatesEachNodeAsTheSimulationMeasuresIt) {
         CircuitSimulationOptions options;
         options.harmonic = false;
         options.noLoad = false;
-        options.stopTime = 4.0;
+        options.stopTime = 10.0;
         const CircuitSimulation simulation = simulateCircuit(chain.circuit, options);
         ASSERT_TRUE(simulation.problems.empty());
         ASSERT_EQ(simulation.runs.size(), 1u);
@@ -134,9 +219,18 @@ TEST(CircuitAnalysis, EstimatesEachNodeAsTheSimulationMeasuresIt) {
             SCOPED_TRACE(name);
             const ElementStress& s = simulatedStress.elements.at(name);
             switch (stress.kind) {
-                case ElementKind::ShuntCapacitor:
-                    close(stress.rippleCurrent, s.rippleCurrent, 0.1);
+                case ElementKind::ShuntCapacitor: {
+                    // Where the solver still resolves its node's ripple.
+                    const std::string& wanted = name;
+                    const auto element =
+                        std::find_if(chain.circuit.chain.begin(), chain.circuit.chain.end(),
+                                     [&wanted](const ChainElement& e) { return e.name == wanted; });
+                    const NodeMeasurement& at = *m.node(element->node);
+                    if (at.peakToPeak > 1e-5 * at.mean) {
+                        close(stress.rippleCurrent, s.rippleCurrent, 0.1);
+                    }
                     break;
+                }
                 case ElementKind::SeriesInductor:
                     close(stress.dcCurrent, s.dcCurrent, 0.02);
                     break;
@@ -145,7 +239,7 @@ TEST(CircuitAnalysis, EstimatesEachNodeAsTheSimulationMeasuresIt) {
                     break;
             }
         }
-        for (const std::string anode : {"A", "B"}) {
+        for (const std::string& anode : anodeNames(chain.circuit)) {
             SCOPED_TRACE(anode);
             const AnodeStress& ours = analysis.stresses.anodes.at(anode);
             const AnodeStress& simulated = simulatedStress.anodes.at(anode);
@@ -215,6 +309,41 @@ TEST(CircuitAnalysis, EstimatesTheLoadHarmonicsSwingAsTheHarmonicRunMeasuresIt) 
         ASSERT_TRUE(m.settled);
         const double simulated = m.node(c.node)->swingAmplitude;
         EXPECT_NEAR(analysis.node(c.node)->loadSwing, simulated, 0.1 * simulated);
+    }
+}
+
+// With no load a centre-tapped anode blocks twice the crest, a bridge's diode the crest alone;
+// the transformer's winding carries the current of both of a bridge's pairs.
+TEST(CircuitAnalysis, EachArrangementsDiodesBlockWhatTheSimulationMeasures) {
+    for (const RectifierArrangement arrangement :
+         {RectifierArrangement::FullWaveCentreTap, RectifierArrangement::Bridge}) {
+        SCOPED_TRACE(static_cast<int>(arrangement));
+        SupplyCircuit c = base(RectifierModelKind::Silicon, 300.0, 12.0);
+        c.rectifier.arrangement = arrangement;
+        c.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 100e-6, 0.0}};
+        c.loads = {{"AMP", "B1", 0.1, 0.0, std::nullopt, std::nullopt}};
+        const SupplyAnalysis analysis = analyseSupply(c);
+        ASSERT_TRUE(analysis.problems.empty());
+        CircuitSimulationOptions options;
+        options.harmonic = false;
+        options.stopTime = 4.0;
+        const CircuitSimulation simulation = simulateCircuit(c, options);
+        ASSERT_EQ(simulation.runs.size(), 2u);
+        const CircuitStresses simulated =
+            circuitStresses(c, {simulation.runs[0].measurements, simulation.runs[1].measurements});
+        const double crest = std::sqrt(2.0) * 300.0;
+        const double blocked = arrangement == RectifierArrangement::Bridge ? crest : 2.0 * crest;
+        ASSERT_EQ(simulated.anodes.size(), anodeNames(c).size());
+        for (const auto& [anode, stress] : simulated.anodes) {
+            SCOPED_TRACE(anode);
+            ASSERT_TRUE(stress.reverseVoltage.has_value());
+            EXPECT_NEAR(*stress.reverseVoltage, blocked, 0.01 * blocked);
+            EXPECT_EQ(*analysis.stresses.anodes.at(anode).reverseVoltage, blocked);
+        }
+        EXPECT_NEAR(*analysis.stresses.transformer.rmsCurrent, *simulated.transformer.rmsCurrent,
+                    0.1 * *simulated.transformer.rmsCurrent);
+        EXPECT_NEAR(*analysis.stresses.transformer.voltAmperes, *simulated.transformer.voltAmperes,
+                    0.1 * *simulated.transformer.voltAmperes);
     }
 }
 

@@ -169,16 +169,15 @@ auto changeHandlerFor(int controlId) -> void (CKivetDlg::*)() {
 
 }  // namespace
 
-CKivetDlg::CKivetDlg(DesignDocument& document, QWidget* parent)
-    : CKivetDlg(nullptr, &document, parent) {}
-
 CKivetDlg::CKivetDlg(DesignState& state, QWidget* parent)
-    : CKivetDlg(std::make_unique<DesignDocument>(state), nullptr, parent) {}
+    : CKivetDlg(*new DesignDocument(state), parent) {
+    // The window keeps the document it was made with, as its child.
+    document_.setParent(this);
+}
 
-CKivetDlg::CKivetDlg(std::unique_ptr<DesignDocument> own, DesignDocument* shared, QWidget* parent)
+CKivetDlg::CKivetDlg(DesignDocument& document, QWidget* parent)
     : TemplateDialog(mainDialogTemplate(), parent),
-      ownDocument_(std::move(own)),
-      document_(ownDocument_ != nullptr ? *ownDocument_ : *shared),
+      document_(document),
       state_(document_.record()),
       binder_(new InputBinder(
           this, state_, kMainInputs, [this] { recompute(); },

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <array>
 #include <cstddef>
-#include <memory>
 
 #include "project/design_document_qt.h"
 #include "project/design_sections_qt.h"
@@ -189,7 +188,6 @@ protected:
 #endif
 
 private:
-    CKivetDlg(std::unique_ptr<DesignDocument> own, DesignDocument* shared, QWidget* parent);
     void OnInitDialog();
     // The actions of the commands, the menu bar that offers them, and where the window manager's
     // menu cannot be extended, the window menu (main_menus_qt.cpp).
@@ -207,8 +205,6 @@ private:
     void settingsChanged();
     void updateTitle();
 
-    // The document of a window made on a record alone; null when the application's is shared.
-    std::unique_ptr<DesignDocument> ownDocument_;
     DesignDocument& document_;
     DesignState& state_;
     // Before the members the constructor makes: their making reaches event(), which asks it.

@@ -13,6 +13,7 @@
 #include "app/first_paint_exit_qt.h"
 #include "app/main_window_qt.h"
 #include "kivet/version.h"
+#include "project/design_document_qt.h"
 #include "project/project_commands_qt.h"
 #include "state/design_state.h"
 #include "ui/dialog_builder_qt.h"
@@ -23,8 +24,20 @@ namespace kivet {
 
 CKivetApp theApp;
 
+CKivetApp::CKivetApp() = default;
+
+CKivetApp::~CKivetApp() = default;
+
+DesignDocument& CKivetApp::document() {
+    // Made with the windows rather than with this object, which exists before the toolkit does.
+    if (document_ == nullptr) {
+        document_ = std::make_unique<DesignDocument>(designState());
+    }
+    return *document_;
+}
+
 bool CKivetApp::InitInstance() {
-    CKivetDlg dialog(designState());
+    CKivetDlg dialog(document());
     mainWindow_ = &dialog;
     if (!startupFile_.isEmpty()) {
         // Once the window shows, so that an error box has it as its owner.
@@ -63,8 +76,8 @@ public:
 };
 
 // kivet --report OUT.pdf FILE: the report of a design file, with no window shown.
-int writeReportOf(const QString& out, const QString& file) {
-    CKivetDlg dialog(designState());
+int writeReportOf(CKivetApp& app, const QString& out, const QString& file) {
+    CKivetDlg dialog(app.document());
     TerminalDialogs dialogs;
     dialog.setProjectDialogs(&dialogs);
     dialog.setAttribute(Qt::WA_DontShowOnScreen);
@@ -193,7 +206,7 @@ int runApplication(CKivetApp& app, int argc, char** argv) {
         parser.showHelp(2);
     }
     if (parser.isSet(kReportOption)) {
-        return writeReportOf(parser.value(kReportOption), files.value(0));
+        return writeReportOf(app, parser.value(kReportOption), files.value(0));
     }
     if (!files.isEmpty()) {
         app.setStartupFile(files.front());

@@ -2,17 +2,21 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class QWidget;
 
 namespace kivet {
 
-// The application object. It holds no data: the design lives in the record, which is complete
-// before this object is constructed.
+class DesignDocument;
+
+// The application object. It owns the design document, made when the main window first needs
+// it; the document works on the process's one record, which is complete before this object is
+// constructed and lives until the process ends.
 class CKivetApp {
 public:
-    CKivetApp() = default;
-    virtual ~CKivetApp() = default;
+    CKivetApp();
+    virtual ~CKivetApp();
     CKivetApp(const CKivetApp&) = delete;
     CKivetApp& operator=(const CKivetApp&) = delete;
 
@@ -29,7 +33,11 @@ public:
     // The main window while InitInstance runs it, otherwise nullptr.
     QWidget* mainWindow() const { return mainWindow_; }
 
+    // The application's design: the process record with its sections, file and modified state.
+    DesignDocument& document();
+
 private:
+    std::unique_ptr<DesignDocument> document_;
     QWidget* mainWindow_ = nullptr;
     QString startupFile_;
 };

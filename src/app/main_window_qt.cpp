@@ -170,14 +170,24 @@ auto changeHandlerFor(int controlId) -> void (CKivetDlg::*)() {
 }  // namespace
 
 CKivetDlg::CKivetDlg(DesignState& state, QWidget* parent)
+    : CKivetDlg(*new DesignDocument(state), parent) {
+    // The window keeps the document it was made with, as its child.
+    document_.setParent(this);
+}
+
+CKivetDlg::CKivetDlg(DesignDocument& document, QWidget* parent)
     : TemplateDialog(mainDialogTemplate(), parent),
-      state_(state),
+      document_(document),
+      state_(document_.record()),
       binder_(new InputBinder(
-          this, state, kMainInputs, [this] { recompute(); },
+          this, state_, kMainInputs, [this] { recompute(); },
           [this](const InputField& field) { (this->*changeHandlerFor(field.controlId))(); })),
       keyboardFilter_(new KeyboardFilter(this)),
       projectDialogs_(&systemProjectDialogs()) {
     activation_ = new ActivationRefresh(this, [this] { refreshFromRecord(); });
+    connect(&document_, &DesignDocument::modifiedChanged, this, &CKivetDlg::setWindowModified);
+    connect(&document_, &DesignDocument::fileChanged, this, [this] { updateTitle(); });
+    connect(&document_, &DesignDocument::loaded, this, [this] { afterProjectLoaded(); });
     updateTitle();
     for (const Handler& entry : kButtonHandlers) {
         connect(button(entry.controlId), &QPushButton::clicked, this, entry.handler);
@@ -221,19 +231,12 @@ void CKivetDlg::recompute() {
         filterTexts(analysis, coreWord(transientCharacterText(analysis.transient)).toStdString(),
                     coreWord(filterVerdictText(analysis.verdict)).toStdString()));
     RecordWatch::announce(state_);
-    setWindowModified(designModified());
-}
-
-QByteArray CKivetDlg::snapshot() const {
-    return encodeKivet(state_, sections_.all());
-}
-
-bool CKivetDlg::designModified() const {
-    return !snapshotPending_ && snapshot() != savedSnapshot_;
+    document_.recordEdited();
 }
 
 QString CKivetDlg::designName() const {
-    return currentFile_.isEmpty() ? tr("Без имени") : QFileInfo(currentFile_).fileName();
+    const QString path = document_.filePath();
+    return path.isEmpty() ? tr("Без имени") : QFileInfo(path).fileName();
 }
 
 void CKivetDlg::updateTitle() {
@@ -311,10 +314,8 @@ void CKivetDlg::markSaved(const QString& path) {
         // The list of recent designs may have been empty, and its menu disabled, until now.
         fillRecentMenu();
     }
-    currentFile_ = path;
-    snapshotPending_ = false;
-    savedSnapshot_ = snapshot();
-    updateTitle();
+    // The title follows the file, the modified mark the snapshot.
+    document_.markSaved(path);
 }
 
 bool CKivetDlg::maySetDesignAside() {
@@ -389,13 +390,9 @@ void CKivetDlg::OnActivate() {
 void CKivetDlg::refreshFromRecord() {
     binder_->refreshInputs();
     recompute();
-    if (snapshotPending_) {
-        // The first refresh rounds the start values to what the fields show, one field at a time:
-        // the design the user starts from, unchanged, is the one it leaves.
-        snapshotPending_ = false;
-        savedSnapshot_ = snapshot();
-        setWindowModified(false);
-    }
+    // The first refresh rounds the start values to what the fields show, one field at a time:
+    // the design the user starts from, unchanged, is the one it leaves.
+    document_.settleStartDesign();
 }
 
 bool CKivetDlg::event(QEvent* event) {
@@ -479,7 +476,7 @@ void CKivetDlg::OnDesignCurves() {
         }
         QWidget* window = windows->designCurves(state_, CurvesSubject::Filter, this);
         nameHelpKey(window);
-        windows->useCurvesSettings(window, sections_.curves, [this] { settingsChanged(); });
+        windows->useCurvesSettings(window, sections().curves, [this] { settingsChanged(); });
         restoreWindowGeometry(*window, QStringLiteral("curves"));
         return window;
     });
@@ -494,7 +491,8 @@ void CKivetDlg::OnSimulation() {
         QWidget* window =
             windows->simulation(state_, this, simulationRunner(), [this] { OnPartRatings(); });
         nameHelpKey(window);
-        windows->useSimulationSettings(window, sections_.simulation, [this] { settingsChanged(); });
+        windows->useSimulationSettings(window, sections().simulation,
+                                       [this] { settingsChanged(); });
         // Beside the main window rather than over it, as far as the screen allows.
         const QRect screen = this->screen()->availableGeometry();
         const QSize size = window->size();
@@ -510,8 +508,10 @@ void CKivetDlg::OnSimulation() {
 
 void CKivetDlg::OnPartRatings() {
     if (partRatings_ == nullptr) {
-        partRatings_ = new PartRatingsWindow(state_, ratingsDesign(), this, simulationRunner());
+        partRatings_ = new PartRatingsWindow(state_, document_.ratings(), this, simulationRunner());
         nameHelpKey(partRatings_);
+        // A design loaded into the document reaches the ratings it shows.
+        connect(&document_, &DesignDocument::loaded, partRatings_, &PartRatingsWindow::showDesign);
     }
     partRatings_->show();
     partRatings_->raise();
@@ -523,8 +523,8 @@ SimulationRunner* CKivetDlg::simulationRunner() {
     // windows' module; both windows show what it runs, with the design's one model.
     if (simulationRunner_ == nullptr) {
         simulationRunner_ = new SimulationRunner(this);
-        simulationRunner_->setModelSource([] {
-            const RatingsDesign& design = ratingsDesign();
+        simulationRunner_->setModelSource([this] {
+            const RatingsDesign& design = document_.ratings();
             return SupplyModel{design.rectifier, halfWinding(design.ratings)};
         });
     }
@@ -543,22 +543,23 @@ void CKivetDlg::OnSaveProject() {
     // The file dialog takes the activation, and its refresh rounds the inputs before they are
     // saved.
     NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
-    const QString path = runSaveProjectAs(this, dialogs, state_, sections_.all());
+    const QString path = runSaveProjectAs(this, dialogs, state_, sections().all());
     if (!path.isEmpty()) {
         markSaved(path);
     }
 }
 
 bool CKivetDlg::saveToCurrentFile() {
-    if (currentFile_.isEmpty()) {
+    if (currentFile().isEmpty()) {
         OnSaveProject();
-        return !currentFile_.isEmpty() && !designModified();
+        return !currentFile().isEmpty() && !designModified();
     }
     NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
-    if (!saveProjectPath(this, dialogs, currentFile_, state_, sections_.all())) {
+    const QString path = currentFile();
+    if (!saveProjectPath(this, dialogs, path, state_, sections().all())) {
         return false;
     }
-    markSaved(currentFile_);
+    markSaved(path);
     return true;
 }
 
@@ -567,8 +568,8 @@ bool CKivetDlg::openProject(const QString& path) {
         return false;
     }
     NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
-    if (!openProjectPath(this, dialogs, path, state_, sections_.all(),
-                         [this] { afterProjectLoaded(); })) {
+    if (!openProjectPath(this, dialogs, path, state_, sections().all(),
+                         [this] { document_.announceLoaded(); })) {
         return false;
     }
     markSaved(path);
@@ -579,20 +580,17 @@ void CKivetDlg::afterProjectLoaded() {
     OnActivate();
     // Open only if the module is loaded already.
     if (designCurves_ != nullptr) {
-        lateWindows()->useCurvesSettings(designCurves_, sections_.curves,
+        lateWindows()->useCurvesSettings(designCurves_, sections().curves,
                                          [this] { settingsChanged(); });
     }
     if (simulationWindow_ != nullptr) {
-        lateWindows()->useSimulationSettings(simulationWindow_, sections_.simulation,
+        lateWindows()->useSimulationSettings(simulationWindow_, sections().simulation,
                                              [this] { settingsChanged(); });
-    }
-    if (partRatings_ != nullptr) {
-        partRatings_->showDesign();
     }
 }
 
 void CKivetDlg::settingsChanged() {
-    setWindowModified(designModified());
+    document_.sectionsEdited();
 }
 
 void CKivetDlg::dragEnterEvent(QDragEnterEvent* event) {
@@ -618,12 +616,7 @@ void CKivetDlg::OnNewDesign() {
     }
     // The design a fresh start shows: the record's start values and every section's, reaching
     // the inputs and the open windows as a loaded design does.
-    state_ = DesignState{};
-    for (ProjectSection* section : sections_.all()) {
-        section->readAbsent();
-        section->apply();
-    }
-    afterProjectLoaded();
+    document_.resetToStart();
     markSaved(QString());
 }
 
@@ -635,8 +628,8 @@ void CKivetDlg::OnOpenProject() {
     // rewritten and parsed back one by one, then everything is recomputed. The file dialog's own
     // refreshes come before the load.
     NestedProjectDialogs dialogs(*projectDialogs_, *activation_);
-    const QString path = runOpenProjectPath(this, dialogs, state_, sections_.all(),
-                                            [this] { afterProjectLoaded(); });
+    const QString path = runOpenProjectPath(this, dialogs, state_, sections().all(),
+                                            [this] { document_.announceLoaded(); });
     if (!path.isEmpty()) {
         markSaved(path);
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 
+#include "project/design_document_qt.h"
 #include "project/design_sections_qt.h"
 #include "state/design_state.h"
 #include "ui/dialog_builder_qt.h"
@@ -51,10 +52,14 @@ inline constexpr std::size_t kMainCommandCount = static_cast<std::size_t>(MainCo
 
 // The main window: the nine inputs of the rectifier and filter, the ten results of the filter
 // analysis, and the buttons that open the other windows. It holds no design values of its own:
-// every input goes straight into the record, and every result is rewritten from the analysis.
+// every input goes straight into the design's record, and every result is rewritten from the
+// analysis. The design, its file and whether it is modified are the document's, which the
+// window observes.
 class CKivetDlg : public TemplateDialog {
     Q_OBJECT
 public:
+    explicit CKivetDlg(DesignDocument& document, QWidget* parent = nullptr);
+    // A window on `state` alone, with a document of its own over it.
     explicit CKivetDlg(DesignState& state, QWidget* parent = nullptr);
     ~CKivetDlg() override;
 
@@ -100,6 +105,7 @@ public:
     // The simulation window when it has been opened; the design's record.
     QWidget* simulationWindow() const;
     DesignState& state() const { return state_; }
+    DesignDocument& document() const { return document_; }
     // "Отчёт…": asks for a PDF file and writes the design report into it.
     void OnReport();
     // "Печать…": the pages of the report on the printer chosen in the print dialog.
@@ -131,12 +137,11 @@ public:
     bool saveToCurrentFile();
 
     // The design's file (empty while it has none), and whether the design differs from what
-    // was last saved or opened. A change is judged by the file's content, not by keystrokes:
-    // a value typed and typed back is no change.
-    QString currentFile() const { return currentFile_; }
-    bool designModified() const;
-    // The design's state beside the record: the curves' and the simulation's settings.
-    DesignSections& sections() { return sections_; }
+    // was last saved or opened (DesignDocument).
+    QString currentFile() const { return document_.filePath(); }
+    bool designModified() const { return document_.modified(); }
+    // The design's state beside the record: the curves', the simulation's, the ratings'.
+    DesignSections& sections() { return document_.sections(); }
     // The title's design name: the file's name, or «Без имени».
     QString designName() const;
     // When the design has unsaved changes, asks whether to save them; false when the user
@@ -199,8 +204,8 @@ private:
     // A window changed a setting of the design.
     void settingsChanged();
     void updateTitle();
-    QByteArray snapshot() const;
 
+    DesignDocument& document_;
     DesignState& state_;
     // Before the members the constructor makes: their making reaches event(), which asks it.
     ActivationRefresh* activation_ = nullptr;
@@ -211,13 +216,7 @@ private:
     QPointer<QWidget> simulationWindow_;
     QPointer<PartRatingsWindow> partRatings_;
     SimulationRunner* simulationRunner_ = nullptr;
-    DesignSections sections_;
-    QString currentFile_;
     QString printFile_;
-    // The file content of the design as last saved or opened; taken at the first recompute for
-    // the start-up design.
-    QByteArray savedSnapshot_;
-    bool snapshotPending_ = true;
     QMenuBar* menuBar_ = nullptr;
     std::array<QAction*, kMainCommandCount> commands_{};
     QMenu* recentMenu_ = nullptr;

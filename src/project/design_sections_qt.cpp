@@ -168,8 +168,7 @@ bool ratingsFromJson(const QJsonObject& object, RatingsDesign& ratings, QString&
 }
 
 DesignSections::DesignSections()
-    : ratings(ratingsDesign()),
-      curvesSection_(QStringLiteral("curves"), curves, curvesToJson, curvesFromJson),
+    : curvesSection_(QStringLiteral("curves"), curves, curvesToJson, curvesFromJson),
       simulationSection_(QStringLiteral("simulation"), simulation, simulationToJson,
                          simulationFromJson),
       ratingsSection_(QStringLiteral("ratings"), ratings, ratingsToJson, ratingsFromJson),

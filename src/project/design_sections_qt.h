@@ -31,8 +31,8 @@ public:
 
     CurvesSettings curves;
     SimulationSettings simulation;
-    // The part ratings and the rectifier model, which their window keeps for the process.
-    RatingsDesign& ratings;
+    // The part ratings and the rectifier model the simulation uses.
+    RatingsDesign ratings;
 
     ProjectSections all() const { return list_; }
 

@@ -15,7 +15,4 @@ struct RatingsDesign {
     RectifierModel rectifier;
 };
 
-// The one of the process, like designState().
-RatingsDesign& ratingsDesign();
-
 }  // namespace kivet

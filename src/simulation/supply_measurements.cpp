@@ -245,24 +245,24 @@ SupplyMeasurements measureSupplyRun(const SupplyTraces& traces, const DesignStat
         m.swingAmplitude = output.amplitude;
     }
 
-    m.rippleRms = rmsAbout(t, traces.outputVoltage, m.tailStart, m.tailEnd, m.outputVoltage);
+    m.rippleRms = windowRmsAbout(t, traces.outputVoltage, m.tailStart, m.tailEnd, m.outputVoltage);
 
-    const TraceExtremes choke = traceExtremes(t, traces.chokeCurrent, m.tailStart, m.tailEnd);
+    const WindowExtremes choke = windowExtremes(t, traces.chokeCurrent, m.tailStart, m.tailEnd);
     m.lowestChokeCurrent = choke.lowest;
     m.highestChokeCurrent = choke.highest;
-    m.meanChokeCurrent = meanOver(t, traces.chokeCurrent, m.tailStart, m.tailEnd);
+    m.meanChokeCurrent = windowMean(t, traces.chokeCurrent, m.tailStart, m.tailEnd);
     m.chokeCurrentStops = choke.lowest <= kChokeCutOffFraction * std::max(m.meanChokeCurrent, 0.0);
 
     const std::vector<double>* valveTraces[2] = {&traces.valveCurrentA, &traces.valveCurrentB};
     for (std::size_t v = 0; v < 2; ++v) {
         const std::vector<double>& current = *valveTraces[v];
-        m.valves[v].peak = traceExtremes(t, current, m.tailStart, m.tailEnd).highest;
-        m.valves[v].rms = rmsOver(t, current, m.tailStart, m.tailEnd);
+        m.valves[v].peak = windowExtremes(t, current, m.tailStart, m.tailEnd).highest;
+        m.valves[v].rms = windowRms(t, current, m.tailStart, m.tailEnd);
         m.switchOnSurge =
-            std::max(m.switchOnSurge, traceExtremes(t, current, t.front(), t.back()).highest);
+            std::max(m.switchOnSurge, windowExtremes(t, current, t.front(), t.back()).highest);
     }
 
-    const TraceExtremes whole = traceExtremes(t, traces.outputVoltage, t.front(), t.back());
+    const WindowExtremes whole = windowExtremes(t, traces.outputVoltage, t.front(), t.back());
     m.highestOutputVoltage = whole.highest;
     m.highestOutputVoltageTime = whole.highestAt;
 

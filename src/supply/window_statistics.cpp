@@ -64,9 +64,9 @@ double integrate(std::span<const double> time, std::span<const double> values, d
 
 }  // namespace
 
-TraceExtremes traceExtremes(std::span<const double> time, std::span<const double> values,
-                            double start, double end) {
-    TraceExtremes result;
+WindowExtremes windowExtremes(std::span<const double> time, std::span<const double> values,
+                              double start, double end) {
+    WindowExtremes result;
     visitWindow(time, values, start, end, [&](double t, double y) {
         result.lowest = std::min(result.lowest, y);
         if (y > result.highest) {
@@ -77,8 +77,8 @@ TraceExtremes traceExtremes(std::span<const double> time, std::span<const double
     return result;
 }
 
-double meanOver(std::span<const double> time, std::span<const double> values, double start,
-                double end) {
+double windowMean(std::span<const double> time, std::span<const double> values, double start,
+                  double end) {
     const double span = end - start;
     if (!(span > 0.0)) {
         return values.empty() ? 0.0 : values.back();
@@ -86,8 +86,8 @@ double meanOver(std::span<const double> time, std::span<const double> values, do
     return integrate(time, values, start, end, [](double, double y) { return y; }) / span;
 }
 
-double rmsOver(std::span<const double> time, std::span<const double> values, double start,
-               double end) {
+double windowRms(std::span<const double> time, std::span<const double> values, double start,
+                 double end) {
     const double span = end - start;
     if (!(span > 0.0)) {
         return values.empty() ? 0.0 : std::abs(values.back());
@@ -96,8 +96,8 @@ double rmsOver(std::span<const double> time, std::span<const double> values, dou
                      span);
 }
 
-double rmsAbout(std::span<const double> time, std::span<const double> values, double start,
-                double end, double centre) {
+double windowRmsAbout(std::span<const double> time, std::span<const double> values, double start,
+                      double end, double centre) {
     const double span = end - start;
     return span > 0.0 ? std::sqrt(integrate(time, values, start, end,
                                             [centre](double, double y) {
@@ -298,11 +298,11 @@ WindowStatistics windowStatistics(std::span<const double> time, std::span<const 
     WindowStatistics stats;
     stats.start = start;
     stats.end = end;
-    const TraceExtremes range = traceExtremes(time, values, start, end);
+    const WindowExtremes range = windowExtremes(time, values, start, end);
     stats.peakToPeak = range.highest >= range.lowest ? range.highest - range.lowest : 0.0;
     const double span = end - start;
     if (!(trackedFrequency > 0.0) || !(span > 0.0)) {
-        stats.mean = meanOver(time, values, start, end);
+        stats.mean = windowMean(time, values, start, end);
         return stats;
     }
     fitTrackedComponent(windowSamples(time, values, start, end), trackedFrequency, rippleFrequency,

@@ -98,21 +98,21 @@ ComparedWindows lastComparedWindows(std::span<const double> time, std::span<cons
 
 // Over [start, end] of a trace, the straight line taken between samples: the lowest and highest
 // value, and when the highest was first reached (infinities when the window holds no sample).
-struct TraceExtremes {
+struct WindowExtremes {
     double lowest = std::numeric_limits<double>::infinity();
     double highest = -std::numeric_limits<double>::infinity();
     double highestAt = 0.0;
 };
-TraceExtremes traceExtremes(std::span<const double> time, std::span<const double> values,
-                            double start, double end);
+WindowExtremes windowExtremes(std::span<const double> time, std::span<const double> values,
+                              double start, double end);
 // The mean and the RMS by trapezoids; the last value (its magnitude) over an empty window.
-double meanOver(std::span<const double> time, std::span<const double> values, double start,
-                double end);
-double rmsOver(std::span<const double> time, std::span<const double> values, double start,
-               double end);
+double windowMean(std::span<const double> time, std::span<const double> values, double start,
+                  double end);
+double windowRms(std::span<const double> time, std::span<const double> values, double start,
+                 double end);
 // The RMS of the departure from `centre`, taken about it so that the hundreds of volts of an
 // output do not swamp the millivolts of its ripple in the squares; 0 over an empty window.
-double rmsAbout(std::span<const double> time, std::span<const double> values, double start,
-                double end, double centre);
+double windowRmsAbout(std::span<const double> time, std::span<const double> values, double start,
+                      double end, double centre);
 
 }  // namespace kivet

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "filter/filter_ids.h"
+#include "project/design_document_qt.h"
 #include "project/design_fields.h"
 #include "project/design_sections_qt.h"
 #include "project/project_file.h"
@@ -103,19 +104,19 @@ TEST_F(ProjectFilesTest, KivetCarriesTheOtherWindowsState) {
     EXPECT_EQ(opened.curves, saved.curves);
     EXPECT_EQ(opened.simulation, saved.simulation);
 
-    // The part ratings and the rectifier model, which their window keeps for the whole process.
+    // The part ratings and the rectifier model, which the design's document holds.
     RatingsDesign ratings;
     ratings.ratings[RatingId::PeakInverseVoltage] = 1550.0;
     ratings.rectifier.kind = RectifierModelKind::ValveLaw;
     ratings.rectifier.dropVoltage = 44.0;
     ratings.rectifier.dropCurrent = 0.225;
-    ratingsDesign() = ratings;
-    ASSERT_TRUE(saveKivetFile(path("r.kivet"), DesignState{}, saved.all()).ok);
-    ratingsDesign() = {};
-    ASSERT_TRUE(loadKivetFile(path("r.kivet"), state, opened.all()).ok);
-    EXPECT_EQ(ratingsDesign().ratings, ratings.ratings);
-    EXPECT_EQ(ratingsDesign().rectifier, ratings.rectifier);
-    ratingsDesign() = {};
+    DesignDocument rated;
+    rated.ratings() = ratings;
+    ASSERT_TRUE(saveKivetFile(path("r.kivet"), rated.record(), rated.sections().all()).ok);
+    DesignDocument reopened;
+    ASSERT_TRUE(loadKivetFile(path("r.kivet"), reopened.record(), reopened.sections().all()).ok);
+    EXPECT_EQ(reopened.ratings().ratings, ratings.ratings);
+    EXPECT_EQ(reopened.ratings().rectifier, ratings.rectifier);
 
     // A file whose sections are all missing gives them their start values, in every version.
     for (const int version : {1, kKivetFormatVersion}) {
@@ -333,7 +334,7 @@ TEST_F(ProjectFilesTest, AFaultyKivetChangesNothing) {
         const std::vector<std::uint32_t> before = fieldBits(state);
         const CurvesSettings curvesBefore = sections.curves;
         const SimulationSettings simulationBefore = sections.simulation;
-        ratingsDesign().rectifier.dropVoltage = 33.0;
+        sections.ratings.rectifier.dropVoltage = 33.0;
         const ProjectResult result = loadKivetFile(path("bad.kivet"), state, sections.all());
         expectMessage(result, path("bad.kivet"), QString::fromStdString(fault.reason));
         EXPECT_TRUE(result.message.startsWith(u"Не удалось открыть проект из файла «"));
@@ -341,9 +342,8 @@ TEST_F(ProjectFilesTest, AFaultyKivetChangesNothing) {
         EXPECT_EQ(fieldBits(state), before);
         EXPECT_EQ(sections.curves, curvesBefore);
         EXPECT_EQ(sections.simulation, simulationBefore);
-        EXPECT_EQ(ratingsDesign().rectifier.dropVoltage, 33.0);
+        EXPECT_EQ(sections.ratings.rectifier.dropVoltage, 33.0);
     }
-    ratingsDesign() = {};
 }
 
 // What a later version may add opens here: a section or a field the program does not know is

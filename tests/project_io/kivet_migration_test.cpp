@@ -62,17 +62,14 @@ struct Opened {
     QByteArray saved;  // the design written again, when it opened
 };
 
-// Opens a text as a design file and, if it opens, writes it again. The ratings live for the
-// process; each opening starts them afresh and leaves them so.
+// Opens a text as a design file and, if it opens, writes it again.
 Opened openAndSave(const QByteArray& text) {
-    ratingsDesign() = {};
     Opened opened;
     DesignSections sections;
     opened.ok = decodeKivet(text, opened.state, sections.all(), opened.problem);
     if (opened.ok) {
         opened.saved = encodeKivet(opened.state, sections.all());
     }
-    ratingsDesign() = {};
     return opened;
 }
 
@@ -253,7 +250,6 @@ TEST(KivetMigration, Version1CurvesByTheirMeaning) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ratingsDesign() = {};
         DesignState state;
         state.voltage = 250.0f;
         DesignSections sections;
@@ -278,7 +274,6 @@ TEST(KivetMigration, Version1CurvesByTheirMeaning) {
         EXPECT_EQ(sections.curves.points, "40");
         EXPECT_FALSE(sections.curves.logarithmic);
     }
-    ratingsDesign() = {};
 }
 
 // The steps run in turn from the file's version; the step of version 1 names the curves' numbers
@@ -326,7 +321,6 @@ TEST(KivetMigration, TheCurrentVersionRoundTripsBitForBit) {
     std::mt19937 random(20270102);
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE(i);
-        ratingsDesign() = {};
         DesignState state;
         state.voltage = std::uniform_real_distribution<float>(1.0f, 1000.0f)(random);
         state.turns = static_cast<std::int32_t>(random() % 100000);

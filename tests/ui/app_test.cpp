@@ -10,6 +10,7 @@
 
 #include "app/main_window_qt.h"
 #include "filter/filter_analysis.h"
+#include "project/design_document_qt.h"
 #include "state/design_state.h"
 #include "ui/help_dialog_qt.h"
 #include "ui_test_support.h"
@@ -25,7 +26,9 @@ TEST(Application, InitInstanceRunsTheMainWindowModallyAndReturnsFalseWhenItClose
     test::onNextModal([&](QWidget* modal) {
         ASSERT_NE(modal, nullptr);
         const auto* window = qobject_cast<CKivetDlg*>(modal);
-        sawWindow = window != nullptr && window == theApp.mainWindow() && window->isModal();
+        // The window works on the application's document.
+        sawWindow = window != nullptr && window == theApp.mainWindow() && window->isModal() &&
+                    &window->document() == &theApp.document();
         if (QTest::qWaitFor([modal] { return modal->isActiveWindow(); }) && window != nullptr) {
             shownTurns = window->edit(1000)->text();
             shownVerdict = window->edit(1049)->text();

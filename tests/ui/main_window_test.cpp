@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdint>
 #include <limits>
@@ -18,7 +19,11 @@
 
 #include "app/about_dialog_qt.h"
 #include "filter/filter_analysis.h"
+#include "filter/filter_ids.h"
 #include "filter/main_inputs.h"
+#include "project/design_document_qt.h"
+#include "project/project_io_qt.h"
+#include "ratings/part_ratings_window_qt.h"
 #include "state/design_state.h"
 #include "ui_test_support.h"
 
@@ -394,6 +399,61 @@ TEST_F(MainWindowTest, TheAboutBoxClosesWithEnterAndWithEscape) {
         const int result = about.exec();
         EXPECT_EQ(result, key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected);
     }
+}
+
+// The window keeps no design of its own: it writes into its document and shows what the
+// document says, the file's name and the modified mark, and a design loaded into it.
+TEST(MainWindowDocument, TheWindowWritesIntoItsDocumentAndShowsWhatItSays) {
+    DesignDocument document;
+    CKivetDlg window(document);
+    EXPECT_EQ(&window.document(), &document);
+    EXPECT_EQ(&window.state(), &document.record());
+    ASSERT_TRUE(test::activate(&window));
+    EXPECT_FALSE(document.modified());
+
+    QSignalSpy records(&document, &DesignDocument::recordChanged);
+    test::typeInto(window.edit(kVoltageEdit), QStringLiteral("300"));
+    EXPECT_EQ(document.record().voltage, 300.0f);
+    EXPECT_GT(records.count(), 0);
+    EXPECT_TRUE(document.modified());
+    EXPECT_TRUE(window.isWindowModified());
+
+    document.markSaved(QStringLiteral("/designs/b.kivet"));
+    EXPECT_FALSE(window.isWindowModified());
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("b.kivet")))
+        << window.windowTitle().toStdString();
+
+    document.record().voltage = 250.0f;
+    document.announceLoaded();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window.edit(kVoltageEdit)->text() == QStringLiteral(" 250.00  "); }));
+    EXPECT_TRUE(window.isWindowModified());
+}
+
+// The ratings window shows the ratings of the document it was given: a design opened into the
+// document reaches it while it is open.
+TEST(MainWindowDocument, AnOpenedDesignReachesTheOpenRatingsWindow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    DesignDocument rated;
+    rated.ratings().ratings[RatingId::CapacitorVoltage] = 630.0;
+    const QString path = dir.filePath(QStringLiteral("rated.kivet"));
+    ASSERT_TRUE(saveKivetFile(path, rated.record(), rated.sections().all()).ok);
+
+    DesignDocument document;
+    CKivetDlg window(document);
+    ASSERT_TRUE(test::activate(&window));
+    window.OnPartRatings();
+    PartRatingsWindow* ratings = window.partRatingsWindow();
+    ASSERT_NE(ratings, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ratings->isVisible(); }));
+    EXPECT_TRUE(ratings->ratingEdit(RatingId::CapacitorVoltage)->text().isEmpty());
+
+    ASSERT_TRUE(window.openProject(path));
+    EXPECT_EQ(document.ratings().ratings[RatingId::CapacitorVoltage], 630.0);
+    EXPECT_EQ(ratings->ratingEdit(RatingId::CapacitorVoltage)->text(), QStringLiteral("630"));
+    EXPECT_EQ(document.filePath(), path);
+    ratings->close();
 }
 
 }  // namespace

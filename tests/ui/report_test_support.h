@@ -55,11 +55,10 @@ struct RussianTexts {
     RussianTexts() { useLanguage(Language::Russian); }
 };
 
-// A main window over the default design with no part ratings, and a scratch folder. The ratings
-// are the design's, kept beyond the window, so they are emptied again when the test ends.
+// A main window over the default design with no part ratings (its document's own), and a scratch
+// folder.
 struct ReportScene : RussianTexts {
-    ReportScene() { window.sections().ratings = RatingsDesign{}; }
-    ~ReportScene() { window.sections().ratings = RatingsDesign{}; }
+    ReportScene() = default;
     ReportScene(const ReportScene&) = delete;
     ReportScene& operator=(const ReportScene&) = delete;
 

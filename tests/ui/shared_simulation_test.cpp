@@ -45,11 +45,7 @@ std::optional<double> ratingsUo(const PartRatingsWindow& window) {
     return match.captured(1).toDouble();
 }
 
-class SharedSimulationTest : public ::testing::TestWithParam<Design> {
-protected:
-    void SetUp() override { ratingsDesign() = {}; }
-    void TearDown() override { ratingsDesign() = {}; }
-};
+class SharedSimulationTest : public ::testing::TestWithParam<Design> {};
 
 TEST_P(SharedSimulationTest, BothWindowsShowTheNumbersOfOneSetOfRuns) {
     const Design& design = GetParam();
@@ -77,11 +73,11 @@ TEST_P(SharedSimulationTest, BothWindowsShowTheNumbersOfOneSetOfRuns) {
     QRadioButton* model = ratings->modelButton(design.model);
     model->setFocus();
     QTest::keyClick(model, Qt::Key_Space);
-    ASSERT_EQ(ratingsDesign().rectifier.kind, design.model);
+    ASSERT_EQ(main.document().ratings().rectifier.kind, design.model);
     if (design.transformer) {
         test::typeInto(ratings->ratingEdit(RatingId::SecondaryResistance), QStringLiteral("40"));
         test::typeInto(ratings->ratingEdit(RatingId::LeakageInductance), QStringLiteral("0.02"));
-        ASSERT_FALSE(halfWinding(ratingsDesign().ratings).empty());
+        ASSERT_FALSE(halfWinding(main.document().ratings().ratings).empty());
     }
 
     // Asked for from either window, one sequence serves both.

@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../core/supply_test_chains.h"
+#include "supply/chain_sweep.h"
+#include "supply/circuit_analysis.h"
+#include "supply/node_impedance.h"
+#include "supply/supply_curves_panel_qt.h"
+#include "supply/supply_impedance_panel_qt.h"
+#include "ui/language_qt.h"
+#include "ui_test_support.h"
+
+namespace kivet {
+namespace {
+
+using test::text;
+using test::typeInto;
+
+// Where a test asks for pictures of the panels (scripts/screenshot-supply-panels.sh), each is
+// saved there once it has drawn.
+void savePicture(QWidget& panel, const char* name) {
+    const QByteArray folder = qgetenv("KIVET_PANEL_PICTURES");
+    if (!folder.isEmpty()) {
+        panel.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name)));
+    }
+}
+
+int rowOf(QListWidget* list, const QString& key) {
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->data(Qt::UserRole).toString() == key) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Space on the list's current item toggles it, as a user checks a box from the keyboard.
+void toggleRow(QListWidget* list, int row) {
+    list->setFocus();
+    list->setCurrentRow(row);
+    QTest::keyClick(list->viewport(), Qt::Key_Space);
+}
+
+class SupplyImpedancePanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        panel_.resize(900, 520);
+        panel_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel_));
+    }
+    bool redrawnAfter(int count) {
+        return QTest::qWaitFor([&] { return panel_.redrawCount() > count; });
+    }
+    SupplyImpedancePanel panel_;
+};
+
+TEST_F(SupplyImpedancePanelTest, ShowsEveryNodeByNameAndItsPeak) {
+    const SupplyCircuit circuit = capacitorInputTwoNodes();
+    panel_.setCircuit(circuit);
+    ASSERT_TRUE(redrawnAfter(0));
+    const SupplyAnalysis analysis = analyseSupply(circuit);
+    ASSERT_EQ(panel_.curves().size(), 3U);
+    EXPECT_EQ(panel_.chart()->xScale(), ChartScale::Logarithmic);
+    ASSERT_EQ(panel_.nodeList()->count(), 3);
+    const std::vector<NodeImpedanceCurve> expected = nodeImpedances(analysis);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QString node = QString::fromStdString(analysis.nodes[i].node);
+        EXPECT_TRUE(panel_.curves()[i].title.contains(node));
+        EXPECT_EQ(panel_.curves()[i].y, expected[i].impedance);
+        EXPECT_TRUE(panel_.nodeList()->item(static_cast<int>(i))->text().startsWith(node));
+    }
+
+    // The pointer over the plot reads every node at its frequency.
+    const QPointF at = panel_.chart()->positionOf(100.0, panel_.curves()[1].y[100], 1);
+    QTest::mouseMove(panel_.chart()->plotWidget(), at.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel_.readoutLabel()->text().isEmpty(); }));
+    EXPECT_TRUE(panel_.readoutLabel()->text().contains(text("|Z| B2")));
+    savePicture(panel_, "supply_impedance_panel.png");
+}
+
+TEST_F(SupplyImpedancePanelTest, ANodeTakenOffStaysOffAcrossEdits) {
+    SupplyCircuit circuit = capacitorInputTwoNodes();
+    panel_.setCircuit(circuit);
+    ASSERT_TRUE(redrawnAfter(0));
+    int count = panel_.redrawCount();
+    toggleRow(panel_.nodeList(), 0);
+    ASSERT_TRUE(redrawnAfter(count));
+    ASSERT_EQ(panel_.curves().size(), 2U);
+    EXPECT_FALSE(panel_.nodeShown(QStringLiteral("B1")));
+
+    circuit.chain[1].value = 8.0;
+    count = panel_.redrawCount();
+    panel_.setCircuit(circuit);
+    ASSERT_TRUE(redrawnAfter(count));
+    EXPECT_EQ(panel_.curves().size(), 2U);
+    EXPECT_EQ(panel_.nodeList()->item(0)->checkState(), Qt::Unchecked);
+    count = panel_.redrawCount();
+    toggleRow(panel_.nodeList(), 0);
+    ASSERT_TRUE(redrawnAfter(count));
+    EXPECT_EQ(panel_.curves().size(), 3U);
+}
+
+TEST_F(SupplyImpedancePanelTest, ABurstOfEditsIsDrawnOnceAndAFaultSaysSo) {
+    SupplyCircuit circuit = capacitorInputTwoNodes();
+    const int before = panel_.redrawCount();
+    for (const double inductance : {1.0, 2.0, 3.0, 4.0, 5.0}) {
+        circuit.chain[1].value = inductance;
+        panel_.setCircuit(circuit);
+    }
+    ASSERT_TRUE(redrawnAfter(before));
+    test::flushEvents();
+    EXPECT_EQ(panel_.redrawCount(), before + 1);
+    EXPECT_EQ(panel_.impedances().at(1).impedance,
+              nodeImpedances(analyseSupply(circuit)).at(1).impedance);
+
+    circuit.chain[1].value = -1.0;
+    panel_.setCircuit(circuit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.messageLabel()->isVisible(); }));
+    EXPECT_TRUE(panel_.curves().empty());
+    EXPECT_EQ(panel_.chart()->curveCount(), 0);
+    circuit.chain[1].value = 5.0;
+    panel_.setCircuit(circuit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel_.messageLabel()->isVisible(); }));
+    EXPECT_EQ(panel_.curves().size(), 3U);
+}
+
+class SupplyCurvesPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        panel_.resize(1000, 560);
+        panel_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel_));
+        panel_.setCircuit(circuit_);
+        ASSERT_TRUE(redrawnAfter(0));
+    }
+    bool redrawnAfter(int count) {
+        return QTest::qWaitFor([&] { return panel_.redrawCount() > count; });
+    }
+    SupplyCircuit circuit_ = capacitorInputTwoNodes();
+    SupplyCurvesPanel panel_;
+};
+
+TEST_F(SupplyCurvesPanelTest, OpensOnTheFirstCapacitorAroundItsValue) {
+    EXPECT_EQ(panel_.selectedInput(), QStringLiteral("C1.value"));
+    EXPECT_EQ(panel_.fromEdit()->text(), QStringLiteral("10"));
+    EXPECT_EQ(panel_.toEdit()->text(), QStringLiteral("160"));
+    EXPECT_TRUE(panel_.logarithmicBox()->isChecked());
+    ASSERT_EQ(panel_.curves().size(), 2U);
+    EXPECT_EQ(panel_.curves()[0].title, text("B3: Uo, В"));
+    const std::vector<ChainResultRef> results = {{ChainResult::DcVoltage, "B3"},
+                                                 {ChainResult::RipplePeakToPeak, "B3"}};
+    const ChainSweep expected = sweepChain(circuit_, {ChainInputKind::ElementValue, "C1"},
+                                           {10.0, 160.0, 50, SweepScale::Logarithmic}, results);
+    ASSERT_EQ(panel_.curves()[0].y.size(), expected.rows.size());
+    for (std::size_t i = 0; i < expected.rows.size(); ++i) {
+        EXPECT_EQ(panel_.curves()[0].y[i], expected.rows[i].results[0]);
+        EXPECT_EQ(panel_.curves()[1].y[i], expected.rows[i].results[1]);
+    }
+    // The current design is marked where the analysis puts it.
+    EXPECT_DOUBLE_EQ(panel_.curves()[0].markerX, 40.0);
+    EXPECT_EQ(panel_.curves()[0].markerY, analyseSupply(circuit_).node("B3")->dcVoltage);
+    savePicture(panel_, "supply_curves_panel.png");
+}
+
+TEST_F(SupplyCurvesPanelTest, TypedRangesAndChosenResultsAreSwept) {
+    int count = panel_.redrawCount();
+    typeInto(panel_.toEdit(), QStringLiteral("200"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return panel_.redrawCount() > count && !panel_.sweep().rows.empty() &&
+               panel_.sweep().rows.back().value == 200.0;
+    }));
+    count = panel_.redrawCount();
+    const int row = rowOf(panel_.resultList(), QStringLiteral("L1.peakCurrent"));
+    ASSERT_GE(row, 0);
+    toggleRow(panel_.resultList(), row);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.curves().size() == 3; }));
+    EXPECT_EQ(panel_.curves()[2].title, text("L1: I наиб., мА"));
+
+    // The choice of input goes through the box as the user makes it: the half-winding's
+    // voltage, around its value.
+    panel_.inputBox()->setFocus();
+    const int input = panel_.inputBox()->findData(QStringLiteral("halfWindingVoltage"));
+    ASSERT_GE(input, 0);
+    while (panel_.inputBox()->currentIndex() != input) {
+        QTest::keyClick(panel_.inputBox(),
+                        panel_.inputBox()->currentIndex() < input ? Qt::Key_Down : Qt::Key_Up);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.toEdit()->text() == QStringLiteral("1440"); }));
+    EXPECT_EQ(panel_.fromEdit()->text(), QStringLiteral("90"));
+    EXPECT_EQ(panel_.chart()->xScale(), ChartScale::Logarithmic);
+}
+
+TEST_F(SupplyCurvesPanelTest, ABadRangeSaysWhatIsWrongAndPlotsNothing) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* points;
+        SweepRangeError error;
+    };
+    const Case cases[] = {
+        {"10", "abc", "50", SweepRangeError::NonFiniteBound},
+        {"10", "160", "1", SweepRangeError::PointCount},
+        {"160", "10", "50", SweepRangeError::FromNotBelowTo},
+        {"0", "10", "50", SweepRangeError::NonPositiveLogBound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        typeInto(panel_.fromEdit(), text(c.from));
+        typeInto(panel_.toEdit(), text(c.to));
+        typeInto(panel_.pointsEdit(), text(c.points));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return panel_.messageLabel()->text() == coreWord(sweepRangeErrorText(c.error));
+        }));
+        EXPECT_TRUE(panel_.messageLabel()->isVisible());
+        EXPECT_TRUE(panel_.curves().empty());
+        EXPECT_FALSE(panel_.csvButton()->isEnabled());
+    }
+    typeInto(panel_.fromEdit(), QStringLiteral("10"));
+    typeInto(panel_.toEdit(), QStringLiteral("160"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel_.messageLabel()->isVisible(); }));
+    EXPECT_EQ(panel_.curves().size(), 2U);
+    EXPECT_TRUE(panel_.csvButton()->isEnabled());
+}
+
+TEST_F(SupplyCurvesPanelTest, ExportsTheTableTheCoreWrites) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    panel_.setSavePathAsker([&](QWidget*, const QString&, const QString&) {
+        return folder.filePath(QStringLiteral("curves"));
+    });
+    QTest::mouseClick(panel_.csvButton(), Qt::LeftButton);
+    QFile file(folder.filePath(QStringLiteral("curves.csv")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file.exists(); }));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), chainSweepCsv(panel_.sweep(), [](const char* w) {
+                  return coreWord(w).toStdString();
+              }));
+    EXPECT_EQ(panel_.csv().substr(0, 12), "\"C1, мкФ\"");
+}
+
+TEST_F(SupplyCurvesPanelTest, EditingTheChainKeepsTheChoiceWhereItStillMeansSomething) {
+    typeInto(panel_.toEdit(), QStringLiteral("100"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.sweep().rows.back().value == 100.0; }));
+    circuit_.chain[0].value = 47e-6;
+    int count = panel_.redrawCount();
+    panel_.setCircuit(circuit_);
+    ASSERT_TRUE(redrawnAfter(count));
+    EXPECT_EQ(panel_.toEdit()->text(), QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(panel_.curves()[0].markerX, 47.0);
+
+    // Without its capacitor the chain offers no C1: the panel takes the first capacitor left
+    // and the results it can still read.
+    SupplyCircuit chokeInput = circuit_;
+    chokeInput.chain.erase(chokeInput.chain.begin());
+    count = panel_.redrawCount();
+    panel_.setCircuit(chokeInput);
+    ASSERT_TRUE(redrawnAfter(count));
+    EXPECT_EQ(panel_.selectedInput(), QStringLiteral("C2.value"));
+    EXPECT_EQ(panel_.curves().size(), 2U);
+    EXPECT_TRUE(panel_.message().isEmpty());
+}
+
+}  // namespace
+}  // namespace kivet

@@ -136,6 +136,12 @@ std::vector<NodeImpedanceCurve> nodeImpedances(const SupplyAnalysis& analysis,
             }
             push(frequencies[n], scan[n].impedance);
         }
+        for (std::size_t i = 1; i + 1 < curve.impedance.size(); ++i) {
+            if (curve.impedance[i] > curve.impedance[i - 1] &&
+                curve.impedance[i] >= curve.impedance[i + 1]) {
+                curve.resonances.push_back(i);
+            }
+        }
         const auto top = std::max_element(curve.impedance.begin(), curve.impedance.end());
         curve.peak = *top;
         curve.peakFrequency =

@@ -24,8 +24,11 @@ struct NodeImpedanceCurve {
     std::string node;
     std::vector<double> frequency;  // Hz, ascending, the band's ends included
     std::vector<double> impedance;  // ohm, |Z|
-    double peakFrequency = 0.0;     // Hz, where the curve is highest
+    double peakFrequency = 0.0;     // Hz, where the curve is highest (a band's end, maybe)
     double peak = 0.0;              // ohm
+    // Indices of the curve's peaks inside the band, ascending: the resonances a load current
+    // must keep away from. A node that rises towards DC and falls after has none.
+    std::vector<std::size_t> resonances;
 };
 
 // The band's fault, checked in the order of the enum.

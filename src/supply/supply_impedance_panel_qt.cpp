@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "supply/circuit_analysis.h"
 #include "ui/chart_canvas_qt.h"
@@ -45,12 +46,12 @@ SupplyImpedancePanel::SupplyImpedancePanel(QWidget* parent)
 
     nodeList_->setToolTip(
         tr("Отмеченные узлы показаны на графике; у каждого узла — его "
-           "наибольшее выходное сопротивление и частота, где оно достигается"));
+           "наибольший пик выходного сопротивления и его частота"));
     nodeList_->setMinimumWidth(
         fontMetrics().horizontalAdvance(QStringLiteral("B+1: 0000 Ом, 00.00 Гц")));
 
     auto* side = new QVBoxLayout;
-    side->addWidget(new QLabel(tr("Узлы (наибольшее |Z|):"), this));
+    side->addWidget(new QLabel(tr("Узлы и их резонансы:"), this));
     side->addWidget(nodeList_, 1);
     side->addWidget(resetViewButton_);
 
@@ -138,10 +139,18 @@ void SupplyImpedancePanel::plot() {
         const QString name = QString::fromStdString(node.node);
         // The node's place in the chain: a node keeps its colour whichever others are shown.
         const QColor color = curveColor(i);
-        auto* item = new QListWidgetItem(
-            swatch(color),
-            tr("%1: %2 Ом, %3 Гц").arg(name, chartText(node.peak), chartText(node.peakFrequency)),
-            nodeList_);
+        // The highest resonance names the node: a rise towards DC is no frequency to avoid.
+        std::optional<std::size_t> resonance;
+        for (const std::size_t at : node.resonances) {
+            if (!resonance || node.impedance[at] > node.impedance[*resonance]) {
+                resonance = at;
+            }
+        }
+        const QString peak = resonance ? tr("%1: %2 Ом на %3 Гц")
+                                             .arg(name, chartText(node.impedance[*resonance]),
+                                                  chartText(node.frequency[*resonance]))
+                                       : tr("%1: без резонанса").arg(name);
+        auto* item = new QListWidgetItem(swatch(color), peak, nodeList_);
         item->setData(Qt::UserRole, name);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(nodeShown(name) ? Qt::Checked : Qt::Unchecked);
@@ -153,8 +162,10 @@ void SupplyImpedancePanel::plot() {
         curve.color = color;
         curve.x = node.frequency;
         curve.y = node.impedance;
-        curve.markerX = node.peakFrequency;
-        curve.markerY = node.peak;
+        if (resonance) {
+            curve.markerX = node.frequency[*resonance];
+            curve.markerY = node.impedance[*resonance];
+        }
         curves_.push_back(std::move(curve));
     }
     if (keepRow >= 0 && keepRow < nodeList_->count()) {

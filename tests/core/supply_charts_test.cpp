@@ -123,6 +123,8 @@ TEST(NodeImpedances, AResonanceIsFoundExactlyBetweenSparsePoints) {
         }
         EXPECT_TRUE(holdsTablePeak);
         EXPECT_GE(node->peak, table.impedancePeak);
+        ASSERT_EQ(node->resonances.size(), 1U);
+        EXPECT_EQ(node->frequency[node->resonances[0]], node->peakFrequency);
     }
 }
 
@@ -157,6 +159,11 @@ TEST(NodeImpedances, EveryPeakOfANodeIsRefined) {
         }
         EXPECT_GE(plotted, dense * (1.0 - 1e-12));
     }
+    // Both, and nothing else, are named as the node's resonances.
+    ASSERT_EQ(curve.resonances.size(), 2U);
+    EXPECT_NEAR(curve.frequency[curve.resonances[0]], 1.0 / (2.0 * kPi * std::sqrt(10.0 * 110e-6)),
+                0.05 * 15.0);
+    EXPECT_GT(curve.frequency[curve.resonances[1]], 400.0);
 }
 
 TEST(NodeImpedances, ABadBandOrABadSupplyGivesNoCurves) {

@@ -21,6 +21,7 @@
 #include "supply/node_impedance.h"
 #include "supply/supply_curves_panel_qt.h"
 #include "supply/supply_impedance_panel_qt.h"
+#include "ui/chart_canvas_qt.h"
 #include "ui/language_qt.h"
 #include "ui_test_support.h"
 
@@ -83,6 +84,12 @@ TEST_F(SupplyImpedancePanelTest, ShowsEveryNodeByNameAndItsPeak) {
         EXPECT_EQ(panel_.curves()[i].y, expected[i].impedance);
         EXPECT_TRUE(panel_.nodeList()->item(static_cast<int>(i))->text().startsWith(node));
     }
+    // B1's L-C resonance is what its entry names and its curve marks, not the rise towards DC.
+    const NodeImpedanceCurve& b1 = expected[0];
+    ASSERT_EQ(b1.resonances.size(), 1U);
+    EXPECT_EQ(panel_.curves()[0].markerX, b1.frequency[b1.resonances[0]]);
+    EXPECT_TRUE(
+        panel_.nodeList()->item(0)->text().contains(chartText(b1.frequency[b1.resonances[0]])));
 
     // The pointer over the plot reads every node at its frequency.
     const QPointF at = panel_.chart()->positionOf(100.0, panel_.curves()[1].y[100], 1);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -279,6 +280,59 @@ TEST_F(SupplyCurvesPanelTest, EditingTheChainKeepsTheChoiceWhereItStillMeansSome
     EXPECT_EQ(panel_.selectedInput(), QStringLiteral("C2.value"));
     EXPECT_EQ(panel_.curves().size(), 2U);
     EXPECT_TRUE(panel_.message().isEmpty());
+}
+
+// Under English nothing of either panel is left in Russian: its own texts, the core's words
+// of the inputs and results, the axes and the legend.
+TEST(SupplyChartPanelsInEnglish, SpeakEnglish) {
+    useLanguage(Language::English);
+    {
+        SupplyImpedancePanel impedance;
+        SupplyCurvesPanel curves;
+        impedance.resize(900, 520);
+        curves.resize(1000, 560);
+        for (QWidget* panel : {static_cast<QWidget*>(&impedance), static_cast<QWidget*>(&curves)}) {
+            panel->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        }
+        impedance.setCircuit(capacitorInputTwoNodes());
+        curves.setCircuit(capacitorInputTwoNodes());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return impedance.redrawCount() > 0 && curves.redrawCount() > 0; }));
+        std::vector<QString> shown;
+        for (QWidget* panel : {static_cast<QWidget*>(&impedance), static_cast<QWidget*>(&curves)}) {
+            for (const QLabel* label : panel->findChildren<QLabel*>()) {
+                shown.push_back(label->text());
+            }
+            for (const QAbstractButton* button : panel->findChildren<QAbstractButton*>()) {
+                shown.push_back(button->text());
+                shown.push_back(button->toolTip());
+            }
+            for (const QListWidget* list : panel->findChildren<QListWidget*>()) {
+                for (int i = 0; i < list->count(); ++i) {
+                    shown.push_back(list->item(i)->text());
+                    shown.push_back(list->item(i)->toolTip());
+                }
+                shown.push_back(list->toolTip());
+            }
+        }
+        for (int i = 0; i < curves.inputBox()->count(); ++i) {
+            shown.push_back(curves.inputBox()->itemText(i));
+        }
+        for (const std::vector<ChartCurve>* plotted : {&impedance.curves(), &curves.curves()}) {
+            for (const ChartCurve& curve : *plotted) {
+                shown.push_back(curve.title);
+            }
+        }
+        shown.push_back(QString::fromStdString(curves.csv()));
+        for (const QString& words : shown) {
+            EXPECT_FALSE(test::hasCyrillic(words)) << words.toStdString();
+        }
+        EXPECT_EQ(curves.curves().at(0).title, QStringLiteral("B3: Uo, V"));
+        savePicture(impedance, "supply_impedance_panel_en.png");
+        savePicture(curves, "supply_curves_panel_en.png");
+    }
+    useLanguage(Language::Russian);
 }
 
 }  // namespace

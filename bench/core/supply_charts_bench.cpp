@@ -13,18 +13,18 @@ namespace {
 
 // What the impedance panel computes on a keystroke once the analysis is there: every node's
 // |Z| over 1 Hz to 10 kHz with its peaks refined.
-void BM_SixSectionNodeImpedances(benchmark::State& benchState) {
+void BM_SupplyChartsNodeImpedances(benchmark::State& benchState) {
     const SupplyAnalysis analysis = analyseSupply(sixSections(RectifierModelKind::ValveLaw));
     for (auto _ : benchState) {
         std::vector<NodeImpedanceCurve> curves = nodeImpedances(analysis);
         benchmark::DoNotOptimize(curves);
     }
 }
-BENCHMARK(BM_SixSectionNodeImpedances)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SupplyChartsNodeImpedances)->Unit(benchmark::kMicrosecond);
 
 // A 50-point design curve of the six-section chain, the first capacitor stepped and four
 // results read, on one worker and on one per hardware thread (0).
-void BM_SixSectionSweep50(benchmark::State& benchState) {
+void BM_SupplyChartsSweep50(benchmark::State& benchState) {
     const SupplyCircuit circuit = sixSections(RectifierModelKind::ValveLaw);
     const std::vector<ChainResultRef> results = {{ChainResult::DcVoltage, "B2"},
                                                  {ChainResult::RipplePeakToPeak, "B7"},
@@ -38,7 +38,7 @@ void BM_SixSectionSweep50(benchmark::State& benchState) {
         benchmark::DoNotOptimize(sweep);
     }
 }
-BENCHMARK(BM_SixSectionSweep50)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SupplyChartsSweep50)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kivet

@@ -326,7 +326,18 @@ void SupplyCurvesPanel::showResult(const QString& resultKey, bool shown) {
 }
 
 void SupplyCurvesPanel::scheduleRedraw() {
+    if (!isVisible()) {
+        stale_ = true;
+        return;
+    }
     redrawTimer_->start();
+}
+
+void SupplyCurvesPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (stale_) {
+        redraw();
+    }
 }
 
 SweepRange SupplyCurvesPanel::typedRange() const {
@@ -375,6 +386,7 @@ QString SupplyCurvesPanel::message() const {
 
 void SupplyCurvesPanel::redraw() {
     redrawTimer_->stop();
+    stale_ = false;
     ++redrawCount_;
     curves_.clear();
     std::vector<ChartBand> bands;

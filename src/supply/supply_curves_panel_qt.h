@@ -70,6 +70,9 @@ public:
     QLabel* messageLabel() const { return messageLabel_; }
     ChartView* chart() const { return chart_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void scheduleRedraw();
     void fillChoices();
@@ -85,6 +88,9 @@ private:
     QString plottedAxis_;
     std::vector<QString> shownResults_;
     int redrawCount_ = 0;
+    // Set while the panel is hidden (another tab of its window) and the circuit has changed: it
+    // redraws when shown again rather than on every edit nobody sees.
+    bool stale_ = false;
     bool filling_ = false;
     SavePathAsker askSavePath_;
 

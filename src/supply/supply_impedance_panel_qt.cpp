@@ -89,7 +89,18 @@ void SupplyImpedancePanel::setCircuit(const SupplyCircuit& circuit) {
 }
 
 void SupplyImpedancePanel::scheduleRedraw() {
+    if (!isVisible()) {
+        stale_ = true;
+        return;
+    }
     redrawTimer_->start();
+}
+
+void SupplyImpedancePanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (stale_) {
+        redraw();
+    }
 }
 
 void SupplyImpedancePanel::showNode(const QString& node, bool shown) {
@@ -111,6 +122,7 @@ bool SupplyImpedancePanel::nodeShown(const QString& node) const {
 
 void SupplyImpedancePanel::redraw() {
     redrawTimer_->stop();
+    stale_ = false;
     ++redrawCount_;
     impedances_.clear();
     QString message;

@@ -50,6 +50,9 @@ public:
     QPushButton* resetViewButton() const { return resetViewButton_; }
     ChartView* chart() const { return chart_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void scheduleRedraw();
     void plot();
@@ -60,6 +63,9 @@ private:
     std::vector<ChartCurve> curves_;
     std::vector<QString> hiddenNodes_;
     int redrawCount_ = 0;
+    // Set while the panel is hidden (another tab of its window) and the circuit has changed: it
+    // redraws when shown again rather than on every edit nobody sees.
+    bool stale_ = false;
     std::optional<std::pair<double, double>> fittedView_;
     bool filling_ = false;
 

@@ -146,6 +146,30 @@ TEST_F(SupplyImpedancePanelTest, ABurstOfEditsIsDrawnOnceAndAFaultSaysSo) {
     EXPECT_EQ(panel_.curves().size(), 3U);
 }
 
+// A panel on a tab not shown sweeps nothing until it shows, and then the circuit it has last.
+TEST(SupplyChartPanelsHidden, RedrawWhenShownWithTheLastCircuit) {
+    SupplyImpedancePanel impedance;
+    SupplyCurvesPanel curves;
+    SupplyCircuit circuit = capacitorInputTwoNodes();
+    for (const double inductance : {2.0, 3.0}) {
+        circuit.chain[1].value = inductance;
+        impedance.setCircuit(circuit);
+        curves.setCircuit(circuit);
+    }
+    test::flushEvents();
+    EXPECT_EQ(impedance.redrawCount(), 0);
+    EXPECT_EQ(curves.redrawCount(), 0);
+    impedance.show();
+    curves.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&curves));
+    test::flushEvents();
+    EXPECT_EQ(impedance.redrawCount(), 1);
+    EXPECT_EQ(curves.redrawCount(), 1);
+    EXPECT_EQ(impedance.impedances().at(1).impedance,
+              nodeImpedances(analyseSupply(circuit)).at(1).impedance);
+    EXPECT_EQ(curves.curves().size(), 2U);
+}
+
 class SupplyCurvesPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {

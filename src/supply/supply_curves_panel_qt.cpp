@@ -325,6 +325,11 @@ void SupplyCurvesPanel::showResult(const QString& resultKey, bool shown) {
     scheduleRedraw();
 }
 
+void SupplyCurvesPanel::setAnalysisOptions(const AnalysisOptions& options) {
+    options_ = options;
+    scheduleRedraw();
+}
+
 void SupplyCurvesPanel::scheduleRedraw() {
     if (!isVisible()) {
         stale_ = true;
@@ -396,8 +401,9 @@ void SupplyCurvesPanel::redraw() {
         const SweepRange range = typedRange();
         const std::vector<ChainResultRef> results = chosenResults();
         // One worker per core: fifty analyses of a long chain fit a frame only so.
-        sweep_ = sweepChain(circuit_, *input, range, results, {}, 0);
-        const std::optional<ChainSweepRow> design = chainDesignRow(circuit_, *input, results);
+        sweep_ = sweepChain(circuit_, *input, range, results, options_, 0);
+        const std::optional<ChainSweepRow> design =
+            chainDesignRow(circuit_, *input, results, options_);
         const std::vector<ChainResultRef> offered = offeredResults(circuit_);
         for (std::size_t k = 0; k < sweep_.results.size() && sweep_.problems.empty(); ++k) {
             ChartCurve curve;

@@ -34,6 +34,9 @@ public:
     ~SupplyCurvesPanel() override;
 
     void setCircuit(const SupplyCircuit& circuit);
+    // The window's own analysis options (the loads' harmonic frequency, which the swing is
+    // read at); the analysis' defaults until then.
+    void setAnalysisOptions(const AnalysisOptions& options);
     // Sweeps and redraws now.
     void redraw();
     int redrawCount() const { return redrawCount_; }
@@ -81,6 +84,7 @@ private:
     QString problemText(const ChainSweepProblem& problem) const;
 
     SupplyCircuit circuit_;
+    AnalysisOptions options_;
     bool hasCircuit_ = false;
     ChainSweep sweep_;
     std::vector<ChartCurve> curves_;

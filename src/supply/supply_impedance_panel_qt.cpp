@@ -88,6 +88,11 @@ void SupplyImpedancePanel::setCircuit(const SupplyCircuit& circuit) {
     scheduleRedraw();
 }
 
+void SupplyImpedancePanel::setAnalysisOptions(const AnalysisOptions& options) {
+    options_ = options;
+    scheduleRedraw();
+}
+
 void SupplyImpedancePanel::scheduleRedraw() {
     if (!isVisible()) {
         stale_ = true;
@@ -127,7 +132,7 @@ void SupplyImpedancePanel::redraw() {
     impedances_.clear();
     QString message;
     if (hasCircuit_) {
-        const SupplyAnalysis analysis = analyseSupply(circuit_);
+        const SupplyAnalysis analysis = analyseSupply(circuit_, options_);
         if (!analysis.problems.empty()) {
             message = tr("Схема содержит ошибки: выходное сопротивление не рассчитано");
         } else if (analysis.nodes.empty()) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "supply/circuit_analysis.h"
 #include "supply/node_impedance.h"
 #include "supply/supply_circuit.h"
 #include "ui/chart_view_qt.h"
@@ -30,6 +31,9 @@ public:
     ~SupplyImpedancePanel() override;
 
     void setCircuit(const SupplyCircuit& circuit);
+    // The window's own analysis options (the loads' harmonic frequency, which the swing is
+    // read at); the analysis' defaults until then.
+    void setAnalysisOptions(const AnalysisOptions& options);
     // Analyses and redraws now.
     void redraw();
     int redrawCount() const { return redrawCount_; }
@@ -58,6 +62,7 @@ private:
     void plot();
 
     SupplyCircuit circuit_;
+    AnalysisOptions options_;
     bool hasCircuit_ = false;
     std::vector<NodeImpedanceCurve> impedances_;
     std::vector<ChartCurve> curves_;

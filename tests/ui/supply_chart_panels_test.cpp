@@ -236,6 +236,27 @@ TEST_F(SupplyCurvesPanelTest, TypedRangesAndChosenResultsAreSwept) {
     EXPECT_EQ(panel_.chart()->xScale(), ChartScale::Logarithmic);
 }
 
+// The swing a load's harmonic makes is read at the window's harmonic frequency.
+TEST_F(SupplyCurvesPanelTest, TheWindowsAnalysisOptionsHold) {
+    AnalysisOptions options;
+    options.harmonicFrequency = 15.0;
+    panel_.setAnalysisOptions(options);
+    panel_.showResult(QStringLiteral("B2.loadSwing"), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.curves().size() == 3; }));
+    const ChainSweep expected = sweepChain(circuit_, {ChainInputKind::ElementValue, "C1"},
+                                           {10.0, 160.0, 50, SweepScale::Logarithmic},
+                                           {{ChainResult::LoadSwing, "B2"}}, options);
+    const ChainSweep atTenHertz =
+        sweepChain(circuit_, {ChainInputKind::ElementValue, "C1"},
+                   {10.0, 160.0, 50, SweepScale::Logarithmic}, {{ChainResult::LoadSwing, "B2"}});
+    const ChartCurve& swing = panel_.curves()[0];  // B2's results come before B3's
+    ASSERT_EQ(swing.title, text("B2: I1·|Z|, В"));
+    for (std::size_t i = 0; i < expected.rows.size(); ++i) {
+        EXPECT_EQ(swing.y[i], expected.rows[i].results[0]);
+    }
+    EXPECT_NE(swing.y[0], atTenHertz.rows[0].results[0]);
+}
+
 TEST_F(SupplyCurvesPanelTest, ABadRangeSaysWhatIsWrongAndPlotsNothing) {
     struct Case {
         const char* from;

@@ -2616,8 +2616,8 @@
         <translation>%1: no resonance</translation>
     </message>
     <message>
-        <source>|Z| %1, Ом</source>
-        <translation>|Z| %1, Ω</translation>
+        <source>|Z|, Ом</source>
+        <translation>|Z|, Ω</translation>
     </message>
 </context>
 </TS>

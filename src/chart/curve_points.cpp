@@ -18,15 +18,17 @@ std::ptrdiff_t offset(std::size_t index) {
 
 }  // namespace
 
-CurvePieces splitCurve(std::span<const double> x, std::span<const double> y, AxisScale scale) {
+CurvePieces splitCurve(std::span<const double> x, std::span<const double> y, AxisScale scale,
+                       AxisScale yScale) {
     const bool logarithmic = scale == AxisScale::Logarithmic;
+    const bool logarithmicY = yScale == AxisScale::Logarithmic;
     const std::size_t count = std::min(x.size(), y.size());
     CurvePieces result;
     double previousX = -std::numeric_limits<double>::infinity();
     std::size_t begin = 0;
     for (std::size_t k = 0; k <= count; ++k) {
-        const bool drawable =
-            k < count && std::isfinite(x[k]) && std::isfinite(y[k]) && (!logarithmic || x[k] > 0.0);
+        const bool drawable = k < count && std::isfinite(x[k]) && std::isfinite(y[k]) &&
+                              (!logarithmic || x[k] > 0.0) && (!logarithmicY || y[k] > 0.0);
         if (drawable) {
             if (x[k] < previousX) {
                 result.ascending = false;

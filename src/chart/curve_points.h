@@ -23,8 +23,10 @@ struct CurvePieces {
     bool ascending = true;  // x never decreases over the drawable points
 };
 
-// x pairs with y by index; the shorter of the two counts.
-CurvePieces splitCurve(std::span<const double> x, std::span<const double> y, AxisScale scale);
+// x pairs with y by index; the shorter of the two counts. On a logarithmic vertical axis
+// (`yScale`) a point whose y is not positive cannot be drawn either.
+CurvePieces splitCurve(std::span<const double> x, std::span<const double> y, AxisScale scale,
+                       AxisScale yScale = AxisScale::Linear);
 
 // Where a value lies along the axis as drawn: the value itself, or its decimal logarithm
 // (NaN for a value that is not positive).

@@ -35,6 +35,8 @@ SupplyImpedancePanel::SupplyImpedancePanel(QWidget* parent)
       chart_(new ChartView(this)),
       redrawTimer_(new QTimer(this)) {
     chart_->setXAxis(tr("f, Гц"), ChartScale::Logarithmic);
+    // One axis for every node: the nodes compare by height.
+    chart_->setSharedYAxis(tr("|Z|, Ом"));
     chart_->setMinimumSize(420, 280);
     resetViewButton_->setAutoDefault(false);
 
@@ -175,8 +177,11 @@ void SupplyImpedancePanel::plot() {
             continue;
         }
         ChartCurve curve;
-        curve.title = tr("|Z| %1, Ом").arg(name);
+        // The legend and the read-out name the node; the shared axis says what is plotted.
+        curve.title = name;
         curve.color = color;
+        // |Z| spans decades between a resonance and the band's end.
+        curve.yScale = ChartScale::Logarithmic;
         curve.x = node.frequency;
         curve.y = node.impedance;
         if (resonance) {

@@ -81,7 +81,7 @@ TEST_F(SupplyImpedancePanelTest, ShowsEveryNodeByNameAndItsPeak) {
     const std::vector<NodeImpedanceCurve> expected = nodeImpedances(analysis);
     for (std::size_t i = 0; i < 3; ++i) {
         const QString node = QString::fromStdString(analysis.nodes[i].node);
-        EXPECT_TRUE(panel_.curves()[i].title.contains(node));
+        EXPECT_EQ(panel_.curves()[i].title, node);
         EXPECT_EQ(panel_.curves()[i].y, expected[i].impedance);
         EXPECT_TRUE(panel_.nodeList()->item(static_cast<int>(i))->text().startsWith(node));
     }
@@ -96,7 +96,9 @@ TEST_F(SupplyImpedancePanelTest, ShowsEveryNodeByNameAndItsPeak) {
     const QPointF at = panel_.chart()->positionOf(100.0, panel_.curves()[1].y[100], 1);
     QTest::mouseMove(panel_.chart()->plotWidget(), at.toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel_.readoutLabel()->text().isEmpty(); }));
-    EXPECT_TRUE(panel_.readoutLabel()->text().contains(text("|Z| B2")));
+    EXPECT_TRUE(panel_.readoutLabel()->text().contains(text("B2: ")));
+    // One vertical scale for all: every node's curve on the same axis range.
+    EXPECT_EQ(panel_.chart()->yRange(0), panel_.chart()->yRange(2));
     savePicture(panel_, "supply_impedance_panel.png");
 }
 
@@ -370,6 +372,7 @@ TEST(SupplyChartPanelsInEnglish, SpeakEnglish) {
             }
         }
         shown.push_back(QString::fromStdString(curves.csv()));
+        shown.push_back(impedance.chart()->sharedYAxis());
         for (const QString& words : shown) {
             EXPECT_FALSE(test::hasCyrillic(words)) << words.toStdString();
         }

@@ -120,7 +120,7 @@ void thinPiece(std::span<const double> x, std::span<const double> y, PointRange 
 }
 
 double curveValueAt(std::span<const double> x, std::span<const double> y, const CurvePieces& pieces,
-                    double at, AxisScale scale) {
+                    double at, AxisScale scale, AxisScale yScale) {
     const double t = axisPosition(at, scale);
     if (!pieces.ascending) {
         double value = kNaN;
@@ -149,7 +149,13 @@ double curveValueAt(std::span<const double> x, std::span<const double> y, const 
         }
         const double ta = axisPosition(x[left], scale);
         const double tb = axisPosition(x[after], scale);
-        return y[left] + (y[after] - y[left]) * ((t - ta) / (tb - ta));
+        const double share = (t - ta) / (tb - ta);
+        if (yScale == AxisScale::Logarithmic) {
+            // The straight line drawn between two points of a logarithmic axis.
+            const double ya = std::log10(y[left]);
+            return std::pow(10.0, ya + (std::log10(y[after]) - ya) * share);
+        }
+        return y[left] + (y[after] - y[left]) * share;
     }
     return kNaN;
 }

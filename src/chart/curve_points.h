@@ -60,7 +60,8 @@ void thinPiece(std::span<const double> x, std::span<const double> y, PointRange 
 // The curve at `at`, interpolated between its neighbouring points along the axis as drawn (in
 // the logarithm of x on a logarithmic axis); NaN outside the curve and in its gaps. A curve
 // whose x is not ascending gives its point nearest to `at` instead.
+// On a logarithmic vertical axis (`yScale`) the value between points follows the logarithm too.
 double curveValueAt(std::span<const double> x, std::span<const double> y, const CurvePieces& pieces,
-                    double at, AxisScale scale);
+                    double at, AxisScale scale, AxisScale yScale = AxisScale::Linear);
 
 }  // namespace kivet

@@ -479,7 +479,8 @@ std::vector<double> ChartView::valuesAt(double x) const {
     std::vector<double> values;
     values.reserve(curves_.size());
     for (const auto& curve : curves_) {
-        values.push_back(curveValueAt(curve->data.x, curve->data.y, curve->pieces, x, xScale_));
+        values.push_back(curveValueAt(curve->data.x, curve->data.y, curve->pieces, x, xScale_,
+                                      curve->data.yScale));
     }
     return values;
 }

@@ -179,6 +179,9 @@ TEST_F(ChartViewTest, ALogarithmicVerticalAxisDropsNonPositiveValuesAndSpacesDec
     EXPECT_NEAR(view_.positionOf(1.0, 10.0, 0).y() - view_.positionOf(1.0, 100.0, 0).y(), decade,
                 0.01);
 
+    // Between two points the read-out follows the line drawn: straight in the logarithm.
+    EXPECT_NEAR(view_.valuesAt(std::sqrt(10.0))[0], std::sqrt(1000.0 * 100.0), 1e-9);
+
     // The same curve on a linear axis again: every point drawn, one piece.
     curve.yScale = ChartScale::Linear;
     view_.setCurves({curve});

@@ -459,12 +459,16 @@ ChainSweep sweepChain(const SupplyCircuit& circuit, const ChainInput& input,
         run(0, values.size());
         return sweep;
     }
-    std::vector<std::jthread> threads;
-    threads.reserve(workers);
-    for (unsigned w = 0; w < workers; ++w) {
-        const std::size_t first = values.size() * w / workers;
-        const std::size_t last = values.size() * (w + 1) / workers;
-        threads.emplace_back(run, first, last);
+    {
+        // Joined at the end of this block, before the rows are handed out: a return moves them
+        // before the function's own locals are destroyed.
+        std::vector<std::jthread> threads;
+        threads.reserve(workers);
+        for (unsigned w = 0; w < workers; ++w) {
+            const std::size_t first = values.size() * w / workers;
+            const std::size_t last = values.size() * (w + 1) / workers;
+            threads.emplace_back(run, first, last);
+        }
     }
     return sweep;
 }

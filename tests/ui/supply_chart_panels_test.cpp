@@ -291,6 +291,45 @@ TEST_F(SupplyCurvesPanelTest, ABadRangeSaysWhatIsWrongAndPlotsNothing) {
     EXPECT_TRUE(panel_.csvButton()->isEnabled());
 }
 
+// Where the chain cannot be estimated, or the estimate is only a bound, the stretch says so.
+TEST_F(SupplyCurvesPanelTest, StretchesWithoutAnEstimateAreShadedAndSayWhy) {
+    SupplyCircuit chokeInput;
+    chokeInput.mains = {400.0, 50.0};
+    chokeInput.transformer.halfWinding.resistance = 10.0;
+    chokeInput.chain = {{ElementKind::SeriesInductor, "L1", "B1", 10.0, 20.0},
+                        {ElementKind::ShuntCapacitor, "C1", "B1", 100e-6, 0.0}};
+    chokeInput.loads = {{"OUT", "B1", 0.2, 0.0, std::nullopt, std::nullopt}};
+    panel_.setCircuit(chokeInput);
+    // The first chain's results are not this one's: none is left to plot until one is chosen.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel_.message().isEmpty(); }));
+    EXPECT_EQ(panel_.message(), QCoreApplication::translate("kivet::SupplyCurvesPanel",
+                                                            "Отметьте хотя бы один результат"));
+    panel_.showResult(QStringLiteral("B1.dcVoltage"), true);
+    panel_.selectInput(QStringLiteral("L1.value"));
+    panel_.logarithmicBox()->setChecked(false);
+    typeInto(panel_.fromEdit(), QStringLiteral("0"));
+    typeInto(panel_.toEdit(), QStringLiteral("10"));
+    typeInto(panel_.pointsEdit(), QStringLiteral("11"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel_.sweep().rows.size() == 11 && panel_.sweep().rows[0].value == 0.0; }));
+    const std::vector<ChainSweepRow>& rows = panel_.sweep().rows;
+    EXPECT_FALSE(rows[0].problems.empty());  // no choke at all
+    const auto cut = std::find_if(rows.begin(), rows.end(), [](const ChainSweepRow& row) {
+        return row.status == EstimateStatus::ChokeBelowCritical;
+    });
+    ASSERT_NE(cut, rows.end());
+    ASSERT_EQ(rows.back().status, EstimateStatus::Applies);
+    ChartView* chart = panel_.chart();
+    EXPECT_EQ(chart->bandToolTipAt(0.0),
+              QCoreApplication::translate("kivet::SupplyCurvesPanel",
+                                          "Схема с этим значением не рассчитывается"));
+    EXPECT_EQ(chart->bandToolTipAt(cut->value),
+              QCoreApplication::translate("kivet::SupplyCurvesPanel",
+                                          "Оценка здесь приближенная: ток первого дросселя "
+                                          "прерывается или выпрямитель не выходит на режим"));
+    EXPECT_TRUE(chart->bandToolTipAt(10.0).isEmpty());
+}
+
 TEST_F(SupplyCurvesPanelTest, ExportsTheTableTheCoreWrites) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

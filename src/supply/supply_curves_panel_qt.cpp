@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -247,30 +248,48 @@ void SupplyCurvesPanel::setCircuit(const SupplyCircuit& circuit) {
 
 void SupplyCurvesPanel::fillChoices() {
     filling_ = true;
-    inputBox_->clear();
+    // Most edits change a value, not the chain's parts: the lists then stay as they are, with
+    // the user's place in them.
+    QStringList inputs;
     for (const ChainInput& input : chainInputs(circuit_)) {
-        const std::optional<ChainInputQuantity> quantity = chainInputQuantity(circuit_, input);
-        inputBox_->addItem(QString::fromStdString(chainInputTitle(*quantity, shownWord)),
-                           key(input));
+        inputs.append(key(input));
+        inputs.append(QString::fromStdString(
+            chainInputTitle(*chainInputQuantity(circuit_, input), shownWord)));
+    }
+    if (inputs != listedInputs_) {
+        listedInputs_ = inputs;
+        inputBox_->clear();
+        for (qsizetype i = 0; i + 1 < inputs.size(); i += 2) {
+            inputBox_->addItem(inputs[i + 1], inputs[i]);
+        }
+        inputBox_->setMaxVisibleItems(std::min(inputBox_->count(), 30));
     }
     inputBox_->setCurrentIndex(std::max(0, inputBox_->findData(inputKey_)));
-    inputBox_->setMaxVisibleItems(std::min(inputBox_->count(), 30));
 
-    const int scroll = resultList_->currentRow();
-    resultList_->clear();
+    QStringList results;
     for (const ChainResultRef& result : offeredResults(circuit_)) {
-        auto* item = new QListWidgetItem(
-            QString::fromStdString(chainResultTitle(result, shownWord)), resultList_);
-        const QString name = key(result);
-        item->setData(Qt::UserRole, name);
-        item->setToolTip(coreWord(chainResultQuantity(result.result).shown.name));
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        const bool shown =
-            std::find(shownResults_.begin(), shownResults_.end(), name) != shownResults_.end();
-        item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+        results.append(key(result));
     }
-    if (scroll >= 0 && scroll < resultList_->count()) {
-        resultList_->setCurrentRow(scroll);
+    if (results != listedResults_) {
+        listedResults_ = results;
+        const int row = resultList_->currentRow();
+        const int scroll = resultList_->verticalScrollBar()->value();
+        resultList_->clear();
+        for (const ChainResultRef& result : offeredResults(circuit_)) {
+            auto* item = new QListWidgetItem(
+                QString::fromStdString(chainResultTitle(result, shownWord)), resultList_);
+            const QString name = key(result);
+            item->setData(Qt::UserRole, name);
+            item->setToolTip(coreWord(chainResultQuantity(result.result).shown.name));
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            const bool shown =
+                std::find(shownResults_.begin(), shownResults_.end(), name) != shownResults_.end();
+            item->setCheckState(shown ? Qt::Checked : Qt::Unchecked);
+        }
+        if (row >= 0 && row < resultList_->count()) {
+            resultList_->setCurrentRow(row);
+        }
+        resultList_->verticalScrollBar()->setValue(scroll);
     }
     filling_ = false;
 }

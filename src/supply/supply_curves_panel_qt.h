@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -91,6 +92,9 @@ private:
     QString inputKey_;
     QString plottedAxis_;
     std::vector<QString> shownResults_;
+    // What the input box and the result list hold now: keys (and the inputs' titles).
+    QStringList listedInputs_;
+    QStringList listedResults_;
     int redrawCount_ = 0;
     // Set while the panel is hidden (another tab of its window) and the circuit has changed: it
     // redraws when shown again rather than on every edit nobody sees.

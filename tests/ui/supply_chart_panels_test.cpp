@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -349,11 +350,17 @@ TEST_F(SupplyCurvesPanelTest, ExportsTheTableTheCoreWrites) {
 TEST_F(SupplyCurvesPanelTest, EditingTheChainKeepsTheChoiceWhereItStillMeansSomething) {
     typeInto(panel_.toEdit(), QStringLiteral("100"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.sweep().rows.back().value == 100.0; }));
+    QScrollBar* scroll = panel_.resultList()->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    const int bottom = scroll->value();
+    ASSERT_GT(bottom, 0);
     circuit_.chain[0].value = 47e-6;
     int count = panel_.redrawCount();
     panel_.setCircuit(circuit_);
     ASSERT_TRUE(redrawnAfter(count));
     EXPECT_EQ(panel_.toEdit()->text(), QStringLiteral("100"));
+    // A value typed leaves the user's place in the list of results.
+    EXPECT_EQ(scroll->value(), bottom);
     EXPECT_DOUBLE_EQ(panel_.curves()[0].markerX, 47.0);
 
     // Without its capacitor the chain offers no C1: the panel takes the first capacitor left

@@ -777,6 +777,130 @@
         <source>закончен за %1 с: напряжение уже известно</source>
         <translation>ended after %1 s: the voltage is known</translation>
     </message>
+    <message>
+        <source> (половина обмотки)</source>
+        <translation> (half-winding)</translation>
+    </message>
+    <message>
+        <source>: Io</source>
+        <translation>: Io</translation>
+    </message>
+    <message>
+        <source> (сопротивление обмотки)</source>
+        <translation> (winding resistance)</translation>
+    </message>
+    <message>
+        <source> (ЭПС)</source>
+        <translation> (ESR)</translation>
+    </message>
+    <message>
+        <source>Постоянное напряжение узла</source>
+        <translation>DC voltage of the node</translation>
+    </message>
+    <message>
+        <source>Пульсации узла от пика до пика</source>
+        <translation>Peak-to-peak ripple of the node</translation>
+    </message>
+    <message>
+        <source>Эффективное значение пульсаций</source>
+        <translation>RMS ripple</translation>
+    </message>
+    <message>
+        <source>|Z| наиб.</source>
+        <translation>|Z| peak</translation>
+    </message>
+    <message>
+        <source>Наибольшее выходное сопротивление узла</source>
+        <translation>Highest output impedance of the node</translation>
+    </message>
+    <message>
+        <source>f |Z| наиб.</source>
+        <translation>f |Z| peak</translation>
+    </message>
+    <message>
+        <source>Частота наибольшего выходного сопротивления</source>
+        <translation>Frequency of the highest output impedance</translation>
+    </message>
+    <message>
+        <source>Размах от гармоники тока нагрузки</source>
+        <translation>Swing from the load current&apos;s harmonic</translation>
+    </message>
+    <message>
+        <source>U наиб.</source>
+        <translation>U max</translation>
+    </message>
+    <message>
+        <source>Наибольшее напряжение узла</source>
+        <translation>Highest voltage of the node</translation>
+    </message>
+    <message>
+        <source>Постоянный ток элемента</source>
+        <translation>DC current of the element</translation>
+    </message>
+    <message>
+        <source>Эффективный ток пульсаций элемента</source>
+        <translation>RMS ripple current of the element</translation>
+    </message>
+    <message>
+        <source>I наиб.</source>
+        <translation>I max</translation>
+    </message>
+    <message>
+        <source>Наибольший ток элемента</source>
+        <translation>Peak current of the element</translation>
+    </message>
+    <message>
+        <source>Мощность, рассеиваемая в элементе</source>
+        <translation>Power dissipated in the element</translation>
+    </message>
+    <message>
+        <source>Вт</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>L/Lкр</source>
+        <translation>L/Lcrit</translation>
+    </message>
+    <message>
+        <source>Запас по критической индуктивности первого дросселя</source>
+        <translation>Margin of the first choke over its critical inductance</translation>
+    </message>
+    <message>
+        <source>Lкр</source>
+        <translation>Lcrit</translation>
+    </message>
+    <message>
+        <source>Критическая индуктивность первого дросселя</source>
+        <translation>Critical inductance of the first choke</translation>
+    </message>
+    <message>
+        <source>Ia наиб.</source>
+        <translation>Ia max</translation>
+    </message>
+    <message>
+        <source>Наибольший ток анода</source>
+        <translation>Peak anode current</translation>
+    </message>
+    <message>
+        <source>Ia эфф.</source>
+        <translation>Ia RMS</translation>
+    </message>
+    <message>
+        <source>Эффективный ток анода</source>
+        <translation>RMS anode current</translation>
+    </message>
+    <message>
+        <source>S тр-ра</source>
+        <translation>S transf.</translation>
+    </message>
+    <message>
+        <source>Полная мощность трансформатора</source>
+        <translation>Apparent power of the transformer</translation>
+    </message>
+    <message>
+        <source>ВА</source>
+        <translation>VA</translation>
+    </message>
 </context>
 <context>
     <name>DesignReport</name>
@@ -2808,6 +2932,77 @@
     </message>
 </context>
 <context>
+    <name>kivet::SupplyCurvesPanel</name>
+    <message>
+        <source>логарифмическая шкала</source>
+        <translation>logarithmic scale</translation>
+    </message>
+    <message>
+        <source>Вокруг текущего значения</source>
+        <translation>Around the current value</translation>
+    </message>
+    <message>
+        <source>Весь график</source>
+        <translation>Whole plot</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу CSV...</source>
+        <translation>Save table as CSV...</translation>
+    </message>
+    <message>
+        <source>От четверти до учетверенного текущего значения, логарифмическая шкала; при нулевом значении от 0 до 1, линейная шкала</source>
+        <translation>From a quarter to four times the current value, logarithmic scale; for a value of zero from 0 to 1, linear scale</translation>
+    </message>
+    <message>
+        <source>от</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>до</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>точек</source>
+        <translation>points</translation>
+    </message>
+    <message>
+        <source>Изменяемая величина</source>
+        <translation>Swept value</translation>
+    </message>
+    <message>
+        <source>Результаты</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл %1.</source>
+        <translation>Could not write the file %1.</translation>
+    </message>
+    <message>
+        <source>В схеме нет изменяемой величины %1</source>
+        <translation>The circuit has no value %1 to sweep</translation>
+    </message>
+    <message>
+        <source>В схеме нет результата %1</source>
+        <translation>The circuit has no result %1</translation>
+    </message>
+    <message>
+        <source>Отметьте хотя бы один результат</source>
+        <translation>Tick at least one result</translation>
+    </message>
+    <message>
+        <source>Схема с этим значением не рассчитывается</source>
+        <translation>The circuit cannot be estimated with this value</translation>
+    </message>
+    <message>
+        <source>Оценка здесь приближенная: ток первого дросселя прерывается или выпрямитель не выходит на режим</source>
+        <translation>The estimate is approximate here: the first choke&apos;s current stops, or the rectifier finds no steady state</translation>
+    </message>
+</context>
+<context>
     <name>kivet::SupplyHumPanel</name>
     <message>
         <source>Пульсации не рассчитаны: схема не рассчитывается.</source>
@@ -2884,6 +3079,45 @@
     <message>
         <source>Гармоники пульсаций складываются по мощности; оценка по расчёту схемы.</source>
         <translation>The ripple harmonics add by power; an estimate by the calculation.</translation>
+    </message>
+</context>
+<context>
+    <name>kivet::SupplyImpedancePanel</name>
+    <message>
+        <source>Весь график</source>
+        <translation>Whole plot</translation>
+    </message>
+    <message>
+        <source>f, Гц</source>
+        <translation>f, Hz</translation>
+    </message>
+    <message>
+        <source>|Z|, Ом</source>
+        <translation>|Z|, Ω</translation>
+    </message>
+    <message>
+        <source>Отмеченные узлы показаны на графике; у каждого узла — его наибольший пик выходного сопротивления и его частота</source>
+        <translation>The ticked nodes are plotted; each node shows its highest output impedance peak and its frequency</translation>
+    </message>
+    <message>
+        <source>Узлы и их резонансы:</source>
+        <translation>Nodes and their resonances:</translation>
+    </message>
+    <message>
+        <source>Схема содержит ошибки: выходное сопротивление не рассчитано</source>
+        <translation>The circuit has errors: no output impedance is calculated</translation>
+    </message>
+    <message>
+        <source>Оценка для этой схемы не получена: выходное сопротивление не рассчитано</source>
+        <translation>This circuit has no estimate: no output impedance is calculated</translation>
+    </message>
+    <message>
+        <source>%1: %2 Ом на %3 Гц</source>
+        <translation>%1: %2 Ω at %3 Hz</translation>
+    </message>
+    <message>
+        <source>%1: без резонанса</source>
+        <translation>%1: no resonance</translation>
     </message>
 </context>
 <context>

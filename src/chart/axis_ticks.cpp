@@ -36,6 +36,43 @@ std::pair<double, double> fittedXRange(double low, double high, AxisScale scale)
     return low < high ? std::pair(low, high) : std::pair(0.0, 1.0);
 }
 
+std::pair<double, double> paddedLogRange(double low, double high) {
+    if (!(low <= high) || !(low > 0.0) || !std::isfinite(high)) {
+        return {1.0, 10.0};
+    }
+    const auto [from, to] = paddedRange(std::log10(low), std::log10(high));
+    return {std::pow(10.0, from), std::pow(10.0, to)};
+}
+
+std::vector<double> logAxisTicks(double low, double high) {
+    std::vector<double> ticks;
+    if (!(low > 0.0) || !(high > low) || !std::isfinite(high)) {
+        return ticks;
+    }
+    const double decades = std::log10(high) - std::log10(low);
+    const std::vector<double> digits =
+        decades >= 2.0   ? std::vector<double>{1.0}
+        : decades >= 1.0 ? std::vector<double>{1.0, 2.0, 5.0}
+                         : std::vector<double>{1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0};
+    // About eight decades labelled at most, each a whole number of decades from 10^0.
+    const int every = std::max(1, static_cast<int>(std::ceil(decades / 8.0)));
+    const int first = static_cast<int>(std::floor(std::log10(low)));
+    const int last = static_cast<int>(std::ceil(std::log10(high)));
+    for (int e = first; e <= last; ++e) {
+        if (e % every != 0) {
+            continue;
+        }
+        const double decade = std::pow(10.0, e);
+        for (const double digit : digits) {
+            const double tick = digit * decade;
+            if (tick >= low && tick <= high && ticks.size() < kMaxTicks) {
+                ticks.push_back(tick);
+            }
+        }
+    }
+    return ticks;
+}
+
 double roundTickStep(double span) {
     if (!(span > 0.0) || !std::isfinite(span)) {
         return 0.0;

@@ -23,6 +23,15 @@ std::pair<double, double> paddedRange(double low, double high);
 // side of a single value and 1..10 for no data (or data it cannot show, not positive).
 std::pair<double, double> fittedXRange(double low, double high, AxisScale scale);
 
+// A logarithmic axis fitted to positive values spanning [low, high]: padded in the logarithm as
+// paddedRange pads a linear one; 1..10 for no values (or none positive).
+std::pair<double, double> paddedLogRange(double low, double high);
+
+// The ticks of a logarithmic axis over [low, high]: the powers of ten within it (every few of
+// them over many decades); over less than two decades also the 2 and the 5 of each, over less
+// than one every digit. In ascending order; none for a range that is not positive and finite.
+std::vector<double> logAxisTicks(double low, double high);
+
 // Ticks at round multiples whatever the range, so that a range fitted tightly to the data still
 // reads well: about six steps of 1, 2 or 5 times a power of ten. Zero for no usable span.
 double roundTickStep(double span);

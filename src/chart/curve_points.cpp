@@ -18,15 +18,17 @@ std::ptrdiff_t offset(std::size_t index) {
 
 }  // namespace
 
-CurvePieces splitCurve(std::span<const double> x, std::span<const double> y, AxisScale scale) {
+CurvePieces splitCurve(std::span<const double> x, std::span<const double> y, AxisScale scale,
+                       AxisScale yScale) {
     const bool logarithmic = scale == AxisScale::Logarithmic;
+    const bool logarithmicY = yScale == AxisScale::Logarithmic;
     const std::size_t count = std::min(x.size(), y.size());
     CurvePieces result;
     double previousX = -std::numeric_limits<double>::infinity();
     std::size_t begin = 0;
     for (std::size_t k = 0; k <= count; ++k) {
-        const bool drawable =
-            k < count && std::isfinite(x[k]) && std::isfinite(y[k]) && (!logarithmic || x[k] > 0.0);
+        const bool drawable = k < count && std::isfinite(x[k]) && std::isfinite(y[k]) &&
+                              (!logarithmic || x[k] > 0.0) && (!logarithmicY || y[k] > 0.0);
         if (drawable) {
             if (x[k] < previousX) {
                 result.ascending = false;
@@ -118,7 +120,7 @@ void thinPiece(std::span<const double> x, std::span<const double> y, PointRange 
 }
 
 double curveValueAt(std::span<const double> x, std::span<const double> y, const CurvePieces& pieces,
-                    double at, AxisScale scale) {
+                    double at, AxisScale scale, AxisScale yScale) {
     const double t = axisPosition(at, scale);
     if (!pieces.ascending) {
         double value = kNaN;
@@ -147,7 +149,13 @@ double curveValueAt(std::span<const double> x, std::span<const double> y, const 
         }
         const double ta = axisPosition(x[left], scale);
         const double tb = axisPosition(x[after], scale);
-        return y[left] + (y[after] - y[left]) * ((t - ta) / (tb - ta));
+        const double share = (t - ta) / (tb - ta);
+        if (yScale == AxisScale::Logarithmic) {
+            // The straight line drawn between two points of a logarithmic axis.
+            const double ya = std::log10(y[left]);
+            return std::pow(10.0, ya + (std::log10(y[after]) - ya) * share);
+        }
+        return y[left] + (y[after] - y[left]) * share;
     }
     return kNaN;
 }

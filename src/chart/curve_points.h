@@ -23,8 +23,10 @@ struct CurvePieces {
     bool ascending = true;  // x never decreases over the drawable points
 };
 
-// x pairs with y by index; the shorter of the two counts.
-CurvePieces splitCurve(std::span<const double> x, std::span<const double> y, AxisScale scale);
+// x pairs with y by index; the shorter of the two counts. On a logarithmic vertical axis
+// (`yScale`) a point whose y is not positive cannot be drawn either.
+CurvePieces splitCurve(std::span<const double> x, std::span<const double> y, AxisScale scale,
+                       AxisScale yScale = AxisScale::Linear);
 
 // Where a value lies along the axis as drawn: the value itself, or its decimal logarithm
 // (NaN for a value that is not positive).
@@ -58,7 +60,8 @@ void thinPiece(std::span<const double> x, std::span<const double> y, PointRange 
 // The curve at `at`, interpolated between its neighbouring points along the axis as drawn (in
 // the logarithm of x on a logarithmic axis); NaN outside the curve and in its gaps. A curve
 // whose x is not ascending gives its point nearest to `at` instead.
+// On a logarithmic vertical axis (`yScale`) the value between points follows the logarithm too.
 double curveValueAt(std::span<const double> x, std::span<const double> y, const CurvePieces& pieces,
-                    double at, AxisScale scale);
+                    double at, AxisScale scale, AxisScale yScale = AxisScale::Linear);
 
 }  // namespace kivet

@@ -302,12 +302,10 @@ std::optional<ChokeSweepRow> chokeDesignRow(const DesignState& record, int input
     return chokeRow(design, *field, inputShownValue(record, *field));
 }
 
-namespace {
-
 // The shortest text that reads back to the value in its own type; a value that is not of the
 // kind it claims (a float32 column holding a double, a fractional count) falls back to the
 // double's shortest text rather than lose digits.
-void appendNumber(std::string& out, double value, SweepNumberKind kind) {
+void appendCsvNumber(std::string& out, double value, SweepNumberKind kind) {
     if (std::isnan(value)) {
         out += "nan";  // to_chars would spell a negative NaN "-nan"
         return;
@@ -324,7 +322,7 @@ void appendNumber(std::string& out, double value, SweepNumberKind kind) {
     out.append(buffer, result.ptr);
 }
 
-void appendText(std::string& out, std::string_view text) {
+void appendCsvText(std::string& out, std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += text;
         return;
@@ -339,6 +337,8 @@ void appendText(std::string& out, std::string_view text) {
     out += '"';
 }
 
+namespace {
+
 const SweepQuantity* findQuantity(std::span<const SweepQuantity> quantities, int id) {
     for (const SweepQuantity& quantity : quantities) {
         if (quantity.id == id) {
@@ -348,28 +348,26 @@ const SweepQuantity* findQuantity(std::span<const SweepQuantity> quantities, int
     return nullptr;
 }
 
-constexpr std::string_view kSeparator = ",";
-constexpr std::string_view kLineEnd = "\r\n";
-
 void appendInputHeader(std::string& out, const SweepQuantity* input, const SweepTextLookup& text) {
     const std::string symbol = input != nullptr ? wordOf(input->symbol, text) : "";
     const std::string unit = input != nullptr && input->unit[0] != '\0'
                                  ? std::string(", ") + wordOf(input->unit, text)
                                  : "";
-    appendText(out, symbol + wordOf(KIVET_TRANSLATE_NOOP("CoreText", " (задано)"), text) + unit);
-    out += kSeparator;
-    appendText(out, symbol + wordOf(KIVET_TRANSLATE_NOOP("CoreText", " (принято)"), text) + unit);
+    appendCsvText(out, symbol + wordOf(KIVET_TRANSLATE_NOOP("CoreText", " (задано)"), text) + unit);
+    out += kCsvSeparator;
+    appendCsvText(out,
+                  symbol + wordOf(KIVET_TRANSLATE_NOOP("CoreText", " (принято)"), text) + unit);
 }
 
 template <typename Row, std::size_t kCount>
 void appendInputAndResults(std::string& out, const Row& row, const SweepQuantity* input,
                            const std::array<SweepQuantity, kCount>& results) {
-    appendNumber(out, row.requested, Kind::Float64);
-    out += kSeparator;
-    appendNumber(out, row.applied, input != nullptr ? input->kind : Kind::Float64);
+    appendCsvNumber(out, row.requested, Kind::Float64);
+    out += kCsvSeparator;
+    appendCsvNumber(out, row.applied, input != nullptr ? input->kind : Kind::Float64);
     for (std::size_t i = 0; i < kCount; ++i) {
-        out += kSeparator;
-        appendNumber(out, row.results[i], results[i].kind);
+        out += kCsvSeparator;
+        appendCsvNumber(out, row.results[i], results[i].kind);
     }
 }
 
@@ -380,17 +378,17 @@ std::string sweepCsv(const FilterSweep& sweep, const SweepTextLookup& text) {
     std::string out;
     appendInputHeader(out, input, text);
     for (const SweepQuantity& result : kFilterSweepResults) {
-        out += kSeparator;
-        appendText(out, sweepQuantityTitle(result, text));
+        out += kCsvSeparator;
+        appendCsvText(out, sweepQuantityTitle(result, text));
     }
-    out += kSeparator;
-    appendText(out, wordOf(KIVET_TRANSLATE_NOOP("CoreText", "Проверка исходных данных"), text));
-    out += kLineEnd;
+    out += kCsvSeparator;
+    appendCsvText(out, wordOf(KIVET_TRANSLATE_NOOP("CoreText", "Проверка исходных данных"), text));
+    out += kCsvLineEnd;
     for (const FilterSweepRow& row : sweep.rows) {
         appendInputAndResults(out, row, input, kFilterSweepResults);
-        out += kSeparator;
-        appendText(out, wordOf(filterVerdictText(row.verdict), text));
-        out += kLineEnd;
+        out += kCsvSeparator;
+        appendCsvText(out, wordOf(filterVerdictText(row.verdict), text));
+        out += kCsvLineEnd;
     }
     return out;
 }
@@ -400,13 +398,13 @@ std::string sweepCsv(const ChokeSweep& sweep, const SweepTextLookup& text) {
     std::string out;
     appendInputHeader(out, input, text);
     for (const SweepQuantity& result : kChokeSweepResults) {
-        out += kSeparator;
-        appendText(out, sweepQuantityTitle(result, text));
+        out += kCsvSeparator;
+        appendCsvText(out, sweepQuantityTitle(result, text));
     }
-    out += kLineEnd;
+    out += kCsvLineEnd;
     for (const ChokeSweepRow& row : sweep.rows) {
         appendInputAndResults(out, row, input, kChokeSweepResults);
-        out += kLineEnd;
+        out += kCsvLineEnd;
     }
     return out;
 }

@@ -163,4 +163,11 @@ std::optional<ChokeSweepRow> chokeDesignRow(const DesignState& record, int input
 std::string sweepCsv(const FilterSweep& sweep, const SweepTextLookup& text = {});
 std::string sweepCsv(const ChokeSweep& sweep, const SweepTextLookup& text = {});
 
+// The cells of those tables, for other sweeps written the same way: a number as its kind reads
+// back, a text quoted where it must be, and the separator and line end between them.
+void appendCsvNumber(std::string& out, double value, SweepNumberKind kind);
+void appendCsvText(std::string& out, std::string_view text);
+inline constexpr std::string_view kCsvSeparator = ",";
+inline constexpr std::string_view kCsvLineEnd = "\r\n";
+
 }  // namespace kivet

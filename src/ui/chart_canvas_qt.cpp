@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QFontMetricsF>
 #include <QLegend>
+#include <QLogValueAxis>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -41,6 +42,14 @@ QString chartText(double value) {
     return QString::fromStdString(chartNumberText(value));
 }
 
+std::pair<double, double> valueAxisRange(const QAbstractAxis* axis) {
+    if (const auto* log = qobject_cast<const QLogValueAxis*>(axis)) {
+        return {log->min(), log->max()};
+    }
+    const auto* linear = static_cast<const QValueAxis*>(axis);
+    return {linear->min(), linear->max()};
+}
+
 ChartView::Canvas::Canvas(ChartView* owner) : QChartView(new QChart), owner_(owner) {
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
@@ -52,9 +61,10 @@ ChartView::Canvas::Canvas(ChartView* owner) : QChartView(new QChart), owner_(own
 
 ChartView::Canvas::YAxis ChartView::Canvas::yAxis(const Curve& curve) const {
     YAxis drawn;
-    const double low = curve.axis->min();
-    const double high = curve.axis->max();
-    drawn.ticks = linearTicks(low, high, roundTickStep(high - low));
+    const auto [low, high] = valueAxisRange(curve.axis);
+    drawn.ticks = curve.data.yScale == ChartScale::Logarithmic
+                      ? logAxisTicks(low, high)
+                      : linearTicks(low, high, roundTickStep(high - low));
     const QAbstractAxis* xAxis = horizontalAxis(chart());
     if (xAxis == nullptr) {
         return drawn;
@@ -70,9 +80,15 @@ ChartView::Canvas::YAxis ChartView::Canvas::yAxis(const Curve& curve) const {
     return drawn;
 }
 
+std::size_t ChartView::Canvas::drawnYAxes() const {
+    return owner_->sharedYTitle_.isEmpty() ? owner_->curves_.size()
+                                           : std::min<std::size_t>(owner_->curves_.size(), 1);
+}
+
 double ChartView::Canvas::yAxesWidth(bool left) const {
     double width = 0.0;
-    for (std::size_t i = left ? 0 : 1; i < owner_->curves_.size(); i += 2) {
+    const std::size_t axes = drawnYAxes();
+    for (std::size_t i = left ? 0 : 1; i < axes; i += 2) {
         width += yAxis(*owner_->curves_[i]).width + (width > 0.0 ? kAxisSpacing : 0.0);
     }
     return width;
@@ -109,19 +125,22 @@ void ChartView::Canvas::drawYAxes(QPainter* painter, const QRectF& area) {
     double leftEdge = area.left();
     double rightEdge = area.right();
     painter->save();
-    for (std::size_t i = 0; i < owner_->curves_.size(); ++i) {
+    const bool shared = !owner_->sharedYTitle_.isEmpty();
+    for (std::size_t i = 0; i < drawnYAxes(); ++i) {
         const Curve& curve = *owner_->curves_[i];
         const YAxis drawn = yAxis(curve);
         const bool left = i % 2 == 0;
         const double edge = left ? leftEdge : rightEdge;
         const double outwards = left ? -1.0 : 1.0;
-        const QColor textColor = curve.color.darker(120);
-        painter->setPen(QPen(curve.color, 1.0));
+        // A shared axis belongs to no curve: it takes the horizontal axis's colours.
+        const QColor axisColor = shared ? xAxis->linePenColor() : curve.color;
+        const QColor textColor = shared ? xAxis->labelsColor() : curve.color.darker(120);
+        painter->setPen(QPen(axisColor, 1.0));
         painter->drawLine(QPointF(edge, area.top()), QPointF(edge, area.bottom()));
         painter->setFont(labelFont);
         for (std::size_t t = 0; t < drawn.ticks.size(); ++t) {
             const double y = owner_->positionOf(0.0, drawn.ticks[t], static_cast<int>(i)).y();
-            painter->setPen(QPen(curve.color, 1.0));
+            painter->setPen(QPen(axisColor, 1.0));
             painter->drawLine(QPointF(edge, y), QPointF(edge + outwards * kTickLength, y));
             const double labelEdge = edge + outwards * (kTickLength + kLabelGap);
             const QRectF box(left ? labelEdge - drawn.labelWidth : labelEdge, y - labelHeight / 2.0,
@@ -142,7 +161,7 @@ void ChartView::Canvas::drawYAxes(QPainter* painter, const QRectF& area) {
         painter->setPen(textColor);
         painter->drawText(
             QRectF(-area.height() / 2.0, -titleHeight / 2.0, area.height(), titleHeight),
-            Qt::AlignCenter, curve.data.title);
+            Qt::AlignCenter, shared ? owner_->sharedYTitle_ : curve.data.title);
         painter->restore();
         (left ? leftEdge : rightEdge) += outwards * (drawn.width + kAxisSpacing);
     }

@@ -5,11 +5,13 @@
 #include <QColor>
 #include <QPointF>
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "chart/curve_points.h"
 #include "ui/chart_view_qt.h"
 
+class QAbstractAxis;
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
@@ -22,11 +24,14 @@ namespace kivet {
 // A number as the plot writes it (chartNumberText), for the widgets.
 QString chartText(double value);
 
+// The range a value axis shows, linear or logarithmic.
+std::pair<double, double> valueAxisRange(const QAbstractAxis* axis);
+
 struct ChartView::Curve {
     ChartCurve data;  // in full, whatever is drawn of it
     QColor color;
-    CurvePieces pieces;  // of data's points, on the current horizontal axis
-    QValueAxis* axis = nullptr;
+    CurvePieces pieces;                // of data's points, on the current horizontal axis
+    QAbstractAxis* axis = nullptr;     // a QValueAxis, or a QLogValueAxis for a logarithmic one
     std::vector<QLineSeries*> series;  // one per piece, at least one for the legend
     QScatterSeries* marker = nullptr;
     std::vector<bool> thinned;  // per series: whether it holds fewer points than its piece
@@ -42,6 +47,8 @@ public:
     // labels through rich text whenever any range changes: with nine curves most of a frame.
     // Their width beside the plot, for the chart's margins.
     double yAxesWidth(bool left) const;
+    // One per curve, or one for them all (setSharedYAxis).
+    std::size_t drawnYAxes() const;
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;

@@ -94,7 +94,7 @@ void ChartView::setCurves(std::vector<ChartCurve> curves) {
         auto curve = std::make_unique<Curve>();
         curve->color = curves[i].color.isValid() ? curves[i].color : curveColor(i);
         curve->data = std::move(curves[i]);
-        curve->pieces = splitCurve(curve->data.x, curve->data.y, xScale_);
+        curve->pieces = splitCurve(curve->data.x, curve->data.y, xScale_, curve->data.yScale);
         fresh.push_back(std::move(curve));
     }
     readout_ = {};
@@ -133,7 +133,8 @@ void ChartView::setCurves(std::vector<ChartCurve> curves) {
 
 bool ChartView::hasMarker(const Curve& curve) const {
     return std::isfinite(curve.data.markerX) && std::isfinite(curve.data.markerY) &&
-           (xScale_ == ChartScale::Linear || curve.data.markerX > 0.0);
+           (xScale_ == ChartScale::Linear || curve.data.markerX > 0.0) &&
+           (curve.data.yScale == ChartScale::Linear || curve.data.markerY > 0.0);
 }
 
 bool ChartView::sameDrawing(const std::vector<std::unique_ptr<Curve>>& fresh) const {
@@ -144,12 +145,18 @@ bool ChartView::sameDrawing(const std::vector<std::unique_ptr<Curve>>& fresh) co
         const Curve& curve = *fresh[i];
         const Curve& drawn = *curves_[i];
         if (curve.data.title != drawn.data.title || curve.color != drawn.color ||
+            curve.data.yScale != drawn.data.yScale ||
             hasMarker(curve) != (drawn.marker != nullptr) ||
             std::max<std::size_t>(curve.pieces.pieces.size(), 1) != drawn.series.size()) {
             return false;
         }
     }
     return true;
+}
+
+void ChartView::setSharedYAxis(const QString& title) {
+    sharedYTitle_ = title;
+    resetView();
 }
 
 void ChartView::setBands(std::vector<ChartBand> bands) {
@@ -194,17 +201,25 @@ void ChartView::rebuild() {
 
     for (std::size_t i = 0; i < curves_.size(); ++i) {
         Curve& curve = *curves_[i];
-        curve.pieces = splitCurve(curve.data.x, curve.data.y, xScale_);
-        curve.axis = new QValueAxis;
-        curve.axis->setTitleText(curve.data.title);
-        curve.axis->setLabelFormat(QStringLiteral("%g"));
-        // It places the curve and holds its range; the canvas draws it.
-        curve.axis->setVisible(false);
-        connect(curve.axis, &QValueAxis::rangeChanged, this, [this] {
+        curve.pieces = splitCurve(curve.data.x, curve.data.y, xScale_, curve.data.yScale);
+        const auto rangeChanged = [this] {
             if (!updatingPoints_) {
                 updateAxisMargins();
             }
-        });
+        };
+        if (curve.data.yScale == ChartScale::Logarithmic) {
+            auto* axis = new QLogValueAxis;
+            axis->setBase(10.0);
+            connect(axis, &QLogValueAxis::rangeChanged, this, rangeChanged);
+            curve.axis = axis;
+        } else {
+            auto* axis = new QValueAxis;
+            connect(axis, &QValueAxis::rangeChanged, this, rangeChanged);
+            curve.axis = axis;
+        }
+        curve.axis->setTitleText(curve.data.title);
+        // It places the curve and holds its range; the canvas draws it.
+        curve.axis->setVisible(false);
         chart->addAxis(curve.axis, i % 2 == 0 ? Qt::AlignLeft : Qt::AlignRight);
 
         curve.series.clear();
@@ -289,6 +304,7 @@ void ChartView::resetView() {
     } else {
         setRangeWithTicks(static_cast<QValueAxis*>(xAxis), xFrom, xTo);
     }
+    std::vector<std::pair<double, double>> spans;
     for (const auto& curve : curves_) {
         double yLow = std::numeric_limits<double>::infinity();
         double yHigh = -yLow;
@@ -302,8 +318,23 @@ void ChartView::resetView() {
             yLow = std::min(yLow, curve->data.markerY);
             yHigh = std::max(yHigh, curve->data.markerY);
         }
-        const auto [from, to] = paddedRange(yLow, yHigh);
-        curve->axis->setRange(from, to);
+        spans.emplace_back(yLow, yHigh);
+    }
+    if (!sharedYTitle_.isEmpty()) {
+        std::pair<double, double> all(std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity());
+        for (const auto& [yLow, yHigh] : spans) {
+            all = {std::min(all.first, yLow), std::max(all.second, yHigh)};
+        }
+        spans.assign(spans.size(), all);
+    }
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        const Curve& curve = *curves_[i];
+        const auto [yLow, yHigh] = spans[i];
+        const auto [from, to] = curve.data.yScale == ChartScale::Logarithmic
+                                    ? paddedLogRange(yLow, yHigh)
+                                    : paddedRange(yLow, yHigh);
+        curve.axis->setRange(from, to);
     }
     updatingPoints_ = wasUpdating;
     updateAxisMargins();
@@ -332,8 +363,7 @@ std::pair<double, double> ChartView::xRange() const {
 }
 
 std::pair<double, double> ChartView::yRange(int curve) const {
-    const QValueAxis* axis = curves_.at(static_cast<std::size_t>(curve))->axis;
-    return {axis->min(), axis->max()};
+    return valueAxisRange(curves_.at(static_cast<std::size_t>(curve))->axis);
 }
 
 void ChartView::setXRange(double from, double to) {
@@ -360,7 +390,11 @@ ColumnGrid ChartView::columnGrid() const {
 QPointF ChartView::positionOf(double x, double y, int curve) const {
     const QRectF area = canvas_->chart()->plotArea();
     const auto [low, high] = yRange(curve);
-    const double yPixel = area.bottom() - (y - low) / (high - low) * area.height();
+    const ChartScale scale = curves_.at(static_cast<std::size_t>(curve))->data.yScale;
+    const double from = axisPosition(low, scale);
+    const double to = axisPosition(high, scale);
+    const double yPixel =
+        area.bottom() - (axisPosition(y, scale) - from) / (to - from) * area.height();
     return {xPixel(x), yPixel};
 }
 
@@ -445,7 +479,8 @@ std::vector<double> ChartView::valuesAt(double x) const {
     std::vector<double> values;
     values.reserve(curves_.size());
     for (const auto& curve : curves_) {
-        values.push_back(curveValueAt(curve->data.x, curve->data.y, curve->pieces, x, xScale_));
+        values.push_back(curveValueAt(curve->data.x, curve->data.y, curve->pieces, x, xScale_,
+                                      curve->data.yScale));
     }
     return values;
 }

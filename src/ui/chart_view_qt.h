@@ -34,6 +34,8 @@ struct ChartCurve {
     std::vector<double> x;  // pairs with y by index; the shorter of the two counts
     std::vector<double> y;
     QColor color;  // invalid: curveColor of the curve's index
+    // Its vertical axis; on a logarithmic one a value that is not positive is left out.
+    ChartScale yScale = ChartScale::Linear;
     // The "current design" point drawn on the curve; NaN for none.
     double markerX = kNoValue;
     double markerY = kNoValue;
@@ -69,6 +71,11 @@ public:
     // x is not positive on a logarithmic axis, is left out and breaks its curve in two.
     void setCurves(std::vector<ChartCurve> curves);
     void setBands(std::vector<ChartBand> bands);
+    // One vertical axis for every curve, fitted to them all and titled `title`, so that curves of
+    // one quantity (each node's impedance) compare by height; an empty title gives each curve its
+    // own axis again. The curves should share their vertical scale.
+    void setSharedYAxis(const QString& title);
+    QString sharedYAxis() const { return sharedYTitle_; }
 
     ChartScale xScale() const;
     std::pair<double, double> xRange() const;
@@ -143,6 +150,7 @@ private:
     ChartScale xScale_ = ChartScale::Linear;
     std::vector<std::unique_ptr<Curve>> curves_;
     std::vector<ChartBand> bands_;
+    QString sharedYTitle_;
     ChartReadout readout_;
     bool updatingPoints_ = false;
     // What the drawn points were last thinned for, so that a repeated request (the plot area

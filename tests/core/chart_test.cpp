@@ -71,6 +71,14 @@ TEST(SplitCurve, UndrawablePointsEndAPiece) {
     }
 }
 
+TEST(SplitCurve, ALogarithmicVerticalAxisDrawsOnlyPositiveValues) {
+    const std::vector<double> x = {1, 2, 3, 4, 5};
+    const std::vector<double> y = {1, 0, 2, -1, 3};
+    EXPECT_EQ(splitCurve(x, y, AxisScale::Linear, AxisScale::Logarithmic).pieces,
+              (std::vector<PointRange>{{0, 1}, {2, 3}, {4, 5}}));
+    EXPECT_EQ(splitCurve(x, y, AxisScale::Linear).pieces, (std::vector<PointRange>{{0, 5}}));
+}
+
 TEST(ThinningPays, OnlyForAscendingCurvesDenserThanFourPointsAColumn) {
     const ColumnGrid grid{0.0, 1.0, 100, AxisScale::Linear};
     EXPECT_FALSE(thinningPays(400, grid, true));
@@ -261,6 +269,37 @@ TEST(AxisRanges, PaddedAndFitted) {
         EXPECT_NEAR(fitted.first, c.fitted.first, 1e-12);
         EXPECT_NEAR(fitted.second, c.fitted.second, 1e-12);
     }
+}
+
+TEST(LogAxisTicks, DecadesThenTheirDigitsAsTheRangeNarrows) {
+    const struct {
+        double low;
+        double high;
+        std::vector<double> ticks;
+    } cases[] = {
+        {1.0, 10000.0, {1.0, 10.0, 100.0, 1000.0, 10000.0}},
+        {0.7, 300.0, {1.0, 10.0, 100.0}},
+        {1.0, 50.0, {1.0, 2.0, 5.0, 10.0, 20.0, 50.0}},
+        {2.0, 9.5, {2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0}},
+        {1e-3, 1e9, {1e-2, 1.0, 1e2, 1e4, 1e6, 1e8}},  // twelve decades: every other
+        {0.0, 10.0, {}},
+        {5.0, 5.0, {}},
+        {10.0, 1.0, {}},
+        {1.0, kInf, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
+        const std::vector<double> ticks = logAxisTicks(c.low, c.high);
+        ASSERT_EQ(ticks.size(), c.ticks.size());
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            EXPECT_NEAR(ticks[i], c.ticks[i], 1e-12 * c.ticks[i]);
+        }
+    }
+    const auto [from, to] = paddedLogRange(1.0, 1000.0);
+    EXPECT_NEAR(from, std::pow(10.0, -0.15), 1e-12);
+    EXPECT_NEAR(to, std::pow(10.0, 3.15), 1e-9);
+    EXPECT_EQ(paddedLogRange(-1.0, 10.0), std::make_pair(1.0, 10.0));
+    EXPECT_EQ(paddedLogRange(kInf, -kInf), std::make_pair(1.0, 10.0));
 }
 
 TEST(RoundTickStep, AboutSixStepsOfOneTwoOrFive) {

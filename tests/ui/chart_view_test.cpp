@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/chart_view_qt.h"
+
+#include "chart/axis_ticks.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,57 @@ TEST_F(ChartViewTest, LogarithmicAxisDropsNonPositiveXAndSpacesDecadesEvenly) {
     view_.setXAxis(text("f, Гц"), ChartScale::Linear);
     EXPECT_EQ(view_.segmentCount(0), 1);
     EXPECT_EQ(view_.xRange().first, -1.0);
+}
+
+TEST_F(ChartViewTest, ALogarithmicVerticalAxisDropsNonPositiveValuesAndSpacesDecadesEvenly) {
+    view_.setXAxis(text("f, Гц"), ChartScale::Logarithmic);
+    ChartCurve curve =
+        curveOf("|Z|, Ом", {1.0, 10.0, 100.0, 1000.0, 10000.0}, {1000.0, 100.0, 0.0, 1.0, 0.1});
+    curve.yScale = ChartScale::Logarithmic;
+    curve.markerX = 1.0;
+    curve.markerY = 1000.0;
+    view_.setCurves({curve});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(view_.segmentCount(0), 2);
+    const auto [low, high] = view_.yRange(0);
+    EXPECT_NEAR(std::log10(low), -1.2, 1e-9);  // four decades padded by a twentieth either way
+    EXPECT_NEAR(std::log10(high), 3.2, 1e-9);
+    QAbstractSeries* series = chart()->series().value(0);
+    for (const double y : {0.1, 1.0, 31.6, 1000.0}) {
+        const QPointF drawn = chart()->mapToPosition(QPointF(100.0, y), series);
+        const QPointF mine = view_.positionOf(100.0, y, 0);
+        EXPECT_NEAR(mine.y(), drawn.y(), 0.01) << y;
+    }
+    const double decade = view_.positionOf(1.0, 1.0, 0).y() - view_.positionOf(1.0, 10.0, 0).y();
+    EXPECT_NEAR(view_.positionOf(1.0, 10.0, 0).y() - view_.positionOf(1.0, 100.0, 0).y(), decade,
+                0.01);
+
+    // Between two points the read-out follows the line drawn: straight in the logarithm.
+    EXPECT_NEAR(view_.valuesAt(std::sqrt(10.0))[0], std::sqrt(1000.0 * 100.0), 1e-9);
+
+    // The same curve on a linear axis again: every point drawn, one piece.
+    curve.yScale = ChartScale::Linear;
+    view_.setCurves({curve});
+    EXPECT_EQ(view_.segmentCount(0), 1);
+    EXPECT_LT(view_.yRange(0).first, 0.0);
+}
+
+TEST_F(ChartViewTest, ASharedVerticalAxisFitsEveryCurve) {
+    const std::vector<double> x = range(0.0, 10.0, 11);
+    view_.setCurves(
+        {curveOf("a", x, range(0.0, 10.0, 11)), curveOf("b", x, range(50.0, 100.0, 11))});
+    ASSERT_TRUE(settled());
+    EXPECT_NE(view_.yRange(0), view_.yRange(1));
+    view_.setSharedYAxis(text("|Z|, Ом"));
+    EXPECT_EQ(view_.yRange(0), view_.yRange(1));
+    EXPECT_EQ(view_.yRange(0), paddedRange(0.0, 100.0));
+    EXPECT_EQ(view_.positionOf(5.0, 60.0, 0), view_.positionOf(5.0, 60.0, 1));
+    // New values keep the axis shared.
+    view_.setCurves(
+        {curveOf("a", x, range(0.0, 20.0, 11)), curveOf("b", x, range(50.0, 100.0, 11))});
+    EXPECT_EQ(view_.yRange(0), view_.yRange(1));
+    view_.setSharedYAxis({});
+    EXPECT_EQ(view_.yRange(0), paddedRange(0.0, 20.0));
 }
 
 TEST_F(ChartViewTest, WheelAndDragZoomAndResetRestores) {

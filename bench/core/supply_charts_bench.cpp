@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "six_section_chain.h"
-#include "sweep/chain_sweep.h"
 #include "supply/circuit_analysis.h"
 #include "supply/node_impedance.h"
+#include "sweep/chain_sweep.h"
 
 namespace kivet {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "../core/six_section_chain.h"
-#include "sweep/supply_curves_panel_qt.h"
 #include "supply/supply_impedance_panel_qt.h"
+#include "sweep/supply_curves_panel_qt.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sweep/chain_sweep.h"
 #include "supply/supply_circuit.h"
+#include "sweep/chain_sweep.h"
 #include "ui/chart_view_qt.h"
 
 class QCheckBox;

@@ -11,11 +11,11 @@
 
 #include "impedance/output_impedance.h"
 #include "state/design_state.h"
-#include "sweep/chain_sweep.h"
 #include "supply/circuit_analysis.h"
 #include "supply/node_impedance.h"
 #include "supply/seed_circuit.h"
 #include "supply_test_chains.h"
+#include "sweep/chain_sweep.h"
 
 namespace kivet {
 namespace {

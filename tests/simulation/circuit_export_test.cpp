@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "supply/spice_engine.h"
 #include "supply/circuit_export.h"
 #include "supply/circuit_netlist.h"
 #include "supply/circuit_simulation.h"
+#include "supply/spice_engine.h"
 
 namespace kivet {
 namespace {

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "../core/supply_test_chains.h"
-#include "sweep/chain_sweep.h"
 #include "supply/circuit_analysis.h"
 #include "supply/node_impedance.h"
-#include "sweep/supply_curves_panel_qt.h"
 #include "supply/supply_impedance_panel_qt.h"
+#include "sweep/chain_sweep.h"
+#include "sweep/supply_curves_panel_qt.h"
 #include "ui/chart_canvas_qt.h"
 #include "ui/language_qt.h"
 #include "ui_test_support.h"

@@ -118,6 +118,7 @@ struct EnginePool::Impl {
     std::vector<Worker> workers;
     std::vector<std::string> environment;
     int started = 0;
+    std::size_t largest = 0;
 
     explicit Impl(EnginePoolOptions o) : options(std::move(o)) {
         if (options.workers == 0) {
@@ -287,6 +288,7 @@ struct EnginePool::Impl {
         if (length <= kEngineFrameLimit && worker.incoming.size() < whole) {
             return std::nullopt;
         }
+        largest = std::max(largest, worker.incoming.size());
         std::optional<EngineReply> reply;
         if (length <= kEngineFrameLimit && worker.incoming.size() == whole) {
             reply = decodeReply(worker.incoming.data() + 4, length);
@@ -317,6 +319,10 @@ unsigned EnginePool::workerCount() const {
 
 int EnginePool::startedWorkers() const {
     return impl_->started;
+}
+
+std::size_t EnginePool::largestAnswer() const {
+    return impl_->largest;
 }
 
 EnginePoolRun EnginePool::run(std::size_t count, const RequestSource& request,

@@ -75,6 +75,9 @@ public:
     unsigned workerCount() const;
     // How many worker processes have been started so far; for tests and diagnostics.
     int startedWorkers() const;
+    // The longest answer so far, in bytes: the parent's memory stays within a few times this
+    // per worker. For the benchmarks.
+    std::size_t largestAnswer() const;
 
     // Runs jobs 0 ... count - 1, at most workerCount() at a time, in order of their index. The
     // job's request comes from `request(index)` just before it is sent, its tag set to the

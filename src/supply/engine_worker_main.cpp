@@ -5,6 +5,7 @@
 // that crashes takes only its own worker down.
 //
 //   kivet-engine-worker --serve    the protocol on descriptor 3, until the other end closes it
+//   kivet-engine-worker --check    runs a small circuit, for the installation's checks
 //   kivet-engine-worker --version
 #include <csignal>
 #include <cstdio>
@@ -138,6 +139,23 @@ int serve() {
     }
 }
 
+// Whether this worker, where it is installed, loads the library and runs a circuit with it.
+int check() {
+    SpiceRunHooks hooks;
+    hooks.endTime = 0.02;
+    const SpiceRunResult result = SpiceEngine::instance().run(
+        {"* check", "V1 a 0 SIN(0 1 50)", "R1 a b 1k", "C1 b 0 1u", ".tran 1e-4 0.02", ".end"},
+        hooks);
+    const std::vector<double>* b = result.vectors.find("b");
+    if (result.status != SpiceRunStatus::Finished || b == nullptr || b->empty()) {
+        std::fprintf(stderr, "kivet-engine-worker: ngspice did not run the check's circuit\n");
+        return 1;
+    }
+    std::printf("kivet-engine-worker: ngspice ran the check's circuit, %zu time points\n",
+                b->size());
+    return 0;
+}
+
 }  // namespace
 }  // namespace kivet
 
@@ -146,12 +164,15 @@ int main(int argc, char** argv) {
     if (option == "--serve") {
         return kivet::serve();
     }
+    if (option == "--check") {
+        return kivet::check();
+    }
     if (option == "--version") {
         std::printf("kivet-engine-worker %s\n", KIVET_VERSION_STRING);
         return 0;
     }
     std::fprintf(stderr,
                  "kivet-engine-worker runs simulations for kivet and is started by it.\n"
-                 "usage: kivet-engine-worker --serve | --version\n");
+                 "usage: kivet-engine-worker --serve | --check | --version\n");
     return 64;
 }

@@ -66,11 +66,11 @@ SupplyCircuit cornerCircuit(const SupplyCircuit& circuit, MainsCorner corner) {
     return scaled;
 }
 
-CornerTables judgeCorners(const std::vector<std::string>& names,
+CornerTables judgeCorners(const std::vector<std::string>& nodes,
                           const std::array<CornerFigures, kMainsCornerCount>& figures,
                           const SupplyLimits& limits) {
     CornerTables result;
-    for (const std::string& name : names) {
+    for (const std::string& name : nodes) {
         CornerNode node;
         node.node = name;
         for (std::size_t i = 0; i < kMainsCornerCount; ++i) {
@@ -112,7 +112,7 @@ CornerTables judgeCorners(const std::vector<std::string>& names,
     }
 
     for (const auto& [node, target] : limits.nodeTargets) {
-        if (std::find(names.begin(), names.end(), node) == names.end()) {
+        if (std::find(nodes.begin(), nodes.end(), node) == nodes.end()) {
             result.unknownTargetNodes.push_back(node);
             continue;
         }

@@ -157,8 +157,8 @@ TEST(EnginePool, AFailingWorkerFailsOnlyItsJob) {
          simulationMessage(SimulationText::WorkerExited, {"3"}), 600.0},
         {"garble:2", EngineJobFailure::Garbled, simulationMessage(SimulationText::WorkerGarbled),
          600.0},
-        {"hang:2", EngineJobFailure::Hung, simulationMessage(SimulationText::WorkerHung, {"3"}),
-         3.0},
+        {"hang:2", EngineJobFailure::Hung, simulationMessage(SimulationText::WorkerHung, {"5"}),
+         5.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

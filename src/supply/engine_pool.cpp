@@ -236,6 +236,7 @@ struct EnginePool::Impl {
     // fresh worker should the running one have died while it waited.
     std::optional<SimulationMessage> send(Worker& worker, std::size_t index,
                                           const std::vector<unsigned char>& frame) {
+        int status = 0;
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (worker.pid < 0) {
                 if (std::optional<SimulationMessage> failure = start(worker)) {
@@ -250,9 +251,9 @@ struct EnginePool::Impl {
                                                      std::chrono::duration<double>(timeout));
                 return std::nullopt;
             }
-            reap(worker);
+            status = reap(worker);
         }
-        return crashed(0);
+        return crashed(status);
     }
 
     // Reads what the worker has sent. Nothing while its answer is incomplete.

@@ -127,15 +127,15 @@ struct SpiceEngine::Impl {
     double nextCheck = 0.0;
     double lastTime = 0.0;
     double nextProgress = 0.0;  // the next whole percent of endTime to report
+    // The points there were when stopWhen asked to stop: the library halts some points later,
+    // as its thread happens to be scheduled, and those are dropped, so that a stopped run gives
+    // the same vectors on a busy machine as on an idle one.
+    std::size_t stopPoints = 0;
     bool threadStarted = false;
     bool threadEnded = false;
     pthread_t thread{};
     bool cancelRequested = false;
     bool stopRequested = false;
-    // The points there were when stopWhen asked to stop: the library halts some points later,
-    // as its thread happens to be scheduled, and those are dropped, so that a stopped run gives
-    // the same vectors on a busy machine as on an idle one.
-    std::size_t stopPoints = 0;
     bool fatal = false;
     // The library's error lines (verbatim) and the engine's own notes, which explain a failure.
     std::vector<SimulationMessage> errors;

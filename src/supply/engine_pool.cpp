@@ -155,6 +155,11 @@ struct EnginePool::Impl {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], kProtocolDescriptor);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
+        // Nothing else of this process's reaches the worker, whoever opened it without
+        // close-on-exec (a window system's connection, another library's descriptors).
+        posix_spawn_file_actions_addclosefrom_np(&actions, kProtocolDescriptor + 1);
+#endif
         // The worker starts with no signal blocked, whatever this thread blocks, and with the
         // default actions for those a test runner or a GUI may have changed.
         posix_spawnattr_t attributes;
@@ -220,7 +225,9 @@ struct EnginePool::Impl {
         return status;
     }
 
-    static void end(Worker& worker) { reap(worker); }
+    static void end(Worker& worker) {
+        reap(worker);
+    }
 
     // The account of a worker that ended by itself before it answered.
     static SimulationMessage crashed(int status) {

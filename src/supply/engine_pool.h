@@ -86,7 +86,8 @@ public:
     // time. Returns when every job has ended, or within milliseconds of `stop` being requested:
     // the workers' current runs are killed (their replacements start with the next job) and
     // those jobs get no `done`.
-    // One run at a time: a pool's workers serve one caller.
+    // Blocks until then: a window calls it on a thread of its own and posts what `done` hears to
+    // its own thread. One run at a time: a pool's workers serve one caller.
     using RequestSource = std::function<std::optional<EngineRequest>(std::size_t)>;
     EnginePoolRun run(std::size_t count, const RequestSource& request,
                       const std::function<void(std::size_t, EngineJobResult&&)>& done,

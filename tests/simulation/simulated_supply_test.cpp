@@ -288,5 +288,32 @@ TEST(SimulatedSupply, CornersAgreeWithTheAnalysisOfEachCorner) {
     }
 }
 
+// A corner whose worker crashes is left out of the tables, with its account; the others are
+// judged without it.
+TEST(SimulatedSupply, ACrashedCornerIsLeftOutOfTheTables) {
+    // Corner 3 is +10 %: its loaded run is job 6.
+    EnginePool pool(poolOptions(2, "crash:6"));
+    const SimulatedCorners simulated = simulateCorners(quickChain(), {}, pool, quickRuns());
+    ASSERT_TRUE(simulated.problems.empty());
+    EXPECT_FALSE(simulated.cancelled);
+    for (std::size_t i = 0; i < kMainsCornerCount; ++i) {
+        const SimulatedCorner& corner = simulated.corners[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(corner.computed, corner.corner != MainsCorner::Plus10);
+        EXPECT_EQ(corner.failure.has_value(), corner.corner == MainsCorner::Plus10);
+    }
+    const SimulatedFailure& failure = *simulated.corners[3].failure;
+    EXPECT_EQ(failure.run, SupplyRunKind::Quiescent);
+    EXPECT_EQ(failure.failure, EngineJobFailure::Crashed);
+    for (const CornerNode& node : simulated.tables.nodes) {
+        EXPECT_FALSE(node.dcVoltage[cornerIndex(MainsCorner::Plus10)].has_value());
+        EXPECT_TRUE(node.dcVoltage[cornerIndex(MainsCorner::Nominal)].has_value());
+    }
+    ASSERT_FALSE(simulated.tables.stresses.empty());
+    for (const CornerStress& s : simulated.tables.stresses) {
+        EXPECT_NE(s.corner, MainsCorner::Plus10);
+    }
+}
+
 }  // namespace
 }  // namespace kivet

@@ -17,6 +17,8 @@ set(KIVET_PACKAGING_BINARY_DIR ${CMAKE_BINARY_DIR}/packaging)
 install(TARGETS kivet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The windows loaded on first use; kivet finds them relative to itself (src/CMakeLists.txt).
 install(TARGETS kivet_late_windows LIBRARY DESTINATION ${KIVET_LATE_WINDOWS_INSTALL_DIR})
+# The engine pool's worker, one process per ngspice; found relative to kivet too.
+install(TARGETS kivet-engine-worker RUNTIME DESTINATION ${KIVET_ENGINE_WORKER_INSTALL_DIR})
 
 install(FILES ${KIVET_PACKAGING_DIR}/${KIVET_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

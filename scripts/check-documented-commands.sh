@@ -218,6 +218,9 @@ check_deb() {
     text=$(pdftotext "$report" - 2>/dev/null || true)
     grep -F "Отчёт о расчёте: rated_example.kivet" <<<"$text" >/dev/null ||
         { echo "deb: the report does not name the design"; status=1; }
+    # The engine pool's worker, installed where the program looks for it, runs a circuit.
+    "$prefix/usr/libexec/kivet/kivet-engine-worker" --check ||
+        { echo "deb: the installed engine worker failed its check"; status=1; }
     # The installed program finds its module where the package put it.
     (show_windows "$program") || status=1
     if [ -z "$prefix" ]; then

@@ -6,7 +6,7 @@
 #      package, the icon sizes, and that every file naming the release names the same version;
 #   3. builds the .deb with CPack and runs lintian on it;
 #   4. starts the installed binary headless, once with --version and once as the menu entry's
-#      Exec line starts it, with a project file.
+#      Exec line starts it, with a project file; and the engine worker where kivet looks for it.
 # Usage: scripts/check-install.sh [build dir]   (default build/release, configured if absent)
 # Runs as root or not, with no display. Any failing check fails the script.
 set -euo pipefail
@@ -49,6 +49,17 @@ relative=$(strings -e l "$stage/usr/bin/kivet" | grep -x -m 1 '\.\./.*kivet/modu
     fail "the program looks for its module in /usr/bin/$relative, where there is none"
 tests/late_windows_symbols.sh "$stage/usr/bin/kivet" "$module" ||
     fail "the installed module calls what the installed program does not offer"
+# The engine pool's worker, where the program looks for it (relative to /usr/bin), running a
+# circuit through ngspice from there.
+worker=$(find "$stage/usr/libexec" -name kivet-engine-worker -path '*/kivet/*' -print -quit 2>/dev/null || true)
+[ -n "$worker" ] && [ -x "$worker" ] ||
+    fail "the install put no executable kivet/kivet-engine-worker under /usr/libexec"
+texts=$(strings "$stage/usr/bin/kivet")
+worker_dir=$(grep -x -m 1 '\.\./.*libexec/kivet' <<<"$texts" || true)
+[ -n "$worker_dir" ] && [ -x "$stage/usr/bin/$worker_dir/kivet-engine-worker" ] ||
+    fail "the program looks for its engine worker in /usr/bin/$worker_dir, where there is none"
+out=$("$worker" --check 2>&1) || fail "the installed engine worker failed its check: $out"
+echo "$out"
 
 echo "== desktop entry"
 desktop=$share/applications/$app_id.desktop

@@ -901,6 +901,26 @@
         <source>ВА</source>
         <translation>VA</translation>
     </message>
+    <message>
+        <source>Не удалось запустить программу моделирования %1: %2</source>
+        <translation>Could not start the simulation program %1: %2</translation>
+    </message>
+    <message>
+        <source>Процесс моделирования аварийно завершился (сигнал %1); остальные прогоны идут</source>
+        <translation>A simulation process crashed (signal %1); the other runs go on</translation>
+    </message>
+    <message>
+        <source>Процесс моделирования завершился с кодом %1, не ответив; остальные прогоны идут</source>
+        <translation>A simulation process exited with code %1 without answering; the other runs go on</translation>
+    </message>
+    <message>
+        <source>Процесс моделирования не ответил за %1 с и был остановлен</source>
+        <translation>A simulation process gave no answer within %1 s and was stopped</translation>
+    </message>
+    <message>
+        <source>Процесс моделирования ответил неразборчиво и был остановлен</source>
+        <translation>A simulation process gave an answer that could not be read and was stopped</translation>
+    </message>
 </context>
 <context>
     <name>DesignReport</name>

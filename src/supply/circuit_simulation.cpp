@@ -52,6 +52,49 @@ std::vector<SupplyProblem> checkCircuitSimulation(const SupplyCircuit& circuit,
     return problems;
 }
 
+std::vector<std::string> settlingVectors(const SupplyCircuit& circuit) {
+    std::vector<std::string> names;
+    for (const std::string& node : chainNodes(circuit)) {
+        names.push_back(vectorName(nodeVoltage(node)));
+    }
+    return names;
+}
+
+CircuitRunOutcome circuitRunOutcome(const SupplyCircuit& circuit, const SupplyRunRequest& request,
+                                    const SettlingRule& rule, SpiceRunResult result) {
+    CircuitRunOutcome outcome;
+    outcome.request = request;
+    outcome.status = result.status;
+    outcome.engineMessage = std::move(result.message);
+    outcome.engineDetails = std::move(result.details);
+    outcome.traces.names = std::move(result.vectors.names);
+    outcome.traces.values = std::move(result.vectors.values);
+    // Starting from the initial conditions the solver outputs its first step, not the moment
+    // of switching on; then every winding crosses zero and nothing holds a charge or a current.
+    std::vector<double>* time = nullptr;
+    for (std::size_t i = 0; i < outcome.traces.names.size(); ++i) {
+        if (outcome.traces.names[i] == kTimeVector) {
+            time = &outcome.traces.values[i];
+        }
+    }
+    if (time != nullptr && !time->empty() && time->front() > 0.0) {
+        const std::size_t count = time->size();
+        for (std::vector<double>& values : outcome.traces.values) {
+            if (values.size() == count) {
+                values.insert(values.begin(), 0.0);
+            }
+        }
+    }
+    const bool ran =
+        result.status == SpiceRunStatus::Finished || result.status == SpiceRunStatus::Stopped;
+    if (ran && missingVectors(circuit, outcome.traces)) {
+        outcome.status = SpiceRunStatus::Failed;
+    } else if (ran) {
+        outcome.measurements = measureCircuitRun(circuit, request, outcome.traces, rule);
+    }
+    return outcome;
+}
+
 CircuitSimulation simulateCircuit(const SupplyCircuit& circuit,
                                   const CircuitSimulationOptions& options, SpiceEngine& engine) {
     CircuitSimulation simulation;
@@ -59,15 +102,11 @@ CircuitSimulation simulateCircuit(const SupplyCircuit& circuit,
     if (!simulation.problems.empty()) {
         return simulation;
     }
-    std::vector<std::string> nodeVectors;
-    for (const std::string& node : chainNodes(circuit)) {
-        nodeVectors.push_back(vectorName(nodeVoltage(node)));
-    }
+    const std::vector<std::string> nodeVectors = settlingVectors(circuit);
     const std::vector<SupplyRunRequest> requests = chosenCircuitRuns(options);
     for (std::size_t index = 0; index < requests.size(); ++index) {
         const SupplyRunRequest& request = requests[index];
         CircuitRunOutcome& outcome = simulation.runs.emplace_back();
-        outcome.request = request;
         const SettlingRule rule = circuitSettlingRule(circuit, request, options.settlingTolerance);
 
         SpiceRunHooks hooks;
@@ -94,36 +133,9 @@ CircuitSimulation simulateCircuit(const SupplyCircuit& circuit,
                 return chainSettledSince(time, nodes, rule) >= 0.0;
             };
         }
-        SpiceRunResult result =
-            engine.run(renderNetlist(buildCircuitNetlist(circuit, request)), hooks);
-        outcome.status = result.status;
-        outcome.engineMessage = std::move(result.message);
-        outcome.engineDetails = std::move(result.details);
-        outcome.traces.names = std::move(result.vectors.names);
-        outcome.traces.values = std::move(result.vectors.values);
-        // Starting from the initial conditions the solver outputs its first step, not the moment
-        // of switching on; then every winding crosses zero and nothing holds a charge or a current.
-        std::vector<double>* time = nullptr;
-        for (std::size_t i = 0; i < outcome.traces.names.size(); ++i) {
-            if (outcome.traces.names[i] == kTimeVector) {
-                time = &outcome.traces.values[i];
-            }
-        }
-        if (time != nullptr && !time->empty() && time->front() > 0.0) {
-            const std::size_t count = time->size();
-            for (std::vector<double>& values : outcome.traces.values) {
-                if (values.size() == count) {
-                    values.insert(values.begin(), 0.0);
-                }
-            }
-        }
-        const bool ran =
-            result.status == SpiceRunStatus::Finished || result.status == SpiceRunStatus::Stopped;
-        if (ran && missingVectors(circuit, outcome.traces)) {
-            outcome.status = SpiceRunStatus::Failed;
-        } else if (ran) {
-            outcome.measurements = measureCircuitRun(circuit, request, outcome.traces, rule);
-        }
+        outcome = circuitRunOutcome(
+            circuit, request, rule,
+            engine.run(renderNetlist(buildCircuitNetlist(circuit, request)), hooks));
         if (options.runEnded) {
             options.runEnded(outcome);
         }

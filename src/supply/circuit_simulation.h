@@ -60,6 +60,15 @@ std::vector<SupplyRunRequest> chosenCircuitRuns(const CircuitSimulationOptions& 
 std::vector<SupplyProblem> checkCircuitSimulation(const SupplyCircuit& circuit,
                                                   const CircuitSimulationOptions& options);
 
+// The vectors of the chain's nodes, which a run watches to end once they have settled.
+std::vector<std::string> settlingVectors(const SupplyCircuit& circuit);
+
+// One run's outcome from what the engine gave: the traces from switch-on, measured over the
+// whole circuit when the run ended well and gave every vector the measurements need (else
+// Failed). simulateCircuit and the engine pool's runs (supply/simulated_supply.h) both end here.
+CircuitRunOutcome circuitRunOutcome(const SupplyCircuit& circuit, const SupplyRunRequest& request,
+                                    const SettlingRule& rule, SpiceRunResult result);
+
 // Simulates each chosen run of the circuit from switch-on and measures it over the whole circuit.
 // Nothing runs when a check fails; a cancelled or failed run ends the sequence. Blocks for
 // seconds: call it on a thread of its own.

@@ -2,6 +2,7 @@
 #include "supply/mains_corners.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kivet {
 namespace {
@@ -65,33 +66,20 @@ SupplyCircuit cornerCircuit(const SupplyCircuit& circuit, MainsCorner corner) {
     return scaled;
 }
 
-CornerResult analyseCorners(const SupplyCircuit& circuit, const SupplyLimits& limits,
-                            const AnalysisOptions& options) {
-    CornerResult result;
-    for (std::size_t i = 0; i < kMainsCornerCount; ++i) {
-        CornerAnalysis& c = result.corners[i];
-        c.corner = kMainsCorners[i];
-        const SupplyCircuit scaled = cornerCircuit(circuit, c.corner);
-        c.halfWindingVoltage = scaled.mains.halfWindingVoltage;
-        c.analysis = analyseSupply(scaled, options);
-        c.outcome = outcomeOf(c.analysis);
-    }
-
-    // The nodes are the chain's, whichever corners computed; a circuit that is not valid at
-    // all has none to name.
-    const std::vector<std::string> names =
-        validateSupply(circuit).empty() ? chainNodes(circuit) : std::vector<std::string>{};
-    for (const std::string& name : names) {
+CornerTables judgeCorners(const std::vector<std::string>& nodes,
+                          const std::array<CornerFigures, kMainsCornerCount>& figures,
+                          const SupplyLimits& limits) {
+    CornerTables result;
+    for (const std::string& name : nodes) {
         CornerNode node;
         node.node = name;
         for (std::size_t i = 0; i < kMainsCornerCount; ++i) {
-            const CornerAnalysis& c = result.corners[i];
-            if (!cornerComputed(c.outcome)) {
+            if (!figures[i].computed) {
                 continue;
             }
-            if (const NodeAnalysis* n = c.analysis.node(name)) {
-                node.dcVoltage[i] = n->dcVoltage;
-                node.rippleRms[i] = n->rippleRms;
+            if (const auto n = figures[i].nodes.find(name); n != figures[i].nodes.end()) {
+                node.dcVoltage[i] = n->second.first;
+                node.rippleRms[i] = n->second.second;
             }
         }
         result.nodes.push_back(std::move(node));
@@ -100,11 +88,11 @@ CornerResult analyseCorners(const SupplyCircuit& circuit, const SupplyLimits& li
     // Every stress any computed corner has, at the corner where it is highest.
     std::vector<CornerStress>& stresses = result.stresses;
     for (const MainsCorner corner : kStressSearch) {
-        const CornerAnalysis& c = result.at(corner);
-        if (!cornerComputed(c.outcome)) {
+        const CornerFigures& c = figures[cornerIndex(corner)];
+        if (!c.computed) {
             continue;
         }
-        for (const StressValue& s : listStresses(c.analysis.stresses)) {
+        for (const StressValue& s : listStresses(c.stresses)) {
             const auto found = std::find_if(stresses.begin(), stresses.end(),
                                             [&](const CornerStress& x) { return x.key == s.key; });
             if (found == stresses.end()) {
@@ -124,7 +112,7 @@ CornerResult analyseCorners(const SupplyCircuit& circuit, const SupplyLimits& li
     }
 
     for (const auto& [node, target] : limits.nodeTargets) {
-        if (std::find(names.begin(), names.end(), node) == names.end()) {
+        if (std::find(nodes.begin(), nodes.end(), node) == nodes.end()) {
             result.unknownTargetNodes.push_back(node);
             continue;
         }
@@ -133,16 +121,52 @@ CornerResult analyseCorners(const SupplyCircuit& circuit, const SupplyLimits& li
             line.node = node;
             line.corner = corner;
             line.target = target;
-            const CornerAnalysis& c = result.at(corner);
-            if (cornerComputed(c.outcome)) {
-                if (const NodeAnalysis* n = c.analysis.node(node)) {
-                    line.voltage = n->dcVoltage;
-                    line.verdict = judgeTarget(n->dcVoltage, target);
+            const CornerFigures& c = figures[cornerIndex(corner)];
+            if (c.computed) {
+                if (const auto n = c.nodes.find(node); n != c.nodes.end()) {
+                    line.voltage = n->second.first;
+                    line.verdict = judgeTarget(n->second.first, target);
                 }
             }
             result.targets.push_back(line);
         }
     }
+    return result;
+}
+
+CornerResult analyseCorners(const SupplyCircuit& circuit, const SupplyLimits& limits,
+                            const AnalysisOptions& options) {
+    CornerResult result;
+    for (std::size_t i = 0; i < kMainsCornerCount; ++i) {
+        CornerAnalysis& c = result.corners[i];
+        c.corner = kMainsCorners[i];
+        const SupplyCircuit scaled = cornerCircuit(circuit, c.corner);
+        c.halfWindingVoltage = scaled.mains.halfWindingVoltage;
+        c.analysis = analyseSupply(scaled, options);
+        c.outcome = outcomeOf(c.analysis);
+    }
+
+    // The nodes are the chain's, whichever corners computed; a circuit that is not valid at
+    // all has none to name.
+    const std::vector<std::string> names =
+        validateSupply(circuit).empty() ? chainNodes(circuit) : std::vector<std::string>{};
+    std::array<CornerFigures, kMainsCornerCount> figures;
+    for (std::size_t i = 0; i < kMainsCornerCount; ++i) {
+        const CornerAnalysis& c = result.corners[i];
+        figures[i].computed = cornerComputed(c.outcome);
+        if (!figures[i].computed) {
+            continue;
+        }
+        for (const NodeAnalysis& n : c.analysis.nodes) {
+            figures[i].nodes[n.node] = {n.dcVoltage, n.rippleRms};
+        }
+        figures[i].stresses = c.analysis.stresses;
+    }
+    CornerTables tables = judgeCorners(names, figures, limits);
+    result.nodes = std::move(tables.nodes);
+    result.stresses = std::move(tables.stresses);
+    result.targets = std::move(tables.targets);
+    result.unknownTargetNodes = std::move(tables.unknownTargetNodes);
     return result;
 }
 

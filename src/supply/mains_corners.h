@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "supply/circuit_analysis.h"
@@ -69,6 +71,28 @@ struct CornerTarget {
     double target = 0.0;
     LimitVerdict verdict = LimitVerdict::NotChecked;
 };
+
+// The tables of nodes, stresses and targets over the corners, as the analysis and the simulation
+// (supply/simulated_supply.h) both show them.
+struct CornerTables {
+    std::vector<CornerNode> nodes;       // in chainNodes order
+    std::vector<CornerStress> stresses;  // by kind, then part
+    std::vector<CornerTarget> targets;   // by node, -10 % before -15 %
+    std::vector<std::string> unknownTargetNodes;
+};
+
+// What one corner gave, by the analysis or by a run, to be judged by one rule.
+struct CornerFigures {
+    bool computed = false;
+    std::map<std::string, std::pair<double, double>> nodes;  // DC and ripple RMS (V) by node
+    CircuitStresses stresses;
+};
+
+// The tables of the chain's nodes (`nodes`, in order) from the corners' figures, in
+// kMainsCorners order: each stress at its worst computed corner, the targets at the low ones.
+CornerTables judgeCorners(const std::vector<std::string>& nodes,
+                          const std::array<CornerFigures, kMainsCornerCount>& figures,
+                          const SupplyLimits& limits);
 
 struct CornerResult {
     std::array<CornerAnalysis, kMainsCornerCount> corners;  // in kMainsCorners order

@@ -80,6 +80,16 @@ const char* simulationSourceText(SimulationText form) {
             return kRunSolverStopped;
         case SimulationText::RunMissingVectors:
             return kRunMissingVectors;
+        case SimulationText::WorkerNotStarted:
+            return kWorkerNotStarted;
+        case SimulationText::WorkerKilledBySignal:
+            return kWorkerKilledBySignal;
+        case SimulationText::WorkerExited:
+            return kWorkerExited;
+        case SimulationText::WorkerHung:
+            return kWorkerHung;
+        case SimulationText::WorkerGarbled:
+            return kWorkerGarbled;
         case SimulationText::NotApplicable:
             return kReportNotApplicable;
         case SimulationText::OutputVoltage:

@@ -183,6 +183,19 @@ inline constexpr const char* kRunSolverStopped = KIVET_TRANSLATE_NOOP(
 inline constexpr const char* kRunMissingVectors =
     KIVET_TRANSLATE_NOOP("CoreText", "Модель не выдала всех нужных величин");
 
+// What the pool of engine processes (supply/engine_pool.h) says of a run its worker did not
+// answer.
+inline constexpr const char* kWorkerNotStarted =
+    KIVET_TRANSLATE_NOOP("CoreText", "Не удалось запустить программу моделирования %1: %2");
+inline constexpr const char* kWorkerKilledBySignal = KIVET_TRANSLATE_NOOP(
+    "CoreText", "Процесс моделирования аварийно завершился (сигнал %1); остальные прогоны идут");
+inline constexpr const char* kWorkerExited = KIVET_TRANSLATE_NOOP(
+    "CoreText", "Процесс моделирования завершился с кодом %1, не ответив; остальные прогоны идут");
+inline constexpr const char* kWorkerHung =
+    KIVET_TRANSLATE_NOOP("CoreText", "Процесс моделирования не ответил за %1 с и был остановлен");
+inline constexpr const char* kWorkerGarbled =
+    KIVET_TRANSLATE_NOOP("CoreText", "Процесс моделирования ответил неразборчиво и был остановлен");
+
 // A message of the simulation: what it means, as a form of the texts above with its arguments.
 // The window translates the form and puts the arguments into its places %1, %2, ...; an argument
 // is either a text of its own (a number formatted by the core's rules, never translated) or
@@ -226,6 +239,11 @@ enum class SimulationText : unsigned char {
     RunEngineCrashed,
     RunSolverStopped,
     RunMissingVectors,
+    WorkerNotStarted,
+    WorkerKilledBySignal,
+    WorkerExited,
+    WorkerHung,
+    WorkerGarbled,
     NotApplicable,
     OutputVoltage,
     RipplePeakToPeak,

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -126,6 +127,10 @@ struct SpiceEngine::Impl {
     double nextCheck = 0.0;
     double lastTime = 0.0;
     double nextProgress = 0.0;  // the next whole percent of endTime to report
+    // The points there were when stopWhen asked to stop: the library halts some points later,
+    // as its thread happens to be scheduled, and those are dropped, so that a stopped run gives
+    // the same vectors on a busy machine as on an idle one.
+    std::size_t stopPoints = 0;
     bool threadStarted = false;
     bool threadEnded = false;
     pthread_t thread{};
@@ -151,8 +156,8 @@ struct SpiceEngine::Impl {
     void requestCancel();
     // The library's vectors of the run as they stand; the views keep their order of names.
     void viewVectors();
-    // A copy of each vector, taken once the simulation thread has ended.
-    SpiceVectors copyVectors();
+    // A copy of each vector, taken once the simulation thread has ended, of at most `points`.
+    SpiceVectors copyVectors(std::size_t points);
 
     // Callbacks of the library; userData is the Impl.
     static int onChar(char* text, int, void* self);
@@ -290,6 +295,7 @@ void SpiceEngine::Impl::resetRun(const SpiceRunHooks& runHooks) {
     thread = {};
     cancelRequested = false;
     stopRequested = false;
+    stopPoints = 0;
     fatal = false;
     errors.clear();
 }
@@ -315,13 +321,14 @@ void SpiceEngine::Impl::viewVectors() {
     }
 }
 
-SpiceVectors SpiceEngine::Impl::copyVectors() {
+SpiceVectors SpiceEngine::Impl::copyVectors(std::size_t points) {
     viewVectors();
     SpiceVectors copy;
     copy.names.assign(names.begin(), names.end());
     copy.values.reserve(names.size());
     for (const std::span<const double> values : view.values) {
-        copy.values.emplace_back(values.begin(), values.end());
+        const std::span<const double> kept = values.first(std::min(points, values.size()));
+        copy.values.emplace_back(kept.begin(), kept.end());
     }
     view = {};
     return copy;
@@ -408,10 +415,17 @@ int SpiceEngine::Impl::onData(pvecvaluesall data, int count, int, void* self) {
         }
         impl->viewVectors();
         const bool stop = hooks->stopWhen(impl->view);
+        std::size_t points = 0;
+        for (const std::span<const double> values : impl->view.values) {
+            points = std::max(points, values.size());
+        }
         impl->view = {};
         if (stop) {
             {
                 std::lock_guard lock(impl->mutex);
+                if (!impl->stopRequested) {
+                    impl->stopPoints = points;
+                }
                 impl->stopRequested = true;
             }
             impl->changed.notify_all();
@@ -585,7 +599,14 @@ SpiceRunResult SpiceEngine::run(const std::vector<std::string>& netlist,
     }
     // The thread has ended, so nothing writes the vectors any more; the library's own copy goes
     // right after.
-    result.vectors = impl.copyVectors();
+    std::size_t points = std::numeric_limits<std::size_t>::max();
+    {
+        std::lock_guard lock(impl.mutex);
+        if (impl.stopRequested && !impl.cancelRequested) {
+            points = impl.stopPoints;
+        }
+    }
+    result.vectors = impl.copyVectors(points);
     // Frees the library's copy of the vectors and the circuit; the first command after the
     // thread ended also joins it.
     impl.sendCommand("destroy all");

@@ -54,7 +54,8 @@ struct SpiceRunHooks {
     std::function<void(const SpiceProgress&)> progress;
     std::function<void(std::string_view line)> log;  // each line the engine prints
     // Asked on the simulation thread with the data so far each time the simulated time passes
-    // another checkInterval seconds; true ends the run early with status Stopped. It must be
+    // another checkInterval seconds; true ends the run early with status Stopped, its vectors
+    // ending with the point this call saw (whenever the library's thread then halts). It must be
     // quick: the simulation waits for it.
     double checkInterval = 0.0;
     std::function<bool(const SpiceVectorView&)> stopWhen;

@@ -235,6 +235,30 @@ SupplyCircuit sampleCircuit(const SupplyCircuit& circuit, const ToleranceTable& 
     return sample;
 }
 
+void completeMonteCarlo(MonteCarloResult& result, const std::vector<unsigned char>& meets,
+                        std::size_t bins) {
+    const std::size_t total = result.requested;
+    result.meetsLimits.assign(total, false);
+    std::size_t meeting = 0;
+    for (std::size_t i = 0; i < total; ++i) {
+        result.computed += result.outcomes[i] == SampleOutcome::Computed ? 1 : 0;
+        result.failed += result.outcomes[i] == SampleOutcome::Failed ? 1 : 0;
+        result.meetsLimits[i] = meets[i] != 0;
+        meeting += meets[i];
+    }
+    const std::size_t run = result.computed + result.failed;
+    result.cancelled = run < total;
+    result.yield = run == 0 ? kNaN : static_cast<double>(meeting) / static_cast<double>(run);
+    for (NodeSamples& node : result.nodes) {
+        node.dcHistogram = histogram(node.dcVoltage, bins);
+        node.rippleHistogram = histogram(node.rippleRms, bins);
+    }
+    for (StressSamples& line : result.stresses) {
+        line.histogram = histogram(line.values, bins);
+    }
+    result.utilisationHistogram = histogram(result.worstUtilisation, bins);
+}
+
 MonteCarloResult runMonteCarlo(const SupplyCircuit& circuit, const ToleranceTable& table,
                                const SupplyLimits& limits, const MonteCarloOptions& options,
                                const MonteCarloProgress& progress, const std::stop_token& stop) {
@@ -286,25 +310,7 @@ MonteCarloResult runMonteCarlo(const SupplyCircuit& circuit, const ToleranceTabl
         }
     }
 
-    result.meetsLimits.assign(total, false);
-    std::size_t meeting = 0;
-    for (std::size_t i = 0; i < total; ++i) {
-        result.computed += result.outcomes[i] == SampleOutcome::Computed ? 1 : 0;
-        result.failed += result.outcomes[i] == SampleOutcome::Failed ? 1 : 0;
-        result.meetsLimits[i] = shared.meets[i] != 0;
-        meeting += shared.meets[i];
-    }
-    const std::size_t run = result.computed + result.failed;
-    result.cancelled = run < total;
-    result.yield = run == 0 ? kNaN : static_cast<double>(meeting) / static_cast<double>(run);
-    for (NodeSamples& node : result.nodes) {
-        node.dcHistogram = histogram(node.dcVoltage, options.bins);
-        node.rippleHistogram = histogram(node.rippleRms, options.bins);
-    }
-    for (StressSamples& line : result.stresses) {
-        line.histogram = histogram(line.values, options.bins);
-    }
-    result.utilisationHistogram = histogram(result.worstUtilisation, options.bins);
+    completeMonteCarlo(result, shared.meets, options.bins);
     return result;
 }
 

@@ -151,6 +151,12 @@ SupplyCircuit sampleCircuit(const SupplyCircuit& circuit, const ToleranceTable& 
 // another sample.
 using MonteCarloProgress = std::function<void(std::size_t done, std::size_t total)>;
 
+// The counts, the yield and the histograms of a result whose per-sample slots are filled, with
+// `meets` (per sample, 1 where it met every limit); the analysis and the simulated runs
+// (supply/simulated_supply.h) both end here.
+void completeMonteCarlo(MonteCarloResult& result, const std::vector<unsigned char>& meets,
+                        std::size_t bins);
+
 MonteCarloResult runMonteCarlo(const SupplyCircuit& circuit, const ToleranceTable& table,
                                const SupplyLimits& limits, const MonteCarloOptions& options,
                                const MonteCarloProgress& progress = {},

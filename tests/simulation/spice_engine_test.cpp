@@ -234,14 +234,24 @@ TEST(SpiceEngine, ReportsProgressAndStopsWhenAsked) {
     hooks.endTime = request.stopTime;
     hooks.progress = [&percents](const SpiceProgress& p) { percents.push_back(p.percent); };
     hooks.checkInterval = 0.1;
-    hooks.stopWhen = [&checks](const SpiceVectorView& vectors) {
+    std::size_t seenPoints = 0;
+    double seenTime = 0.0;
+    hooks.stopWhen = [&](const SpiceVectorView& vectors) {
         ++checks;
-        return vectors.find("time").back() >= 1.0;
+        seenPoints = vectors.find("time").size();
+        seenTime = vectors.find("time").back();
+        return seenTime >= 1.0;
     };
     const SpiceRunResult result = engine.run(buildSupplyNetlist(DesignState{}, request), hooks);
     EXPECT_EQ(result.status, SpiceRunStatus::Stopped);
     EXPECT_EQ(result.message, "");
+    // The vectors end with the point the last check saw, whatever the library's thread computed
+    // before it halted: a stopped run is the same however busy the machine is.
+    for (const std::vector<double>& values : result.vectors.values) {
+        EXPECT_EQ(values.size(), seenPoints);
+    }
     const double end = result.vectors.find(kTimeVector)->back();
+    EXPECT_EQ(end, seenTime);
     EXPECT_GE(end, 1.0);
     EXPECT_LT(end, 1.1);
     // Asked once per 0.1 s of simulated time.

@@ -8,6 +8,7 @@
 #include "app/report_printing_qt.h"
 #include "app/report_windows_qt.h"
 #include "simulation/simulation_window_qt.h"
+#include "supply/supply_window_qt.h"
 #include "sweep/design_curves_window_qt.h"
 
 namespace kivet {
@@ -35,6 +36,14 @@ void useSimulationSettings(QWidget* window, SimulationSettings& settings,
     static_cast<SimulationWindow*>(window)->useSettings(settings, std::move(changed));
 }
 
+QWidget* supply(DesignState& record, QWidget* owner) {
+    return new SupplyWindow(record, owner);
+}
+
+void useSupplyDesign(QWidget* window, SupplyDesign& design, std::function<void()> changed) {
+    static_cast<SupplyWindow*>(window)->useDesign(design, std::move(changed));
+}
+
 QPixmap renderSvg(const QString& path, QSize size, qreal devicePixelRatio) {
     QSvgRenderer renderer(path);
     if (!renderer.isValid()) {
@@ -49,9 +58,10 @@ QPixmap renderSvg(const QString& path, QSize size, qreal devicePixelRatio) {
     return pixmap;
 }
 
-constexpr LateWindows kLinked = {kLateWindowsVersion, &designCurves,          &useCurvesSettings,
-                                 &simulation,         &useSimulationSettings, &renderSvg,
-                                 &printReport,        &simulationForReport,   &curvesForReport};
+constexpr LateWindows kLinked = {
+    kLateWindowsVersion,    &designCurves, &useCurvesSettings, &simulation,
+    &useSimulationSettings, &renderSvg,    &printReport,       &simulationForReport,
+    &curvesForReport,       &supply,       &useSupplyDesign};
 
 }  // namespace
 

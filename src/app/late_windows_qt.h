@@ -10,6 +10,7 @@
 #include "report/report_input.h"
 #include "simulation/simulation_settings.h"
 #include "state/design_state.h"
+#include "supply/supply_design.h"
 #include "sweep/curves_settings.h"
 
 class QWidget;
@@ -19,7 +20,8 @@ namespace kivet {
 class CKivetDlg;
 class SimulationRunner;
 
-// The windows that need Qt Charts and the SVG library, the design curves and the simulation,
+// The windows that need Qt Charts and the SVG library, the design curves and the simulation (and
+// the power supply window beside them),
 // live in a module of their own, kivet_late_windows, loaded when one of them first opens: the
 // program neither maps nor relocates those libraries before. The module calls into the rest of
 // kivet through the program, which exports it.
@@ -49,8 +51,13 @@ struct LateWindows {
     // and of a design curves window (the curves it plots); nothing while they have none.
     std::optional<ReportSimulation> (*simulationForReport)(const QWidget* simulation);
     std::optional<ReportCurves> (*curvesForReport)(const QWidget* curves);
+    // «Блок питания», a child window of `owner`, over the record for its main-window template.
+    QWidget* (*supply)(DesignState& record, QWidget* owner);
+    // The supply window follows the design's `design` and calls `changed` when the user changes
+    // it.
+    void (*useSupplyDesign)(QWidget* supply, SupplyDesign& design, std::function<void()> changed);
 };
-inline constexpr int kLateWindowsVersion = 3;
+inline constexpr int kLateWindowsVersion = 4;
 inline constexpr char kLateWindowsEntry[] = "kivet_late_windows";
 
 // The table of the module, loaded on the first call from the folder beside the program (the

@@ -193,6 +193,9 @@ CKivetDlg::~CKivetDlg() {
     if (simulationWindow_ != nullptr) {
         saveWindowGeometry(*simulationWindow_, QStringLiteral("simulation"));
     }
+    if (supplyWindow_ != nullptr) {
+        saveWindowGeometry(*supplyWindow_, QStringLiteral("supply"));
+    }
 }
 
 void CKivetDlg::OnInitDialog() {
@@ -508,6 +511,20 @@ void CKivetDlg::OnSimulation() {
     });
 }
 
+void CKivetDlg::OnSupply() {
+    openNonModal(supplyWindow_, [this]() -> QWidget* {
+        const LateWindows* windows = lateWindowsFor(this, activation_);
+        if (windows == nullptr) {
+            return nullptr;
+        }
+        QWidget* window = windows->supply(state_, this);
+        nameHelpKey(window);
+        windows->useSupplyDesign(window, sections_.supply, [this] { settingsChanged(); });
+        restoreWindowGeometry(*window, QStringLiteral("supply"));
+        return window;
+    });
+}
+
 void CKivetDlg::OnPartRatings() {
     if (partRatings_ == nullptr) {
         partRatings_ = new PartRatingsWindow(state_, ratingsDesign(), this, simulationRunner());
@@ -588,6 +605,10 @@ void CKivetDlg::afterProjectLoaded() {
     }
     if (partRatings_ != nullptr) {
         partRatings_->showDesign();
+    }
+    if (supplyWindow_ != nullptr) {
+        lateWindows()->useSupplyDesign(supplyWindow_, sections_.supply,
+                                       [this] { settingsChanged(); });
     }
 }
 

@@ -292,6 +292,55 @@ void setChainInput(SupplyDesign& design, FilterInput input) {
     }
 }
 
+NodeLoadValues nodeLoadValues(const SupplyDesign& design, std::string_view node) {
+    for (const NodeLoad& load : design.circuit.loads) {
+        if (load.node == node) {
+            return {load.quiescentCurrent, load.harmonicAmplitude, loadFrequency(design, load.name),
+                    load.bleeder};
+        }
+    }
+    return {};
+}
+
+void setNodeLoad(SupplyDesign& design, std::string_view node, const NodeLoadValues& values) {
+    std::vector<NodeLoad>& loads = design.circuit.loads;
+    const auto found = std::find_if(loads.begin(), loads.end(),
+                                    [&](const NodeLoad& load) { return load.node == node; });
+    const bool none =
+        values.quiescentCurrent == 0.0 && values.harmonicAmplitude == 0.0 && !values.bleeder;
+    if (none) {
+        if (found != loads.end()) {
+            design.loadFrequencies.erase(found->name);
+            loads.erase(found);
+        }
+        return;
+    }
+    NodeLoad* load = nullptr;
+    if (found != loads.end()) {
+        load = &*found;
+    } else {
+        NodeLoad added;
+        added.name = freeName(takenNames(design.circuit), "LD");
+        added.node = std::string(node);
+        loads.push_back(added);
+        load = &loads.back();
+    }
+    load->quiescentCurrent = values.quiescentCurrent;
+    load->harmonicAmplitude = values.harmonicAmplitude;
+    load->bleeder = values.bleeder;
+    if (values.frequency == kDefaultLoadFrequency) {
+        design.loadFrequencies.erase(load->name);
+    } else {
+        design.loadFrequencies[load->name] = values.frequency;
+    }
+}
+
+bool hasAnyLoad(const SupplyCircuit& circuit) {
+    return std::any_of(circuit.loads.begin(), circuit.loads.end(), [](const NodeLoad& load) {
+        return load.quiescentCurrent > 0.0 || load.bleeder.has_value();
+    });
+}
+
 namespace {
 
 ChainElement element(ElementKind kind, const char* name, const char* node, double value,
@@ -321,15 +370,15 @@ SupplyDesign supplyTemplate(SupplyTemplate which, const DesignState& record,
             design.labels = {{kSeedOutputNode, "B+1"}};
             break;
         case SupplyTemplate::CapacitorInput5U4GB:
-            // A push-pull EL34 pair's supply: 2 x 425 V, the valve's law through its drop point
-            // (the preset's), 40 uF first, a 10 H choke to the output stage's B+1, then the
-            // screens' and the driver's R-C nodes.
+            // A push-pull EL34 pair's supply: 2 x 425 V, the valve's law K = 7.55e-4 A/V^1.5 of
+            // the part's first model in the shipped data, as its drop at 250 mA; 40 uF first, a
+            // 10 H choke to the output stage's B+1, then the screens' and the driver's R-C nodes.
             circuit.mains = {425.0, 50.0};
             circuit.transformer.halfWinding = {90.0, {}};
             circuit.transformer.ratedRmsCurrent = 0.3;
             circuit.rectifier.model.kind = RectifierModelKind::ValveLaw;
-            circuit.rectifier.model.dropVoltage = 50.0;
-            circuit.rectifier.model.dropCurrent = 0.275;
+            circuit.rectifier.model.dropCurrent = 0.25;
+            circuit.rectifier.model.dropVoltage = valveLawDrop(7.55e-4, 0.25);
             circuit.chain = {
                 element(C, "C1", "K", 40e-6, 0.5),   element(L, "L1", "N1", 10.0, 150.0),
                 element(C, "C2", "N1", 100e-6, 0.3), element(R, "R1", "N2", 1000.0),
@@ -348,7 +397,7 @@ SupplyDesign supplyTemplate(SupplyTemplate which, const DesignState& record,
             circuit.transformer.halfWinding = {100.0, {}};
             circuit.transformer.ratedRmsCurrent = 0.25;
             circuit.rectifier.model.kind = RectifierModelKind::ValveLaw;
-            // The law K = 3.96e-3 A/V^1.5 of the part's model, as its drop at 250 mA.
+            // The law K = 3.96e-3 A/V^1.5 of the part's first model, as its drop at 250 mA.
             circuit.rectifier.model.dropCurrent = 0.25;
             circuit.rectifier.model.dropVoltage = valveLawDrop(3.96e-3, 0.25);
             circuit.chain = {

@@ -98,6 +98,22 @@ bool moveSection(SupplyDesign& design, std::size_t index, int step);
 // input (a choke first, its capacitor after it).
 void setChainInput(SupplyDesign& design, FilterInput input);
 
+// What a node draws as the window edits it: its first load's, or nothing.
+struct NodeLoadValues {
+    double quiescentCurrent = 0.0;   // A
+    double harmonicAmplitude = 0.0;  // A peak
+    double frequency = kDefaultLoadFrequency;
+    std::optional<double> bleeder;  // ohm
+    bool operator==(const NodeLoadValues&) const = default;
+};
+NodeLoadValues nodeLoadValues(const SupplyDesign& design, std::string_view node);
+// Gives the node these values: a load of a new name where it had none, and none where every value
+// is zero and there is no bleeder.
+void setNodeLoad(SupplyDesign& design, std::string_view node, const NodeLoadValues& values);
+
+// Whether anything draws current from the chain: a load's quiescent current or a bleeder.
+bool hasAnyLoad(const SupplyCircuit& circuit);
+
 // The templates' designs; MainWindow is the record's seed circuit with its rectifier and
 // half-winding, following the main window.
 SupplyDesign supplyTemplate(SupplyTemplate which, const DesignState& record,

@@ -1,0 +1,720 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "supply/supply_window_qt.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <QVBoxLayout>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "ratings/ratings_design.h"
+#include "resources/dialog_template.h"
+#include "state/field_text.h"
+#include "supply/seed_circuit.h"
+#include "supply/supply_estimate_qt.h"
+#include "supply/supply_schematic_qt.h"
+#include "ui/dialog_builder_qt.h"
+#include "ui/record_watch_qt.h"
+
+namespace kivet {
+
+namespace {
+
+const QColor kWarningText(150, 0, 0);
+
+// One step of the stack: the design before and after it. The first redo is the edit itself,
+// which has already happened.
+class DesignStep final : public QUndoCommand {
+public:
+    DesignStep(const QString& text, std::function<void()> undo, std::function<void()> redo)
+        : QUndoCommand(text), undo_(std::move(undo)), redo_(std::move(redo)) {}
+    void undo() override { undo_(); }
+    void redo() override {
+        if (first_) {
+            first_ = false;
+            return;
+        }
+        redo_();
+    }
+
+private:
+    std::function<void()> undo_;
+    std::function<void()> redo_;
+    bool first_ = true;
+};
+
+QString sectionKindText(SectionKind kind) {
+    switch (kind) {
+        case SectionKind::InductorCapacitor:
+            return SupplyWindow::tr("L–C");
+        case SectionKind::ResistorCapacitor:
+            return SupplyWindow::tr("R–C");
+        case SectionKind::Resistor:
+            return SupplyWindow::tr("последовательный R");
+        case SectionKind::Inductor:
+            return SupplyWindow::tr("последовательный L");
+        case SectionKind::Capacitor:
+            break;
+    }
+    return SupplyWindow::tr("параллельный C");
+}
+
+QString templateText(SupplyTemplate which) {
+    switch (which) {
+        case SupplyTemplate::MainWindow:
+            return SupplyWindow::tr("Из главного окна");
+        case SupplyTemplate::CapacitorInput5U4GB:
+            return SupplyWindow::tr("5U4GB, ёмкостный вход: C–L–C и два R–C");
+        case SupplyTemplate::ChokeInputGZ34:
+            return SupplyWindow::tr("GZ34, дроссельный вход: L–C и два R–C");
+        case SupplyTemplate::SiliconBridge:
+            return SupplyWindow::tr("Кремниевый мост: C–R–C–R–C");
+        case SupplyTemplate::Empty:
+            break;
+    }
+    return SupplyWindow::tr("Пустая схема");
+}
+
+constexpr SupplyTemplate kTemplates[] = {
+    SupplyTemplate::MainWindow,     SupplyTemplate::CapacitorInput5U4GB,
+    SupplyTemplate::ChokeInputGZ34, SupplyTemplate::SiliconBridge,
+    SupplyTemplate::Empty,
+};
+
+}  // namespace
+
+SupplyWindow::SupplyWindow(DesignState& record, QWidget* owner)
+    : QWidget(owner, Qt::Window), record_(record), presets_(loadPresetLibrary()) {
+    setWindowTitle(tr("Блок питания"));
+    const DialogTemplate& mainTemplate = mainDialogTemplate();
+    setFont(templateFont(mainTemplate.fontFamily, mainTemplate.fontPointSize));
+    undo_ = new QUndoStack(this);
+    design_ = supplyTemplate(SupplyTemplate::MainWindow, record_, ratingsDesign().rectifier,
+                             halfWinding(ratingsDesign().ratings));
+    buildLayout();
+    connect(&RecordWatch::instance(), &RecordWatch::changed, this,
+            [this](const DesignState* changed) {
+                if (changed == &record_) {
+                    recordChanged();
+                }
+            });
+    refreshAll();
+    const QRect screenArea = screen()->availableGeometry();
+    resize(std::min(1240, screenArea.width() - 40), std::min(760, screenArea.height() - 40));
+}
+
+SupplyWindow::~SupplyWindow() = default;
+
+void SupplyWindow::buildLayout() {
+    templateBox_ = new QComboBox(this);
+    for (const SupplyTemplate which : kTemplates) {
+        templateBox_->addItem(templateText(which), static_cast<int>(which));
+    }
+    auto* startButton = new QPushButton(tr("Начать с шаблона"), this);
+    connect(startButton, &QPushButton::clicked, this, &SupplyWindow::applyTemplate);
+    followLabel_ = new QLabel(this);
+    QAction* undoAction = undo_->createUndoAction(this, tr("Отменить"));
+    undoAction->setShortcuts({QKeySequence::Undo});
+    QAction* redoAction = undo_->createRedoAction(this, tr("Повторить"));
+    redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+    addAction(undoAction);
+    addAction(redoAction);
+    auto* undoButton = new QToolButton(this);
+    undoButton->setDefaultAction(undoAction);
+    auto* redoButton = new QToolButton(this);
+    redoButton->setDefaultAction(redoAction);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(tr("Шаблон:"), this));
+    top->addWidget(templateBox_);
+    top->addWidget(startButton);
+    top->addWidget(followLabel_, 1);
+    top->addWidget(undoButton);
+    top->addWidget(redoButton);
+
+    auto* editor = new QWidget(this);
+    auto* editorLayout = new QVBoxLayout(editor);
+    editorLayout->addWidget(buildTransformer());
+    editorLayout->addWidget(buildRectifier());
+    editorLayout->addWidget(buildChain());
+    editorLayout->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(editor);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumWidth(editor->sizeHint().width() + 24);
+
+    schematic_ = new SupplySchematic(this);
+    connect(schematic_, &SupplySchematic::elementClicked, this, &SupplyWindow::selectElement);
+    estimate_ = new SupplyEstimateView(this);
+    panels_ = new QTabWidget(this);
+    panels_->addTab(estimate_, tr("Оценка"));
+    auto* right = new QSplitter(Qt::Vertical, this);
+    right->addWidget(schematic_);
+    right->addWidget(panels_);
+    right->setStretchFactor(1, 1);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(scroll);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(split, 1);
+}
+
+QLabel* supplyMessageLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kWarningText);
+    label->setPalette(palette);
+    label->hide();
+    return label;
+}
+
+QGroupBox* SupplyWindow::buildTransformer() {
+    auto* box = new QGroupBox(tr("Трансформатор и сеть"), this);
+    auto* grid = new QGridLayout(box);
+    transformerMessages_ = supplyMessageLabel(box);
+    addField(
+        grid, 0, QStringLiteral("mains.voltage"), tr("Напряжение половины обмотки"), tr("В"),
+        [this] { return std::optional(design_.circuit.mains.halfWindingVoltage); },
+        [this](std::optional<double> v) { design_.circuit.mains.halfWindingVoltage = *v; }, false,
+        false, transformerMessages_);
+    addField(
+        grid, 1, QStringLiteral("transformer.resistance"), tr("Сопротивление половины обмотки"),
+        tr("Ом"), [this] { return design_.circuit.transformer.halfWinding.resistance; },
+        [this](std::optional<double> v) { design_.circuit.transformer.halfWinding.resistance = v; },
+        true, true, transformerMessages_);
+    addField(
+        grid, 2, QStringLiteral("transformer.leakage"), tr("Индуктивность рассеяния"), tr("мГн"),
+        [this]() -> std::optional<double> {
+            const auto& value = design_.circuit.transformer.halfWinding.leakageInductance;
+            return value ? std::optional(*value * 1e3) : std::nullopt;
+        },
+        [this](std::optional<double> v) {
+            design_.circuit.transformer.halfWinding.leakageInductance =
+                v ? std::optional(*v / 1e3) : std::nullopt;
+        },
+        true, true, transformerMessages_);
+    addField(
+        grid, 3, QStringLiteral("transformer.current"), tr("Номинальный ток обмотки"), tr("мА"),
+        [this]() -> std::optional<double> {
+            const auto& value = design_.circuit.transformer.ratedRmsCurrent;
+            return value ? std::optional(*value * 1e3) : std::nullopt;
+        },
+        [this](std::optional<double> v) {
+            design_.circuit.transformer.ratedRmsCurrent =
+                v ? std::optional(*v / 1e3) : std::nullopt;
+        },
+        true, false, transformerMessages_);
+    addField(
+        grid, 4, QStringLiteral("mains.frequency"), tr("Частота сети"), tr("Гц"),
+        [this] { return std::optional(design_.circuit.mains.frequency); },
+        [this](std::optional<double> v) { design_.circuit.mains.frequency = *v; }, false, false,
+        transformerMessages_);
+    grid->addWidget(transformerMessages_, 5, 0, 1, 3);
+    return box;
+}
+
+QGroupBox* SupplyWindow::buildRectifier() {
+    auto* box = new QGroupBox(tr("Выпрямитель"), this);
+    auto* grid = new QGridLayout(box);
+    rectifierMessages_ = supplyMessageLabel(box);
+    arrangementBox_ = new QComboBox(box);
+    arrangementBox_->addItem(tr("двухполупериодный со средней точкой"),
+                             static_cast<int>(RectifierArrangement::FullWaveCentreTap));
+    arrangementBox_->addItem(tr("мостовой"), static_cast<int>(RectifierArrangement::Bridge));
+    arrangementBox_->addItem(tr("однополупериодный"),
+                             static_cast<int>(RectifierArrangement::HalfWave));
+    arrangementBox_->setObjectName(QStringLiteral("rectifier.arrangement"));
+    connect(arrangementBox_, &QComboBox::activated, this, [this](int index) {
+        const auto value =
+            static_cast<RectifierArrangement>(arrangementBox_->itemData(index).toInt());
+        edit(tr("схема выпрямителя"),
+             [value](SupplyDesign& d) { d.circuit.rectifier.arrangement = value; });
+    });
+    modelBox_ = new QComboBox(box);
+    modelBox_->addItem(tr("идеальный диод с сопротивлением"),
+                       static_cast<int>(RectifierModelKind::Ideal));
+    modelBox_->addItem(tr("закон кенотрона I = K·U^1,5"),
+                       static_cast<int>(RectifierModelKind::ValveLaw));
+    modelBox_->addItem(tr("кремниевый диод"), static_cast<int>(RectifierModelKind::Silicon));
+    modelBox_->setObjectName(QStringLiteral("rectifier.model"));
+    connect(modelBox_, &QComboBox::activated, this, [this](int index) {
+        const auto value = static_cast<RectifierModelKind>(modelBox_->itemData(index).toInt());
+        edit(tr("модель выпрямителя"), [value](SupplyDesign& d) {
+            d.circuit.rectifier.model.kind = value;
+            if (value != RectifierModelKind::ValveLaw) {
+                d.rectifierPart.clear();
+            }
+        });
+    });
+    grid->addWidget(new QLabel(tr("Схема"), box), 0, 0);
+    grid->addWidget(arrangementBox_, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(tr("Модель"), box), 1, 0);
+    grid->addWidget(modelBox_, 1, 1, 1, 2);
+
+    valveLawRow_ = new QWidget(box);
+    auto* valveGrid = new QGridLayout(valveLawRow_);
+    valveGrid->setContentsMargins(0, 0, 0, 0);
+    presetBox_ = new QComboBox(valveLawRow_);
+    presetBox_->setObjectName(QStringLiteral("rectifier.preset"));
+    presetBox_->addItem(tr("свои значения"), -1);
+    for (std::size_t i = 0; i < presets_.table.presets.size(); ++i) {
+        const RectifierPreset& preset = presets_.table.presets[i];
+        const bool law =
+            preset.dropVoltage || std::any_of(preset.models.begin(), preset.models.end(),
+                                              [](const ModelPreset& m) { return m.valveConstant; });
+        if (law) {
+            presetBox_->addItem(QString::fromStdString(preset.part), static_cast<int>(i));
+        }
+    }
+    connect(presetBox_, &QComboBox::activated, this, &SupplyWindow::choosePreset);
+    valveGrid->addWidget(new QLabel(tr("Кенотрон"), valveLawRow_), 0, 0);
+    valveGrid->addWidget(presetBox_, 0, 1, 1, 2);
+    addField(
+        valveGrid, 1, QStringLiteral("rectifier.dropVoltage"), tr("Падение напряжения"), tr("В"),
+        [this] { return std::optional(design_.circuit.rectifier.model.dropVoltage); },
+        [this](std::optional<double> v) {
+            design_.circuit.rectifier.model.dropVoltage = *v;
+            design_.rectifierPart.clear();
+        },
+        false, false, rectifierMessages_);
+    addField(
+        valveGrid, 2, QStringLiteral("rectifier.dropCurrent"), tr("при токе анода"), tr("мА"),
+        [this] { return std::optional(design_.circuit.rectifier.model.dropCurrent * 1e3); },
+        [this](std::optional<double> v) {
+            design_.circuit.rectifier.model.dropCurrent = *v / 1e3;
+            design_.rectifierPart.clear();
+        },
+        false, false, rectifierMessages_);
+    presetSource_ = new QLabel(valveLawRow_);
+    presetSource_->setWordWrap(true);
+    presetSource_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    valveGrid->addWidget(presetSource_, 3, 0, 1, 3);
+    grid->addWidget(valveLawRow_, 2, 0, 1, 3);
+
+    siliconRow_ = new QWidget(box);
+    auto* siliconGrid = new QGridLayout(siliconRow_);
+    siliconGrid->setContentsMargins(0, 0, 0, 0);
+    addField(
+        siliconGrid, 0, QStringLiteral("rectifier.is"), tr("Ток насыщения IS"), tr("А"),
+        [this] { return std::optional(design_.circuit.rectifier.model.saturationCurrent); },
+        [this](std::optional<double> v) { design_.circuit.rectifier.model.saturationCurrent = *v; },
+        false, false, rectifierMessages_);
+    addField(
+        siliconGrid, 1, QStringLiteral("rectifier.n"), tr("Коэффициент эмиссии N"), QString(),
+        [this] { return std::optional(design_.circuit.rectifier.model.emissionCoefficient); },
+        [this](std::optional<double> v) {
+            design_.circuit.rectifier.model.emissionCoefficient = *v;
+        },
+        false, false, rectifierMessages_);
+    addField(
+        siliconGrid, 2, QStringLiteral("rectifier.rs"), tr("Сопротивление RS"), tr("Ом"),
+        [this] { return std::optional(design_.circuit.rectifier.model.ohmicResistance); },
+        [this](std::optional<double> v) { design_.circuit.rectifier.model.ohmicResistance = *v; },
+        false, true, rectifierMessages_);
+    grid->addWidget(siliconRow_, 3, 0, 1, 3);
+    addField(
+        grid, 4, QStringLiteral("rectifier.anodeResistance"), tr("Сопротивление в цепи анода"),
+        tr("Ом"), [this] { return std::optional(design_.circuit.rectifier.anodeResistance); },
+        [this](std::optional<double> v) { design_.circuit.rectifier.anodeResistance = *v; }, false,
+        true, rectifierMessages_);
+    grid->addWidget(rectifierMessages_, 5, 0, 1, 3);
+    return box;
+}
+
+QGroupBox* SupplyWindow::buildChain() {
+    auto* box = new QGroupBox(tr("Фильтр"), this);
+    auto* layout = new QVBoxLayout(box);
+    inputBox_ = new QComboBox(box);
+    inputBox_->setObjectName(QStringLiteral("chain.input"));
+    inputBox_->addItem(tr("ёмкостный (первым — конденсатор)"),
+                       static_cast<int>(FilterInput::Capacitor));
+    inputBox_->addItem(tr("дроссельный (первым — дроссель)"), static_cast<int>(FilterInput::Choke));
+    connect(inputBox_, &QComboBox::activated, this, [this](int index) {
+        const auto input = static_cast<FilterInput>(inputBox_->itemData(index).toInt());
+        edit(tr("вход фильтра"), [input](SupplyDesign& d) { setChainInput(d, input); });
+    });
+    auto* inputRow = new QHBoxLayout;
+    inputRow->addWidget(new QLabel(tr("Вход"), box));
+    inputRow->addWidget(inputBox_, 1);
+    layout->addLayout(inputRow);
+
+    sectionList_ = new QListWidget(box);
+    sectionList_->setObjectName(QStringLiteral("chain.sections"));
+    sectionList_->setMinimumHeight(90);
+    sectionList_->setMaximumHeight(150);
+    connect(sectionList_, &QListWidget::currentRowChanged, this, [this] {
+        if (!refreshing_) {
+            rebuildSectionFields();
+        }
+    });
+    addButton_ = new QToolButton(box);
+    addButton_->setText(tr("Добавить"));
+    addButton_->setPopupMode(QToolButton::InstantPopup);
+    auto* addMenu = new QMenu(addButton_);
+    for (const SectionKind kind :
+         {SectionKind::InductorCapacitor, SectionKind::ResistorCapacitor, SectionKind::Resistor,
+          SectionKind::Inductor, SectionKind::Capacitor}) {
+        QAction* action = addMenu->addAction(sectionKindText(kind));
+        connect(action, &QAction::triggered, this, [this, kind] {
+            const std::size_t at =
+                selectedSection() ? *selectedSection() + 1 : chainSections(design_.circuit).size();
+            edit(tr("добавление звена"),
+                 [at, kind](SupplyDesign& d) { insertSection(d, at, kind); });
+            refreshing_ = true;
+            sectionList_->setCurrentRow(static_cast<int>(at));
+            refreshing_ = false;
+            rebuildSectionFields();
+        });
+    }
+    addButton_->setMenu(addMenu);
+    removeButton_ = new QToolButton(box);
+    removeButton_->setText(tr("Удалить"));
+    upButton_ = new QToolButton(box);
+    upButton_->setText(tr("Выше"));
+    downButton_ = new QToolButton(box);
+    downButton_->setText(tr("Ниже"));
+    connect(removeButton_, &QToolButton::clicked, this, [this] {
+        if (const auto index = selectedSection()) {
+            edit(tr("удаление звена"), [i = *index](SupplyDesign& d) { removeSection(d, i); });
+        }
+    });
+    for (const auto& [button, step] : {std::pair{upButton_, -1}, std::pair{downButton_, 1}}) {
+        connect(button, &QToolButton::clicked, this, [this, step = step] {
+            const auto index = selectedSection();
+            if (!index) {
+                return;
+            }
+            SupplyDesign moved = design_;
+            if (!moveSection(moved, *index, step)) {
+                return;
+            }
+            edit(tr("перемещение звена"),
+                 [i = *index, step](SupplyDesign& d) { moveSection(d, i, step); });
+            const int row = static_cast<int>(*index) + step;
+            refreshing_ = true;
+            sectionList_->setCurrentRow(std::min(row, sectionList_->count() - 1));
+            refreshing_ = false;
+            rebuildSectionFields();
+        });
+    }
+    auto* buttons = new QHBoxLayout;
+    for (QToolButton* button : {addButton_, removeButton_, upButton_, downButton_}) {
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    layout->addWidget(sectionList_);
+    layout->addLayout(buttons);
+    chainMessages_ = supplyMessageLabel(box);
+    layout->addWidget(chainMessages_);
+
+    sectionBox_ = new QGroupBox(box);
+    auto* sectionLayout = new QVBoxLayout(sectionBox_);
+    sectionFields_ = new QWidget(sectionBox_);
+    sectionLayout->addWidget(sectionFields_);
+    sectionMessages_ = supplyMessageLabel(sectionBox_);
+    sectionLayout->addWidget(sectionMessages_);
+    layout->addWidget(sectionBox_);
+    return box;
+}
+
+QLineEdit* SupplyWindow::addField(QGridLayout* grid, int row, const QString& key,
+                                  const QString& label, const QString& unit,
+                                  std::function<std::optional<double>()> get,
+                                  std::function<void(std::optional<double>)> set, bool optional,
+                                  bool allowZero, QLabel* messages) {
+    auto field = std::make_unique<Field>();
+    QWidget* parent = grid->parentWidget();
+    field->edit = new QLineEdit(parent);
+    field->edit->setObjectName(key);
+    field->edit->setMaximumWidth(110);
+    field->edit->installEventFilter(this);
+    if (optional) {
+        field->edit->setPlaceholderText(tr("нет"));
+    }
+    field->name = label;
+    field->get = std::move(get);
+    field->set = std::move(set);
+    field->optional = optional;
+    field->allowZero = allowZero;
+    field->messages = messages;
+    Field* raw = field.get();
+    connect(field->edit, &QLineEdit::textEdited, this, [this, raw] { fieldEdited(*raw); });
+    connect(field->edit, &QLineEdit::editingFinished, this, [this, raw] { fieldCommitted(*raw); });
+    grid->addWidget(new QLabel(label, parent), row, 0);
+    grid->addWidget(field->edit, row, 1);
+    grid->addWidget(new QLabel(unit, parent), row, 2);
+    QLineEdit* edit = field->edit;
+    fields_.push_back(std::move(field));
+    return edit;
+}
+
+void SupplyWindow::fieldEdited(Field& field) {
+    const QString text = field.edit->text().trimmed();
+    std::optional<double> value;
+    QString problem;
+    if (text.isEmpty()) {
+        if (!field.optional) {
+            problem = tr("нужно значение");
+        }
+    } else {
+        const double number = readWholeFieldNumber(text.toStdString());
+        if (!std::isfinite(number)) {
+            problem = tr("«%1» — не число").arg(text);
+        } else if (number < 0.0 || (number == 0.0 && !field.allowZero)) {
+            problem =
+                field.allowZero ? tr("не может быть отрицательным") : tr("должно быть больше нуля");
+        } else {
+            value = number;
+        }
+    }
+    showFieldProblem(field, problem);
+    if (!problem.isEmpty()) {
+        return;
+    }
+    if (!editStart_) {
+        editStart_ = design_;
+    }
+    field.set(value);
+    design_.followsMainWindow = false;
+    recompute();
+}
+
+void SupplyWindow::fieldCommitted(Field& /*field*/) {
+    if (!editStart_) {
+        return;
+    }
+    const SupplyDesign before = *editStart_;
+    editStart_.reset();
+    if (before == design_) {
+        return;
+    }
+    const SupplyDesign after = design_;
+    const auto selected = selectedSection();
+    undo_->push(new DesignStep(
+        tr("изменение значения"), [this, before, selected] { setDesign(before, selected); },
+        [this, after, selected] { setDesign(after, selected); }));
+    refreshSectionList();
+    followLabel_->setText(tr("Своя схема"));
+}
+
+void SupplyWindow::showFieldProblem(Field& field, const QString& problem) {
+    field.problem = problem;
+    if (problem.isEmpty()) {
+        field.edit->setStyleSheet(QString());
+        field.edit->setToolTip(QString());
+    } else {
+        field.edit->setStyleSheet(
+            QStringLiteral("QLineEdit { border: 2px solid %1; }").arg(kWarningText.name()));
+        field.edit->setToolTip(problem);
+    }
+    updateMessages(field.messages);
+}
+
+void SupplyWindow::updateMessages(QLabel* messages) {
+    QStringList lines;
+    for (const auto& field : fields_) {
+        if (field->messages == messages && !field->problem.isEmpty()) {
+            lines.append(tr("%1: %2").arg(field->name, field->problem));
+        }
+    }
+    messages->setText(lines.join(QLatin1Char('\n')));
+    messages->setVisible(!lines.isEmpty());
+}
+
+bool SupplyWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool isUndo = key->matches(QKeySequence::Undo);
+        const bool isRedo =
+            key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z);
+        if (isUndo || isRedo) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
+            // What is being typed is committed first, so that it is the step undone.
+            if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+                for (const auto& field : fields_) {
+                    if (field->edit == edit) {
+                        fieldCommitted(*field);
+                    }
+                }
+            }
+            if (isRedo) {
+                undo_->redo();
+            } else {
+                undo_->undo();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SupplyWindow::edit(const QString& text, const std::function<void(SupplyDesign&)>& change) {
+    if (editStart_) {
+        // A field typed in and not yet committed is its own step before this one.
+        for (const auto& field : fields_) {
+            if (field->edit->hasFocus()) {
+                fieldCommitted(*field);
+            }
+        }
+        if (editStart_) {
+            editStart_.reset();
+        }
+    }
+    const SupplyDesign before = design_;
+    SupplyDesign after = design_;
+    change(after);
+    after.followsMainWindow = false;
+    if (after == before) {
+        return;
+    }
+    const auto selected = selectedSection();
+    undo_->push(new DesignStep(
+        text, [this, before, selected] { setDesign(before, selected); },
+        [this, after, selected] { setDesign(after, selected); }));
+    setDesign(after, selected);
+}
+
+void SupplyWindow::setDesign(const SupplyDesign& design, std::optional<std::size_t> selected) {
+    editStart_.reset();
+    design_ = design;
+    if (design_.followsMainWindow) {
+        const SupplyDesign seed =
+            supplyTemplate(SupplyTemplate::MainWindow, record_, ratingsDesign().rectifier,
+                           halfWinding(ratingsDesign().ratings));
+        design_.circuit = seed.circuit;
+    }
+    refreshAll();
+    if (selected && static_cast<int>(*selected) < sectionList_->count()) {
+        refreshing_ = true;
+        sectionList_->setCurrentRow(static_cast<int>(*selected));
+        refreshing_ = false;
+        rebuildSectionFields();
+    }
+}
+
+void SupplyWindow::applyTemplate() {
+    const auto which = static_cast<SupplyTemplate>(templateBox_->currentData().toInt());
+    SupplyDesign chosen = supplyTemplate(which, record_, ratingsDesign().rectifier,
+                                         halfWinding(ratingsDesign().ratings));
+    const SupplyDesign before = design_;
+    if (chosen == before) {
+        return;
+    }
+    undo_->push(new DesignStep(
+        tr("шаблон"), [this, before] { setDesign(before, std::nullopt); },
+        [this, chosen] { setDesign(chosen, std::nullopt); }));
+    setDesign(chosen, std::nullopt);
+}
+
+void SupplyWindow::choosePreset(int index) {
+    const int presetIndex = presetBox_->itemData(index).toInt();
+    if (presetIndex < 0) {
+        edit(tr("кенотрон"), [](SupplyDesign& d) { d.rectifierPart.clear(); });
+        return;
+    }
+    const RectifierPreset& preset =
+        presets_.table.presets.at(static_cast<std::size_t>(presetIndex));
+    double voltage = 0.0;
+    double current = 0.0;
+    if (preset.dropVoltage && preset.dropCurrent) {
+        voltage = preset.dropVoltage->value;
+        current = preset.dropCurrent->value;
+    } else {
+        // The part's law as its drop at a typical anode current.
+        for (const ModelPreset& model : preset.models) {
+            if (model.valveConstant) {
+                current = 0.25;
+                voltage = valveLawDrop(*model.valveConstant, current);
+                break;
+            }
+        }
+    }
+    edit(tr("кенотрон"), [&](SupplyDesign& d) {
+        d.circuit.rectifier.model.kind = RectifierModelKind::ValveLaw;
+        d.circuit.rectifier.model.dropVoltage = voltage;
+        d.circuit.rectifier.model.dropCurrent = current;
+        d.rectifierPart = preset.part;
+    });
+}
+
+void SupplyWindow::useDesign(SupplyDesign& design, std::function<void()> changed) {
+    settings_ = &design;
+    changed_ = std::move(changed);
+    undo_->clear();
+    setDesign(design, std::nullopt);
+}
+
+void SupplyWindow::addPanel(QWidget* panel, const QString& title) {
+    panels_->addTab(panel, title);
+}
+
+QLineEdit* SupplyWindow::field(const QString& key) const {
+    for (const auto& each : fields_) {
+        if (each->edit->objectName() == key) {
+            return each->edit;
+        }
+    }
+    return findChild<QLineEdit*>(key);
+}
+
+std::optional<std::size_t> SupplyWindow::selectedSection() const {
+    const int row = sectionList_->currentRow();
+    return row >= 0 ? std::optional(static_cast<std::size_t>(row)) : std::nullopt;
+}
+
+void SupplyWindow::selectElement(const QString& name) {
+    const std::vector<ChainSection> sections = chainSections(design_.circuit);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        for (std::size_t e = sections[i].first; e < sections[i].first + sections[i].count; ++e) {
+            if (QString::fromStdString(design_.circuit.chain[e].name) == name) {
+                sectionList_->setCurrentRow(static_cast<int>(i));
+                if (QLineEdit* value = field(name + QStringLiteral(".value"))) {
+                    value->setFocus(Qt::MouseFocusReason);
+                    value->selectAll();
+                }
+                return;
+            }
+        }
+    }
+}
+
+void SupplyWindow::recordChanged() {
+    if (design_.followsMainWindow) {
+        setDesign(design_, selectedSection());
+    }
+}
+
+void SupplyWindow::writeBack() {
+    if (settings_ != nullptr) {
+        *settings_ = design_;
+        if (changed_) {
+            changed_();
+        }
+    }
+}
+
+}  // namespace kivet

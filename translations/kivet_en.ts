@@ -2517,14 +2517,6 @@
         <translation>Uo, V</translation>
     </message>
     <message>
-        <source>Пульсации, В p-p</source>
-        <translation>Ripple, V p-p</translation>
-    </message>
-    <message>
-        <source>Пульсации, В RMS</source>
-        <translation>Ripple, V RMS</translation>
-    </message>
-    <message>
         <source>Ток, мА</source>
         <translation>Current, mA</translation>
     </message>
@@ -2599,6 +2591,14 @@
     <message>
         <source>В фильтре нет ни конденсатора, ни дросселя.</source>
         <translation>The filter has neither a capacitor nor a choke.</translation>
+    </message>
+    <message>
+        <source>Пульсации, мВ p-p</source>
+        <translation>Ripple, mV p-p</translation>
+    </message>
+    <message>
+        <source>Пульсации, мВ RMS</source>
+        <translation>Ripple, mV RMS</translation>
     </message>
 </context>
 <context>

@@ -21,12 +21,12 @@ QString number(const char* format, double value) {
     return QString::fromStdString(formatNumber(format, value));
 }
 
-// The main window's formats: volts as " %4.2f  " trimmed, ripple as "%5.3f".
+// The main window's formats: volts as " %4.2f  " trimmed, ripple in mV as "%5.3f".
 QString volts(double value) {
     return number("%4.2f", value);
 }
 QString ripple(double value) {
-    return number("%5.3f", value);
+    return number("%5.3f", value * 1e3);
 }
 QString milliamperes(double value) {
     return number("%.1f", value * 1e3);
@@ -163,8 +163,8 @@ SupplyEstimateView::SupplyEstimateView(QWidget* parent) : QWidget(parent) {
     warnings_->setPalette(palette);
     nodes_ = new QTableWidget(0, 8, this);
     nodes_->setObjectName(QStringLiteral("estimate.nodes"));
-    nodes_->setHorizontalHeaderLabels({tr("Узел"), tr("Uo, В"), tr("Пульсации, В p-p"),
-                                       tr("Пульсации, В RMS"), tr("Ток, мА"), tr("|Z| max, Ом"),
+    nodes_->setHorizontalHeaderLabels({tr("Узел"), tr("Uo, В"), tr("Пульсации, мВ p-p"),
+                                       tr("Пульсации, мВ RMS"), tr("Ток, мА"), tr("|Z| max, Ом"),
                                        tr("на частоте, Гц"), tr("Размах при f, В")});
     elements_ = new QTableWidget(0, 7, this);
     elements_->setObjectName(QStringLiteral("estimate.elements"));
@@ -266,7 +266,7 @@ void SupplyEstimateView::showEstimate(const SupplyDesign& design, const SupplyAn
         // Each node's own load frequency decides its swing, so the warning is judged here.
         const double swing = nodeSwing(design, analysis, node.node);
         QTableWidgetItem* swingItem =
-            cell(nodes_, row, 7, load.harmonicAmplitude > 0.0 ? ripple(swing) : QString());
+            cell(nodes_, row, 7, load.harmonicAmplitude > 0.0 ? number("%5.3f", swing) : QString());
         if (swing > 0.05 * node.dcVoltage) {
             swingItem->setBackground(kWarningBackground);
             warnings.append(analysisWarningText(

@@ -124,6 +124,7 @@ SupplyWindow::~SupplyWindow() = default;
 
 void SupplyWindow::buildLayout() {
     templateBox_ = new QComboBox(this);
+    templateBox_->setObjectName(QStringLiteral("supply.template"));
     for (const SupplyTemplate which : kTemplates) {
         templateBox_->addItem(templateText(which), static_cast<int>(which));
     }

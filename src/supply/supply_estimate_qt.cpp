@@ -174,7 +174,7 @@ SupplyEstimateView::SupplyEstimateView(QWidget* parent) : QWidget(parent) {
     for (QTableWidget* table : {nodes_, elements_}) {
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table->verticalHeader()->hide();
-        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(notice_);
@@ -189,12 +189,21 @@ QString SupplyEstimateView::summaryText() const {
 }
 
 void SupplyEstimateView::showEstimate(const SupplyDesign& design, const SupplyAnalysis& analysis) {
+    // The items stay and only their texts change, so that a keystroke relays out nothing that
+    // did not change; the columns fit their contents once, at the end.
     const auto cell = [](QTableWidget* table, int row, int column, const QString& text) {
-        auto* item = new QTableWidgetItem(text);
-        if (column > 0) {
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QTableWidgetItem* item = table->item(row, column);
+        if (item == nullptr) {
+            item = new QTableWidgetItem;
+            if (column > 0) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            table->setItem(row, column, item);
         }
-        table->setItem(row, column, item);
+        if (item->text() != text) {
+            item->setText(text);
+        }
+        item->setData(Qt::BackgroundRole, QVariant());
         return item;
     };
     if (!analysis.problems.empty()) {
@@ -288,6 +297,8 @@ void SupplyEstimateView::showEstimate(const SupplyDesign& design, const SupplyAn
         cell(elements_, row, 5, milliamperes(element.peakCurrent));
         cell(elements_, row, 6, number("%.2f", element.dissipation));
     }
+    nodes_->resizeColumnsToContents();
+    elements_->resizeColumnsToContents();
 }
 
 }  // namespace kivet

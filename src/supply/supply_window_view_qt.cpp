@@ -172,7 +172,7 @@ void SupplyWindow::rebuildSectionFields() {
         updateMessages(sectionMessages_);
         return;
     }
-    const ChainSection section = sections[*index];
+    const ChainSection& section = sections[*index];
     sectionBox_->setTitle(tr("Звено %1").arg(*index + 1));
     int row = 0;
     const auto add = [&](const QString& key, const QString& label, const QString& unit,

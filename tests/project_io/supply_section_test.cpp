@@ -119,11 +119,11 @@ TEST(SupplySection, AFollowingDesignKeepsNoChain) {
     EXPECT_EQ(opened.design.labels, design.labels);
 }
 
-QJsonObject edit(QJsonObject object, const std::vector<QString>& path,
+QJsonObject edit(const QJsonObject& object, const std::vector<QString>& path,
                  const std::function<void(QJsonValueRef)>& change) {
     // A path of keys and array indices below "supply".
-    std::function<QJsonValue(QJsonValue, std::size_t)> walk = [&](QJsonValue value,
-                                                                  std::size_t depth) {
+    std::function<QJsonValue(const QJsonValue&, std::size_t)> walk = [&](const QJsonValue& value,
+                                                                         std::size_t depth) {
         if (depth == path.size()) {
             QJsonArray holder{value};
             change(holder[0]);
@@ -151,7 +151,7 @@ QJsonObject edit(QJsonObject object, const std::vector<QString>& path,
 TEST(SupplySection, ADamagedSectionIsRefusedByTheValueItNames) {
     const QByteArray good = saved(awkwardValues());
     const auto remove = [](QJsonValueRef value) { value = QJsonValue(QJsonValue::Undefined); };
-    const auto set = [](QJsonValue to) { return [to](QJsonValueRef value) { value = to; }; };
+    const auto set = [](const QJsonValue& to) { return [to](QJsonValueRef value) { value = to; }; };
     struct Case {
         std::vector<QString> path;
         std::function<void(QJsonValueRef)> change;

@@ -2557,10 +2557,6 @@
         <translation>Power, W</translation>
     </message>
     <message>
-        <source>Оценки нет, пока схема задана неверно.</source>
-        <translation>No estimate while the circuit is wrong.</translation>
-    </message>
-    <message>
         <source>Ёмкостный вход.</source>
         <translation>Capacitor input.</translation>
     </message>
@@ -2599,6 +2595,10 @@
     <message>
         <source>Пульсации, мВ RMS</source>
         <translation>Ripple, mV RMS</translation>
+    </message>
+    <message>
+        <source>Оценки нет, пока схема задана неверно:</source>
+        <translation>No estimate while the circuit is wrong:</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -45,6 +46,21 @@ QString elementWord(ElementKind kind) {
 }
 
 }  // namespace
+
+QString supplyValueText(double value) {
+    char buffer[64];
+    std::to_chars_result written{};
+    for (int digits = 1; digits <= 10; ++digits) {
+        written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
+                                digits);
+        double back = 0.0;
+        std::from_chars(buffer, written.ptr, back);
+        if (!std::isfinite(value) || std::abs(back - value) <= 1e-7 * std::abs(value)) {
+            break;
+        }
+    }
+    return QString::fromLatin1(buffer, static_cast<qsizetype>(written.ptr - buffer));
+}
 
 QString supplyProblemText(const SupplyProblem& problem) {
     const QString where = QString::fromStdString(problem.element);
@@ -207,7 +223,11 @@ void SupplyEstimateView::showEstimate(const SupplyDesign& design, const SupplyAn
         return item;
     };
     if (!analysis.problems.empty()) {
-        summary_->setText(tr("Оценки нет, пока схема задана неверно."));
+        QStringList problems{tr("Оценки нет, пока схема задана неверно:")};
+        for (const SupplyProblem& problem : analysis.problems) {
+            problems.append(supplyProblemText(problem));
+        }
+        summary_->setText(problems.join(QLatin1Char('\n')));
         warnings_->clear();
         nodes_->setRowCount(0);
         elements_->setRowCount(0);

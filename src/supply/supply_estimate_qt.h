@@ -12,6 +12,11 @@ class QTableWidget;
 
 namespace kivet {
 
+// A value as the window's fields and lists show it: the fewest significant digits (at most ten)
+// that give it back to within a float's precision, so that a value the record holds as a float
+// (1600 uF) shows as typed rather than as its binary neighbour.
+QString supplyValueText(double value);
+
 // The words of a supply's typed problem and of the estimate's warnings, in the current language.
 QString supplyProblemText(const SupplyProblem& problem);
 QString analysisWarningText(const AnalysisWarning& warning, const SupplyDesign& design);

@@ -22,10 +22,7 @@ namespace kivet {
 namespace {
 
 QString valueText(double value) {
-    char buffer[64];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 10);
-    return QString::fromLatin1(buffer, static_cast<qsizetype>(written.ptr - buffer));
+    return supplyValueText(value);
 }
 
 QString elementValueText(const ChainElement& element) {

@@ -357,6 +357,9 @@ TEST_F(SupplyWindowTest, TheMainWindowsDesignShowsItsNumbers) {
     QTest::mouseClick(schematic, Qt::LeftButton, {}, at.center().toPoint());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return window.focusWidget() == window.field(QStringLiteral("LCH.value")); }));
+    // The record's float C of 100 uF shows as 100, not as its binary neighbour 99.9999975.
+    ASSERT_NE(window.field(QStringLiteral("COUT.value")), nullptr);
+    EXPECT_EQ(window.field(QStringLiteral("COUT.value"))->text(), QStringLiteral("100"));
 }
 
 }  // namespace

@@ -50,7 +50,12 @@ QString elementWord(ElementKind kind) {
 QString supplyValueText(double value) {
     char buffer[64];
     std::to_chars_result written{};
-    for (int digits = 1; digits <= 10; ++digits) {
+    // At least the integer digits, so that 100 is not written 1e+02 (nor 99.9999975 as 1e+02).
+    const double magnitude = std::abs(value);
+    const int first = magnitude >= 1.0 && magnitude < 1e10
+                          ? static_cast<int>(std::floor(std::log10(magnitude * (1.0 + 1e-7)))) + 1
+                          : 1;
+    for (int digits = first; digits <= 10; ++digits) {
         written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
                                 digits);
         double back = 0.0;

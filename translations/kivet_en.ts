@@ -3022,5 +3022,13 @@
         <source>Следует за главным окном: изменения там видны здесь</source>
         <translation>Follows the main window: its changes show here</translation>
     </message>
+    <message>
+        <source>Напряжение обмотки</source>
+        <translation>Winding voltage</translation>
+    </message>
+    <message>
+        <source>Сопротивление обмотки</source>
+        <translation>Winding resistance</translation>
+    </message>
 </context>
 </TS>

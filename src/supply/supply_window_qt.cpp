@@ -193,6 +193,7 @@ QGroupBox* SupplyWindow::buildTransformer() {
     auto* box = new QGroupBox(tr("Трансформатор и сеть"), this);
     auto* grid = new QGridLayout(box);
     transformerMessages_ = supplyMessageLabel(box);
+    // A bridge takes the whole winding's voltage and resistance (refreshRectifier renames them).
     addField(
         grid, 0, QStringLiteral("mains.voltage"), tr("Напряжение половины обмотки"), tr("В"),
         [this] { return std::optional(design_.circuit.mains.halfWindingVoltage); },
@@ -231,6 +232,8 @@ QGroupBox* SupplyWindow::buildTransformer() {
         [this](std::optional<double> v) { design_.circuit.mains.frequency = *v; }, false, false,
         transformerMessages_);
     grid->addWidget(transformerMessages_, 5, 0, 1, 3);
+    voltageLabel_ = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget());
+    resistanceLabel_ = qobject_cast<QLabel*>(grid->itemAtPosition(1, 0)->widget());
     return box;
 }
 

@@ -124,6 +124,8 @@ private:
     QUndoStack* undo_ = nullptr;
     QComboBox* templateBox_ = nullptr;
     QLabel* followLabel_ = nullptr;
+    QLabel* voltageLabel_ = nullptr;
+    QLabel* resistanceLabel_ = nullptr;
     QComboBox* arrangementBox_ = nullptr;
     QComboBox* modelBox_ = nullptr;
     QComboBox* presetBox_ = nullptr;

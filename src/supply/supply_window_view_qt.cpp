@@ -78,6 +78,17 @@ void SupplyWindow::refreshAll() {
 void SupplyWindow::refreshRectifier() {
     const Rectifier& rectifier = design_.circuit.rectifier;
     selectData(arrangementBox_, static_cast<int>(rectifier.arrangement));
+    const bool bridge = rectifier.arrangement == RectifierArrangement::Bridge;
+    voltageLabel_->setText(bridge ? tr("Напряжение обмотки") : tr("Напряжение половины обмотки"));
+    resistanceLabel_->setText(bridge ? tr("Сопротивление обмотки")
+                                     : tr("Сопротивление половины обмотки"));
+    for (const auto& field : fields_) {
+        if (field->edit->objectName() == QStringLiteral("mains.voltage")) {
+            field->name = voltageLabel_->text();
+        } else if (field->edit->objectName() == QStringLiteral("transformer.resistance")) {
+            field->name = resistanceLabel_->text();
+        }
+    }
     selectData(modelBox_, static_cast<int>(rectifier.model.kind));
     valveLawRow_->setVisible(rectifier.model.kind == RectifierModelKind::ValveLaw);
     siliconRow_->setVisible(rectifier.model.kind == RectifierModelKind::Silicon);

@@ -132,7 +132,7 @@ void SupplyWindow::buildLayout() {
     connect(startButton, &QPushButton::clicked, this, &SupplyWindow::applyTemplate);
     followLabel_ = new QLabel(this);
     QAction* undoAction = undo_->createUndoAction(this, tr("Отменить"));
-    undoAction->setShortcuts({QKeySequence::Undo});
+    undoAction->setShortcuts(QKeySequence::Undo);
     QAction* redoAction = undo_->createRedoAction(this, tr("Повторить"));
     redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
     addAction(undoAction);

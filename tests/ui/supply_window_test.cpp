@@ -22,9 +22,11 @@
 #include <functional>
 #include <vector>
 
+#include "app/main_window_qt.h"
 #include "filter/filter_analysis.h"
 #include "project/design_sections_qt.h"
 #include "project/kivet_file_qt.h"
+#include "project/project_commands_qt.h"
 #include "project/project_io_qt.h"
 #include "ratings/ratings_design.h"
 #include "state/field_text.h"
@@ -360,6 +362,60 @@ TEST_F(SupplyWindowTest, TheMainWindowsDesignShowsItsNumbers) {
     // The record's float C of 100 uF shows as 100, not as its binary neighbour 99.9999975.
     ASSERT_NE(window.field(QStringLiteral("COUT.value")), nullptr);
     EXPECT_EQ(window.field(QStringLiteral("COUT.value"))->text(), QStringLiteral("100"));
+}
+
+// The answers of the file dialogs, without a modal loop.
+class Answers : public ProjectDialogs {
+public:
+    QString path;
+    QString saveFileName(QWidget*) override { return path; }
+    QString openFileName(QWidget*) override { return path; }
+    void showError(QWidget*, const QString&, const QString& message) override {
+        ADD_FAILURE() << message.toStdString();
+    }
+    UnsavedChoice askToSave(QWidget*, const QString&) override { return UnsavedChoice::Discard; }
+};
+
+// From the main window's «Окна» menu: the supply window writes the design's section, its edits
+// mark the design modified, and opening a file shows the file's supply with a fresh history.
+TEST(SupplyWindowInTheProgram, TheDesignsSectionFollowsTheWindowAndTheFile) {
+    ratingsDesign() = {};
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Answers answers;
+    answers.path = folder.filePath(QStringLiteral("gz34.kivet"));
+    DesignState state;
+    CKivetDlg main(state);
+    main.setProjectDialogs(&answers);
+    ASSERT_TRUE(test::activate(&main));
+    main.command(MainCommand::Supply)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return main.supplyWindow() != nullptr && main.supplyWindow()->isVisible(); }));
+    auto* window = static_cast<SupplyWindow*>(main.supplyWindow());
+    const auto start = [&](int index) {
+        auto* box = window->findChild<QComboBox*>(QStringLiteral("supply.template"));
+        box->setCurrentIndex(index);
+        for (QPushButton* button : window->findChildren<QPushButton*>()) {
+            if (button->text() == text("Начать с шаблона")) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+    };
+    EXPECT_FALSE(main.isWindowModified());
+    start(2);
+    EXPECT_EQ(main.sections().supply.origin, SupplyTemplate::ChokeInputGZ34);
+    EXPECT_TRUE(main.isWindowModified());
+    main.OnSaveProject();
+    EXPECT_FALSE(main.isWindowModified());
+    start(3);
+    EXPECT_TRUE(main.isWindowModified());
+    ASSERT_TRUE(main.openProject(answers.path));
+    EXPECT_EQ(window->design().origin, SupplyTemplate::ChokeInputGZ34);
+    EXPECT_EQ(window->design(), main.sections().supply);
+    EXPECT_EQ(window->undoStack()->count(), 0) << "the opened design's history starts afresh";
+    EXPECT_FALSE(main.isWindowModified());
+    window->close();
+    ratingsDesign() = {};
 }
 
 }  // namespace

@@ -120,7 +120,14 @@ SupplyWindow::SupplyWindow(DesignState& record, QWidget* owner)
     resize(std::min(1240, screenArea.width() - 40), std::min(760, screenArea.height() - 40));
 }
 
-SupplyWindow::~SupplyWindow() = default;
+// The fields go after this window's own part is gone; what they send on their way out (a focus
+// lost ends an edit) must not reach it.
+SupplyWindow::~SupplyWindow() {
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        edit->disconnect(this);
+        edit->removeEventFilter(this);
+    }
+}
 
 void SupplyWindow::buildLayout() {
     templateBox_ = new QComboBox(this);

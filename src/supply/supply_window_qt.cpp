@@ -20,8 +20,10 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "ratings/ratings_design.h"
@@ -97,6 +99,36 @@ constexpr SupplyTemplate kTemplates[] = {
     SupplyTemplate::ChokeInputGZ34, SupplyTemplate::SiliconBridge,
     SupplyTemplate::Empty,
 };
+
+// The fields of the main window's design that are the record's own values, with the factor from
+// the field's unit to the record's: an edit of one of them, while the design follows the main
+// window, is an edit of the record.
+struct RecordLink {
+    const char* element;  // the seed's part, or nullptr for the mains
+    const char* value;    // the field's key after the element's name
+    float DesignState::*member;
+    double scale;
+};
+constexpr RecordLink kRecordLinks[] = {
+    {nullptr, "mains.voltage", &DesignState::voltage, 1.0},
+    {nullptr, "mains.frequency", &DesignState::mainsFrequency, 1.0},
+    {kSeedChoke, ".value", &DesignState::inductance, 1.0},
+    {kSeedCapacitor, ".value", &DesignState::capacitance, 1e-6},
+    {kSeedOutputNode, ".load", &DesignState::quiescentCurrent, 1e-3},
+    {kSeedOutputNode, ".harmonic", &DesignState::harmonicAmplitude, 1e-3},
+};
+
+const RecordLink* recordLink(const QString& key) {
+    for (const RecordLink& link : kRecordLinks) {
+        const QString name = link.element != nullptr
+                                 ? QString::fromLatin1(link.element) + QLatin1String(link.value)
+                                 : QString::fromLatin1(link.value);
+        if (name == key) {
+            return &link;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -504,10 +536,29 @@ void SupplyWindow::fieldEdited(Field& field) {
     }
     if (!editStart_) {
         editStart_ = design_;
+        recordStart_ = record_;
     }
     field.set(value);
-    design_.followsMainWindow = false;
+    const RecordLink* link =
+        design_.followsMainWindow ? recordLink(field.edit->objectName()) : nullptr;
+    if (link != nullptr) {
+        // The main window's design stays the main window's: the record takes the value, as a
+        // float as it keeps it, and the chain is drawn from the record again.
+        record_.*link->member = toFloat32(value.value_or(0.0) * link->scale);
+        design_.circuit =
+            supplyTemplate(SupplyTemplate::MainWindow, record_, ratingsDesign().rectifier,
+                           halfWinding(ratingsDesign().ratings))
+                .circuit;
+    } else {
+        design_.followsMainWindow = false;
+    }
     recompute();
+}
+
+void SupplyWindow::restoreRecord(const DesignState& from) {
+    for (const RecordLink& link : kRecordLinks) {
+        record_.*link.member = from.*link.member;
+    }
 }
 
 void SupplyWindow::fieldCommitted(Field& /*field*/) {
@@ -515,17 +566,35 @@ void SupplyWindow::fieldCommitted(Field& /*field*/) {
         return;
     }
     const SupplyDesign before = *editStart_;
+    const DesignState recordBefore = recordStart_.value_or(record_);
     editStart_.reset();
-    if (before == design_) {
+    recordStart_.reset();
+    bool recordEdited = false;
+    for (const RecordLink& link : kRecordLinks) {
+        recordEdited = recordEdited || std::bit_cast<std::uint32_t>(recordBefore.*link.member) !=
+                                           std::bit_cast<std::uint32_t>(record_.*link.member);
+    }
+    if (before == design_ && !recordEdited) {
         return;
     }
     const SupplyDesign after = design_;
+    const DesignState recordAfter = record_;
     const auto selected = selectedSection();
     undo_->push(new DesignStep(
-        tr("изменение значения"), [this, before, selected] { setDesign(before, selected); },
-        [this, after, selected] { setDesign(after, selected); }));
+        tr("изменение значения"),
+        [this, before, recordBefore, recordEdited, selected] {
+            if (recordEdited) {
+                restoreRecord(recordBefore);
+            }
+            setDesign(before, selected);
+        },
+        [this, after, recordAfter, recordEdited, selected] {
+            if (recordEdited) {
+                restoreRecord(recordAfter);
+            }
+            setDesign(after, selected);
+        }));
     refreshSectionList();
-    followLabel_->setText(tr("Своя схема"));
 }
 
 void SupplyWindow::showFieldProblem(Field& field, const QString& problem) {
@@ -591,9 +660,8 @@ void SupplyWindow::edit(const QString& text, const std::function<void(SupplyDesi
                 fieldCommitted(*field);
             }
         }
-        if (editStart_) {
-            editStart_.reset();
-        }
+        editStart_.reset();
+        recordStart_.reset();
     }
     const SupplyDesign before = design_;
     SupplyDesign after = design_;
@@ -611,6 +679,7 @@ void SupplyWindow::edit(const QString& text, const std::function<void(SupplyDesi
 
 void SupplyWindow::setDesign(const SupplyDesign& design, std::optional<std::size_t> selected) {
     editStart_.reset();
+    recordStart_.reset();
     design_ = design;
     if (design_.followsMainWindow) {
         const SupplyDesign seed =
@@ -689,7 +758,9 @@ QLineEdit* SupplyWindow::field(const QString& key) const {
             return each->edit;
         }
     }
-    return findChild<QLineEdit*>(key);
+    // The node's name is no number field, but a field of the section all the same.
+    const QList<QLineEdit*> named = sectionFields_->findChildren<QLineEdit*>(key);
+    return named.isEmpty() ? nullptr : named.front();
 }
 
 std::optional<std::size_t> SupplyWindow::selectedSection() const {

@@ -107,6 +107,8 @@ private:
     void recompute();
     void writeBack();
     void recordChanged();
+    // The record's values an edit wrote, put back as `from` had them.
+    void restoreRecord(const DesignState& from);
     std::optional<std::size_t> selectedSection() const;
     void selectElement(const QString& name);
     void applyTemplate();
@@ -119,6 +121,9 @@ private:
     SupplyAnalysis analysis_;
     // The design before the edit under way in a field, while a field is being typed in.
     std::optional<SupplyDesign> editStart_;
+    // The record as it was then: an edit of a design that follows the main window writes the
+    // record's own values (U, f, L, C, Io, I1), and its step puts them back.
+    std::optional<DesignState> recordStart_;
     PresetLibrary presets_;
 
     QUndoStack* undo_ = nullptr;

@@ -247,12 +247,12 @@ void SupplyWindow::rebuildSectionFields() {
         if (!editStart_) {
             editStart_ = design_;
         }
+        // Names are the window's own, kept beside the main window's design too.
         if (text.trimmed().isEmpty()) {
             design_.labels.erase(node);
         } else {
             design_.labels[node] = text.trimmed().left(64).toStdString();
         }
-        design_.followsMainWindow = false;
         recompute();
     });
     connect(nameEdit, &QLineEdit::editingFinished, this, [this] {

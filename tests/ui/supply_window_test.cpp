@@ -364,6 +364,56 @@ TEST_F(SupplyWindowTest, TheMainWindowsDesignShowsItsNumbers) {
     EXPECT_EQ(window.field(QStringLiteral("COUT.value"))->text(), QStringLiteral("100"));
 }
 
+// Following the main window, an edit of a value the record holds is an edit of the record, undone
+// with it; an edit of anything else makes the design the window's own.
+TEST_F(SupplyWindowTest, EditsOfTheMainWindowsValuesWriteTheRecord) {
+    ASSERT_TRUE(window.design().followsMainWindow);
+    selectSection(1);
+    struct Step {
+        const char* field;
+        const char* typed;
+        float DesignState::*member;
+        float value;
+    };
+    const Step steps[] = {
+        {"LCH.value", "5", &DesignState::inductance, 5.0f},
+        {"COUT.value", "470", &DesignState::capacitance, 470e-6f},
+        {"OUT.load", "150", &DesignState::quiescentCurrent, 0.15f},
+        {"OUT.harmonic", "", &DesignState::harmonicAmplitude, 0.0f},
+        {"mains.voltage", "350", &DesignState::voltage, 350.0f},
+        {"mains.frequency", "60", &DesignState::mainsFrequency, 60.0f},
+    };
+    std::vector<DesignState> records = {record};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.field);
+        type(step.field, step.typed);
+        EXPECT_EQ(record.*step.member, step.value);
+        EXPECT_TRUE(window.design().followsMainWindow);
+        records.push_back(record);
+    }
+    // The chain is the record's, and so are its numbers.
+    EXPECT_EQ(window.design().circuit,
+              supplyTemplate(SupplyTemplate::MainWindow, record, RectifierModel{}, HalfWinding{})
+                  .circuit);
+    DesignState copy = record;
+    EXPECT_EQ(window.analysis().nodes.back().dcVoltage,
+              static_cast<double>(analyseFilterNumbers(copy).dcVoltage));
+    for (std::size_t i = records.size() - 1; i-- > 0;) {
+        SCOPED_TRACE(i);
+        undoByKey();
+        for (const Step& step : steps) {
+            EXPECT_EQ(record.*step.member, records[i].*step.member) << step.field;
+        }
+    }
+    redoByKey();
+    EXPECT_EQ(record.inductance, 5.0f);
+    // The series R is no value of the record: editing it makes the design the window's own.
+    selectSection(0);
+    type("RS.value", "100");
+    EXPECT_FALSE(window.design().followsMainWindow);
+    EXPECT_EQ(record.resistance, DesignState{}.resistance);
+}
+
 // The answers of the file dialogs, without a modal loop.
 class Answers : public ProjectDialogs {
 public:

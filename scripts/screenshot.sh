@@ -10,8 +10,10 @@
 #   docs/simulation_window.png  the simulation window after a run of the default design
 #   docs/ratings_window.png  the part ratings from the main window's window menu: the 5U4GB
 #                          preset taken, a few ratings typed, the valve law chosen and simulated
+#   docs/supply_window.png  the power supply window from the «Окна» menu, started from its 5U4GB
+#                          capacitor-input template
 # in Russian, and the same windows in English as docs/*_window_en.png.
-# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|simulation|ratings|all] [ru|en|all] [path to kivet]
+# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|simulation|ratings|supply|all] [ru|en|all] [path to kivet]
 # The virtual server runs no window manager, so each picture is the window's client area without
 # a frame or caption. Needs Xvfb, xdotool, xwininfo (x11-utils) and ImageMagick's import.
 set -euo pipefail
@@ -52,7 +54,7 @@ capture() {  # window kind, language, output file
     mkdir -p "$XDG_DATA_HOME"
     # The simulation window sizes itself to the screen; a wider one shows it as it is meant.
     local screen=1024x768x24
-    if [ "$1" = simulation ] || [ "$1" = ratings ]; then screen=1280x800x24; fi
+    if [ "$1" = simulation ] || [ "$1" = ratings ] || [ "$1" = supply ]; then screen=1280x800x24; fi
     scripts/with-xvfb.sh --screen "$screen" --dpi 96 bash -c '
         set -euo pipefail
         QT_QPA_PLATFORM=xcb "$APP" --language "$LANGUAGE_CODE" &
@@ -80,6 +82,7 @@ capture() {  # window kind, language, output file
             curves_name="Design curves"
             simulation_name="Simulation"
             ratings_name="Parts and their ratings"
+            supply_name="Power supply"
         else
             main_name="Расчет выпрямителя с Г-фильтром.*"
             choke_name="Конструктивный расчет"
@@ -87,10 +90,12 @@ capture() {  # window kind, language, output file
             curves_name="Графики зависимостей"
             simulation_name="Моделирование"
             ratings_name="Элементы и их допустимые значения"
+            supply_name="Блок питания"
         fi
         main=$(wait_for "$main_name")
         # The «Окна» (Windows) menu of the main window by its letter, then its item number $1 (from 1):
-        # the choke design, the output impedance, the design curves, the simulation, the ratings.
+        # the choke design, the output impedance, the design curves, the simulation, the ratings,
+        # the power supply.
         from_windows_menu() {
             sleep 1
             xdotool windowfocus --sync "$main"
@@ -181,6 +186,15 @@ capture() {  # window kind, language, output file
                 # The run without load goes its whole 20 s of simulated time.
                 sleep "${SIMULATION_WAIT:-60}"
                 shoot "$ratings" ;;
+            supply)
+                # The window opens with the focus on its template chooser: the next template, the
+                # 5U4GB capacitor input, and the button beside it.
+                from_windows_menu 6
+                supply=$(wait_for "$supply_name")
+                sleep 0.5
+                xdotool windowfocus --sync "$supply"
+                xdotool key --delay 100 Down Tab space
+                shoot "$supply" ;;
         esac
     '
     rm -rf "$settings"
@@ -188,12 +202,12 @@ capture() {  # window kind, language, output file
 }
 
 usage() {
-    echo "usage: $0 [main|choke|graph|curves|choke_curves|simulation|ratings|all] [ru|en|all] [path to kivet]" >&2
+    echo "usage: $0 [main|choke|graph|curves|choke_curves|simulation|ratings|supply|all] [ru|en|all] [path to kivet]" >&2
     exit 2
 }
 case "$which" in
-    main | choke | graph | curves | choke_curves | simulation | ratings) kinds=("$which") ;;
-    all) kinds=(main choke graph curves choke_curves simulation ratings) ;;
+    main | choke | graph | curves | choke_curves | simulation | ratings | supply) kinds=("$which") ;;
+    all) kinds=(main choke graph curves choke_curves simulation ratings supply) ;;
     *) usage ;;
 esac
 case "$language" in

@@ -2104,6 +2104,10 @@
         <source>&amp;Окна</source>
         <translation>&amp;Windows</translation>
     </message>
+    <message>
+        <source>&amp;Блок питания</source>
+        <translation>Po&amp;wer supply</translation>
+    </message>
 </context>
 <context>
     <name>kivet::CircuitSimulationPanel</name>
@@ -3023,6 +3027,217 @@
     </message>
 </context>
 <context>
+    <name>kivet::SupplyEstimateView</name>
+    <message>
+        <source>дроссель</source>
+        <translation>choke</translation>
+    </message>
+    <message>
+        <source>резистор</source>
+        <translation>resistor</translation>
+    </message>
+    <message>
+        <source>конденсатор</source>
+        <translation>capacitor</translation>
+    </message>
+    <message>
+        <source>Напряжение обмотки должно быть больше нуля.</source>
+        <translation>The winding voltage must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Частота сети должна быть больше нуля.</source>
+        <translation>The mains frequency must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Сопротивление и индуктивность рассеяния обмотки не могут быть отрицательными.</source>
+        <translation>The winding resistance and leakage inductance cannot be negative.</translation>
+    </message>
+    <message>
+        <source>Номинальный ток трансформатора должен быть больше нуля.</source>
+        <translation>The rated current of the transformer must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Накальная обмотка %1: значения не могут быть отрицательными.</source>
+        <translation>Heater winding %1: its values cannot be negative.</translation>
+    </message>
+    <message>
+        <source>Эта схема выпрямителя пока не рассчитывается: расчёт и моделирование знают только двухполупериодную схему со средней точкой.</source>
+        <translation>This rectifier arrangement cannot be calculated yet: the estimate and the simulation know only the centre-tapped full wave.</translation>
+    </message>
+    <message>
+        <source>Падение напряжения кенотрона и ток, при котором оно дано, должны быть больше нуля.</source>
+        <translation>The valve drop and the current it is given at must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Параметры кремниевого диода вне допустимых пределов.</source>
+        <translation>The silicon diode parameters are out of range.</translation>
+    </message>
+    <message>
+        <source>Сопротивление в цепи анода не может быть отрицательным.</source>
+        <translation>The anode resistance cannot be negative.</translation>
+    </message>
+    <message>
+        <source>В фильтре нет ни одного элемента: добавьте звено.</source>
+        <translation>The filter has no element: add a section.</translation>
+    </message>
+    <message>
+        <source>Имя элемента %1 недопустимо.</source>
+        <translation>The part name %1 is not allowed.</translation>
+    </message>
+    <message>
+        <source>Имя %1 встречается дважды.</source>
+        <translation>The name %1 is used twice.</translation>
+    </message>
+    <message>
+        <source>Имя узла %1 недопустимо.</source>
+        <translation>The node name %1 is not allowed.</translation>
+    </message>
+    <message>
+        <source>Элемент %1 замыкается на уже пройденный узел.</source>
+        <translation>The part %1 ends at a node the chain has already passed.</translation>
+    </message>
+    <message>
+        <source>Конденсатор %1 стоит не на узле цепочки.</source>
+        <translation>The capacitor %1 is not on a node of the chain.</translation>
+    </message>
+    <message>
+        <source>Значение элемента %1 должно быть больше нуля.</source>
+        <translation>The value of %1 must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Сопротивление элемента %1 не может быть отрицательным.</source>
+        <translation>The resistance of %1 cannot be negative.</translation>
+    </message>
+    <message>
+        <source>Нагрузка %1 подключена к узлу, которого нет.</source>
+        <translation>The load %1 is on a node that does not exist.</translation>
+    </message>
+    <message>
+        <source>Нагрузка %1: токи не могут быть отрицательными, а резистор утечки должен быть больше нуля.</source>
+        <translation>Load %1: its currents cannot be negative and its bleeder must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Частота гармоники тока должна быть больше нуля.</source>
+        <translation>The harmonic frequency must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Время моделирования задано неверно.</source>
+        <translation>The simulated time is wrong.</translation>
+    </message>
+    <message>
+        <source>Дроссель %1 (%2 Гн) меньше критической индуктивности %3 Гн: его ток прерывается, напряжения выше оценки; ответ даст моделирование.</source>
+        <translation>The choke %1 (%2 H) is below its critical inductance of %3 H: its current stops, the voltages are above the estimate; the simulation gives the answer.</translation>
+    </message>
+    <message>
+        <source>Узел %1: размах от гармоники тока нагрузки %2 В больше 5 % напряжения узла (%3 В).</source>
+        <translation>Node %1: the swing of the load current harmonic, %2 V, exceeds 5 % of the node voltage (%3 V).</translation>
+    </message>
+    <message>
+        <source>Узел %1: пульсации %2 В больше 10 % напряжения; оценка пульсаций здесь грубее.</source>
+        <translation>Node %1: the ripple of %2 V exceeds 10 % of its voltage; the ripple estimate is rougher here.</translation>
+    </message>
+    <message>
+        <source>Для ёмкостного входа оценка не учитывает индуктивность рассеяния обмотки.</source>
+        <translation>For a capacitor input the estimate leaves out the winding leakage inductance.</translation>
+    </message>
+    <message>
+        <source>Оценка по формулам, пересчитывается при каждом изменении; моделирование схемы её подтверждает.</source>
+        <translation>An estimate by formulas, recalculated on every change; the simulation of the circuit confirms it.</translation>
+    </message>
+    <message>
+        <source>Узел</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>Uo, В</source>
+        <translation>Uo, V</translation>
+    </message>
+    <message>
+        <source>Пульсации, мВ p-p</source>
+        <translation>Ripple, mV p-p</translation>
+    </message>
+    <message>
+        <source>Пульсации, мВ RMS</source>
+        <translation>Ripple, mV RMS</translation>
+    </message>
+    <message>
+        <source>Ток, мА</source>
+        <translation>Current, mA</translation>
+    </message>
+    <message>
+        <source>|Z| max, Ом</source>
+        <translation>|Z| max, Ω</translation>
+    </message>
+    <message>
+        <source>на частоте, Гц</source>
+        <translation>at frequency, Hz</translation>
+    </message>
+    <message>
+        <source>Размах при f, В</source>
+        <translation>Swing at f, V</translation>
+    </message>
+    <message>
+        <source>Элемент</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>Вид</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Напряжение, В</source>
+        <translation>Voltage, V</translation>
+    </message>
+    <message>
+        <source>Ток пульсаций, мА RMS</source>
+        <translation>Ripple current, mA RMS</translation>
+    </message>
+    <message>
+        <source>Пиковый ток, мА</source>
+        <translation>Peak current, mA</translation>
+    </message>
+    <message>
+        <source>Мощность, Вт</source>
+        <translation>Power, W</translation>
+    </message>
+    <message>
+        <source>Оценки нет, пока схема задана неверно:</source>
+        <translation>No estimate while the circuit is wrong:</translation>
+    </message>
+    <message>
+        <source>Ёмкостный вход.</source>
+        <translation>Capacitor input.</translation>
+    </message>
+    <message>
+        <source>Дроссельный вход.</source>
+        <translation>Choke input.</translation>
+    </message>
+    <message>
+        <source>Выпрямитель: ток %1 мА, падение %2 В, угол отсечки %3°, пиковый ток анода %4 мА, обратное напряжение %5 В.</source>
+        <translation>Rectifier: current %1 mA, drop %2 V, conduction angle %3°, peak anode current %4 mA, reverse voltage %5 V.</translation>
+    </message>
+    <message>
+        <source>Критическая индуктивность %1 Гн, запас %2 раза.</source>
+        <translation>Critical inductance %1 H, margin %2 times.</translation>
+    </message>
+    <message>
+        <source>Резонанс %1 с ёмкостью узла %2: %3 Гц.</source>
+        <translation>Resonance of %1 with the capacitance of node %2: %3 Hz.</translation>
+    </message>
+    <message>
+        <source>Дроссель меньше критического: напряжения узлов — нижняя граница.</source>
+        <translation>The choke is below critical: the node voltages are a lower bound.</translation>
+    </message>
+    <message>
+        <source>Ёмкостный вход не решается: первый конденсатор разряжается между импульсами.</source>
+        <translation>The capacitor input has no solution: the first capacitor empties between pulses.</translation>
+    </message>
+    <message>
+        <source>В фильтре нет ни конденсатора, ни дросселя.</source>
+        <translation>The filter has neither a capacitor nor a choke.</translation>
+    </message>
+</context>
+<context>
     <name>kivet::SupplyHumPanel</name>
     <message>
         <source>Пульсации не рассчитаны: схема не рассчитывается.</source>
@@ -3141,6 +3356,57 @@
     </message>
 </context>
 <context>
+    <name>kivet::SupplySchematic</name>
+    <message>
+        <source>%1 Гн</source>
+        <translation>%1 H</translation>
+    </message>
+    <message>
+        <source>%1 кОм</source>
+        <translation>%1 kΩ</translation>
+    </message>
+    <message>
+        <source>%1 Ом</source>
+        <translation>%1 Ω</translation>
+    </message>
+    <message>
+        <source>%1 мкФ</source>
+        <translation>%1 µF</translation>
+    </message>
+    <message>
+        <source>%1 В ~
+%2</source>
+        <translation>%1 V ~
+%2</translation>
+    </message>
+    <message>
+        <source>мост</source>
+        <translation>bridge</translation>
+    </message>
+    <message>
+        <source>выпрямитель</source>
+        <translation>rectifier</translation>
+    </message>
+    <message>
+        <source>%1 В</source>
+        <translation>%1 V</translation>
+    </message>
+    <message>
+        <source>%1 В p-p</source>
+        <translation>%1 V p-p</translation>
+    </message>
+    <message>
+        <source>%1 мА</source>
+        <translation>%1 mA</translation>
+    </message>
+    <message>
+        <source>%1
+%2</source>
+        <translation>%1
+%2</translation>
+    </message>
+</context>
+<context>
     <name>kivet::SupplyTolerancePanel</name>
     <message>
         <source>Рассчитать разброс</source>
@@ -3249,6 +3515,385 @@
     <message>
         <source>Пульсации узла %1, мВ</source>
         <translation>Ripple of node %1, mV</translation>
+    </message>
+</context>
+<context>
+    <name>kivet::SupplyWindow</name>
+    <message>
+        <source>L–C</source>
+        <translation>L–C</translation>
+    </message>
+    <message>
+        <source>R–C</source>
+        <translation>R–C</translation>
+    </message>
+    <message>
+        <source>последовательный R</source>
+        <translation>series R</translation>
+    </message>
+    <message>
+        <source>последовательный L</source>
+        <translation>series L</translation>
+    </message>
+    <message>
+        <source>параллельный C</source>
+        <translation>shunt C</translation>
+    </message>
+    <message>
+        <source>Трансформатор и сеть</source>
+        <translation>Transformer and mains</translation>
+    </message>
+    <message>
+        <source>Напряжение половины обмотки</source>
+        <translation>Half-winding voltage</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Сопротивление половины обмотки</source>
+        <translation>Half-winding resistance</translation>
+    </message>
+    <message>
+        <source>Ом</source>
+        <translation>Ω</translation>
+    </message>
+    <message>
+        <source>Индуктивность рассеяния</source>
+        <translation>Leakage inductance</translation>
+    </message>
+    <message>
+        <source>мГн</source>
+        <translation>mH</translation>
+    </message>
+    <message>
+        <source>Номинальный ток обмотки</source>
+        <translation>Rated winding current</translation>
+    </message>
+    <message>
+        <source>мА</source>
+        <translation>mA</translation>
+    </message>
+    <message>
+        <source>Частота сети</source>
+        <translation>Mains frequency</translation>
+    </message>
+    <message>
+        <source>Гц</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Выпрямитель</source>
+        <translation>Rectifier</translation>
+    </message>
+    <message>
+        <source>двухполупериодный со средней точкой</source>
+        <translation>full wave, centre tap</translation>
+    </message>
+    <message>
+        <source>мостовой</source>
+        <translation>bridge</translation>
+    </message>
+    <message>
+        <source>однополупериодный</source>
+        <translation>half wave</translation>
+    </message>
+    <message>
+        <source>схема выпрямителя</source>
+        <translation>rectifier arrangement</translation>
+    </message>
+    <message>
+        <source>идеальный диод с сопротивлением</source>
+        <translation>ideal diode with a resistance</translation>
+    </message>
+    <message>
+        <source>закон кенотрона I = K·U^1,5</source>
+        <translation>valve law I = K·V^1.5</translation>
+    </message>
+    <message>
+        <source>кремниевый диод</source>
+        <translation>silicon diode</translation>
+    </message>
+    <message>
+        <source>модель выпрямителя</source>
+        <translation>rectifier model</translation>
+    </message>
+    <message>
+        <source>Схема</source>
+        <translation>Arrangement</translation>
+    </message>
+    <message>
+        <source>Модель</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>свои значения</source>
+        <translation>own values</translation>
+    </message>
+    <message>
+        <source>Кенотрон</source>
+        <translation>Valve</translation>
+    </message>
+    <message>
+        <source>Падение напряжения</source>
+        <translation>Voltage drop</translation>
+    </message>
+    <message>
+        <source>при токе анода</source>
+        <translation>at anode current</translation>
+    </message>
+    <message>
+        <source>Ток насыщения IS</source>
+        <translation>Saturation current IS</translation>
+    </message>
+    <message>
+        <source>А</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Коэффициент эмиссии N</source>
+        <translation>Emission coefficient N</translation>
+    </message>
+    <message>
+        <source>Сопротивление RS</source>
+        <translation>Resistance RS</translation>
+    </message>
+    <message>
+        <source>Сопротивление в цепи анода</source>
+        <translation>Anode resistance</translation>
+    </message>
+    <message>
+        <source>Фильтр</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>ёмкостный (первым — конденсатор)</source>
+        <translation>capacitor input (a capacitor first)</translation>
+    </message>
+    <message>
+        <source>дроссельный (первым — дроссель)</source>
+        <translation>choke input (a choke first)</translation>
+    </message>
+    <message>
+        <source>вход фильтра</source>
+        <translation>filter input</translation>
+    </message>
+    <message>
+        <source>Вход</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>добавление звена</source>
+        <translation>adding a section</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Выше</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Ниже</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>удаление звена</source>
+        <translation>removing a section</translation>
+    </message>
+    <message>
+        <source>перемещение звена</source>
+        <translation>moving a section</translation>
+    </message>
+    <message>
+        <source>Из главного окна</source>
+        <translation>From the main window</translation>
+    </message>
+    <message>
+        <source>5U4GB, ёмкостный вход: C–L–C и два R–C</source>
+        <translation>5U4GB, capacitor input: C–L–C and two R–C</translation>
+    </message>
+    <message>
+        <source>GZ34, дроссельный вход: L–C и два R–C</source>
+        <translation>GZ34, choke input: L–C and two R–C</translation>
+    </message>
+    <message>
+        <source>Кремниевый мост: C–R–C–R–C</source>
+        <translation>Silicon bridge: C–R–C–R–C</translation>
+    </message>
+    <message>
+        <source>Пустая схема</source>
+        <translation>Empty circuit</translation>
+    </message>
+    <message>
+        <source>Блок питания</source>
+        <translation>Power supply</translation>
+    </message>
+    <message>
+        <source>Начать с шаблона</source>
+        <translation>Start from template</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Шаблон:</source>
+        <translation>Template:</translation>
+    </message>
+    <message>
+        <source>Оценка</source>
+        <translation>Estimate</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>нужно значение</source>
+        <translation>a value is needed</translation>
+    </message>
+    <message>
+        <source>«%1» — не число</source>
+        <translation>“%1” is not a number</translation>
+    </message>
+    <message>
+        <source>не может быть отрицательным</source>
+        <translation>cannot be negative</translation>
+    </message>
+    <message>
+        <source>должно быть больше нуля</source>
+        <translation>must be greater than zero</translation>
+    </message>
+    <message>
+        <source>изменение значения</source>
+        <translation>value change</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>шаблон</source>
+        <translation>template</translation>
+    </message>
+    <message>
+        <source>кенотрон</source>
+        <translation>valve</translation>
+    </message>
+    <message>
+        <source>%1 Гн</source>
+        <translation>%1 H</translation>
+    </message>
+    <message>
+        <source>%1 Ом</source>
+        <translation>%1 Ω</translation>
+    </message>
+    <message>
+        <source>%1 мкФ</source>
+        <translation>%1 µF</translation>
+    </message>
+    <message>
+        <source>Напряжение обмотки</source>
+        <translation>Winding voltage</translation>
+    </message>
+    <message>
+        <source>Сопротивление обмотки</source>
+        <translation>Winding resistance</translation>
+    </message>
+    <message>
+        <source>K = %1 — %2</source>
+        <translation>K = %1 — %2</translation>
+    </message>
+    <message>
+        <source>Источник: %1</source>
+        <translation>Source: %1</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>Звено не выбрано</source>
+        <translation>No section chosen</translation>
+    </message>
+    <message>
+        <source>Звено %1</source>
+        <translation>Section %1</translation>
+    </message>
+    <message>
+        <source>%1, индуктивность</source>
+        <translation>%1, inductance</translation>
+    </message>
+    <message>
+        <source>Гн</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>%1, сопротивление</source>
+        <translation>%1, resistance</translation>
+    </message>
+    <message>
+        <source>%1, ёмкость</source>
+        <translation>%1, capacitance</translation>
+    </message>
+    <message>
+        <source>мкФ</source>
+        <translation>µF</translation>
+    </message>
+    <message>
+        <source>%1, ЭПС</source>
+        <translation>%1, ESR</translation>
+    </message>
+    <message>
+        <source>Узел %1, название</source>
+        <translation>Node %1, name</translation>
+    </message>
+    <message>
+        <source>Ток нагрузки Io</source>
+        <translation>Load current Io</translation>
+    </message>
+    <message>
+        <source>Гармоника тока I1</source>
+        <translation>Current harmonic I1</translation>
+    </message>
+    <message>
+        <source>Частота гармоники f</source>
+        <translation>Harmonic frequency f</translation>
+    </message>
+    <message>
+        <source>Резистор утечки</source>
+        <translation>Bleeder</translation>
+    </message>
+    <message>
+        <source>кОм</source>
+        <translation>kΩ</translation>
+    </message>
+    <message>
+        <source>Схема ничего не питает: задайте ток нагрузки хотя бы одного узла.</source>
+        <translation>The circuit feeds nothing: give at least one node a load current.</translation>
+    </message>
+    <message>
+        <source>Следует за главным окном: изменения там видны здесь</source>
+        <translation>Follows the main window: its changes show here</translation>
+    </message>
+    <message>
+        <source>Своя схема</source>
+        <translation>Own circuit</translation>
     </message>
 </context>
 </TS>

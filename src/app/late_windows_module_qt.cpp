@@ -9,6 +9,7 @@
 #include "app/report_windows_qt.h"
 #include "simulation/circuit_simulation_panel_qt.h"
 #include "simulation/simulation_window_qt.h"
+#include "supply/supply_window_qt.h"
 #include "sweep/design_curves_window_qt.h"
 
 namespace kivet {
@@ -34,6 +35,14 @@ QWidget* simulation(DesignState& record, QWidget* owner, SimulationRunner* runne
 void useSimulationSettings(QWidget* window, SimulationSettings& settings,
                            std::function<void()> changed) {
     static_cast<SimulationWindow*>(window)->useSettings(settings, std::move(changed));
+}
+
+QWidget* supply(DesignState& record, const RatingsDesign& ratings, QWidget* owner) {
+    return new SupplyWindow(record, ratings, owner);
+}
+
+void useSupplyDesign(QWidget* window, SupplyDesign& design, std::function<void()> changed) {
+    static_cast<SupplyWindow*>(window)->useDesign(design, std::move(changed));
 }
 
 QPixmap renderSvg(const QString& path, QSize size, qreal devicePixelRatio) {
@@ -63,7 +72,8 @@ constexpr LateWindows kLinked = {kLateWindowsVersion,    &designCurves,
                                  &useSimulationSettings, &renderSvg,
                                  &printReport,           &simulationForReport,
                                  &curvesForReport,       &circuitSimulationPanel,
-                                 &setPanelCircuit};
+                                 &setPanelCircuit,       &supply,
+                                 &useSupplyDesign};
 
 }  // namespace
 

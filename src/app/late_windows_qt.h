@@ -11,6 +11,7 @@
 #include "simulation/simulation_settings.h"
 #include "state/design_state.h"
 #include "supply/supply_circuit.h"
+#include "supply/supply_design.h"
 #include "sweep/curves_settings.h"
 
 class QWidget;
@@ -20,7 +21,8 @@ namespace kivet {
 class CKivetDlg;
 class SimulationRunner;
 
-// The windows that need Qt Charts and the SVG library, the design curves and the simulation,
+// The windows that need Qt Charts and the SVG library, the design curves and the simulation (and
+// the power supply window beside them),
 // live in a module of their own, kivet_late_windows, loaded when one of them first opens: the
 // program neither maps nor relocates those libraries before. The module calls into the rest of
 // kivet through the program, which exports it.
@@ -54,8 +56,13 @@ struct LateWindows {
     // window that edits the supply, running through `runner`; and the circuit it shows next.
     QWidget* (*circuitSimulationPanel)(SimulationRunner* runner, QWidget* parent);
     void (*setPanelCircuit)(QWidget* panel, const SupplyCircuit& circuit);
+    // «Блок питания», a child window of `owner`, over the record for its main-window template.
+    QWidget* (*supply)(DesignState& record, const RatingsDesign& ratings, QWidget* owner);
+    // The supply window follows the design's `design` and calls `changed` when the user changes
+    // it.
+    void (*useSupplyDesign)(QWidget* supply, SupplyDesign& design, std::function<void()> changed);
 };
-inline constexpr int kLateWindowsVersion = 4;
+inline constexpr int kLateWindowsVersion = 5;
 inline constexpr char kLateWindowsEntry[] = "kivet_late_windows";
 
 // The table of the module, loaded on the first call from the folder beside the program (the

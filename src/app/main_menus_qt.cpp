@@ -79,6 +79,7 @@ void CKivetDlg::createCommands() {
     QAction* ratings =
         makeCommand(MainCommand::PartRatings, tr("&Элементы и их допустимые значения"),
                     &CKivetDlg::OnPartRatings);
+    QAction* supply = makeCommand(MainCommand::Supply, tr("&Блок питания"), &CKivetDlg::OnSupply);
 
     QAction* help = makeCommand(MainCommand::Help, tr("&Справка"), nullptr);
     connect(help, &QAction::triggered, this, [this] { showHelp(this); });
@@ -100,7 +101,7 @@ void CKivetDlg::createCommands() {
     file->addSeparator();
     file->addAction(quit);
     QMenu* windows = menuBar_->addMenu(tr("&Окна"));
-    windows->addActions({choke, impedance, curves, simulation, ratings});
+    windows->addActions({choke, impedance, curves, simulation, ratings, supply});
     QMenu* helpMenu = menuBar_->addMenu(tr("&Справка"));
     helpMenu->addAction(help);
     if (!aboutItem.isEmpty()) {

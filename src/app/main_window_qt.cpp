@@ -203,6 +203,9 @@ CKivetDlg::~CKivetDlg() {
     if (simulationWindow_ != nullptr) {
         saveWindowGeometry(*simulationWindow_, QStringLiteral("simulation"));
     }
+    if (supplyWindow_ != nullptr) {
+        saveWindowGeometry(*supplyWindow_, QStringLiteral("supply"));
+    }
 }
 
 void CKivetDlg::OnInitDialog() {
@@ -506,6 +509,20 @@ void CKivetDlg::OnSimulation() {
     });
 }
 
+void CKivetDlg::OnSupply() {
+    openNonModal(supplyWindow_, [this]() -> QWidget* {
+        const LateWindows* windows = lateWindowsFor(this, activation_);
+        if (windows == nullptr) {
+            return nullptr;
+        }
+        QWidget* window = windows->supply(state_, sections().ratings, this);
+        nameHelpKey(window);
+        windows->useSupplyDesign(window, sections().supply, [this] { settingsChanged(); });
+        restoreWindowGeometry(*window, QStringLiteral("supply"));
+        return window;
+    });
+}
+
 void CKivetDlg::OnPartRatings() {
     if (partRatings_ == nullptr) {
         partRatings_ = new PartRatingsWindow(state_, document_.ratings(), this, simulationRunner());
@@ -586,6 +603,10 @@ void CKivetDlg::afterProjectLoaded() {
     if (simulationWindow_ != nullptr) {
         lateWindows()->useSimulationSettings(simulationWindow_, sections().simulation,
                                              [this] { settingsChanged(); });
+    }
+    if (supplyWindow_ != nullptr) {
+        lateWindows()->useSupplyDesign(supplyWindow_, sections().supply,
+                                       [this] { settingsChanged(); });
     }
 }
 

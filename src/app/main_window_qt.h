@@ -45,6 +45,7 @@ enum class MainCommand : std::size_t {
     DesignCurves,
     Simulation,
     PartRatings,
+    Supply,
     Help,
     About,
 };
@@ -122,6 +123,9 @@ public:
     // first use.
     void OnPartRatings();
     PartRatingsWindow* partRatingsWindow() const;
+    // Opens «Блок питания» beside this window; made on first use.
+    void OnSupply();
+    QWidget* supplyWindow() const { return supplyWindow_; }
     // The one runner of the design's simulations, which the simulation and ratings windows share.
     SimulationRunner* simulationRunner();
     // "Создать": the start values, once unsaved changes have been dealt with.
@@ -214,6 +218,7 @@ private:
     ProjectDialogs* projectDialogs_;
     QWidget* designCurves_ = nullptr;
     QPointer<QWidget> simulationWindow_;
+    QPointer<QWidget> supplyWindow_;
     QPointer<PartRatingsWindow> partRatings_;
     SimulationRunner* simulationRunner_ = nullptr;
     QString printFile_;

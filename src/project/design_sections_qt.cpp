@@ -172,6 +172,7 @@ DesignSections::DesignSections()
       simulationSection_(QStringLiteral("simulation"), simulation, simulationToJson,
                          simulationFromJson),
       ratingsSection_(QStringLiteral("ratings"), ratings, ratingsToJson, ratingsFromJson),
-      list_{&curvesSection_, &simulationSection_, &ratingsSection_} {}
+      supplySection_(QStringLiteral("supply"), supply, supplyToJson, supplyFromJson),
+      list_{&curvesSection_, &simulationSection_, &ratingsSection_, &supplySection_} {}
 
 }  // namespace kivet

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "project/kivet_file_qt.h"
+#include "project/supply_section_qt.h"
 #include "ratings/ratings_design.h"
 #include "simulation/simulation_settings.h"
 #include "sweep/curves_settings.h"
@@ -33,6 +34,8 @@ public:
     SimulationSettings simulation;
     // The part ratings and the rectifier model the simulation uses.
     RatingsDesign ratings;
+    // The power supply window's design.
+    SupplyDesign supply;
 
     ProjectSections all() const { return list_; }
 
@@ -40,7 +43,8 @@ private:
     SettingsSection<CurvesSettings> curvesSection_;
     SettingsSection<SimulationSettings> simulationSection_;
     SettingsSection<RatingsDesign> ratingsSection_;
-    std::array<ProjectSection*, 3> list_;
+    SettingsSection<SupplyDesign> supplySection_;
+    std::array<ProjectSection*, 4> list_;
 };
 
 }  // namespace kivet

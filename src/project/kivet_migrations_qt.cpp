@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "project/design_fields.h"
+#include "project/supply_section_qt.h"
 
 namespace kivet {
 
@@ -114,10 +115,27 @@ bool fromVersion1(QJsonObject& root, QString& problem) {
     return true;
 }
 
+// Version 3 adds the power supply's section. A file of version 2 had no supply of its own: its
+// supply is the main window's, which the section says in so many words.
+bool fromVersion2(QJsonObject& root, QString& /*problem*/) {
+    const QJsonValue partsValue = root.value(kSectionsKey);
+    if (!partsValue.isObject()) {
+        return true;
+    }
+    QJsonObject parts = partsValue.toObject();
+    const QString supplyKey = QStringLiteral("supply");
+    if (!parts.contains(supplyKey)) {
+        parts.insert(supplyKey, supplySectionOfOlderFiles());
+    }
+    root.insert(kSectionsKey, parts);
+    return true;
+}
+
 }  // namespace
 
 const std::array<KivetMigration, kKivetFormatVersion - 1> kKivetMigrations = {
     &fromVersion1,
+    &fromVersion2,
 };
 
 bool migrateKivet(QJsonObject& root, int version, QString& problem) {

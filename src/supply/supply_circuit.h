@@ -24,6 +24,7 @@ namespace kivet {
 struct Mains {
     double halfWindingVoltage = 400.0;  // V RMS of each half of the secondary at nominal mains
     double frequency = 50.0;            // Hz
+    bool operator==(const Mains&) const = default;
 };
 
 // A winding of the transformer that feeds no anode (the heaters); it loads the transformer's VA.
@@ -31,6 +32,7 @@ struct HeaterWinding {
     std::string name;
     double voltage = 0.0;  // V RMS
     double current = 0.0;  // A RMS
+    bool operator==(const HeaterWinding&) const = default;
 };
 
 struct Transformer {
@@ -40,6 +42,7 @@ struct Transformer {
     std::optional<double> ratedRmsCurrent;  // A per half-winding, the datasheet's limit
     std::optional<double> ratedVoltAmperes;
     std::vector<HeaterWinding> heaters;
+    bool operator==(const Transformer&) const = default;
 };
 
 // How the anodes are fed. The half wave is data a file may hold, refused by validateSupply.
@@ -60,6 +63,7 @@ struct Rectifier {
     // Ohm in series with each anode, inside the rectifier; with the ideal diode this is the
     // rectifier's whole resistance. Zero puts nothing in the path.
     double anodeResistance = 0.0;
+    bool operator==(const Rectifier&) const = default;
 };
 
 enum class ElementKind {
@@ -77,6 +81,7 @@ struct ChainElement {
     std::string node;
     double value = 0.0;       // H, ohm or F
     double resistance = 0.0;  // ohm: an inductor's DC resistance, a capacitor's ESR; else unused
+    bool operator==(const ChainElement&) const = default;
 };
 
 // What an amplifier's stage draws from one node of the chain.
@@ -90,6 +95,7 @@ struct NodeLoad {
     // proportion to the highest voltage so far, as valves warming up do; without one it draws its
     // whole current from the moment of switching on.
     std::optional<double> onsetVoltage;
+    bool operator==(const NodeLoad&) const = default;
 };
 
 struct SupplyCircuit {
@@ -101,6 +107,7 @@ struct SupplyCircuit {
     std::string rectifierNode = "K";
     std::vector<ChainElement> chain;
     std::vector<NodeLoad> loads;
+    bool operator==(const SupplyCircuit&) const = default;
 };
 
 // Why a supply cannot be simulated; `element` names the element, load, heater or node at fault

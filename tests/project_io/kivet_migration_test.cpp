@@ -21,6 +21,7 @@
 #include "project/design_sections_qt.h"
 #include "project/kivet_file_qt.h"
 #include "project/kivet_migrations_qt.h"
+#include "project/supply_section_qt.h"
 #include "ratings/ratings_design.h"
 #include "sweep/design_sweep.h"
 
@@ -102,14 +103,16 @@ QJsonObject curvesAsVersion2(QJsonObject curves) {
     return curves;
 }
 
-// Every version-1 file the sources hold: what it must become, or why it must be refused.
-struct Version1File {
+// Every file of an older version the sources hold: what it must become, or why it must be
+// refused.
+struct OlderFile {
     const char* path;
-    const char* version2;  // the same design in version 2, as kivet writes it; nullptr if refused
-    const char* refusal;   // what the message says, naming the section
+    const char* current;  // the same design in the current version, as kivet writes it; nullptr if
+                          // refused
+    const char* refusal;  // what the message says, naming the section
 };
 
-const Version1File kVersion1Files[] = {
+const OlderFile kOlderFiles[] = {
     {"fuzz/corpus/kivet_file/start_values_v1.kivet", "fuzz/corpus/kivet_file/start_values.kivet",
      nullptr},
     {"fuzz/corpus/kivet_file/sections_and_specials_v1.kivet",
@@ -117,36 +120,44 @@ const Version1File kVersion1Files[] = {
     {"fuzz/corpus/kivet_file/rated_example_v1.kivet", "docs/rated_example.kivet", nullptr},
     {"fuzz/corpus/kivet_file/damaged_sections_v1.kivet", nullptr,
      "раздел «simulation» записан неверно: в разделе нет значения «timeLimit»"},
+    {"fuzz/corpus/kivet_file/start_values_v2.kivet", "fuzz/corpus/kivet_file/start_values.kivet",
+     nullptr},
+    {"fuzz/corpus/kivet_file/sections_and_specials_v2.kivet",
+     "fuzz/corpus/kivet_file/sections_and_specials.kivet", nullptr},
+    {"fuzz/corpus/kivet_file/rated_example_v2.kivet", "docs/rated_example.kivet", nullptr},
+    {"fuzz/corpus/kivet_file/damaged_sections_v2.kivet", nullptr,
+     "раздел «simulation» записан неверно: в разделе нет значения «timeLimit»"},
 };
 
-TEST(KivetMigration, EveryVersion1FileOpensWithEveryValue) {
+TEST(KivetMigration, EveryOlderFileOpensWithEveryValue) {
     const std::map<QString, int> files = sourceKivetFiles();
     std::vector<QString> listed;
-    for (const Version1File& file : kVersion1Files) {
+    for (const OlderFile& file : kOlderFiles) {
         listed.emplace_back(QString::fromLatin1(file.path));
     }
     for (const auto& [path, version] : files) {
-        EXPECT_TRUE(version == 1 || version == kKivetFormatVersion) << path.toStdString();
-        if (version == 1) {
+        EXPECT_TRUE(version >= 1 && version <= kKivetFormatVersion) << path.toStdString();
+        if (version < kKivetFormatVersion) {
             EXPECT_NE(std::find(listed.begin(), listed.end(), path), listed.end())
-                << path.toStdString() << " is a version-1 file missing from the table";
+                << path.toStdString() << " is a file of an older version missing from the table";
         }
     }
-    for (const Version1File& file : kVersion1Files) {
+    for (const OlderFile& file : kOlderFiles) {
         SCOPED_TRACE(file.path);
         ASSERT_EQ(files.count(QString::fromLatin1(file.path)), 1u);
-        ASSERT_EQ(files.at(QString::fromLatin1(file.path)), 1);
+        const int oldVersion = files.at(QString::fromLatin1(file.path));
+        ASSERT_LT(oldVersion, kKivetFormatVersion);
         const QByteArray text = readSource(QString::fromLatin1(file.path));
         const Opened opened = openAndSave(text);
-        if (file.version2 == nullptr) {
+        if (file.current == nullptr) {
             EXPECT_FALSE(opened.ok);
             EXPECT_EQ(opened.problem.toStdString(), file.refusal);
             continue;
         }
         ASSERT_TRUE(opened.ok) << opened.problem.toStdString();
-        // Written again, it is the version-2 file beside it, byte for byte.
+        // Written again, it is the current file beside it, byte for byte.
         EXPECT_EQ(opened.saved.toStdString(),
-                  readSource(QString::fromLatin1(file.version2)).toStdString());
+                  readSource(QString::fromLatin1(file.current)).toStdString());
 
         // Every value of the old file is in the new one: the design and every section as they
         // were, the curves' numbers by their names, and a section the old file lacked at its
@@ -165,7 +176,7 @@ TEST(KivetMigration, EveryVersion1FileOpensWithEveryValue) {
             SCOPED_TRACE(key.toStdString());
             if (!oldParts.contains(key)) {
                 EXPECT_EQ(newParts.value(key), startParts.value(key));
-            } else if (key == "curves") {
+            } else if (key == "curves" && oldVersion == 1) {
                 EXPECT_EQ(newParts.value(key), curvesAsVersion2(oldParts.value(key).toObject()));
             } else {
                 EXPECT_EQ(newParts.value(key), oldParts.value(key));
@@ -297,6 +308,10 @@ TEST(KivetMigration, TheStepsTakeAFileToTheCurrentVersion) {
                            {"logarithmic", false}}));
     parts.remove("curves");
     oldParts.remove("curves");
+    // Version 3's step says that the file's supply is the main window's.
+    EXPECT_EQ(parts.value("supply").toObject(), supplySectionOfOlderFiles());
+    EXPECT_TRUE(parts.value("supply").toObject().value("followsMainWindow").toBool());
+    parts.remove("supply");
     EXPECT_EQ(parts, oldParts);
     root.remove("version");
     root.remove("sections");
@@ -335,7 +350,7 @@ TEST(KivetMigration, TheCurrentVersionRoundTripsBitForBit) {
         sections.curves.logarithmic = random() % 2 == 0;
         sections.simulation.noLoadRun = random() % 2 == 0;
         const QByteArray saved = encodeKivet(state, sections.all());
-        EXPECT_EQ(jsonOf(saved).value("version").toInt(), 2);
+        EXPECT_EQ(jsonOf(saved).value("version").toInt(), kKivetFormatVersion);
         const Opened opened = openAndSave(saved);
         ASSERT_TRUE(opened.ok) << opened.problem.toStdString();
         EXPECT_EQ(opened.saved, saved);

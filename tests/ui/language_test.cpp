@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
@@ -28,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -60,6 +62,7 @@
 #include "state/design_state.h"
 #include "state/field_text.h"
 #include "supply/spice_engine.h"
+#include "supply/supply_window_qt.h"
 #include "sweep/design_curves_window_qt.h"
 #include "sweep/design_sweep.h"
 #include "ui/help_dialog_qt.h"
@@ -221,6 +224,41 @@ TEST_F(LanguageTest, EveryWindowSpeaksEnglishUnderEnglish) {
     const QAbstractItemModel& model = *simulation.table()->model();
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Simulated"));
     EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("Uo, V"));
+
+    // The power supply window in every template, its tables and choosers, the bridge's typed
+    // problem included.
+    const RatingsDesign ratings;
+    SupplyWindow supply(state, ratings, nullptr);
+    auto* templates = supply.findChild<QComboBox*>(QStringLiteral("supply.template"));
+    ASSERT_NE(templates, nullptr);
+    EXPECT_EQ(supply.windowTitle(), QStringLiteral("Power supply"));
+    for (int index = 0; index < templates->count(); ++index) {
+        SCOPED_TRACE(templates->itemText(index).toStdString());
+        templates->setCurrentIndex(index);
+        for (QPushButton* button : supply.findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Start from template")) {
+                button->click();
+            }
+        }
+        EXPECT_EQ(static_cast<int>(supply.design().origin), index);
+        expectNoRussian(supply);
+        for (const QComboBox* box : supply.findChildren<QComboBox*>()) {
+            for (int i = 0; i < box->count(); ++i) {
+                EXPECT_FALSE(hasCyrillic(box->itemText(i))) << box->itemText(i).toStdString();
+            }
+        }
+        for (const QTableWidget* estimate : supply.findChildren<QTableWidget*>()) {
+            for (int column = 0; column < estimate->columnCount(); ++column) {
+                EXPECT_FALSE(hasCyrillic(estimate->horizontalHeaderItem(column)->text()));
+                for (int row = 0; row < estimate->rowCount(); ++row) {
+                    EXPECT_FALSE(hasCyrillic(estimate->item(row, column)->text()));
+                }
+            }
+        }
+        for (int row = 0; row < supply.sectionList()->count(); ++row) {
+            EXPECT_FALSE(hasCyrillic(supply.sectionList()->item(row)->text()));
+        }
+    }
 
     CAboutDlg about;
     expectNoRussian(about);

@@ -296,13 +296,16 @@ TEST_P(MainMenuCommand, DoesWhatItSays) {
         }
         case MainCommand::DesignCurves:
         case MainCommand::Simulation:
-        case MainCommand::PartRatings: {
+        case MainCommand::PartRatings:
+        case MainCommand::Supply: {
             const auto opened = [this, &c]() -> QWidget* {
                 switch (c.command) {
                     case MainCommand::DesignCurves:
                         return window.designCurvesWindow();
                     case MainCommand::Simulation:
                         return window.simulationWindow();
+                    case MainCommand::Supply:
+                        return window.supplyWindow();
                     default:
                         return window.partRatingsWindow();
                 }
@@ -337,6 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"DesignCurves", MainCommand::DesignCurves, Route::Keys},
                       CommandCase{"Simulation", MainCommand::Simulation, Route::Keys},
                       CommandCase{"PartRatings", MainCommand::PartRatings, Route::Keys},
+                      CommandCase{"Supply", MainCommand::Supply, Route::Keys},
                       CommandCase{"Help", MainCommand::Help, Route::Keys},
                       CommandCase{"Help", MainCommand::Help, Route::Shortcut},
                       CommandCase{"About", MainCommand::About, Route::Keys}),

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The power supply's section of the .kivet file: every design comes back bit for bit, and a
+// damaged section is refused by the value it names.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "project/design_sections_qt.h"
+#include "project/kivet_file_qt.h"
+#include "project/supply_section_qt.h"
+#include "ratings/ratings_design.h"
+#include "supply/supply_design.h"
+
+namespace kivet {
+namespace {
+
+SupplyDesign fromTemplate(SupplyTemplate which) {
+    return supplyTemplate(which, DesignState{}, RectifierModel{}, HalfWinding{});
+}
+
+// Doubles that a decimal of fewer digits would not give back.
+SupplyDesign awkwardValues() {
+    SupplyDesign design = fromTemplate(SupplyTemplate::CapacitorInput5U4GB);
+    design.circuit.mains.halfWindingVoltage = 0.1 + 0.2;
+    design.circuit.chain[1].value = std::nextafter(10.0, 11.0);
+    design.circuit.chain[0].value = 4.7e-5 / 3.0;
+    design.circuit.rectifier.model.saturationCurrent = std::numeric_limits<double>::denorm_min();
+    design.circuit.transformer.halfWinding.leakageInductance = 0.012345678901234567;
+    design.circuit.transformer.ratedVoltAmperes = 250.0;
+    design.circuit.transformer.heaters = {{"H1", 6.3, 5.0}, {"H2", 5.0, 3.0}};
+    design.circuit.loads[0].bleeder = 220e3;
+    design.circuit.loads[1].onsetVoltage = 300.0;
+    design.loadFrequencies["LD2"] = 1.0 / 7.0;
+    design.labels["N2"] = "Экраны B+2";
+    return design;
+}
+
+QByteArray saved(const SupplyDesign& design) {
+    DesignSections sections;
+    sections.supply = design;
+    return encodeKivet(DesignState{}, sections.all());
+}
+
+struct Reopened {
+    bool ok = false;
+    QString problem;
+    SupplyDesign design;
+};
+
+Reopened reopen(const QByteArray& text) {
+    DesignSections sections;
+    DesignState state;
+    Reopened result;
+    result.ok = decodeKivet(text, state, sections.all(), result.problem);
+    result.design = sections.supply;
+    return result;
+}
+
+TEST(SupplySection, EveryDesignComesBackBitForBit) {
+    SupplyDesign edited = fromTemplate(SupplyTemplate::ChokeInputGZ34);
+    insertSection(edited, 1, SectionKind::Resistor);
+    moveSection(edited, 3, -1);
+    edited.circuit.rectifier.model.kind = RectifierModelKind::Ideal;
+    edited.circuit.rectifier.anodeResistance = 75.5;
+    edited.rectifierPart.clear();
+    struct Case {
+        const char* name;
+        SupplyDesign design;
+    };
+    const Case cases[] = {
+        {"5U4GB capacitor input", fromTemplate(SupplyTemplate::CapacitorInput5U4GB)},
+        {"GZ34 choke input", fromTemplate(SupplyTemplate::ChokeInputGZ34)},
+        {"silicon bridge", fromTemplate(SupplyTemplate::SiliconBridge)},
+        {"empty chain", fromTemplate(SupplyTemplate::Empty)},
+        {"awkward values, heaters, bleeder, onset", awkwardValues()},
+        {"edited GZ34", edited},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray text = saved(c.design);
+        const Reopened opened = reopen(text);
+        ASSERT_TRUE(opened.ok) << opened.problem.toStdString();
+        // Load frequencies are written for every load, so a default one comes back explicit.
+        SupplyDesign expected = c.design;
+        for (const NodeLoad& load : expected.circuit.loads) {
+            expected.loadFrequencies[load.name] = loadFrequency(c.design, load.name);
+        }
+        EXPECT_EQ(opened.design, expected);
+        const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+        for (std::size_t i = 0; i < expected.circuit.chain.size(); ++i) {
+            EXPECT_EQ(bits(opened.design.circuit.chain[i].value),
+                      bits(expected.circuit.chain[i].value));
+        }
+        EXPECT_EQ(saved(opened.design), text);
+    }
+}
+
+// Following the main window, the section holds names only: the chain is the record's.
+TEST(SupplySection, AFollowingDesignKeepsNoChain) {
+    SupplyDesign design = fromTemplate(SupplyTemplate::MainWindow);
+    ASSERT_FALSE(design.circuit.chain.empty());
+    design.labels["OUT"] = "Выход";
+    const QJsonObject object = supplyToJson(design);
+    EXPECT_FALSE(object.contains("circuit"));
+    const Reopened opened = reopen(saved(design));
+    ASSERT_TRUE(opened.ok) << opened.problem.toStdString();
+    EXPECT_TRUE(opened.design.followsMainWindow);
+    EXPECT_TRUE(opened.design.circuit.chain.empty());
+    EXPECT_EQ(opened.design.labels, design.labels);
+}
+
+QJsonObject edit(const QJsonObject& object, const std::vector<QString>& path,
+                 const std::function<void(QJsonValueRef)>& change) {
+    // A path of keys and array indices below "supply".
+    std::function<QJsonValue(const QJsonValue&, std::size_t)> walk = [&](const QJsonValue& value,
+                                                                         std::size_t depth) {
+        if (depth == path.size()) {
+            QJsonArray holder{value};
+            change(holder[0]);
+            return holder.at(0);
+        }
+        bool isIndex = false;
+        const int index = path[depth].toInt(&isIndex);
+        if (isIndex) {
+            QJsonArray array = value.toArray();
+            array.replace(index, walk(array.at(index), depth + 1));
+            return QJsonValue(array);
+        }
+        QJsonObject inner = value.toObject();
+        const QJsonValue next = walk(inner.value(path[depth]), depth + 1);
+        if (next.isUndefined()) {
+            inner.remove(path[depth]);
+        } else {
+            inner.insert(path[depth], next);
+        }
+        return QJsonValue(inner);
+    };
+    return walk(object, 0).toObject();
+}
+
+TEST(SupplySection, ADamagedSectionIsRefusedByTheValueItNames) {
+    const QByteArray good = saved(awkwardValues());
+    const auto remove = [](QJsonValueRef value) { value = QJsonValue(QJsonValue::Undefined); };
+    const auto set = [](const QJsonValue& to) { return [to](QJsonValueRef value) { value = to; }; };
+    struct Case {
+        std::vector<QString> path;
+        std::function<void(QJsonValueRef)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"template"}, set("chokeInput"), "значение «template» записано неверно"},
+        {{"template"}, remove, "в разделе нет значения «template»"},
+        {{"followsMainWindow"}, set(1), "значение «followsMainWindow» записано неверно"},
+        {{"circuit"}, remove, "в разделе нет значения «circuit»"},
+        {{"circuit", "mains", "frequency"},
+         set(50),
+         "значение «circuit/mains/frequency» записано неверно"},
+        {{"circuit", "mains", "frequency"},
+         set("50 Гц"),
+         "значение «circuit/mains/frequency» записано неверно"},
+        {{"circuit", "transformer", "resistance"},
+         remove,
+         "в разделе нет значения «circuit/transformer/resistance»"},
+        {{"circuit", "rectifier", "model"},
+         set("Silicon"),
+         "значение «circuit/rectifier/model» записано неверно"},
+        {{"circuit", "rectifier", "arrangement"},
+         set(0),
+         "значение «circuit/rectifier/arrangement» записано неверно"},
+        {{"circuit", "chain", "2", "kind"},
+         set("inductor"),
+         "значение «circuit/chain/2/kind» записано неверно"},
+        {{"circuit", "chain", "1", "value"},
+         remove,
+         "в разделе нет значения «circuit/chain/1/value»"},
+        {{"circuit", "chain", "0"}, set(3), "значение «circuit/chain/0» записано неверно"},
+        {{"circuit", "loads", "0", "bleeder"},
+         set(true),
+         "значение «circuit/loads/0/bleeder» записано неверно"},
+        {{"circuit", "loads", "1", "harmonicFrequency"},
+         remove,
+         "в разделе нет значения «circuit/loads/1/harmonicFrequency»"},
+        {{"labels"}, set(QJsonArray{}), "значение «labels» записано неверно"},
+        {{"labels", "N1"}, set(1), "значение «labels/N1» записано неверно"},
+    };
+    for (const Case& c : cases) {
+        QStringList where;
+        for (const QString& key : c.path) {
+            where.append(key);
+        }
+        SCOPED_TRACE(where.join('/').toStdString());
+        QJsonObject root = QJsonDocument::fromJson(good).object();
+        QJsonObject parts = root.value("sections").toObject();
+        parts.insert("supply", edit(parts.value("supply").toObject(), c.path, c.change));
+        root.insert("sections", parts);
+        const Reopened opened = reopen(QJsonDocument(root).toJson());
+        EXPECT_FALSE(opened.ok);
+        EXPECT_EQ(opened.problem.toStdString(),
+                  std::string("раздел «supply» записан неверно: ") + c.message);
+    }
+}
+
+}  // namespace
+}  // namespace kivet

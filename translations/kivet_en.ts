@@ -1770,6 +1770,10 @@
         <source>%1, в моделировании не учитывается</source>
         <translation>%1, not used in the simulation</translation>
     </message>
+    <message>
+        <source>Резистор</source>
+        <translation>Resistor</translation>
+    </message>
 </context>
 <context>
     <name>kivet::CKivetDlg</name>

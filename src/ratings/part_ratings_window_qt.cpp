@@ -33,7 +33,6 @@
 #include "ratings/ratings_widgets_qt.h"
 #include "resources/dialog_template.h"
 #include "simulation/simulation_runner_qt.h"
-#include "simulation/spice_supply.h"
 #include "state/field_text.h"
 #include "ui/dialog_builder_qt.h"
 #include "ui/language_qt.h"
@@ -451,7 +450,7 @@ void PartRatingsWindow::ratingEdited(RatingId id) {
     errors_->setVisible(!problems.isEmpty());
     if (!ratingInfo(id).limit) {
         updateModelInfo();
-        if (simulated_ && !(simulatedWinding_ == halfWinding(design_.ratings))) {
+        if (simulated_ && !(simulated_->winding == halfWinding(design_.ratings))) {
             dropSimulation();
         }
     }
@@ -459,7 +458,7 @@ void PartRatingsWindow::ratingEdited(RatingId id) {
 }
 
 void PartRatingsWindow::recordChanged() {
-    if (simulated_ && !sameSimulationInputs(simulatedRecord_, record_)) {
+    if (simulated_ && !sameSimulationInputs(simulated_->record, record_)) {
         dropSimulation();
     }
     updateModelInfo();
@@ -472,16 +471,11 @@ void PartRatingsWindow::dropSimulation() {
     updateTable();
 }
 
-void PartRatingsWindow::setSimulatedStresses(const SimulatedStresses& stresses,
-                                             const DesignState& simulated,
-                                             const RectifierModel& rectifier,
-                                             const HalfWinding& winding) {
-    simulated_ = stresses;
-    simulatedRecord_ = simulated;
-    simulatedModel_ = rectifier;
-    simulatedWinding_ = winding;
-    if (!sameSimulationInputs(simulated, record_) || !(rectifier == design_.rectifier) ||
-        !(winding == halfWinding(design_.ratings))) {
+void PartRatingsWindow::setSimulatedStresses(const SimulationStresses& measured) {
+    simulated_ = measured;
+    if (!sameSimulationInputs(measured.record, record_) ||
+        !(measured.rectifier == design_.rectifier) ||
+        !(measured.winding == halfWinding(design_.ratings))) {
         dropSimulation();
         return;
     }
@@ -509,8 +503,7 @@ void PartRatingsWindow::stressesMeasured(const SimulationStresses& measured) {
             ? tr("Моделирование закончено.")
             : tr("Моделирование не удалось: %1").arg(simulationText(measured.message)));
     if (measured.message.empty()) {
-        setSimulatedStresses(measured.stresses, measured.record, measured.rectifier,
-                             measured.winding);
+        setSimulatedStresses(measured);
     }
 }
 
@@ -524,7 +517,7 @@ int PartRatingsWindow::rowOf(StressId stress, StressSource source) const {
 }
 
 void PartRatingsWindow::updateTable() {
-    report_ = checkRatings(record_, design_.ratings, simulated_ ? &*simulated_ : nullptr);
+    report_ = checkRatings(record_, design_.ratings, simulated_ ? &simulated_->circuit : nullptr);
     table_->setRowCount(static_cast<int>(report_.lines.size()));
     for (std::size_t i = 0; i < report_.lines.size(); ++i) {
         const StressLine& line = report_.lines[i];
@@ -567,16 +560,15 @@ void PartRatingsWindow::updateTable() {
     // How far the rectifier's own drop moves Uo from the analysis, which keeps the whole R.
     QString drop = tr("Uo по расчёту (всё R последовательно): %1 В.")
                        .arg(ratingValueText(record_.dcVoltage, RatingUnit::Volt));
-    if (simulated_ && simulated_->outputVoltage) {
-        drop += QLatin1Char(' ') +
-                tr("Uo по моделированию: %1 В.")
-                    .arg(ratingValueText(*simulated_->outputVoltage, RatingUnit::Volt));
-        if (simulated_->valveDropAtOperatingCurrent && simulated_->operatingCurrent) {
+    if (simulated_ && simulated_->stresses.outputVoltage) {
+        const SimulatedStresses& run = simulated_->stresses;
+        drop += QLatin1Char(' ') + tr("Uo по моделированию: %1 В.")
+                                       .arg(ratingValueText(*run.outputVoltage, RatingUnit::Volt));
+        if (run.valveDropAtOperatingCurrent && run.operatingCurrent) {
             drop += QLatin1Char(' ') +
                     tr("Падение на вентиле при %1 мА: %2 В.")
-                        .arg(fixed(*simulated_->operatingCurrent * 1000.0, 1))
-                        .arg(ratingValueText(*simulated_->valveDropAtOperatingCurrent,
-                                             RatingUnit::Volt));
+                        .arg(fixed(*run.operatingCurrent * 1000.0, 1))
+                        .arg(ratingValueText(*run.valveDropAtOperatingCurrent, RatingUnit::Volt));
         }
     }
     dropInfo_->setText(drop);

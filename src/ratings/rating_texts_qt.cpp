@@ -13,6 +13,8 @@ QString RatingTexts::partName(RatedPart part) {
             return tr("Трансформатор (на полуобмотку)");
         case RatedPart::Capacitor:
             return tr("Конденсатор");
+        case RatedPart::Resistor:
+            return tr("Резистор");
         case RatedPart::Choke:
             break;
     }
@@ -163,10 +165,13 @@ QString ratingValueText(double value, RatingUnit unit) {
     switch (unit) {
         case RatingUnit::Ampere:
         case RatingUnit::Henry:
+        case RatingUnit::Watt:
             format = "%.3f";
             break;
         case RatingUnit::Volt:
         case RatingUnit::Ohm:
+        case RatingUnit::Microfarad:
+        case RatingUnit::VoltAmpere:
             break;
     }
     return QString::fromStdString(formatNumber(format, value));

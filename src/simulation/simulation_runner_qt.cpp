@@ -188,6 +188,7 @@ SimulationMessage SimulationRunner::start(const DesignState& record,
             measured.push_back(partStressRun(outcome));
         }
         stresses->stresses = measurePartStresses(record, measured);
+        stresses->circuit = seedCircuitStresses(stresses->stresses);
         measured.clear();
         simulation = {};
 #ifdef __GLIBC__

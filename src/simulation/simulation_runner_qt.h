@@ -35,6 +35,8 @@ struct SimulationRun {
 struct SimulationStresses {
     SimulationMessage message;  // why a run ended without its result; empty when all measured
     SimulatedStresses stresses;
+    // The same, keyed by the names of the seed's circuit, for the ratings.
+    CircuitStresses circuit;
     DesignState record;
     RectifierModel rectifier;
     HalfWinding winding;

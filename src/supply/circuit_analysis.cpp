@@ -272,6 +272,7 @@ void fillStresses(const SupplyCircuit& circuit, SupplyAnalysis& analysis) {
         s.rmsCurrent = r.rmsAnodeCurrent;
         s.reverseVoltage = r.reverseVoltage;
     }
+    stresses.rectifiedCurrent = r.dcCurrent;
     stresses.transformer.rmsCurrent = r.rmsAnodeCurrent;
     double va = 2.0 * circuit.mains.halfWindingVoltage * r.rmsAnodeCurrent;
     for (const HeaterWinding& heater : circuit.transformer.heaters) {

@@ -27,6 +27,12 @@ enum class StressKind {
     AnodeRmsCurrent,         // A, per anode
     TransformerRmsCurrent,   // A per half-winding; `where` is empty
     TransformerVoltAmperes,  // VA; `where` is empty
+    // Of the rectifier as a part, beyond what listStresses names:
+    AnodeSurgeCurrent,      // A, per anode: the highest from switch-on
+    RectifierDcCurrent,     // A, the DC it delivers; `where` is empty
+    AnodeAcVoltage,         // V RMS per anode, the half-winding's; `where` is empty
+    InputCapacitance,       // uF, a capacitor input's first capacitor; `where` is empty
+    AnodeSupplyResistance,  // ohm per anode in a capacitor input's charging path: a lower bound
 };
 
 struct StressKey {

@@ -2206,6 +2206,38 @@
         <source>Моделирование: прогоны при токе покоя, с гармоникой и без нагрузки...</source>
         <translation>Simulating: runs at the quiescent current, with the harmonic and without load...</translation>
     </message>
+    <message>
+        <source>первый конденсатор не больше, мкФ: %1</source>
+        <translation>first capacitor at most, µF: %1</translation>
+    </message>
+    <message>
+        <source>сопротивление в цепи анода не меньше, Ом: %1</source>
+        <translation>supply resistance per anode at least, Ω: %1</translation>
+    </message>
+    <message>
+        <source>это сопротивление дано при напряжении на анод, В: %1</source>
+        <translation>that resistance is given at the AC voltage per anode, V: %1</translation>
+    </message>
+    <message>
+        <source>выпрямленный ток, А: %1</source>
+        <translation>DC output current, A: %1</translation>
+    </message>
+    <message>
+        <source>переменное напряжение на анод, В: %1</source>
+        <translation>AC voltage per anode, V: %1</translation>
+    </message>
+    <message>
+        <source>Вход конденсатором: %1.</source>
+        <translation>Capacitor input: %1.</translation>
+    </message>
+    <message>
+        <source>Вход дросселем: дроссель не меньше, Гн: %1.</source>
+        <translation>Choke input: input choke at least, H: %1.</translation>
+    </message>
+    <message>
+        <source>Разогрев (задержка включения), с: %1.</source>
+        <translation>Warm-up (start delay), s: %1.</translation>
+    </message>
 </context>
 <context>
     <name>kivet::SimulationReportModel</name>

@@ -184,6 +184,13 @@ void readRectifierPresets(std::string_view text, PresetOrigin origin, PresetTabl
                     }
                     preset.dropVoltage = sourced("drop_v");
                     preset.dropCurrent = sourced("drop_at_a");
+                    preset.capacitorInputDcCurrent = sourced("dc_out_cap_input_a");
+                    preset.capacitorInputAcVoltage = sourced("vac_max_cap_input_v");
+                    preset.maxInputCapacitance = sourced("max_input_capacitor_uf");
+                    preset.minSupplyResistance = sourced("min_supply_ohm_per_anode");
+                    preset.minSupplyResistanceAt = sourced("min_supply_ohm_at_vac");
+                    preset.minInputInductance = sourced("min_input_choke_h");
+                    preset.warmup = sourced("warmup_s");
                     // A drop without its current (or the reverse) is no drop point.
                     if (!preset.dropVoltage || !preset.dropCurrent) {
                         preset.dropVoltage.reset();
@@ -191,6 +198,32 @@ void readRectifierPresets(std::string_view text, PresetOrigin origin, PresetTabl
                     }
                     table.presets.push_back(std::move(preset));
                 });
+}
+
+std::optional<SourcedValue> presetRating(const RectifierPreset& preset, StressKind kind,
+                                         bool capacitorInput) {
+    const auto seed = [&preset](RatingId id) {
+        return preset.ratings[static_cast<std::size_t>(id)];
+    };
+    switch (kind) {
+        case StressKind::AnodeReverseVoltage:
+            return seed(RatingId::PeakInverseVoltage);
+        case StressKind::AnodePeakCurrent:
+            return seed(RatingId::PeakAnodeCurrent);
+        case StressKind::AnodeSurgeCurrent:
+            return seed(RatingId::SurgeCurrent);
+        case StressKind::RectifierDcCurrent:
+            return capacitorInput ? preset.capacitorInputDcCurrent
+                                  : seed(RatingId::DcOutputCurrent);
+        case StressKind::AnodeAcVoltage:
+            return capacitorInput ? preset.capacitorInputAcVoltage : seed(RatingId::AnodeAcVoltage);
+        case StressKind::InputCapacitance:
+            return capacitorInput ? preset.maxInputCapacitance : std::nullopt;
+        case StressKind::AnodeSupplyResistance:
+            return capacitorInput ? preset.minSupplyResistance : std::nullopt;
+        default:
+            return std::nullopt;
+    }
 }
 
 void readModelPresets(std::string_view text, PresetTable& table) {

@@ -346,6 +346,48 @@ QWidget* PartRatingsWindow::buildRatingsPane() {
     return group;
 }
 
+// The limits the seed's ratings have no field for, each with its source; a cell no source
+// fills says nothing.
+QString PartRatingsWindow::capacitorInputLimits(const RectifierPreset& preset) {
+    const auto value = [](const SourcedValue& v) {
+        return tr("%1 — %2").arg(numberText(v.value), QString::fromStdString(v.source));
+    };
+    QStringList limits;
+    if (preset.maxInputCapacitance) {
+        limits.append(
+            tr("первый конденсатор не больше, мкФ: %1").arg(value(*preset.maxInputCapacitance)));
+    }
+    if (preset.minSupplyResistance) {
+        limits.append(tr("сопротивление в цепи анода не меньше, Ом: %1")
+                          .arg(value(*preset.minSupplyResistance)));
+        if (preset.minSupplyResistanceAt) {
+            limits.append(tr("это сопротивление дано при напряжении на анод, В: %1")
+                              .arg(value(*preset.minSupplyResistanceAt)));
+        }
+    }
+    if (preset.capacitorInputDcCurrent) {
+        limits.append(tr("выпрямленный ток, А: %1").arg(value(*preset.capacitorInputDcCurrent)));
+    }
+    if (preset.capacitorInputAcVoltage) {
+        limits.append(
+            tr("переменное напряжение на анод, В: %1").arg(value(*preset.capacitorInputAcVoltage)));
+    }
+    QString text;
+    if (!limits.isEmpty()) {
+        text += QLatin1Char('\n') +
+                tr("Вход конденсатором: %1.").arg(limits.join(QStringLiteral("; ")));
+    }
+    if (preset.minInputInductance) {
+        text += QLatin1Char('\n') + tr("Вход дросселем: дроссель не меньше, Гн: %1.")
+                                        .arg(value(*preset.minInputInductance));
+    }
+    if (preset.warmup) {
+        text += QLatin1Char('\n') +
+                tr("Разогрев (задержка включения), с: %1.").arg(value(*preset.warmup));
+    }
+    return text;
+}
+
 const RectifierPreset* PartRatingsWindow::chosenPreset() const {
     const int at = presetBox_->currentData().toInt();
     if (at < 0 || static_cast<std::size_t>(at) >= library_.table.presets.size()) {
@@ -381,6 +423,7 @@ void PartRatingsWindow::presetChosen() {
                                        .arg(numberText(preset->dropCurrent->value * 1000.0))
                                        .arg(QString::fromStdString(preset->dropVoltage->source));
         }
+        info += capacitorInputLimits(*preset);
         if (!preset->notes.empty()) {
             info += QLatin1Char('\n') +
                     tr("Примечания источника: %1").arg(QString::fromStdString(preset->notes));

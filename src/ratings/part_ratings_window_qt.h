@@ -56,6 +56,7 @@ public:
     QPushButton* takeButton(RatingId id) const { return takeButtons_[index(id)]; }
     QLabel* presetValueLabel(RatingId id) const { return presetValues_[index(id)]; }
     QComboBox* presetBox() const { return presetBox_; }
+    QLabel* presetInfoLabel() const { return presetInfo_; }
     QPushButton* takeAllButton() const { return takeAllButton_; }
     QRadioButton* modelButton(RectifierModelKind kind) const;
     QLineEdit* dropVoltageEdit() const { return dropVoltageEdit_; }
@@ -92,6 +93,7 @@ private:
     void updateModelInfo();
     void updateTable();
     const RectifierPreset* chosenPreset() const;
+    static QString capacitorInputLimits(const RectifierPreset& preset);
 
     const DesignState& record_;
     RatingsDesign& design_;

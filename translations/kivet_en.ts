@@ -1774,6 +1774,70 @@
         <source>Резистор</source>
         <translation>Resistor</translation>
     </message>
+    <message>
+        <source>Наибольшее напряжение, В</source>
+        <translation>Highest voltage, V</translation>
+    </message>
+    <message>
+        <source>Ток пульсаций (действующий), А</source>
+        <translation>Ripple current (RMS), A</translation>
+    </message>
+    <message>
+        <source>Постоянный ток, А</source>
+        <translation>DC current, A</translation>
+    </message>
+    <message>
+        <source>Пиковый ток, А</source>
+        <translation>Peak current, A</translation>
+    </message>
+    <message>
+        <source>Рассеиваемая мощность, Вт</source>
+        <translation>Dissipation, W</translation>
+    </message>
+    <message>
+        <source>Обратное напряжение анода, В</source>
+        <translation>Anode reverse voltage, V</translation>
+    </message>
+    <message>
+        <source>Средний ток анода, А</source>
+        <translation>Average anode current, A</translation>
+    </message>
+    <message>
+        <source>Действующий ток анода, А</source>
+        <translation>RMS anode current, A</translation>
+    </message>
+    <message>
+        <source>Первый конденсатор, мкФ</source>
+        <translation>First capacitor, µF</translation>
+    </message>
+    <message>
+        <source>Сопротивление в цепи анода (не меньше), Ом</source>
+        <translation>Supply resistance per anode (at least), Ω</translation>
+    </message>
+    <message>
+        <source>Полная мощность, ВА</source>
+        <translation>Apparent power, VA</translation>
+    </message>
+    <message>
+        <source>анод %1</source>
+        <translation>anode %1</translation>
+    </message>
+    <message>
+        <source>трансформатор</source>
+        <translation>transformer</translation>
+    </message>
+    <message>
+        <source>выпрямитель</source>
+        <translation>rectifier</translation>
+    </message>
+    <message>
+        <source>%1 (свой файл)</source>
+        <translation>%1 (own file)</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
 </context>
 <context>
     <name>kivet::CKivetDlg</name>
@@ -1943,6 +2007,41 @@
     <message>
         <source>Файл %1 уже существует. Заменить его?</source>
         <translation>The file %1 already exists. Replace it?</translation>
+    </message>
+</context>
+<context>
+    <name>kivet::ElementRatingsModel</name>
+    <message>
+        <source>Элемент</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>Величина</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>По</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Нагрузка</source>
+        <translation>Stress</translation>
+    </message>
+    <message>
+        <source>Допустимо</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Запас, %</source>
+        <translation>Margin, %</translation>
+    </message>
+    <message>
+        <source>Оценка</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>Источник значения</source>
+        <translation>Source of the value</translation>
     </message>
 </context>
 <context>

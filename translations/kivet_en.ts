@@ -2068,6 +2068,73 @@
     </message>
 </context>
 <context>
+    <name>kivet::PartPicker</name>
+    <message>
+        <source>%1 (свой файл)</source>
+        <translation>%1 (own file)</translation>
+    </message>
+    <message>
+        <source>неясно: вся обмотка или половина</source>
+        <translation>unclear: whole winding or half</translation>
+    </message>
+    <message>
+        <source>одна обмотка, %1 В</source>
+        <translation>one winding, %1 V</translation>
+    </message>
+    <message>
+        <source>не прочитано</source>
+        <translation>not understood</translation>
+    </message>
+    <message>
+        <source>Взять</source>
+        <translation>Take</translation>
+    </message>
+    <message>
+        <source>Значения взяты из указанных источников; многие источники вторичны. Пустое значение источником не дано и не подставляется. Решает паспорт вашей детали или измерение.</source>
+        <translation>Values come from the sources shown; many sources are secondary. An empty value is given by no source and is never filled in. Your own part's datasheet or a measurement decides.</translation>
+    </message>
+    <message>
+        <source>Деталь</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>Изготовитель</source>
+        <translation>Maker</translation>
+    </message>
+    <message>
+        <source>Вторичная</source>
+        <translation>Secondary</translation>
+    </message>
+    <message>
+        <source>На полуобмотку, В</source>
+        <translation>Per half-winding, V</translation>
+    </message>
+    <message>
+        <source>Ток, мА</source>
+        <translation>Current, mA</translation>
+    </message>
+    <message>
+        <source>Сопротивление, Ом</source>
+        <translation>Resistance, Ω</translation>
+    </message>
+    <message>
+        <source>Накал</source>
+        <translation>Heaters</translation>
+    </message>
+    <message>
+        <source>ВА</source>
+        <translation>VA</translation>
+    </message>
+    <message>
+        <source>Источник</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>L, Гн</source>
+        <translation>L, H</translation>
+    </message>
+</context>
+<context>
     <name>kivet::PartRatingsWindow</name>
     <message>
         <source>Падение напряжения и ток точки должны быть конечными и положительными.</source>

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ratings/part_ratings_window_qt.h"
 
-#include "simulation/simulation_texts_qt.h"
-
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
@@ -533,7 +531,8 @@ void PartRatingsWindow::startSimulation() {
     // of a loaded run with its harmonic count too.
     if (const SimulationMessage refused = runner_->start(record_, SupplySimulationOptions{});
         !refused.empty()) {
-        status_->setText(tr("Моделирование не удалось: %1").arg(simulationText(refused)));
+        status_->setText(
+            tr("Моделирование не удалось: %1").arg(SimulationRunner::messageText(refused)));
         return;
     }
     asked_ = true;
@@ -541,10 +540,10 @@ void PartRatingsWindow::startSimulation() {
 }
 
 void PartRatingsWindow::stressesMeasured(const SimulationStresses& measured) {
-    status_->setText(
-        measured.message.empty()
-            ? tr("Моделирование закончено.")
-            : tr("Моделирование не удалось: %1").arg(simulationText(measured.message)));
+    status_->setText(measured.message.empty()
+                         ? tr("Моделирование закончено.")
+                         : tr("Моделирование не удалось: %1")
+                               .arg(SimulationRunner::messageText(measured.message)));
     if (measured.message.empty()) {
         setSimulatedStresses(measured);
     }

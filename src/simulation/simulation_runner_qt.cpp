@@ -87,6 +87,10 @@ SimulationRunner::~SimulationRunner() {
     abandoned_.clear();
 }
 
+QString SimulationRunner::messageText(const SimulationMessage& message) {
+    return simulationText(message);
+}
+
 SupplyModel SimulationRunner::model() const {
     return modelSource_ ? modelSource_() : SupplyModel{};
 }

@@ -83,6 +83,10 @@ public:
     void cancel();
     bool running() const { return running_; }
 
+    // A refusal or a run's message in words of the current language, for a window that shows
+    // the runner's sequences without knowing the simulation's texts.
+    static QString messageText(const SimulationMessage& message);
+
 signals:
     // A sequence has started on `record` with `options`, whoever asked for it.
     void started(const DesignState& record, const SupplySimulationOptions& options);

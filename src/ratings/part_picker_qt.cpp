@@ -122,6 +122,9 @@ void PartPicker::fill() {
             table_->setItem(r, 2, item(QString::fromStdString(t.secondaryText), source));
             QTableWidgetItem* half =
                 item(halfWindingText(t), t.halfWindingVoltage ? source : notes);
+            if (t.halfWindingVoltage) {
+                half->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
             if (t.secondary.reading == WindingReading::AmbiguousCt ||
                 t.secondary.reading == WindingReading::NotUnderstood) {
                 half->setForeground(kWarningText);

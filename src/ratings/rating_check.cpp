@@ -156,10 +156,29 @@ std::optional<StressKey> seedRatingKey(RatingId id) {
     return std::nullopt;
 }
 
-ElementRatings seedElementRatings(const PartRatings& ratings, const SupplyCircuit& seed) {
+ElementRatings seedElementRatings(const PartRatings& ratings, const SupplyCircuit& seed,
+                                  const PresetTable* presets) {
+    const RectifierPreset* chosen = nullptr;
+    if (presets != nullptr && ratings.preset) {
+        for (const RectifierPreset& preset : presets->presets) {
+            if (preset.part == ratings.preset->part && preset.origin == ratings.preset->origin) {
+                chosen = &preset;
+                break;
+            }
+        }
+    }
     ElementRatings out = ratingsOf(seed);
     for (const SeedRatingKey& key : kSeedRatingKeys) {
-        out.setText({key.kind, key.element}, ratings.text(key.id));
+        const std::string text = ratings.text(key.id);
+        std::optional<RatingSource> from;
+        if (chosen != nullptr) {
+            const std::optional<SourcedValue>& offered =
+                chosen->ratings[static_cast<std::size_t>(key.id)];
+            if (offered && ratings[key.id] == offered->value) {
+                from = RatingSource{chosen->part, chosen->origin, offered->source};
+            }
+        }
+        out.setText({key.kind, key.element}, text, from);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ratings/element_ratings.h"
+#include "ratings/part_presets.h"
 #include "ratings/part_ratings.h"
 #include "state/design_state.h"
 #include "supply/circuit_stresses.h"
@@ -80,8 +81,11 @@ FormulaStresses formulaStresses(const DesignState& record);
 // file's `rating.<key>` stays what it always was; this table is what it means.
 std::optional<StressKey> seedRatingKey(RatingId id);
 
-// The ratings of the seed's circuit with the texts of `ratings` in them.
-ElementRatings seedElementRatings(const PartRatings& ratings, const SupplyCircuit& seed);
+// The ratings of the seed's circuit with the texts of `ratings` in them. A text that is the
+// value the chosen preset of `presets` gives is that preset's, with its source: the file keeps
+// the preset's name, not where each value came from.
+ElementRatings seedElementRatings(const PartRatings& ratings, const SupplyCircuit& seed,
+                                  const PresetTable* presets = nullptr);
 
 // The formulas' stresses as the seed's circuit names its parts: both anodes alike.
 CircuitStresses formulaCircuitStresses(const DesignState& record);

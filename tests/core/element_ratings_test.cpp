@@ -258,6 +258,39 @@ TEST(ElementRatings, TheSeedsFlatRatingsAreItsElementsRatings) {
     EXPECT_EQ(typed, mapped);
 }
 
+// The file keeps the chosen preset's name, not each value's source: a value that is the preset's
+// is given its source again, one typed otherwise is the user's own.
+TEST(ElementRatings, TheSeedsRatingsTakenFromItsPresetHaveTheirSource) {
+    PresetTable presets;
+    RectifierPreset preset;
+    preset.part = "5U4GB";
+    preset.source = "model header";
+    preset.ratings[static_cast<std::size_t>(RatingId::PeakInverseVoltage)] =
+        SourcedValue{1550.0, preset.source};
+    preset.ratings[static_cast<std::size_t>(RatingId::SurgeCurrent)] =
+        SourcedValue{4.6, preset.source};
+    presets.presets.push_back(preset);
+    PartRatings flat;
+    flat.setText(RatingId::PeakInverseVoltage, "1550.0");
+    flat.setText(RatingId::SurgeCurrent, "4");
+    flat.setText(RatingId::CapacitorVoltage, "450");
+    const SupplyCircuit seed = seedCircuit(DesignState{}, RectifierModel{}, HalfWinding{});
+
+    EXPECT_FALSE(
+        seedElementRatings(flat, seed, &presets).find({StressKind::AnodeReverseVoltage, ""})->from);
+    flat.preset = ChosenPreset{"5U4GB", PresetOrigin::Shipped};
+    const ElementRatings rated = seedElementRatings(flat, seed, &presets);
+    const ElementRating* piv = rated.find({StressKind::AnodeReverseVoltage, ""});
+    EXPECT_EQ(piv->text, "1550.0");
+    EXPECT_EQ(piv->from, (RatingSource{"5U4GB", PresetOrigin::Shipped, "model header"}));
+    EXPECT_FALSE(rated.find({StressKind::AnodeSurgeCurrent, ""})->from);
+    EXPECT_FALSE(rated.find({StressKind::CapacitorVoltage, kSeedCapacitor})->from);
+    // The user's part of the same name is another part.
+    flat.preset = ChosenPreset{"5U4GB", PresetOrigin::User};
+    EXPECT_FALSE(
+        seedElementRatings(flat, seed, &presets).find({StressKind::AnodeReverseVoltage, ""})->from);
+}
+
 // A run's rectified current is its anodes' means summed, of the quiescent run alone: the harmonic
 // run's mean is the same load's, and the no-load run delivers only the bleeders'.
 TEST(ElementRatings, TheRectifiedCurrentIsTheQuiescentRunsAnodesSummed) {

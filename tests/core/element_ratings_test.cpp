@@ -207,9 +207,9 @@ TEST(ElementRatings, MarginsAndVerdictsOnBothSidesOfARating) {
     // A text that is no rating checks nothing.
     ElementRatings wrong = ratingsOf(circuit);
     wrong.setText({StressKind::CapacitorVoltage, "C2"}, "450 V");
-    const RatingLine* line =
-        lineOf(checkElementRatings(circuit, wrong, stresses, StressSource::Simulation),
-               StressKind::CapacitorVoltage, "C2");
+    const std::vector<RatingLine> lines =
+        checkElementRatings(circuit, wrong, stresses, StressSource::Simulation);
+    const RatingLine* line = lineOf(lines, StressKind::CapacitorVoltage, "C2");
     ASSERT_NE(line, nullptr);
     EXPECT_FALSE(line->limit);
     EXPECT_EQ(line->verdict, Verdict::NotChecked);

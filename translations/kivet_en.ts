@@ -1838,6 +1838,10 @@
         <source>%1 — %2</source>
         <translation>%1 — %2</translation>
     </message>
+    <message>
+        <source>%1 (при %2 В на анод)</source>
+        <translation>%1 (at %2 V per anode)</translation>
+    </message>
 </context>
 <context>
     <name>kivet::CKivetDlg</name>
@@ -2091,7 +2095,7 @@
     </message>
     <message>
         <source>Значения взяты из указанных источников; многие источники вторичны. Пустое значение источником не дано и не подставляется. Решает паспорт вашей детали или измерение.</source>
-        <translation>Values come from the sources shown; many sources are secondary. An empty value is given by no source and is never filled in. Your own part's datasheet or a measurement decides.</translation>
+        <translation>Values come from the sources shown; many sources are secondary. An empty value is given by no source and is never filled in. Your own part&apos;s datasheet or a measurement decides.</translation>
     </message>
     <message>
         <source>Деталь</source>

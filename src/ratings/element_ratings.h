@@ -55,6 +55,9 @@ struct RatingSource {
     std::string part;
     PresetOrigin origin = PresetOrigin::Shipped;
     std::string source;
+    // V RMS per anode the source gives the value at, where it ties it to one (a capacitor
+    // input's least supply resistance grows with the voltage).
+    std::optional<double> atAnodeVoltage;
     bool operator==(const RatingSource&) const = default;
 };
 

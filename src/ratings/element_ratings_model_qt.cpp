@@ -53,7 +53,11 @@ void ElementRatingsModel::takePreset(const RectifierPreset& preset) {
         if (const std::optional<SourcedValue> value =
                 presetRating(preset, rating.key.kind, capacitorInput)) {
             rating.text = ratingText(value->value);
-            rating.from = RatingSource{preset.part, preset.origin, value->source};
+            rating.from = RatingSource{preset.part, preset.origin, value->source, std::nullopt};
+            if (rating.key.kind == StressKind::AnodeSupplyResistance &&
+                preset.minSupplyResistanceAt) {
+                rating.from->atAnodeVoltage = preset.minSupplyResistanceAt->value;
+            }
             taken = true;
         }
     }

@@ -175,7 +175,7 @@ ElementRatings seedElementRatings(const PartRatings& ratings, const SupplyCircui
             const std::optional<SourcedValue>& offered =
                 chosen->ratings[static_cast<std::size_t>(key.id)];
             if (offered && ratings[key.id] == offered->value) {
-                from = RatingSource{chosen->part, chosen->origin, offered->source};
+                from = RatingSource{chosen->part, chosen->origin, offered->source, std::nullopt};
             }
         }
         out.setText({key.kind, key.element}, text, from);

@@ -87,7 +87,7 @@ TEST(ElementRatings, EachCircuitGetsTheRatingsOfItsElements) {
 TEST(ElementRatings, AChainEditKeepsTheRatingsOfTheElementsThatStay) {
     SupplyCircuit circuit = capacitorInputTwoNodes();
     ElementRatings ratings = ratingsOf(circuit);
-    const RatingSource from{"GZ37", PresetOrigin::Shipped, "https://example.org/gz37"};
+    const RatingSource from{"GZ37", PresetOrigin::Shipped, "https://example.org/gz37", 325.0};
     ASSERT_TRUE(ratings.setText({StressKind::CapacitorVoltage, "C2"}, "450.0"));
     ASSERT_TRUE(ratings.setText({StressKind::InputCapacitance, ""}, "4", from));
     ASSERT_TRUE(ratings.setText({StressKind::ResistorDissipation, "R1"}, "2"));
@@ -282,7 +282,8 @@ TEST(ElementRatings, TheSeedsRatingsTakenFromItsPresetHaveTheirSource) {
     const ElementRatings rated = seedElementRatings(flat, seed, &presets);
     const ElementRating* piv = rated.find({StressKind::AnodeReverseVoltage, ""});
     EXPECT_EQ(piv->text, "1550.0");
-    EXPECT_EQ(piv->from, (RatingSource{"5U4GB", PresetOrigin::Shipped, "model header"}));
+    EXPECT_EQ(piv->from,
+              (RatingSource{"5U4GB", PresetOrigin::Shipped, "model header", std::nullopt}));
     EXPECT_FALSE(rated.find({StressKind::AnodeSurgeCurrent, ""})->from);
     EXPECT_FALSE(rated.find({StressKind::CapacitorVoltage, kSeedCapacitor})->from);
     // The user's part of the same name is another part.

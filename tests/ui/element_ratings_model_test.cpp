@@ -126,6 +126,7 @@ TEST(ElementRatingsModelTest, APresetsCapacitorInputLimitsComeWithTheirSource) {
     preset.source = "tubeofile GZ37";
     preset.maxInputCapacitance = SourcedValue{4.0, preset.source};
     preset.minSupplyResistance = SourcedValue{75.0, preset.source};
+    preset.minSupplyResistanceAt = SourcedValue{325.0, preset.source};
     preset.ratings[static_cast<std::size_t>(RatingId::DcOutputCurrent)] =
         SourcedValue{0.35, preset.source};
     preset.capacitorInputDcCurrent = SourcedValue{0.25, preset.source};
@@ -141,6 +142,8 @@ TEST(ElementRatingsModelTest, APresetsCapacitorInputLimitsComeWithTheirSource) {
     const int ohm = model.rowOf(StressKind::AnodeSupplyResistance, "B", StressSource::Simulation);
     EXPECT_EQ(shown(model, ohm, ElementRatingsModel::kStress), QStringLiteral("70.0"));
     EXPECT_EQ(shown(model, ohm, ElementRatingsModel::kVerdict), text("превышено"));
+    EXPECT_EQ(shown(model, ohm, ElementRatingsModel::kFrom),
+              text("GZ37 — tubeofile GZ37 (при 325 В на анод)"));
     // The capacitor input's DC rating, not the choke input's.
     const int dc = model.rowOf(StressKind::RectifierDcCurrent, "", StressSource::Simulation);
     EXPECT_EQ(shown(model, dc, ElementRatingsModel::kRating), QStringLiteral("0.25"));

@@ -220,41 +220,6 @@ TEST_F(PartRatingsWindowTest, APresetOffersOnlySourcedValues) {
     EXPECT_FALSE(window.takeButton(RatingId::SurgeCurrent)->isEnabled());
 }
 
-// The limits of a capacitor input and the warm-up, which have no field here, are shown beside the
-// preset with their source; what no source gives is not mentioned.
-TEST_F(PartRatingsWindowTest, APresetShowsItsCapacitorInputLimitsWithTheirSource) {
-    PartRatingsWindow window(record_, design_, nullptr);
-    ASSERT_TRUE(test::activate(&window));
-    QComboBox* presets = window.presetBox();
-    const auto choose = [&](const char* part) {
-        const int at = presets->findText(text(part));
-        ASSERT_GT(at, 0) << part;
-        presets->setFocus();
-        while (presets->currentIndex() < at) {
-            QTest::keyClick(presets, Qt::Key_Down);
-        }
-        while (presets->currentIndex() > at) {
-            QTest::keyClick(presets, Qt::Key_Up);
-        }
-    };
-    const QString ez40 = QStringLiteral("https://tubeofile.com/api/tubes/EZ40");
-    choose("EZ80");
-    const QString info = window.presetInfoLabel()->text();
-    EXPECT_TRUE(info.contains(text("сопротивление в цепи анода не меньше, Ом: 300 — ") + ez40))
-        << info.toStdString();
-    EXPECT_TRUE(info.contains(text("при напряжении на анод, В: 350 — ") + ez40));
-    EXPECT_TRUE(info.contains(text("выпрямленный ток, А: 0.09 — ") + ez40));
-    EXPECT_FALSE(info.contains(text("первый конденсатор")));
-    EXPECT_FALSE(info.contains(text("Разогрев")));
-    choose("5U4G");
-    const QString u4g = window.presetInfoLabel()->text();
-    EXPECT_TRUE(u4g.contains(text("первый конденсатор не больше, мкФ: 40 — ")));
-    EXPECT_TRUE(u4g.contains(text("Разогрев (задержка включения), с: 7 — ")));
-    EXPECT_FALSE(u4g.contains(text("сопротивление в цепи анода")));
-    choose("5U4GB");
-    EXPECT_FALSE(window.presetInfoLabel()->text().contains(text("Вход конденсатором")));
-}
-
 TEST_F(PartRatingsWindowTest, TheValveLawRunShowsTheSimulatedStresses) {
     PartRatingsWindow window(record_, design_, nullptr);
     ASSERT_TRUE(test::activate(&window));

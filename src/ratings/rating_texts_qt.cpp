@@ -133,7 +133,7 @@ QString RatingTexts::ratingFrom(const std::optional<RatingSource>& from) {
     const QString part = from->origin == PresetOrigin::User
                              ? tr("%1 (свой файл)").arg(QString::fromStdString(from->part))
                              : QString::fromStdString(from->part);
-    const QString text = tr("%1 — %2").arg(part, QString::fromStdString(from->source));
+    QString text = tr("%1 — %2").arg(part, QString::fromStdString(from->source));
     if (from->atAnodeVoltage) {
         return tr("%1 (при %2 В на анод)")
             .arg(text, QString::fromStdString(ratingText(*from->atAnodeVoltage)));

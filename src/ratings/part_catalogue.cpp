@@ -91,9 +91,12 @@ SecondaryVoltage readSecondaryVoltage(std::string_view text, std::optional<bool>
         return {};
     }
     const std::string written = lower(text);
-    // "2x360", "2 x 360": two halves of 360 V each.
+    // "2x360", "2 x 360", "2x360 CT": two halves of 360 V each.
     if (written.starts_with("2")) {
         std::string_view rest = trimmed(std::string_view(written).substr(1));
+        if (rest.ends_with("ct")) {
+            rest = trimmed(rest.substr(0, rest.size() - 2));
+        }
         if (!rest.empty() && rest.front() == 'x') {
             if (const std::optional<double> half = plainNumber(trimmed(rest.substr(1)));
                 half && *half > 0.0) {

@@ -42,6 +42,8 @@ TEST(PartCatalogue, TheSecondaryAsWritten) {
         {"2 x 230", false, WindingReading::PerHalf, 230.0},
         {"2X362.5", std::nullopt, WindingReading::PerHalf, 362.5},
         {"360-0-360", true, WindingReading::PerHalf, 360.0},
+        {"2x360 CT", true, WindingReading::PerHalf, 360.0},
+        {"250 CT", true, WindingReading::AmbiguousCt, std::nullopt},
         // Whether 720 is end to end or per half, the text does not say: never guessed.
         {"720 CT", true, WindingReading::AmbiguousCt, std::nullopt},
         {"420CT", std::nullopt, WindingReading::AmbiguousCt, std::nullopt},

@@ -1914,69 +1914,93 @@
         <source>%1, в моделировании не учитывается</source>
         <translation>%1, not used in the simulation</translation>
     </message>
+    <message>
+        <source>Резистор</source>
+        <translation>Resistor</translation>
+    </message>
+    <message>
+        <source>Наибольшее напряжение, В</source>
+        <translation>Highest voltage, V</translation>
+    </message>
+    <message>
+        <source>Ток пульсаций (действующий), А</source>
+        <translation>Ripple current (RMS), A</translation>
+    </message>
+    <message>
+        <source>Постоянный ток, А</source>
+        <translation>DC current, A</translation>
+    </message>
+    <message>
+        <source>Пиковый ток, А</source>
+        <translation>Peak current, A</translation>
+    </message>
+    <message>
+        <source>Рассеиваемая мощность, Вт</source>
+        <translation>Dissipation, W</translation>
+    </message>
+    <message>
+        <source>Обратное напряжение анода, В</source>
+        <translation>Anode reverse voltage, V</translation>
+    </message>
+    <message>
+        <source>Средний ток анода, А</source>
+        <translation>Average anode current, A</translation>
+    </message>
+    <message>
+        <source>Действующий ток анода, А</source>
+        <translation>RMS anode current, A</translation>
+    </message>
+    <message>
+        <source>Первый конденсатор, мкФ</source>
+        <translation>First capacitor, µF</translation>
+    </message>
+    <message>
+        <source>Сопротивление в цепи анода (не меньше), Ом</source>
+        <translation>Supply resistance per anode (at least), Ω</translation>
+    </message>
+    <message>
+        <source>Полная мощность, ВА</source>
+        <translation>Apparent power, VA</translation>
+    </message>
+    <message>
+        <source>анод %1</source>
+        <translation>anode %1</translation>
+    </message>
+    <message>
+        <source>трансформатор</source>
+        <translation>transformer</translation>
+    </message>
+    <message>
+        <source>выпрямитель</source>
+        <translation>rectifier</translation>
+    </message>
+    <message>
+        <source>%1 (свой файл)</source>
+        <translation>%1 (own file)</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>%1 (при %2 В на анод)</source>
+        <translation>%1 (at %2 V per anode)</translation>
+    </message>
+    <message>
+        <source>Напряжение при холодном включении, В</source>
+        <translation>Voltage at a cold start, V</translation>
+    </message>
+    <message>
+        <source>Напряжение при повторном включении, В</source>
+        <translation>Voltage at a hot re-start, V</translation>
+    </message>
+    <message>
+        <source>Бросок тока анода при повторном включении, А</source>
+        <translation>Anode surge at a hot re-start, A</translation>
+    </message>
 </context>
 <context>
     <name>kivet</name>
-    <message>
-        <source>Напряжение конденсатора</source>
-        <translation>Capacitor voltage</translation>
-    </message>
-    <message>
-        <source>Ток пульсаций конденсатора</source>
-        <translation>Capacitor ripple current</translation>
-    </message>
-    <message>
-        <source>Постоянный ток дросселя</source>
-        <translation>Choke DC current</translation>
-    </message>
-    <message>
-        <source>Пиковый ток дросселя</source>
-        <translation>Choke peak current</translation>
-    </message>
-    <message>
-        <source>Мощность резистора</source>
-        <translation>Resistor dissipation</translation>
-    </message>
-    <message>
-        <source>Обратное напряжение анода</source>
-        <translation>Anode reverse voltage</translation>
-    </message>
-    <message>
-        <source>Пиковый ток анода</source>
-        <translation>Anode peak current</translation>
-    </message>
-    <message>
-        <source>Средний ток анода</source>
-        <translation>Anode average current</translation>
-    </message>
-    <message>
-        <source>Действующий ток анода</source>
-        <translation>Anode RMS current</translation>
-    </message>
-    <message>
-        <source>Действующий ток полуобмотки</source>
-        <translation>Half-winding RMS current</translation>
-    </message>
-    <message>
-        <source>Полная мощность трансформатора</source>
-        <translation>Transformer VA</translation>
-    </message>
-    <message>
-        <source>В</source>
-        <translation>V</translation>
-    </message>
-    <message>
-        <source>А</source>
-        <translation>A</translation>
-    </message>
-    <message>
-        <source>Вт</source>
-        <translation>W</translation>
-    </message>
-    <message>
-        <source>ВА</source>
-        <translation>VA</translation>
-    </message>
     <message>
         <source>Номинал</source>
         <translation>Nominal</translation>
@@ -2000,22 +2024,6 @@
     <message>
         <source>превышено</source>
         <translation>exceeded</translation>
-    </message>
-    <message>
-        <source>трансформатор</source>
-        <translation>transformer</translation>
-    </message>
-    <message>
-        <source>Напряжение конденсатора при холодном включении</source>
-        <translation>Capacitor voltage at a cold start</translation>
-    </message>
-    <message>
-        <source>Напряжение конденсатора при повторном включении</source>
-        <translation>Capacitor voltage at a hot re-start</translation>
-    </message>
-    <message>
-        <source>Бросок тока анода при повторном включении</source>
-        <translation>Anode surge at a hot re-start</translation>
     </message>
 </context>
 <context>
@@ -2432,6 +2440,41 @@
     </message>
 </context>
 <context>
+    <name>kivet::ElementRatingsModel</name>
+    <message>
+        <source>Элемент</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>Величина</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>По</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>Нагрузка</source>
+        <translation>Stress</translation>
+    </message>
+    <message>
+        <source>Допустимо</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Запас, %</source>
+        <translation>Margin, %</translation>
+    </message>
+    <message>
+        <source>Оценка</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>Источник значения</source>
+        <translation>Source of the value</translation>
+    </message>
+</context>
+<context>
     <name>kivet::HelpDialog</name>
     <message>
         <source>Справка</source>
@@ -2452,6 +2495,73 @@
     <message>
         <source>в меню «Справка» и в системном меню окна</source>
         <translation>in the Help menu and in the window&apos;s system menu</translation>
+    </message>
+</context>
+<context>
+    <name>kivet::PartPicker</name>
+    <message>
+        <source>%1 (свой файл)</source>
+        <translation>%1 (own file)</translation>
+    </message>
+    <message>
+        <source>неясно: вся обмотка или половина</source>
+        <translation>unclear: whole winding or half</translation>
+    </message>
+    <message>
+        <source>одна обмотка, %1 В</source>
+        <translation>one winding, %1 V</translation>
+    </message>
+    <message>
+        <source>не прочитано</source>
+        <translation>not understood</translation>
+    </message>
+    <message>
+        <source>Взять</source>
+        <translation>Take</translation>
+    </message>
+    <message>
+        <source>Значения взяты из указанных источников; многие источники вторичны. Пустое значение источником не дано и не подставляется. Решает паспорт вашей детали или измерение.</source>
+        <translation>Values come from the sources shown; many sources are secondary. An empty value is given by no source and is never filled in. Your own part&apos;s datasheet or a measurement decides.</translation>
+    </message>
+    <message>
+        <source>Деталь</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>Изготовитель</source>
+        <translation>Maker</translation>
+    </message>
+    <message>
+        <source>Вторичная</source>
+        <translation>Secondary</translation>
+    </message>
+    <message>
+        <source>На полуобмотку, В</source>
+        <translation>Per half-winding, V</translation>
+    </message>
+    <message>
+        <source>Ток, мА</source>
+        <translation>Current, mA</translation>
+    </message>
+    <message>
+        <source>Сопротивление, Ом</source>
+        <translation>Resistance, Ω</translation>
+    </message>
+    <message>
+        <source>Накал</source>
+        <translation>Heaters</translation>
+    </message>
+    <message>
+        <source>ВА</source>
+        <translation>VA</translation>
+    </message>
+    <message>
+        <source>Источник</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>L, Гн</source>
+        <translation>L, H</translation>
     </message>
 </context>
 <context>
@@ -2691,6 +2801,38 @@
     <message>
         <source>Моделирование: прогоны при токе покоя, с гармоникой и без нагрузки...</source>
         <translation>Simulating: runs at the quiescent current, with the harmonic and without load...</translation>
+    </message>
+    <message>
+        <source>первый конденсатор не больше, мкФ: %1</source>
+        <translation>first capacitor at most, µF: %1</translation>
+    </message>
+    <message>
+        <source>сопротивление в цепи анода не меньше, Ом: %1</source>
+        <translation>supply resistance per anode at least, Ω: %1</translation>
+    </message>
+    <message>
+        <source>это сопротивление дано при напряжении на анод, В: %1</source>
+        <translation>that resistance is given at the AC voltage per anode, V: %1</translation>
+    </message>
+    <message>
+        <source>выпрямленный ток, А: %1</source>
+        <translation>DC output current, A: %1</translation>
+    </message>
+    <message>
+        <source>переменное напряжение на анод, В: %1</source>
+        <translation>AC voltage per anode, V: %1</translation>
+    </message>
+    <message>
+        <source>Вход конденсатором: %1.</source>
+        <translation>Capacitor input: %1.</translation>
+    </message>
+    <message>
+        <source>Вход дросселем: дроссель не меньше, Гн: %1.</source>
+        <translation>Choke input: input choke at least, H: %1.</translation>
+    </message>
+    <message>
+        <source>Разогрев (задержка включения), с: %1.</source>
+        <translation>Warm-up (start delay), s: %1.</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ratings/part_presets.h"
 
+#include "ratings/parts_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,60 +13,10 @@
 namespace kivet {
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::optional<double> plainNumber(std::string_view text) {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// Column positions by header name; -1 when absent.
-struct Columns {
-    std::vector<std::string> names;
-    int operator()(std::string_view name) const {
-        const auto it = std::find(names.begin(), names.end(), name);
-        return it == names.end() ? -1 : static_cast<int>(it - names.begin());
-    }
-};
-
-std::string_view cell(const std::vector<std::string>& row, int column) {
-    if (column < 0 || static_cast<std::size_t>(column) >= row.size()) {
-        return {};
-    }
-    return trimmed(row[static_cast<std::size_t>(column)]);
-}
-
-// The file's line of each row is not kept by the reader; rows are counted instead, which is the
-// line for every row without a line break inside a quoted field.
-struct Reader {
-    const CsvTable& csv;
-    Columns columns;
-    PresetTable& table;
-
-    std::optional<double> number(const std::vector<std::string>& row, std::size_t index,
-                                 std::string_view name) const {
-        const std::string_view text = cell(row, columns(name));
-        if (text.empty()) {
-            return std::nullopt;
-        }
-        const std::optional<double> value = plainNumber(text);
-        if (!value) {
-            table.problems.push_back(
-                {PresetProblemKind::BadNumber, static_cast<int>(index) + 1, std::string(name)});
-        }
-        return value;
-    }
-};
+using parts_file::cell;
+using parts_file::forEachPart;
+using parts_file::trimmed;
+using Reader = parts_file::Reader<PresetTable>;
 
 RectifierPreset* findPart(PresetTable& table, std::string_view part) {
     for (RectifierPreset& preset : table.presets) {
@@ -103,32 +55,6 @@ std::optional<DiodeParameters> diodeParameters(std::string_view text) {
         return std::nullopt;
     }
     return DiodeParameters{*is, *n, rs};
-}
-
-// Reads a parts file and hands over each row that names a part, with the row's index for the
-// problems it reports; a file it cannot read, or one without a part column, is a problem.
-template <typename PerPart>
-void forEachPart(std::string_view text, PresetTable& table, PerPart perPart) {
-    const CsvTable csv = readCsv(text);
-    if (csv.error != CsvError::None) {
-        table.problems.push_back({PresetProblemKind::Unreadable, csv.errorLine, {}});
-    }
-    if (csv.rows.empty()) {
-        return;
-    }
-    const Reader reader{csv, Columns{csv.rows.front()}, table};
-    const int partColumn = reader.columns("part");
-    if (partColumn < 0) {
-        table.problems.push_back({PresetProblemKind::NoPartColumn, 1, "part"});
-        return;
-    }
-    for (std::size_t index = 1; index < csv.rows.size(); ++index) {
-        const std::vector<std::string>& row = csv.rows[index];
-        const std::string_view part = cell(row, partColumn);
-        if (!part.empty()) {
-            perPart(reader, row, index, part);
-        }
-    }
 }
 
 }  // namespace
@@ -184,6 +110,13 @@ void readRectifierPresets(std::string_view text, PresetOrigin origin, PresetTabl
                     }
                     preset.dropVoltage = sourced("drop_v");
                     preset.dropCurrent = sourced("drop_at_a");
+                    preset.capacitorInputDcCurrent = sourced("dc_out_cap_input_a");
+                    preset.capacitorInputAcVoltage = sourced("vac_max_cap_input_v");
+                    preset.maxInputCapacitance = sourced("max_input_capacitor_uf");
+                    preset.minSupplyResistance = sourced("min_supply_ohm_per_anode");
+                    preset.minSupplyResistanceAt = sourced("min_supply_ohm_at_vac");
+                    preset.minInputInductance = sourced("min_input_choke_h");
+                    preset.warmup = sourced("warmup_s");
                     // A drop without its current (or the reverse) is no drop point.
                     if (!preset.dropVoltage || !preset.dropCurrent) {
                         preset.dropVoltage.reset();
@@ -191,6 +124,32 @@ void readRectifierPresets(std::string_view text, PresetOrigin origin, PresetTabl
                     }
                     table.presets.push_back(std::move(preset));
                 });
+}
+
+std::optional<SourcedValue> presetRating(const RectifierPreset& preset, StressKind kind,
+                                         bool capacitorInput) {
+    const auto seed = [&preset](RatingId id) {
+        return preset.ratings[static_cast<std::size_t>(id)];
+    };
+    switch (kind) {
+        case StressKind::AnodeReverseVoltage:
+            return seed(RatingId::PeakInverseVoltage);
+        case StressKind::AnodePeakCurrent:
+            return seed(RatingId::PeakAnodeCurrent);
+        case StressKind::AnodeSurgeCurrent:
+            return seed(RatingId::SurgeCurrent);
+        case StressKind::RectifierDcCurrent:
+            return capacitorInput ? preset.capacitorInputDcCurrent
+                                  : seed(RatingId::DcOutputCurrent);
+        case StressKind::AnodeAcVoltage:
+            return capacitorInput ? preset.capacitorInputAcVoltage : seed(RatingId::AnodeAcVoltage);
+        case StressKind::InputCapacitance:
+            return capacitorInput ? preset.maxInputCapacitance : std::nullopt;
+        case StressKind::AnodeSupplyResistance:
+            return capacitorInput ? preset.minSupplyResistance : std::nullopt;
+        default:
+            return std::nullopt;
+    }
 }
 
 void readModelPresets(std::string_view text, PresetTable& table) {

@@ -8,6 +8,7 @@
 
 #include "ratings/csv_table.h"
 #include "ratings/part_ratings.h"
+#include "supply/supply_limits.h"
 
 namespace kivet {
 
@@ -44,8 +45,24 @@ struct RectifierPreset {
     std::array<std::optional<SourcedValue>, kRatingCount> ratings{};
     std::optional<SourcedValue> dropVoltage;  // V ...
     std::optional<SourcedValue> dropCurrent;  // ... at A per anode
+    // A capacitor input's limits, which the seed's ratings have no place for.
+    std::optional<SourcedValue> capacitorInputDcCurrent;  // A, dc_out_cap_input_a
+    std::optional<SourcedValue> capacitorInputAcVoltage;  // V RMS per anode, vac_max_cap_input_v
+    std::optional<SourcedValue> maxInputCapacitance;      // uF, max_input_capacitor_uf
+    std::optional<SourcedValue> minSupplyResistance;      // ohm per anode, min_supply_ohm_per_anode
+    // V RMS per anode the least supply resistance is given at (min_supply_ohm_at_vac); empty
+    // where the source ties it to no voltage.
+    std::optional<SourcedValue> minSupplyResistanceAt;
+    std::optional<SourcedValue> minInputInductance;  // H, min_input_choke_h
+    std::optional<SourcedValue> warmup;              // s from switching on, warmup_s
     std::vector<ModelPreset> models;
 };
+
+// The preset's value for a rating of the rectifier keyed by element name (element_ratings.h), in
+// that rating's unit: the choke input's DC current and AC voltage, or the capacitor input's, by
+// the circuit's input; empty where the cell is or where the preset has no such limit.
+std::optional<SourcedValue> presetRating(const RectifierPreset& preset, StressKind kind,
+                                         bool capacitorInput);
 
 // What reading a presets file found wrong; a bad file or cell never stops the others.
 enum class PresetProblemKind {

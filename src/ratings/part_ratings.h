@@ -32,8 +32,8 @@ enum class RatingId : int {
 };
 inline constexpr std::size_t kRatingCount = 11;
 
-enum class RatedPart { Rectifier, Transformer, Capacitor, Choke };
-enum class RatingUnit { Volt, Ampere, Ohm, Henry };
+enum class RatedPart { Rectifier, Transformer, Capacitor, Choke, Resistor };
+enum class RatingUnit { Volt, Ampere, Ohm, Henry, Watt, Microfarad, VoltAmpere };
 
 struct RatingInfo {
     RatingId id;

@@ -171,7 +171,7 @@ void PartRatingsWindow::modelEdited() {
         model.rectifierShare = resistance(shareEdit_);
     }
     updateModelInfo();
-    if (simulated_ && !(simulatedModel_ == model)) {
+    if (simulated_ && !(simulated_->rectifier == model)) {
         dropSimulation();
     }
 }

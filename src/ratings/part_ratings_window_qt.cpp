@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ratings/part_ratings_window_qt.h"
 
-#include "simulation/simulation_texts_qt.h"
-
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
@@ -33,7 +31,6 @@
 #include "ratings/ratings_widgets_qt.h"
 #include "resources/dialog_template.h"
 #include "simulation/simulation_runner_qt.h"
-#include "simulation/spice_supply.h"
 #include "state/field_text.h"
 #include "ui/dialog_builder_qt.h"
 #include "ui/language_qt.h"
@@ -347,6 +344,48 @@ QWidget* PartRatingsWindow::buildRatingsPane() {
     return group;
 }
 
+// The limits the seed's ratings have no field for, each with its source; a cell no source
+// fills says nothing.
+QString PartRatingsWindow::capacitorInputLimits(const RectifierPreset& preset) {
+    const auto value = [](const SourcedValue& v) {
+        return tr("%1 — %2").arg(numberText(v.value), QString::fromStdString(v.source));
+    };
+    QStringList limits;
+    if (preset.maxInputCapacitance) {
+        limits.append(
+            tr("первый конденсатор не больше, мкФ: %1").arg(value(*preset.maxInputCapacitance)));
+    }
+    if (preset.minSupplyResistance) {
+        limits.append(tr("сопротивление в цепи анода не меньше, Ом: %1")
+                          .arg(value(*preset.minSupplyResistance)));
+        if (preset.minSupplyResistanceAt) {
+            limits.append(tr("это сопротивление дано при напряжении на анод, В: %1")
+                              .arg(value(*preset.minSupplyResistanceAt)));
+        }
+    }
+    if (preset.capacitorInputDcCurrent) {
+        limits.append(tr("выпрямленный ток, А: %1").arg(value(*preset.capacitorInputDcCurrent)));
+    }
+    if (preset.capacitorInputAcVoltage) {
+        limits.append(
+            tr("переменное напряжение на анод, В: %1").arg(value(*preset.capacitorInputAcVoltage)));
+    }
+    QString text;
+    if (!limits.isEmpty()) {
+        text += QLatin1Char('\n') +
+                tr("Вход конденсатором: %1.").arg(limits.join(QStringLiteral("; ")));
+    }
+    if (preset.minInputInductance) {
+        text += QLatin1Char('\n') + tr("Вход дросселем: дроссель не меньше, Гн: %1.")
+                                        .arg(value(*preset.minInputInductance));
+    }
+    if (preset.warmup) {
+        text += QLatin1Char('\n') +
+                tr("Разогрев (задержка включения), с: %1.").arg(value(*preset.warmup));
+    }
+    return text;
+}
+
 const RectifierPreset* PartRatingsWindow::chosenPreset() const {
     const int at = presetBox_->currentData().toInt();
     if (at < 0 || static_cast<std::size_t>(at) >= library_.table.presets.size()) {
@@ -382,6 +421,7 @@ void PartRatingsWindow::presetChosen() {
                                        .arg(numberText(preset->dropCurrent->value * 1000.0))
                                        .arg(QString::fromStdString(preset->dropVoltage->source));
         }
+        info += capacitorInputLimits(*preset);
         if (!preset->notes.empty()) {
             info += QLatin1Char('\n') +
                     tr("Примечания источника: %1").arg(QString::fromStdString(preset->notes));
@@ -451,7 +491,7 @@ void PartRatingsWindow::ratingEdited(RatingId id) {
     errors_->setVisible(!problems.isEmpty());
     if (!ratingInfo(id).limit) {
         updateModelInfo();
-        if (simulated_ && !(simulatedWinding_ == halfWinding(design_.ratings))) {
+        if (simulated_ && !(simulated_->winding == halfWinding(design_.ratings))) {
             dropSimulation();
         }
     }
@@ -459,7 +499,7 @@ void PartRatingsWindow::ratingEdited(RatingId id) {
 }
 
 void PartRatingsWindow::recordChanged() {
-    if (simulated_ && !sameSimulationInputs(simulatedRecord_, record_)) {
+    if (simulated_ && !sameSimulationInputs(simulated_->record, record_)) {
         dropSimulation();
     }
     updateModelInfo();
@@ -472,16 +512,11 @@ void PartRatingsWindow::dropSimulation() {
     updateTable();
 }
 
-void PartRatingsWindow::setSimulatedStresses(const SimulatedStresses& stresses,
-                                             const DesignState& simulated,
-                                             const RectifierModel& rectifier,
-                                             const HalfWinding& winding) {
-    simulated_ = stresses;
-    simulatedRecord_ = simulated;
-    simulatedModel_ = rectifier;
-    simulatedWinding_ = winding;
-    if (!sameSimulationInputs(simulated, record_) || !(rectifier == design_.rectifier) ||
-        !(winding == halfWinding(design_.ratings))) {
+void PartRatingsWindow::setSimulatedStresses(const SimulationStresses& measured) {
+    simulated_ = measured;
+    if (!sameSimulationInputs(measured.record, record_) ||
+        !(measured.rectifier == design_.rectifier) ||
+        !(measured.winding == halfWinding(design_.ratings))) {
         dropSimulation();
         return;
     }
@@ -496,7 +531,8 @@ void PartRatingsWindow::startSimulation() {
     // of a loaded run with its harmonic count too.
     if (const SimulationMessage refused = runner_->start(record_, SupplySimulationOptions{});
         !refused.empty()) {
-        status_->setText(tr("Моделирование не удалось: %1").arg(simulationText(refused)));
+        status_->setText(
+            tr("Моделирование не удалось: %1").arg(SimulationRunner::messageText(refused)));
         return;
     }
     asked_ = true;
@@ -504,13 +540,12 @@ void PartRatingsWindow::startSimulation() {
 }
 
 void PartRatingsWindow::stressesMeasured(const SimulationStresses& measured) {
-    status_->setText(
-        measured.message.empty()
-            ? tr("Моделирование закончено.")
-            : tr("Моделирование не удалось: %1").arg(simulationText(measured.message)));
+    status_->setText(measured.message.empty()
+                         ? tr("Моделирование закончено.")
+                         : tr("Моделирование не удалось: %1")
+                               .arg(SimulationRunner::messageText(measured.message)));
     if (measured.message.empty()) {
-        setSimulatedStresses(measured.stresses, measured.record, measured.rectifier,
-                             measured.winding);
+        setSimulatedStresses(measured);
     }
 }
 
@@ -524,7 +559,7 @@ int PartRatingsWindow::rowOf(StressId stress, StressSource source) const {
 }
 
 void PartRatingsWindow::updateTable() {
-    report_ = checkRatings(record_, design_.ratings, simulated_ ? &*simulated_ : nullptr);
+    report_ = checkRatings(record_, design_.ratings, simulated_ ? &simulated_->circuit : nullptr);
     table_->setRowCount(static_cast<int>(report_.lines.size()));
     for (std::size_t i = 0; i < report_.lines.size(); ++i) {
         const StressLine& line = report_.lines[i];
@@ -567,16 +602,15 @@ void PartRatingsWindow::updateTable() {
     // How far the rectifier's own drop moves Uo from the analysis, which keeps the whole R.
     QString drop = tr("Uo по расчёту (всё R последовательно): %1 В.")
                        .arg(ratingValueText(record_.dcVoltage, RatingUnit::Volt));
-    if (simulated_ && simulated_->outputVoltage) {
-        drop += QLatin1Char(' ') +
-                tr("Uo по моделированию: %1 В.")
-                    .arg(ratingValueText(*simulated_->outputVoltage, RatingUnit::Volt));
-        if (simulated_->valveDropAtOperatingCurrent && simulated_->operatingCurrent) {
+    if (simulated_ && simulated_->stresses.outputVoltage) {
+        const SimulatedStresses& run = simulated_->stresses;
+        drop += QLatin1Char(' ') + tr("Uo по моделированию: %1 В.")
+                                       .arg(ratingValueText(*run.outputVoltage, RatingUnit::Volt));
+        if (run.valveDropAtOperatingCurrent && run.operatingCurrent) {
             drop += QLatin1Char(' ') +
                     tr("Падение на вентиле при %1 мА: %2 В.")
-                        .arg(fixed(*simulated_->operatingCurrent * 1000.0, 1))
-                        .arg(ratingValueText(*simulated_->valveDropAtOperatingCurrent,
-                                             RatingUnit::Volt));
+                        .arg(fixed(*run.operatingCurrent * 1000.0, 1))
+                        .arg(ratingValueText(*run.valveDropAtOperatingCurrent, RatingUnit::Volt));
         }
     }
     dropInfo_->setText(drop);

@@ -9,7 +9,7 @@
 #include "ratings/preset_library_qt.h"
 #include "ratings/rating_check.h"
 #include "ratings/ratings_design.h"
-#include "simulation/part_stresses.h"
+#include "simulation/simulation_runner_qt.h"
 #include "state/design_state.h"
 #include "supply/simulation_texts.h"
 
@@ -23,9 +23,6 @@ class QSplitter;
 class QTableWidget;
 
 namespace kivet {
-
-class SimulationRunner;
-struct SimulationStresses;
 
 // "Элементы и их допустимые значения": the ratings of the parts from their datasheets, offered
 // from the presets with their sources, the rectifier model the simulation uses, and a table of
@@ -45,11 +42,9 @@ public:
     // replaced them.
     void showDesign();
 
-    // Takes the stresses of a simulation of `simulated` with `rectifier` and `winding`, as if
-    // this window had run it. They are dropped when the record's inputs, the model or the
-    // transformer's values change.
-    void setSimulatedStresses(const SimulatedStresses& stresses, const DesignState& simulated,
-                              const RectifierModel& rectifier, const HalfWinding& winding);
+    // Takes the stresses of a simulation, as if this window had run it. They are dropped when
+    // the record's inputs, the model or the transformer's values change.
+    void setSimulatedStresses(const SimulationStresses& measured);
     bool hasSimulation() const { return simulated_.has_value(); }
     bool simulationRunning() const;
     SimulationRunner* runner() const { return runner_; }
@@ -62,6 +57,7 @@ public:
     QPushButton* takeButton(RatingId id) const { return takeButtons_[index(id)]; }
     QLabel* presetValueLabel(RatingId id) const { return presetValues_[index(id)]; }
     QComboBox* presetBox() const { return presetBox_; }
+    QLabel* presetInfoLabel() const { return presetInfo_; }
     QPushButton* takeAllButton() const { return takeAllButton_; }
     QRadioButton* modelButton(RectifierModelKind kind) const;
     QLineEdit* dropVoltageEdit() const { return dropVoltageEdit_; }
@@ -98,6 +94,7 @@ private:
     void updateModelInfo();
     void updateTable();
     const RectifierPreset* chosenPreset() const;
+    static QString capacitorInputLimits(const RectifierPreset& preset);
 
     const DesignState& record_;
     RatingsDesign& design_;
@@ -135,10 +132,7 @@ private:
     bool placed_ = false;
     RatingReport report_;
     // The stresses of the last simulation, with the inputs and the model it ran with.
-    std::optional<SimulatedStresses> simulated_;
-    DesignState simulatedRecord_;
-    RectifierModel simulatedModel_;
-    HalfWinding simulatedWinding_;
+    std::optional<SimulationStresses> simulated_;
     SimulationRunner* runner_ = nullptr;
     bool asked_ = false;  // the runs going on are this window's
 };

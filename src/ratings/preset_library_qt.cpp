@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <iterator>
+#include <utility>
 
 #include "ratings/rating_texts_qt.h"
 
@@ -32,6 +34,11 @@ void describeNewProblems(PresetLibrary& library, std::size_t from, const QString
     }
 }
 
+QString userDataFile(const char* name) {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QString::fromLatin1(name));
+}
+
 }  // namespace
 
 QString userPresetFile() {
@@ -42,6 +49,38 @@ QString userPresetFile() {
 QString userModelFile() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
         .filePath(QStringLiteral("rectifier_spice_models.csv"));
+}
+
+QString userTransformerFile() {
+    return userDataFile("transformers.csv");
+}
+
+QString userChokeFile() {
+    return userDataFile("chokes.csv");
+}
+
+CatalogueLibrary loadCatalogueLibrary() {
+    registerRectifierData();
+    CatalogueLibrary library;
+    using Reader = void (*)(std::string_view, PresetOrigin, PartCatalogue&);
+    const std::pair<QString, Reader> files[] = {
+        {QStringLiteral(":/kivet/rectifier_data/transformers.csv"), &readTransformers},
+        {QStringLiteral(":/kivet/rectifier_data/chokes.csv"), &readChokes},
+        {userTransformerFile(), &readTransformers},
+        {userChokeFile(), &readChokes},
+    };
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        const auto& [path, read] = files[i];
+        const std::size_t from = library.catalogue.problems.size();
+        if (const auto text = readText(path)) {
+            read(*text, i < 2 ? PresetOrigin::Shipped : PresetOrigin::User, library.catalogue);
+        }
+        for (std::size_t p = from; p < library.catalogue.problems.size(); ++p) {
+            library.problems.append(
+                RatingTexts::presetProblem(library.catalogue.problems[p], path));
+        }
+    }
+    return library;
 }
 
 PresetLibrary loadPresetLibrary() {

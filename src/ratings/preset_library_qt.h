@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "ratings/part_catalogue.h"
 #include "ratings/part_presets.h"
 
 namespace kivet {
@@ -21,5 +22,18 @@ QString userPresetFile();
 QString userModelFile();
 
 PresetLibrary loadPresetLibrary();
+
+// The transformers and chokes offered: the shipped catalogues, then the user's own files of the
+// same columns beside the rectifiers' (transformers.csv, chokes.csv), whose rows replace the
+// shipped rows of the same part and maker.
+struct CatalogueLibrary {
+    PartCatalogue catalogue;
+    QStringList problems;  // in words, one per problem, with the file named
+};
+
+QString userTransformerFile();
+QString userChokeFile();
+
+CatalogueLibrary loadCatalogueLibrary();
 
 }  // namespace kivet

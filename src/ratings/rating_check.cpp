@@ -2,21 +2,13 @@
 #include "ratings/rating_check.h"
 
 #include <cmath>
+#include <span>
+#include <string_view>
 
 #include "filter/filter_analysis.h"
+#include "supply/seed_circuit.h"
 
 namespace kivet {
-
-Verdict judge(double stress, double rating, double& margin) {
-    margin = (rating - stress) / rating * 100.0;
-    if (!std::isfinite(margin)) {
-        return Verdict::NotChecked;
-    }
-    if (stress > rating) {
-        return Verdict::Exceeded;
-    }
-    return margin < kCloseMargin ? Verdict::Close : Verdict::Within;
-}
 
 FormulaStresses formulaStresses(const DesignState& record) {
     DesignState copy = record;
@@ -43,56 +35,189 @@ FormulaStresses formulaStresses(const DesignState& record) {
     return s;
 }
 
-RatingReport checkRatings(const DesignState& record, const PartRatings& ratings,
-                          const SimulatedStresses* simulated) {
-    RatingReport report;
-    const auto add = [&](StressId stress, StressSource source, RatingId rating,
-                         std::optional<double> value) {
-        StressLine line{
-            stress, source, rating, value, std::nullopt, std::nullopt, Verdict::NotChecked};
-        if (stress != StressId::ChokePeakCurrent) {
-            line.limit = ratings[rating];
+namespace {
+
+struct SeedRatingKey {
+    RatingId id;
+    StressKind kind;
+    const char* element;  // empty for the rectifier's and the transformer's
+};
+
+constexpr SeedRatingKey kSeedRatingKeys[] = {
+    {RatingId::PeakInverseVoltage, StressKind::AnodeReverseVoltage, ""},
+    {RatingId::PeakAnodeCurrent, StressKind::AnodePeakCurrent, ""},
+    {RatingId::SurgeCurrent, StressKind::AnodeSurgeCurrent, ""},
+    {RatingId::DcOutputCurrent, StressKind::RectifierDcCurrent, ""},
+    {RatingId::AnodeAcVoltage, StressKind::AnodeAcVoltage, ""},
+    {RatingId::SecondaryRmsCurrent, StressKind::TransformerRmsCurrent, ""},
+    {RatingId::CapacitorVoltage, StressKind::CapacitorVoltage, kSeedCapacitor},
+    {RatingId::CapacitorRippleCurrent, StressKind::CapacitorRippleCurrent, kSeedCapacitor},
+    {RatingId::ChokeDcCurrent, StressKind::ChokeDcCurrent, kSeedChoke},
+};
+
+// The highest of the anodes: a row of the window that stands for both.
+constexpr const char* kEitherAnode = "*";
+
+// A row of the window: which line of the ratings over the seed's circuit it shows. The choke's
+// peak current is shown beside the choke's DC rating for information and judged against its own
+// rating, which the seed's file has no key for.
+struct SeedRow {
+    StressId stress;
+    StressSource source;
+    RatingId rating;
+    StressKind kind;
+    const char* where;  // the element, the anode, kEitherAnode, or empty
+};
+
+constexpr SeedRow kFormulaRows[] = {
+    {StressId::ReverseVoltage, StressSource::Formula, RatingId::PeakInverseVoltage,
+     StressKind::AnodeReverseVoltage, kEitherAnode},
+    {StressId::PeakAnodeCurrent, StressSource::Formula, RatingId::PeakAnodeCurrent,
+     StressKind::AnodePeakCurrent, kEitherAnode},
+    {StressId::SurgeCurrent, StressSource::Formula, RatingId::SurgeCurrent,
+     StressKind::AnodeSurgeCurrent, kEitherAnode},
+    {StressId::DcOutputCurrent, StressSource::Formula, RatingId::DcOutputCurrent,
+     StressKind::RectifierDcCurrent, ""},
+    {StressId::AnodeAcVoltage, StressSource::Formula, RatingId::AnodeAcVoltage,
+     StressKind::AnodeAcVoltage, ""},
+    {StressId::SecondaryRmsCurrent, StressSource::Formula, RatingId::SecondaryRmsCurrent,
+     StressKind::TransformerRmsCurrent, ""},
+    {StressId::CapacitorVoltage, StressSource::Formula, RatingId::CapacitorVoltage,
+     StressKind::CapacitorVoltage, kSeedCapacitor},
+    {StressId::CapacitorRippleCurrent, StressSource::Formula, RatingId::CapacitorRippleCurrent,
+     StressKind::CapacitorRippleCurrent, kSeedCapacitor},
+    {StressId::ChokeDcCurrent, StressSource::Formula, RatingId::ChokeDcCurrent,
+     StressKind::ChokeDcCurrent, kSeedChoke},
+    {StressId::ChokePeakCurrent, StressSource::Formula, RatingId::ChokeDcCurrent,
+     StressKind::ChokePeakCurrent, kSeedChoke},
+};
+
+constexpr SeedRow kSimulationRows[] = {
+    {StressId::ReverseVoltageA, StressSource::Simulation, RatingId::PeakInverseVoltage,
+     StressKind::AnodeReverseVoltage, "A"},
+    {StressId::ReverseVoltageB, StressSource::Simulation, RatingId::PeakInverseVoltage,
+     StressKind::AnodeReverseVoltage, "B"},
+    {StressId::PeakAnodeCurrent, StressSource::Simulation, RatingId::PeakAnodeCurrent,
+     StressKind::AnodePeakCurrent, kEitherAnode},
+    {StressId::SurgeCurrent, StressSource::Simulation, RatingId::SurgeCurrent,
+     StressKind::AnodeSurgeCurrent, kEitherAnode},
+    {StressId::DcOutputCurrent, StressSource::Simulation, RatingId::DcOutputCurrent,
+     StressKind::RectifierDcCurrent, ""},
+    {StressId::SecondaryRmsCurrent, StressSource::Simulation, RatingId::SecondaryRmsCurrent,
+     StressKind::TransformerRmsCurrent, ""},
+    {StressId::CapacitorVoltage, StressSource::Simulation, RatingId::CapacitorVoltage,
+     StressKind::CapacitorVoltage, kSeedCapacitor},
+    {StressId::CapacitorRippleCurrent, StressSource::Simulation, RatingId::CapacitorRippleCurrent,
+     StressKind::CapacitorRippleCurrent, kSeedCapacitor},
+    {StressId::ChokeDcCurrent, StressSource::Simulation, RatingId::ChokeDcCurrent,
+     StressKind::ChokeDcCurrent, kSeedChoke},
+    {StressId::ChokePeakCurrent, StressSource::Simulation, RatingId::ChokeDcCurrent,
+     StressKind::ChokePeakCurrent, kSeedChoke},
+};
+
+// The line a row shows: of its kind and part, or of the anode that took the most.
+const RatingLine* rowLine(const std::vector<RatingLine>& lines, const SeedRow& row) {
+    const RatingLine* chosen = nullptr;
+    const bool either = std::string_view(row.where) == kEitherAnode;
+    for (const RatingLine& line : lines) {
+        if (line.rating.kind != row.kind || (!either && line.where != row.where)) {
+            continue;
         }
-        if (line.value && line.limit) {
-            double margin = 0.0;
-            line.verdict = judge(*line.value, *line.limit, margin);
-            if (line.verdict != Verdict::NotChecked) {
-                line.margin = margin;
+        if (chosen == nullptr || (line.value && (!chosen->value || *line.value > *chosen->value))) {
+            chosen = &line;
+        }
+    }
+    return chosen;
+}
+
+void addRows(RatingReport& report, std::span<const SeedRow> rows,
+             const std::vector<RatingLine>& lines) {
+    for (const SeedRow& row : rows) {
+        StressLine shown{row.stress,   row.source,   row.rating,         std::nullopt,
+                         std::nullopt, std::nullopt, Verdict::NotChecked};
+        if (const RatingLine* line = rowLine(lines, row)) {
+            shown.value = line->value;
+            shown.limit = line->limit;
+            shown.margin = line->margin;
+            shown.verdict = line->verdict;
+        }
+        report.lines.push_back(shown);
+    }
+}
+
+}  // namespace
+
+std::optional<StressKey> seedRatingKey(RatingId id) {
+    for (const SeedRatingKey& key : kSeedRatingKeys) {
+        if (key.id == id) {
+            return StressKey{key.kind, key.element};
+        }
+    }
+    return std::nullopt;
+}
+
+ElementRatings seedElementRatings(const PartRatings& ratings, const SupplyCircuit& seed,
+                                  const PresetTable* presets) {
+    const RectifierPreset* chosen = nullptr;
+    if (presets != nullptr && ratings.preset) {
+        for (const RectifierPreset& preset : presets->presets) {
+            if (preset.part == ratings.preset->part && preset.origin == ratings.preset->origin) {
+                chosen = &preset;
+                break;
             }
         }
-        report.lines.push_back(line);
-    };
+    }
+    ElementRatings out = ratingsOf(seed);
+    for (const SeedRatingKey& key : kSeedRatingKeys) {
+        const std::string text = ratings.text(key.id);
+        std::optional<RatingSource> from;
+        if (chosen != nullptr) {
+            const std::optional<SourcedValue>& offered =
+                chosen->ratings[static_cast<std::size_t>(key.id)];
+            if (offered && ratings[key.id] == offered->value) {
+                from = RatingSource{chosen->part, chosen->origin, offered->source, std::nullopt};
+            }
+        }
+        out.setText({key.kind, key.element}, text, from);
+    }
+    return out;
+}
 
+CircuitStresses formulaCircuitStresses(const DesignState& record) {
     const FormulaStresses f = formulaStresses(record);
-    const StressSource formula = StressSource::Formula;
-    add(StressId::ReverseVoltage, formula, RatingId::PeakInverseVoltage, f.reverseVoltage);
-    add(StressId::PeakAnodeCurrent, formula, RatingId::PeakAnodeCurrent, f.peakAnodeCurrent);
-    add(StressId::SurgeCurrent, formula, RatingId::SurgeCurrent, std::nullopt);
-    add(StressId::DcOutputCurrent, formula, RatingId::DcOutputCurrent, f.dcOutputCurrent);
-    add(StressId::AnodeAcVoltage, formula, RatingId::AnodeAcVoltage, f.anodeAcVoltage);
-    add(StressId::SecondaryRmsCurrent, formula, RatingId::SecondaryRmsCurrent,
-        f.secondaryRmsCurrent);
-    add(StressId::CapacitorVoltage, formula, RatingId::CapacitorVoltage, f.capacitorVoltage);
-    add(StressId::CapacitorRippleCurrent, formula, RatingId::CapacitorRippleCurrent,
-        f.capacitorRippleCurrent);
-    add(StressId::ChokeDcCurrent, formula, RatingId::ChokeDcCurrent, f.chokeDcCurrent);
-    add(StressId::ChokePeakCurrent, formula, RatingId::ChokeDcCurrent, f.chokePeakCurrent);
+    CircuitStresses s;
+    s.nodeHighest[kSeedOutputNode] = f.capacitorVoltage;
+    s.elements[kSeedSeriesResistor].kind = ElementKind::SeriesResistor;
+    ElementStress& choke = s.elements[kSeedChoke];
+    choke.kind = ElementKind::SeriesInductor;
+    choke.dcCurrent = f.chokeDcCurrent;
+    choke.peakCurrent = f.chokePeakCurrent;
+    ElementStress& capacitor = s.elements[kSeedCapacitor];
+    capacitor.kind = ElementKind::ShuntCapacitor;
+    capacitor.highestVoltage = f.capacitorVoltage;
+    capacitor.rippleCurrent = f.capacitorRippleCurrent;
+    for (const char* anode : {"A", "B"}) {
+        AnodeStress& a = s.anodes[anode];
+        a.reverseVoltage = f.reverseVoltage;
+        a.peakCurrent = f.peakAnodeCurrent;
+    }
+    s.rectifiedCurrent = f.dcOutputCurrent;
+    s.transformer.rmsCurrent = f.secondaryRmsCurrent;
+    return s;
+}
 
+RatingReport checkRatings(const DesignState& record, const PartRatings& ratings,
+                          const CircuitStresses* simulated) {
+    RatingReport report;
+    // The rectifier's model changes only the series resistor's value, which no row shows.
+    const SupplyCircuit seed = seedCircuit(record, RectifierModel{}, halfWinding(ratings));
+    const ElementRatings rated = seedElementRatings(ratings, seed);
+    addRows(
+        report, kFormulaRows,
+        checkElementRatings(seed, rated, formulaCircuitStresses(record), StressSource::Formula));
     if (simulated != nullptr) {
-        const SimulatedStresses& s = *simulated;
-        const StressSource sim = StressSource::Simulation;
-        add(StressId::ReverseVoltageA, sim, RatingId::PeakInverseVoltage, s.reverseVoltage[0]);
-        add(StressId::ReverseVoltageB, sim, RatingId::PeakInverseVoltage, s.reverseVoltage[1]);
-        add(StressId::PeakAnodeCurrent, sim, RatingId::PeakAnodeCurrent, s.peakAnodeCurrent);
-        add(StressId::SurgeCurrent, sim, RatingId::SurgeCurrent, s.surgeCurrent);
-        add(StressId::DcOutputCurrent, sim, RatingId::DcOutputCurrent, s.dcOutputCurrent);
-        add(StressId::SecondaryRmsCurrent, sim, RatingId::SecondaryRmsCurrent,
-            s.secondaryRmsCurrent);
-        add(StressId::CapacitorVoltage, sim, RatingId::CapacitorVoltage, s.highestCapacitorVoltage);
-        add(StressId::CapacitorRippleCurrent, sim, RatingId::CapacitorRippleCurrent,
-            s.capacitorRippleCurrent);
-        add(StressId::ChokeDcCurrent, sim, RatingId::ChokeDcCurrent, s.chokeDcCurrent);
-        add(StressId::ChokePeakCurrent, sim, RatingId::ChokeDcCurrent, s.chokePeakCurrent);
+        addRows(report, kSimulationRows,
+                checkElementRatings(seed, rated, *simulated, StressSource::Simulation));
     }
 
     RatingSummary& summary = report.summary;

@@ -4,13 +4,20 @@
 #include <optional>
 #include <vector>
 
+#include "ratings/element_ratings.h"
+#include "ratings/part_presets.h"
 #include "ratings/part_ratings.h"
-#include "simulation/part_stresses.h"
 #include "state/design_state.h"
+#include "supply/circuit_stresses.h"
+#include "supply/supply_circuit.h"
 
 namespace kivet {
 
-// The stresses a rating limits.
+// The seed design's ratings window, drawn from the ratings keyed by element name over the seed's
+// circuit (supply/seed_circuit.h): its rows, the ratings' flat keys of the project file, and the
+// formulas of its calculated column.
+
+// The rows of the window: the stresses a rating limits.
 enum class StressId {
     ReverseVoltage,       // formula: 2 sqrt 2 U
     ReverseVoltageA,      // simulated, valve A
@@ -25,18 +32,6 @@ enum class StressId {
     ChokeDcCurrent,
     ChokePeakCurrent,  // against the choke's DC rating only as information: never judged
 };
-
-enum class StressSource { Formula, Simulation };
-
-enum class Verdict {
-    NotChecked,  // no rating, or no stress to compare
-    Within,      // margin of at least kCloseMargin
-    Close,       // margin from 0 below kCloseMargin
-    Exceeded,    // the stress is above the rating
-};
-
-// Below this margin, in per cent of the rating, a stress is close to its rating.
-inline constexpr double kCloseMargin = 10.0;
 
 struct StressLine {
     StressId stress;
@@ -61,9 +56,6 @@ struct RatingReport {
     RatingSummary summary;
 };
 
-// The margin and the verdict of one stress against one rating.
-Verdict judge(double stress, double rating, double& margin);
-
 // The stresses from formulas of the ideal choke-input full-wave rectifier at the record's
 // operating point. The choke's ripple current at twice the mains is the capacitor's, since the
 // load draws a steady Io: the analysis gives the ripple voltage Ur (RMS) across C, so
@@ -84,8 +76,23 @@ struct FormulaStresses {
 };
 FormulaStresses formulaStresses(const DesignState& record);
 
-// Every stress line, formula lines first, then those of the simulation when one is given.
+// The rating of the seed's circuit that each limit of PartRatings is, keyed by the seed's element
+// names (empty for the transformer's description, which the circuit holds itself). The project
+// file's `rating.<key>` stays what it always was; this table is what it means.
+std::optional<StressKey> seedRatingKey(RatingId id);
+
+// The ratings of the seed's circuit with the texts of `ratings` in them. A text that is the
+// value the chosen preset of `presets` gives is that preset's, with its source: the file keeps
+// the preset's name, not where each value came from.
+ElementRatings seedElementRatings(const PartRatings& ratings, const SupplyCircuit& seed,
+                                  const PresetTable* presets = nullptr);
+
+// The formulas' stresses as the seed's circuit names its parts: both anodes alike.
+CircuitStresses formulaCircuitStresses(const DesignState& record);
+
+// Every stress line, formula lines first, then those of the simulation when one is given (the
+// stresses of a run of the seed's circuit, keyed by its names).
 RatingReport checkRatings(const DesignState& record, const PartRatings& ratings,
-                          const SimulatedStresses* simulated);
+                          const CircuitStresses* simulated);
 
 }  // namespace kivet

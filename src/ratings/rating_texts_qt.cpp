@@ -13,6 +13,8 @@ QString RatingTexts::partName(RatedPart part) {
             return tr("Трансформатор (на полуобмотку)");
         case RatedPart::Capacitor:
             return tr("Конденсатор");
+        case RatedPart::Resistor:
+            return tr("Резистор");
         case RatedPart::Choke:
             break;
     }
@@ -75,6 +77,74 @@ QString RatingTexts::stressName(StressId id) {
             break;
     }
     return tr("Пиковый ток дросселя, А");
+}
+
+QString RatingTexts::stressKindName(StressKind kind) {
+    switch (kind) {
+        case StressKind::CapacitorVoltage:
+            return tr("Наибольшее напряжение, В");
+        case StressKind::CapacitorRippleCurrent:
+            return tr("Ток пульсаций (действующий), А");
+        case StressKind::ChokeDcCurrent:
+            return tr("Постоянный ток, А");
+        case StressKind::ChokePeakCurrent:
+            return tr("Пиковый ток, А");
+        case StressKind::ResistorDissipation:
+            return tr("Рассеиваемая мощность, Вт");
+        case StressKind::AnodeReverseVoltage:
+            return tr("Обратное напряжение анода, В");
+        case StressKind::AnodePeakCurrent:
+            return tr("Пиковый ток анода, А");
+        case StressKind::AnodeAverageCurrent:
+            return tr("Средний ток анода, А");
+        case StressKind::AnodeRmsCurrent:
+            return tr("Действующий ток анода, А");
+        case StressKind::AnodeSurgeCurrent:
+            return tr("Ток анода при включении, А");
+        case StressKind::RectifierDcCurrent:
+            return tr("Выпрямленный ток, А");
+        case StressKind::AnodeAcVoltage:
+            return tr("Переменное напряжение на анод, В");
+        case StressKind::InputCapacitance:
+            return tr("Первый конденсатор, мкФ");
+        case StressKind::AnodeSupplyResistance:
+            return tr("Сопротивление в цепи анода (не меньше), Ом");
+        case StressKind::TransformerRmsCurrent:
+            return tr("Действующий ток полуобмотки, А");
+        case StressKind::ColdStartCapacitorVoltage:
+            return tr("Напряжение при холодном включении, В");
+        case StressKind::RestartCapacitorVoltage:
+            return tr("Напряжение при повторном включении, В");
+        case StressKind::RestartAnodeSurge:
+            return tr("Бросок тока анода при повторном включении, А");
+        case StressKind::TransformerVoltAmperes:
+            break;
+    }
+    return tr("Полная мощность, ВА");
+}
+
+QString RatingTexts::ratedName(StressKind kind, const std::string& where) {
+    if (!where.empty()) {
+        const QString name = QString::fromStdString(where);
+        return stressKindInfo(kind).part == RatedPart::Rectifier ? tr("анод %1").arg(name) : name;
+    }
+    return stressKindInfo(kind).part == RatedPart::Transformer ? tr("трансформатор")
+                                                               : tr("выпрямитель");
+}
+
+QString RatingTexts::ratingFrom(const std::optional<RatingSource>& from) {
+    if (!from) {
+        return {};
+    }
+    const QString part = from->origin == PresetOrigin::User
+                             ? tr("%1 (свой файл)").arg(QString::fromStdString(from->part))
+                             : QString::fromStdString(from->part);
+    QString text = tr("%1 — %2").arg(part, QString::fromStdString(from->source));
+    if (from->atAnodeVoltage) {
+        return tr("%1 (при %2 В на анод)")
+            .arg(text, QString::fromStdString(ratingText(*from->atAnodeVoltage)));
+    }
+    return text;
 }
 
 QString RatingTexts::sourceName(StressSource source) {
@@ -163,10 +233,13 @@ QString ratingValueText(double value, RatingUnit unit) {
     switch (unit) {
         case RatingUnit::Ampere:
         case RatingUnit::Henry:
+        case RatingUnit::Watt:
             format = "%.3f";
             break;
         case RatingUnit::Volt:
         case RatingUnit::Ohm:
+        case RatingUnit::Microfarad:
+        case RatingUnit::VoltAmpere:
             break;
     }
     return QString::fromStdString(formatNumber(format, value));

@@ -4,6 +4,10 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <optional>
+#include <string>
+
+#include "ratings/element_ratings.h"
 #include "ratings/part_presets.h"
 #include "ratings/part_ratings.h"
 #include "ratings/rating_check.h"
@@ -15,8 +19,14 @@ class RatingTexts {
     Q_DECLARE_TR_FUNCTIONS(RatingTexts)
 public:
     static QString partName(RatedPart part);
-    static QString ratingName(RatingId id);  // with its unit
-    static QString stressName(StressId id);  // with its unit
+    static QString ratingName(RatingId id);          // with its unit
+    static QString stressName(StressId id);          // with its unit
+    static QString stressKindName(StressKind kind);  // with its unit
+    // The part a line of the ratings keyed by element name is of: the element's or anode's
+    // name, else the rectifier or the transformer.
+    static QString ratedName(StressKind kind, const std::string& where);
+    // Where a rating's value came from: the preset's part and its source, or typed.
+    static QString ratingFrom(const std::optional<RatingSource>& from);
     static QString sourceName(StressSource source);
     static QString verdictName(Verdict verdict);
     static QString textError(RatingTextError error);

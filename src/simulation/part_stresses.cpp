@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <numbers>
 
+#include "supply/circuit_netlist.h"
+#include "supply/seed_circuit.h"
+
 namespace kivet {
 namespace {
 
@@ -139,6 +142,10 @@ SimulatedStresses measurePartStresses(const DesignState& record,
             continue;
         }
         raiseHighest(stresses.peakAnodeCurrent, std::max(m.valves[0].peak, m.valves[1].peak));
+        for (std::size_t valve = 0; valve < 2; ++valve) {
+            raiseHighest(stresses.valvePeakCurrent[valve], m.valves[valve].peak);
+            raiseHighest(stresses.valveRmsCurrent[valve], m.valves[valve].rms);
+        }
         raiseHighest(stresses.secondaryRmsCurrent, std::max(m.valves[0].rms, m.valves[1].rms));
         raiseHighest(stresses.capacitorRippleCurrent,
                      capacitorRms(record, run, m.tailStart, m.tailEnd));
@@ -152,6 +159,34 @@ SimulatedStresses measurePartStresses(const DesignState& record,
         }
     }
     return stresses;
+}
+
+CircuitStresses seedCircuitStresses(const SimulatedStresses& stresses) {
+    CircuitStresses s;
+    if (stresses.highestCapacitorVoltage) {
+        s.nodeHighest[kSeedOutputNode] = *stresses.highestCapacitorVoltage;
+    }
+    s.elements[kSeedSeriesResistor].kind = ElementKind::SeriesResistor;
+    ElementStress& choke = s.elements[kSeedChoke];
+    choke.kind = ElementKind::SeriesInductor;
+    choke.dcCurrent = stresses.chokeDcCurrent;
+    choke.peakCurrent = stresses.chokePeakCurrent;
+    ElementStress& capacitor = s.elements[kSeedCapacitor];
+    capacitor.kind = ElementKind::ShuntCapacitor;
+    capacitor.highestVoltage = stresses.highestCapacitorVoltage;
+    capacitor.rippleCurrent = stresses.capacitorRippleCurrent;
+    // The seed's rectifier is the centre-tapped full wave's two anodes.
+    const std::vector<std::string> anodes = anodeNames(SupplyCircuit{});
+    for (std::size_t valve = 0; valve < 2; ++valve) {
+        AnodeStress& a = s.anodes[anodes[valve]];
+        a.reverseVoltage = stresses.reverseVoltage[valve];
+        a.peakCurrent = stresses.valvePeakCurrent[valve];
+        a.rmsCurrent = stresses.valveRmsCurrent[valve];
+        a.surgeCurrent = stresses.surgeCurrent;
+    }
+    s.rectifiedCurrent = stresses.dcOutputCurrent;
+    s.transformer.rmsCurrent = stresses.secondaryRmsCurrent;
+    return s;
 }
 
 }  // namespace kivet

@@ -9,6 +9,7 @@
 #include "simulation/supply_measurements.h"
 #include "simulation/supply_netlist.h"
 #include "state/design_state.h"
+#include "supply/circuit_stresses.h"
 
 namespace kivet {
 
@@ -37,7 +38,11 @@ struct SimulatedStresses {
     // rating plus the crest: the output, which nothing discharges, stays at least there while the
     // winding of a blocked valve swings to its negative crest, before or after the run ended.
     std::array<std::optional<double>, 2> reverseVoltage;
-    std::optional<double> peakAnodeCurrent;     // A, the higher valve's peak over a loaded tail
+    std::optional<double> peakAnodeCurrent;  // A, the higher valve's peak over a loaded tail
+    // Each valve's own peak and RMS over a loaded tail, of which the peak above and the
+    // secondary's RMS below are the higher valve's.
+    std::array<std::optional<double>, 2> valvePeakCurrent;
+    std::array<std::optional<double>, 2> valveRmsCurrent;
     std::optional<double> surgeCurrent;         // A, the highest valve current from switch-on
     std::optional<double> secondaryRmsCurrent;  // A, RMS of the higher valve over a loaded tail
     // A, RMS of the capacitor's current (choke current less the load's) over a loaded tail.
@@ -62,5 +67,10 @@ inline constexpr double kBlockedCurrent = 1e-6;
 // it hangs on: U sqrt(2) sin(2 pi f t) and its negative, exactly as the netlist writes them.
 SimulatedStresses measurePartStresses(const DesignState& record,
                                       const std::vector<PartStressRun>& runs);
+
+// The same stresses as the seed's circuit names its parts (supply/seed_circuit.h), for the
+// ratings keyed by element name. The runs measure one surge, the higher valve's: each anode is
+// given it.
+CircuitStresses seedCircuitStresses(const SimulatedStresses& stresses);
 
 }  // namespace kivet

@@ -139,6 +139,10 @@ SimulationRunner::~SimulationRunner() {
     abandoned_.clear();
 }
 
+QString SimulationRunner::messageText(const SimulationMessage& message) {
+    return simulationText(message);
+}
+
 SupplyModel SimulationRunner::model() const {
     return modelSource_ ? modelSource_() : SupplyModel{};
 }
@@ -235,6 +239,7 @@ SimulationMessage SimulationRunner::start(const DesignState& record,
             measured.push_back(partStressRun(outcome));
         }
         stresses->stresses = measurePartStresses(record, measured);
+        stresses->circuit = seedCircuitStresses(stresses->stresses);
         measured.clear();
         simulation = {};
         trimMemory();

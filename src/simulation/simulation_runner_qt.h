@@ -37,6 +37,8 @@ struct SimulationRun {
 struct SimulationStresses {
     SimulationMessage message;  // why a run ended without its result; empty when all measured
     SimulatedStresses stresses;
+    // The same, keyed by the names of the seed's circuit, for the ratings.
+    CircuitStresses circuit;
     DesignState record;
     RectifierModel rectifier;
     HalfWinding winding;
@@ -134,6 +136,9 @@ public:
     // Cancels the sequence under way only if it is a circuit's.
     void cancelCircuit();
     bool runningCircuit() const { return running_ && circuit_; }
+    // A refusal or a run's message in words of the current language, for a window that shows
+    // the runner's sequences without knowing the simulation's texts.
+    static QString messageText(const SimulationMessage& message);
 
 signals:
     // A sequence has started on `record` with `options`, whoever asked for it.

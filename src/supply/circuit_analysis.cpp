@@ -277,6 +277,7 @@ void fillStresses(const SupplyCircuit& circuit, SupplyAnalysis& analysis) {
         s.rmsCurrent = r.rmsAnodeCurrent;
         s.reverseVoltage = r.reverseVoltage;
     }
+    stresses.rectifiedCurrent = r.dcCurrent;
     // A bridge's winding carries the pulses of both of its pairs.
     const bool bridge = circuit.rectifier.arrangement == RectifierArrangement::Bridge;
     const double winding = bridge ? std::sqrt(2.0) * r.rmsAnodeCurrent : r.rmsAnodeCurrent;

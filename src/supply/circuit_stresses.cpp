@@ -50,6 +50,13 @@ CircuitStresses circuitStresses(const SupplyCircuit& circuit,
                     break;
             }
         }
+        if (run.kind == SupplyRunKind::Quiescent && !run.anodes.empty()) {
+            double sum = 0.0;
+            for (const AnodeMeasurement& m : run.anodes) {
+                sum += m.average;
+            }
+            stresses.rectifiedCurrent = sum;
+        }
         for (const AnodeMeasurement& m : run.anodes) {
             const auto found = stresses.anodes.find(m.anode);
             if (found == stresses.anodes.end()) {

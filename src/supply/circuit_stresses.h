@@ -47,6 +47,9 @@ struct CircuitStresses {
     std::map<std::string, ElementStress> elements;  // by element name
     std::map<std::string, AnodeStress> anodes;      // by anode name
     TransformerStress transformer;
+    // A, the DC the rectifier delivers: its anodes' mean currents summed over the quiescent run's
+    // tail (the estimate's: the chain's DC draw).
+    std::optional<double> rectifiedCurrent;
 };
 
 CircuitStresses circuitStresses(const SupplyCircuit& circuit,

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "ratings/rating_texts_qt.h"
 #include "state/field_text.h"
 #include "supply/supply_texts_qt.h"
 
@@ -167,11 +168,9 @@ void SupplyCornersPanel::fill() {
     for (std::size_t i = 0; i < result_.stresses.size(); ++i) {
         const CornerStress& stress = result_.stresses[i];
         const int row = static_cast<int>(i);
-        tableCell(stresses_, row, 0, stressPlaceText(stress.key))
+        tableCell(stresses_, row, 0, RatingTexts::ratedName(stress.key.kind, stress.key.where))
             ->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        tableCell(stresses_, row, 1,
-                  QStringLiteral("%1, %2").arg(stressKindText(stress.key.kind),
-                                               stressUnitText(stress.key.kind)))
+        tableCell(stresses_, row, 1, RatingTexts::stressKindName(stress.key.kind))
             ->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         tableCell(stresses_, row, 2, supplyNumber(stress.value, 3));
         tableCell(stresses_, row, 3, cornerText(stress.corner));

@@ -31,6 +31,12 @@ enum class StressKind {
     ColdStartCapacitorVoltage,  // V, a capacitor's highest from a cold start
     RestartCapacitorVoltage,    // V, a capacitor's highest after a hot re-start
     RestartAnodeSurge,          // A per anode, the highest at a hot re-start
+    // Of the rectifier as a part, beyond what listStresses names:
+    AnodeSurgeCurrent,      // A, per anode: the highest from switch-on
+    RectifierDcCurrent,     // A, the DC it delivers; `where` is empty
+    AnodeAcVoltage,         // V RMS per anode, the half-winding's; `where` is empty
+    InputCapacitance,       // uF, a capacitor input's first capacitor; `where` is empty
+    AnodeSupplyResistance,  // ohm per anode in a capacitor input's charging path: a lower bound
 };
 
 struct StressKey {

@@ -18,64 +18,6 @@ QString tr(const char* text) {
 
 }  // namespace
 
-QString stressKindText(StressKind kind) {
-    switch (kind) {
-        case StressKind::CapacitorVoltage:
-            return tr("Напряжение конденсатора");
-        case StressKind::CapacitorRippleCurrent:
-            return tr("Ток пульсаций конденсатора");
-        case StressKind::ChokeDcCurrent:
-            return tr("Постоянный ток дросселя");
-        case StressKind::ChokePeakCurrent:
-            return tr("Пиковый ток дросселя");
-        case StressKind::ResistorDissipation:
-            return tr("Мощность резистора");
-        case StressKind::AnodeReverseVoltage:
-            return tr("Обратное напряжение анода");
-        case StressKind::AnodePeakCurrent:
-            return tr("Пиковый ток анода");
-        case StressKind::AnodeAverageCurrent:
-            return tr("Средний ток анода");
-        case StressKind::AnodeRmsCurrent:
-            return tr("Действующий ток анода");
-        case StressKind::TransformerRmsCurrent:
-            return tr("Действующий ток полуобмотки");
-        case StressKind::TransformerVoltAmperes:
-            return tr("Полная мощность трансформатора");
-        case StressKind::ColdStartCapacitorVoltage:
-            return tr("Напряжение конденсатора при холодном включении");
-        case StressKind::RestartCapacitorVoltage:
-            return tr("Напряжение конденсатора при повторном включении");
-        case StressKind::RestartAnodeSurge:
-            return tr("Бросок тока анода при повторном включении");
-    }
-    return {};
-}
-
-QString stressUnitText(StressKind kind) {
-    switch (kind) {
-        case StressKind::CapacitorVoltage:
-        case StressKind::AnodeReverseVoltage:
-        case StressKind::ColdStartCapacitorVoltage:
-        case StressKind::RestartCapacitorVoltage:
-            return tr("В");
-        case StressKind::CapacitorRippleCurrent:
-        case StressKind::ChokeDcCurrent:
-        case StressKind::ChokePeakCurrent:
-        case StressKind::AnodePeakCurrent:
-        case StressKind::AnodeAverageCurrent:
-        case StressKind::AnodeRmsCurrent:
-        case StressKind::TransformerRmsCurrent:
-        case StressKind::RestartAnodeSurge:
-            return tr("А");
-        case StressKind::ResistorDissipation:
-            return tr("Вт");
-        case StressKind::TransformerVoltAmperes:
-            return tr("ВА");
-    }
-    return {};
-}
-
 QString cornerText(MainsCorner corner) {
     switch (corner) {
         case MainsCorner::Nominal:
@@ -100,13 +42,6 @@ QString verdictText(LimitVerdict verdict) {
             return tr("превышено");
     }
     return {};
-}
-
-QString stressPlaceText(const StressKey& key) {
-    if (key.where.empty()) {
-        return tr("трансформатор");
-    }
-    return QString::fromStdString(key.where);
 }
 
 QString supplyNumber(double value, int decimals) {

@@ -15,16 +15,10 @@ namespace kivet {
 // The words of the supply's typed results, put together at display time in the program's
 // language. The core names what it means (a kind, a corner, a verdict); these say it.
 
-// "Напряжение на конденсаторе", ... : what a stress is, without its element.
-QString stressKindText(StressKind kind);
-// The unit a stress kind is measured in: "В", "А", "Вт", "ВА".
-QString stressUnitText(StressKind kind);
 // "Номинал", "−15 %", "−10 %", "+10 %".
 QString cornerText(MainsCorner corner);
 // "в норме", "превышено", "" (nothing to judge).
 QString verdictText(LimitVerdict verdict);
-// The element or anode a stress belongs to, "трансформатор" where it has none.
-QString stressPlaceText(const StressKey& key);
 
 // A number as the supply's tables show it: fixed decimals, a full stop whatever the locale,
 // "—" for a value that is not finite.

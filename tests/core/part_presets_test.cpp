@@ -35,7 +35,7 @@ TEST(PartPresets, TheShippedDataReadsWholeWithEveryValueSourced) {
     readRectifierPresets(shipped("rectifiers.csv"), PresetOrigin::Shipped, table);
     readModelPresets(shipped("rectifier_spice_models.csv"), table);
     EXPECT_TRUE(table.problems.empty());
-    EXPECT_EQ(table.presets.size(), 14u);
+    EXPECT_EQ(table.presets.size(), 18u);
 
     const RectifierPreset* gb = find(table, "5U4GB");
     ASSERT_NE(gb, nullptr);
@@ -80,6 +80,72 @@ TEST(PartPresets, TheShippedDataReadsWholeWithEveryValueSourced) {
     EXPECT_DOUBLE_EQ(si->models[0].diode->saturationCurrent, 7.02767e-9);
     EXPECT_EQ(si->models[0].diode->emissionCoefficient, 1.80803);
     EXPECT_EQ(si->models[0].diode->ohmicResistance, 0.0341512);
+}
+
+// The capacitor input's limits and the warm-up, each with its row's source; an empty cell stays
+// empty, whatever the neighbouring cells hold.
+TEST(PartPresets, TheCapacitorInputColumnsWithTheirSources) {
+    PresetTable table;
+    readRectifierPresets(shipped("rectifiers.csv"), PresetOrigin::Shipped, table);
+    ASSERT_TRUE(table.problems.empty());
+    using Field = std::optional<SourcedValue> RectifierPreset::*;
+    struct Case {
+        const char* part;
+        Field field;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"5R4GY", &RectifierPreset::maxInputCapacitance, 4.0},
+        {"5R4GY", &RectifierPreset::minSupplyResistance, 250.0},
+        {"5R4GY", &RectifierPreset::minSupplyResistanceAt, std::nullopt},
+        {"EZ80", &RectifierPreset::maxInputCapacitance, std::nullopt},
+        {"EZ80", &RectifierPreset::minSupplyResistance, 300.0},
+        {"EZ80", &RectifierPreset::minSupplyResistanceAt, 350.0},
+        {"EZ80", &RectifierPreset::capacitorInputDcCurrent, 0.09},
+        {"EZ80", &RectifierPreset::capacitorInputAcVoltage, 350.0},
+        {"6X4", &RectifierPreset::minSupplyResistanceAt, 325.0},
+        {"5U4G", &RectifierPreset::maxInputCapacitance, 40.0},
+        {"5U4G", &RectifierPreset::warmup, 7.0},
+        {"5U4G", &RectifierPreset::minSupplyResistance, std::nullopt},
+        {"5Z3", &RectifierPreset::minInputInductance, 3.0},
+        {"5U4GB", &RectifierPreset::maxInputCapacitance, std::nullopt},
+        {"5U4GB", &RectifierPreset::warmup, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const RectifierPreset* preset = find(table, c.part);
+        ASSERT_NE(preset, nullptr) << c.part;
+        const std::optional<SourcedValue>& value = preset->*c.field;
+        ASSERT_EQ(value.has_value(), c.value.has_value()) << c.part;
+        if (value) {
+            EXPECT_EQ(value->value, *c.value) << c.part;
+            EXPECT_EQ(value->source, preset->source) << c.part;
+        }
+    }
+
+    // A rating keyed by element name takes the column of the circuit's input.
+    const RectifierPreset& x4 = *find(table, "6X4");
+    struct Rating {
+        StressKind kind;
+        bool capacitorInput;
+        std::optional<double> value;
+    };
+    const Rating ratings[] = {
+        {StressKind::AnodeAcVoltage, false, 450.0},
+        {StressKind::AnodeAcVoltage, true, 325.0},
+        {StressKind::RectifierDcCurrent, true, 0.07},
+        {StressKind::AnodeSupplyResistance, true, 525.0},
+        {StressKind::AnodeSupplyResistance, false, std::nullopt},
+        {StressKind::InputCapacitance, true, std::nullopt},
+        {StressKind::CapacitorVoltage, true, std::nullopt},
+    };
+    for (const Rating& r : ratings) {
+        const std::optional<SourcedValue> value = presetRating(x4, r.kind, r.capacitorInput);
+        ASSERT_EQ(value.has_value(), r.value.has_value()) << static_cast<int>(r.kind);
+        if (value) {
+            EXPECT_EQ(value->value, *r.value);
+        }
+    }
+    EXPECT_EQ(presetRating(*find(table, "GZ37"), StressKind::InputCapacitance, true)->value, 4.0);
 }
 
 TEST(PartPresets, AUsersFileByItsHeaderNames) {

@@ -8,6 +8,8 @@
 #include <limits>
 #include <numbers>
 
+#include "simulation/part_stresses.h"
+
 namespace kivet {
 namespace {
 
@@ -85,7 +87,7 @@ const StressLine* find(const RatingReport& report, StressId stress, StressSource
 TEST(RatingCheck, EachRatingWithinCloseAndExceeded) {
     SimulatedStresses simulated;
     simulated.reverseVoltage = {1120.0, 1125.0};
-    simulated.peakAnodeCurrent = 0.31;
+    simulated.valvePeakCurrent = {0.29, 0.31};  // the higher valve's is the row's
     simulated.surgeCurrent = 2.0;
     simulated.secondaryRmsCurrent = 0.145;
     simulated.capacitorRippleCurrent = 0.04;
@@ -93,6 +95,7 @@ TEST(RatingCheck, EachRatingWithinCloseAndExceeded) {
     simulated.dcOutputCurrent = 0.2;
     simulated.chokeDcCurrent = 0.2;
     simulated.chokePeakCurrent = 0.6;
+    const CircuitStresses seedStresses = seedCircuitStresses(simulated);
     const StressSource formula = StressSource::Formula;
     const StressSource sim = StressSource::Simulation;
     const VerdictCase cases[] = {
@@ -126,7 +129,7 @@ TEST(RatingCheck, EachRatingWithinCloseAndExceeded) {
         for (const auto& [rating, verdict] : ratings) {
             PartRatings parts;
             parts[c.rating] = rating;
-            const RatingReport report = checkRatings(DesignState{}, parts, &simulated);
+            const RatingReport report = checkRatings(DesignState{}, parts, &seedStresses);
             const StressLine* line = find(report, c.stress, c.source);
             ASSERT_NE(line, nullptr);
             EXPECT_EQ(line->verdict, verdict)
@@ -164,7 +167,7 @@ TEST(RatingCheck, EmptyRatingsAndMissingStressesAreNotChecked) {
     EXPECT_EQ(report.summary.worst, Verdict::Exceeded);
 
     // A simulation that measured nothing checks nothing.
-    const SimulatedStresses empty;
+    const CircuitStresses empty = seedCircuitStresses(SimulatedStresses{});
     const RatingReport simulated = checkRatings(DesignState{}, parts, &empty);
     EXPECT_EQ(find(simulated, StressId::SurgeCurrent, StressSource::Simulation)->verdict,
               Verdict::NotChecked);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ratings/element_ratings.h"
+#include "supply/spice_engine.h"
 #include "simulation/spice_supply.h"
 #include "simulation_text_support.h"
 #include "supply/circuit_netlist.h"
@@ -227,6 +229,37 @@ TEST(SimulateCircuit, AChainOfFourNodesMeasuresAsTheHandCalculationAndNgspiceSay
     EXPECT_DOUBLE_EQ(*stresses.transformer.voltAmperes, 2.0 * 300.0 * rms + 6.3 * 2.0);
     EXPECT_EQ(*stresses.anodes.at("A").reverseVoltage,
               std::max(m.anodes[0].reverseVoltage, noLoad.measurements.anodes[0].reverseVoltage));
+
+    // The ratings of the same chain, keyed by its names, judged against these runs' stresses.
+    ElementRatings ratings = ratingsOf(circuit);
+    const double r2Watts = kR2 * hand.r2Current * hand.r2Current;
+    ratings.setText({StressKind::ResistorDissipation, "R2"}, ratingText(1.05 * r2Watts));
+    ratings.setText({StressKind::RectifierDcCurrent, ""}, "0.2");
+    ratings.setText({StressKind::AnodeSupplyResistance, ""}, "75");
+    ratings.setText({StressKind::TransformerVoltAmperes, ""}, "100");
+    const std::vector<RatingLine> lines =
+        checkElementRatings(circuit, ratings, stresses, StressSource::Simulation);
+    const auto line = [&lines](StressKind kind, const std::string& where) -> const RatingLine& {
+        const auto found = std::find_if(lines.begin(), lines.end(), [&](const RatingLine& l) {
+            return l.rating.kind == kind && l.where == where;
+        });
+        EXPECT_NE(found, lines.end()) << where;
+        return *found;
+    };
+    EXPECT_EQ(line(StressKind::ResistorDissipation, "R2").verdict, Verdict::Close);
+    EXPECT_EQ(*line(StressKind::ResistorDissipation, "R2").value,
+              *stresses.elements.at("R2").dissipation);
+    // The rectified current is what the chain draws: the hand calculation's through L1.
+    const RatingLine& dc = line(StressKind::RectifierDcCurrent, "");
+    EXPECT_NEAR(*dc.value, hand.inductorCurrent, 1e-3 * hand.inductorCurrent);
+    EXPECT_EQ(dc.verdict, Verdict::Within);
+    // 60 ohm of the half-winding is short of 75 on either anode.
+    for (const char* anode : {"A", "B"}) {
+        EXPECT_EQ(*line(StressKind::AnodeSupplyResistance, anode).value, 60.0);
+        EXPECT_EQ(line(StressKind::AnodeSupplyResistance, anode).verdict, Verdict::Exceeded);
+    }
+    EXPECT_EQ(*line(StressKind::TransformerVoltAmperes, "").value,
+              *stresses.transformer.voltAmperes);
 }
 
 // The seed's circuit built as a chain runs the seed's netlist but for the vectors it saves, so

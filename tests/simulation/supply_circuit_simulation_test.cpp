@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "ratings/element_ratings.h"
-#include "supply/spice_engine.h"
 #include "simulation/spice_supply.h"
 #include "simulation_text_support.h"
 #include "supply/circuit_netlist.h"

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <array>
 #include <charconv>
 #include <string>
 #include <system_error>
@@ -160,6 +161,81 @@ private:
     QString path_;
     QString& problem_;
 };
+
+// The names the file gives the tolerances' entries, in SupplyChecks::tolerances order.
+constexpr std::array<const char*, 5> kToleranceKeys{"electrolytic", "film", "resistor", "choke",
+                                                    "mains"};
+
+QJsonObject textsToJson(const std::map<std::string, std::string>& texts) {
+    QJsonObject object;
+    for (const auto& [key, text] : texts) {
+        object.insert(QString::fromStdString(key), QString::fromStdString(text));
+    }
+    return object;
+}
+
+bool textsFromJson(const QJsonObject& object, const QString& path,
+                   std::map<std::string, std::string>& texts, QString& problem) {
+    texts.clear();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString() || it.value().toString().size() > kNameLimit ||
+            it.key().size() > kNameLimit) {
+            return badValue(problem, path + QLatin1Char('/') + it.key());
+        }
+        texts[it.key().toStdString()] = it.value().toString().toStdString();
+    }
+    return true;
+}
+
+QJsonObject checksToJson(const SupplyChecks& checks) {
+    QJsonObject tolerances;
+    for (std::size_t i = 0; i < kToleranceKeys.size(); ++i) {
+        tolerances.insert(QString::fromLatin1(kToleranceKeys[i]),
+                          QString::fromStdString(checks.tolerances[i]));
+    }
+    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
+    return QJsonObject{
+        {QStringLiteral("ratedPower"), text(checks.ratedPower)},
+        {QStringLiteral("loadImpedance"), text(checks.loadImpedance)},
+        {QStringLiteral("rejections"), textsToJson(checks.rejections)},
+        {QStringLiteral("nodeTargets"), textsToJson(checks.nodeTargets)},
+        {QStringLiteral("tolerances"), tolerances},
+        {QStringLiteral("samples"), text(checks.samples)},
+        {QStringLiteral("seed"), text(checks.seed)},
+        {QStringLiteral("rectifierWarmup"), text(checks.rectifierWarmup)},
+        {QStringLiteral("amplifierWarmup"), text(checks.amplifierWarmup)},
+        {QStringLiteral("offTime"), text(checks.offTime)},
+    };
+}
+
+bool checksFromJson(const QJsonObject& object, SupplyChecks& checks, QString& problem) {
+    Reader reader(object, QStringLiteral("checks"), problem);
+    QJsonObject rejections;
+    QJsonObject targets;
+    QJsonObject tolerances;
+    if (!reader.text("ratedPower", checks.ratedPower) ||
+        !reader.text("loadImpedance", checks.loadImpedance) ||
+        !reader.object("rejections", rejections) ||
+        !textsFromJson(rejections, QStringLiteral("checks/rejections"), checks.rejections,
+                       problem) ||
+        !reader.object("nodeTargets", targets) ||
+        !textsFromJson(targets, QStringLiteral("checks/nodeTargets"), checks.nodeTargets,
+                       problem) ||
+        !reader.object("tolerances", tolerances) || !reader.text("samples", checks.samples) ||
+        !reader.text("seed", checks.seed) ||
+        !reader.text("rectifierWarmup", checks.rectifierWarmup) ||
+        !reader.text("amplifierWarmup", checks.amplifierWarmup) ||
+        !reader.text("offTime", checks.offTime)) {
+        return false;
+    }
+    Reader tolerance(tolerances, QStringLiteral("checks/tolerances"), problem);
+    for (std::size_t i = 0; i < kToleranceKeys.size(); ++i) {
+        if (!tolerance.text(kToleranceKeys[i], checks.tolerances[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 QJsonObject namesToJson(const SupplyDesign& design) {
     QJsonObject labels;
@@ -348,6 +424,7 @@ QJsonObject supplyToJson(const SupplyDesign& design) {
         {QStringLiteral("template"), QString::fromLatin1(supplyTemplateName(design.origin))},
         {QStringLiteral("followsMainWindow"), design.followsMainWindow},
         {QStringLiteral("labels"), namesToJson(design)},
+        {QStringLiteral("checks"), checksToJson(design.checks)},
     };
     if (!design.followsMainWindow) {
         object.insert(QStringLiteral("circuit"), circuitToJson(design));
@@ -358,9 +435,11 @@ QJsonObject supplyToJson(const SupplyDesign& design) {
 bool supplyFromJson(const QJsonObject& object, SupplyDesign& design, QString& problem) {
     Reader root(object, {}, problem);
     QJsonObject labels;
+    QJsonObject checks;
     if (!root.named("template", design.origin, &supplyTemplateByName) ||
         !root.boolean("followsMainWindow", design.followsMainWindow) ||
-        !root.object("labels", labels) || !namesFromJson(labels, design, problem)) {
+        !root.object("labels", labels) || !namesFromJson(labels, design, problem) ||
+        !root.object("checks", checks) || !checksFromJson(checks, design.checks, problem)) {
         return false;
     }
     if (design.followsMainWindow) {

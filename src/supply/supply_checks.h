@@ -23,6 +23,12 @@ struct SupplyChecks {
     std::array<std::string, 5> tolerances{"20", "5", "5", "10", "10"};
     std::string samples = "1000";
     std::string seed = "1";
+    // s: the rectifier's warm-up (empty: the preset's, where its source gives one), the
+    // amplifier's own until its stages draw current, and how long the supply is off before a hot
+    // re-start.
+    std::string rectifierWarmup;
+    std::string amplifierWarmup = "15";
+    std::string offTime = "3";
 
     bool operator==(const SupplyChecks&) const = default;
 };

@@ -10,6 +10,7 @@
 
 #include "state/design_state.h"
 #include "supply/circuit_analysis.h"
+#include "supply/supply_checks.h"
 #include "supply/supply_circuit.h"
 
 namespace kivet {
@@ -42,6 +43,9 @@ struct SupplyDesign {
     std::map<std::string, double> loadFrequencies;
     // The rectifier part whose preset gave the rectifier's law ("5U4GB"), empty when typed.
     std::string rectifierPart;
+    // What the builder asks of the supply beyond its parts (hum, low-mains targets, tolerances,
+    // switch-on), as typed; kept whether or not the design follows the main window.
+    SupplyChecks checks;
 
     bool operator==(const SupplyDesign&) const = default;
 };

@@ -71,6 +71,18 @@ TEST(SupplySection, EveryDesignComesBackBitForBit) {
     edited.circuit.rectifier.model.kind = RectifierModelKind::Ideal;
     edited.circuit.rectifier.anodeResistance = 75.5;
     edited.rectifierPart.clear();
+    // The builder's checks, as typed: texts that are no numbers stay what they were.
+    SupplyDesign checked = fromTemplate(SupplyTemplate::CapacitorInput5U4GB);
+    checked.checks.ratedPower = "40";
+    checked.checks.loadImpedance = "8 Ом";
+    checked.checks.rejections = {{"N2", "20"}, {"N3", "-3.5"}, {"N4", "abc"}};
+    checked.checks.nodeTargets = {{"N2", "395"}, {"N3", ""}};
+    checked.checks.tolerances = {"20", "5", "5", "10", "12,5"};
+    checked.checks.samples = "250";
+    checked.checks.seed = "18446744073709551615";
+    checked.checks.rectifierWarmup = "7";
+    checked.checks.amplifierWarmup = "";
+    checked.checks.offTime = "0.5";
     struct Case {
         const char* name;
         SupplyDesign design;
@@ -82,6 +94,7 @@ TEST(SupplySection, EveryDesignComesBackBitForBit) {
         {"empty chain", fromTemplate(SupplyTemplate::Empty)},
         {"awkward values, heaters, bleeder, onset", awkwardValues()},
         {"edited GZ34", edited},
+        {"5U4GB with its checks", checked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,6 +203,13 @@ TEST(SupplySection, ADamagedSectionIsRefusedByTheValueItNames) {
          "в разделе нет значения «circuit/loads/1/harmonicFrequency»"},
         {{"labels"}, set(QJsonArray{}), "значение «labels» записано неверно"},
         {{"labels", "N1"}, set(1), "значение «labels/N1» записано неверно"},
+        {{"checks"}, remove, "в разделе нет значения «checks»"},
+        {{"checks", "ratedPower"}, set(40), "значение «checks/ratedPower» записано неверно"},
+        {{"checks", "rejections"}, set("20"), "значение «checks/rejections» записано неверно"},
+        {{"checks", "tolerances", "film"},
+         remove,
+         "в разделе нет значения «checks/tolerances/film»"},
+        {{"checks", "offTime"}, remove, "в разделе нет значения «checks/offTime»"},
     };
     for (const Case& c : cases) {
         QStringList where;

@@ -14,7 +14,9 @@
 #include "app/main_window_qt.h"
 #include "choke/choke_design.h"
 #include "kivet/version.h"
+#include "ratings/element_ratings.h"
 #include "ratings/part_ratings_window_qt.h"
+#include "ratings/rating_check.h"
 #include "report/report_painter_qt.h"
 
 namespace kivet {
@@ -35,6 +37,28 @@ bool hasRatings(const RatingsDesign& design) {
 }
 
 }  // namespace
+
+std::optional<ReportSupply> reportSupply(const DesignState& record, const RatingsDesign& ratings,
+                                         const SupplyDesign& design) {
+    // A supply that follows the main window is the first page's circuit again: it earns pages of
+    // its own only once the builder has asked something of it there.
+    if (design.followsMainWindow && design.checks == SupplyChecks{}) {
+        return std::nullopt;
+    }
+    ReportSupply supply{design, {}};
+    if (design.followsMainWindow) {
+        // The chain is the record's as the window would draw it now, rated as the main window's
+        // ratings rate the seed's parts.
+        supply.design.circuit =
+            supplyTemplate(SupplyTemplate::MainWindow, record, ratings.rectifier,
+                           halfWinding(ratings.ratings))
+                .circuit;
+        supply.ratings = seedElementRatings(ratings.ratings, supply.design.circuit);
+    } else {
+        supply.ratings = ratingsOf(supply.design.circuit);
+    }
+    return supply;
+}
 
 ReportInput gatherReportInput(CKivetDlg& window) {
     ReportInput input;
@@ -62,6 +86,7 @@ ReportInput gatherReportInput(CKivetDlg& window) {
     if (const QWidget* curves = window.designCurvesWindow(); curves != nullptr) {
         input.curves = lateWindows()->curvesForReport(curves);
     }
+    input.supply = reportSupply(input.record, input.ratings, window.sections().supply);
     return input;
 }
 

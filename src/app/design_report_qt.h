@@ -18,6 +18,12 @@ class CKivetDlg;
 // those windows are open. Reads the windows' results, never their widgets.
 ReportInput gatherReportInput(CKivetDlg& window);
 
+// The supply's part of the report: a supply of its own, or one that follows the main window once
+// the builder has entered checks of it; nothing else, so that a design of the main window alone
+// reports as it always has. The ratings of a supply of its own are its parts' with no text yet.
+std::optional<ReportSupply> reportSupply(const DesignState& record, const RatingsDesign& ratings,
+                                         const SupplyDesign& design);
+
 // Paints the design report of `window`'s design on `device` (in the current language), on the
 // page size and margins the device has (report/report_painter_qt.h). Returns false when the
 // device cannot be painted on.

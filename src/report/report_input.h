@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "filter/filter_analysis.h"
+#include "ratings/element_ratings.h"
 #include "ratings/rating_check.h"
 #include "ratings/ratings_design.h"
 #include "simulation/simulation_report.h"
 #include "simulation/spice_supply.h"
 #include "state/design_state.h"
+#include "supply/supply_design.h"
 #include "sweep/curves_settings.h"
 
 namespace kivet {
@@ -47,6 +49,15 @@ struct ReportCurves {
     std::vector<ReportCurve> curves;
 };
 
+// The power supply window's design, when the report has pages of it: the chain, the builder's
+// names and checks, and the ratings of its parts as typed. Every figure of those pages is computed
+// from it at painting time by the core (the estimate, the hum, the corners, the tolerance run with
+// the design's own N and seed, the switch-on), so that one design always reports alike.
+struct ReportSupply {
+    SupplyDesign design;
+    ElementRatings ratings;
+};
+
 struct ReportInput {
     std::string designName;  // the file's name, or the words for an unsaved design
     std::string version;
@@ -63,6 +74,9 @@ struct ReportInput {
     std::optional<ReportSimulation> simulation;
     // When the design curves are open.
     std::optional<ReportCurves> curves;
+    // When the design has a supply of its own, or one that follows the main window with checks
+    // the builder entered.
+    std::optional<ReportSupply> supply;
 };
 
 }  // namespace kivet

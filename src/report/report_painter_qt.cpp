@@ -252,24 +252,6 @@ void paintQuantities(ReportPages& pages, const ReportInput& input, const FilterT
         found, {false, true, false});
 }
 
-QString modelText(const RectifierModel& model) {
-    switch (model.kind) {
-        case RectifierModelKind::Ideal:
-            break;
-        case RectifierModelKind::ValveLaw:
-            return DesignReport::tr(
-                       "вакуумный диод, I = K·V^1.5 на анод, K по точке %1 В при %2 мА "
-                       "(K = %3 А/В^1.5)")
-                .arg(number("%.1f", model.dropVoltage), number("%.1f", model.dropCurrent * 1000.0),
-                     number("%.4e", valveLawConstant(model)));
-        case RectifierModelKind::Silicon:
-            return DesignReport::tr("кремниевый диод (SPICE: IS = %1 А, N = %2, RS = %3 Ом)")
-                .arg(number("%.4e", model.saturationCurrent),
-                     number("%.4f", model.emissionCoefficient),
-                     number("%.4f", model.ohmicResistance));
-    }
-    return DesignReport::tr("идеальный диод, всё R последовательно (как в расчёте)");
-}
 
 void paintRectifierAndAssumptions(ReportPages& pages, const ReportInput& input) {
     const DesignState& record = input.record;
@@ -324,6 +306,25 @@ void paintRectifierAndAssumptions(ReportPages& pages, const ReportInput& input) 
 
 }  // namespace
 
+QString modelText(const RectifierModel& model) {
+    switch (model.kind) {
+        case RectifierModelKind::Ideal:
+            break;
+        case RectifierModelKind::ValveLaw:
+            return DesignReport::tr(
+                       "вакуумный диод, I = K·V^1.5 на анод, K по точке %1 В при %2 мА "
+                       "(K = %3 А/В^1.5)")
+                .arg(number("%.1f", model.dropVoltage), number("%.1f", model.dropCurrent * 1000.0),
+                     number("%.4e", valveLawConstant(model)));
+        case RectifierModelKind::Silicon:
+            return DesignReport::tr("кремниевый диод (SPICE: IS = %1 А, N = %2, RS = %3 Ом)")
+                .arg(number("%.4e", model.saturationCurrent),
+                     number("%.4f", model.emissionCoefficient),
+                     number("%.4f", model.ohmicResistance));
+    }
+    return DesignReport::tr("идеальный диод, всё R последовательно (как в расчёте)");
+}
+
 QString reportRunName(SupplyRunKind kind, double harmonicFrequency) {
     switch (kind) {
         case SupplyRunKind::Quiescent:
@@ -361,6 +362,8 @@ bool paintReport(QPagedPaintDevice& device, const ReportInput& input) {
     paintCurvesSection(pages, input);
     paintSimulationSection(pages, input);
     paintRatingsSection(pages, input);
+    paintSupplySection(pages, input);
+    paintSupplyChecksSection(pages, input);
     return painter.end();
 }
 

@@ -27,6 +27,16 @@ void paintCurvesSection(ReportPages& pages, const ReportInput& input);
 void paintSimulationSection(ReportPages& pages, const ReportInput& input);
 void paintRatingsSection(ReportPages& pages, const ReportInput& input);
 
+// The supply's pages: its schematic, nodes, stresses and assumptions (report_supply_qt.cpp),
+// then its hum, mains corners, tolerances and switch-on (report_supply_checks_qt.cpp).
+void paintSupplySection(ReportPages& pages, const ReportInput& input);
+void paintSupplyChecksSection(ReportPages& pages, const ReportInput& input);
+// The estimate's options as the supply window takes them: the first load's frequency.
+AnalysisOptions supplyAnalysisOptions(const SupplyDesign& design);
+
+// How the rectifier's model is simulated, named with its parameters.
+QString modelText(const RectifierModel& model);
+
 // The name of a simulation run, as the report words it.
 QString reportRunName(SupplyRunKind kind, double harmonicFrequency);
 

@@ -8,6 +8,7 @@
 
 #include "supply/circuit_analysis.h"
 #include "supply/supply_design.h"
+#include "supply/supply_schematic_painter_qt.h"
 
 namespace kivet {
 
@@ -39,11 +40,7 @@ private:
 
     SupplyDesign design_;
     SupplyAnalysis analysis_;
-    struct Hit {
-        QString name;
-        QRectF rect;  // in the drawing's own coordinates
-    };
-    std::vector<Hit> hits_;
+    std::vector<SchematicHit> hits_;
     double naturalWidth_ = 400.0;
 };
 

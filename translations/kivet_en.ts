@@ -1352,6 +1352,278 @@
         <source>Uo по расчёту (всё R последовательно): %1 В.</source>
         <translation>Uo calculated (all of R in series): %1 V.</translation>
     </message>
+    <message>
+        <source>Фон на выходе усилителя</source>
+        <translation>Hum at the amplifier&apos;s output</translation>
+    </message>
+    <message>
+        <source>Не рассчитан: не введены выходная мощность усилителя, сопротивление нагрузки и подавление пульсаций каскадами.</source>
+        <translation>Not computed: the amplifier&apos;s rated power, its load impedance and the stages&apos; ripple rejections are not entered.</translation>
+    </message>
+    <message>
+        <source>Усилитель: %1 Вт на %2 Ом; гармоники пульсаций и узлы складываются по мощности.</source>
+        <translation>Amplifier: %1 W into %2 Ω; ripple harmonics and nodes are added by power.</translation>
+    </message>
+    <message>
+        <source>преобладает</source>
+        <translation>dominant</translation>
+    </message>
+    <message>
+        <source>Всего</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Узел</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>Подавление, дБ</source>
+        <translation>Rejection, dB</translation>
+    </message>
+    <message>
+        <source>Фон, мВ RMS</source>
+        <translation>Hum, mV RMS</translation>
+    </message>
+    <message>
+        <source>дБ к номинальной</source>
+        <translation>dB re rated</translation>
+    </message>
+    <message>
+        <source>Доля</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>Фон в сумме: %1 мВ RMS; преобладает узел %2.</source>
+        <translation>Total hum: %1 mV RMS; node %2 dominates.</translation>
+    </message>
+    <message>
+        <source>Напряжение сети −15 %, −10 %, номинал, +10 %</source>
+        <translation>Mains at −15 %, −10 %, nominal, +10 %</translation>
+    </message>
+    <message>
+        <source>Полосы сети по EN 50160: ±10 % — обычная, +10/−15 % — широкая. Каждый угол — оценка той же схемы с изменённым напряжением обмотки.</source>
+        <translation>Mains bands of EN 50160: ±10 % the usual one, +10/−15 % the wide one. Each corner is the estimate of the same circuit with the winding voltage scaled.</translation>
+    </message>
+    <message>
+        <source>Узел, Uo, В</source>
+        <translation>Node, Uo, V</translation>
+    </message>
+    <message>
+        <source>Нагрузки в худшем углу</source>
+        <translation>Stresses at their worst corner</translation>
+    </message>
+    <message>
+        <source>Угол</source>
+        <translation>Corner</translation>
+    </message>
+    <message>
+        <source>Наименьшие напряжения узлов не заданы.</source>
+        <translation>No node&apos;s lowest voltage is given.</translation>
+    </message>
+    <message>
+        <source>Не ниже, В</source>
+        <translation>At least, V</translation>
+    </message>
+    <message>
+        <source>Допуски деталей (Монте-Карло)</source>
+        <translation>Part tolerances (Monte Carlo)</translation>
+    </message>
+    <message>
+        <source>Не рассчитаны: допуски, число испытаний или начальное число введены неверно, либо схема не рассчитывается.</source>
+        <translation>Not computed: a tolerance, the number of samples or the seed is invalid, or the circuit cannot be computed.</translation>
+    </message>
+    <message>
+        <source>Допуски: электролитические конденсаторы ±%1 %, плёночные ±%2 %, резисторы ±%3 %, дроссели ±%4 %, сеть ±%5 %; распределение равномерное в пределах допуска. Испытаний: %6, начальное число %7.</source>
+        <translation>Tolerances: electrolytic capacitors ±%1 %, film ±%2 %, resistors ±%3 %, chokes ±%4 %, mains ±%5 %; values drawn uniformly within the tolerance. Samples: %6, seed %7.</translation>
+    </message>
+    <message>
+        <source>Выход годных: %1 % (рассчитано %2, не рассчитано %3); годен образец, у которого все нагрузки в допустимых значениях и все узлы не ниже заданных напряжений.</source>
+        <translation>Yield: %1 % (%2 computed, %3 failed); a sample passes when every stress is within its rating and every node at or above its target.</translation>
+    </message>
+    <message>
+        <source>Uo среднее, В</source>
+        <translation>Uo mean, V</translation>
+    </message>
+    <message>
+        <source>Uo наим., В</source>
+        <translation>Uo lowest, V</translation>
+    </message>
+    <message>
+        <source>Uo наиб., В</source>
+        <translation>Uo highest, V</translation>
+    </message>
+    <message>
+        <source>Пульсации RMS средн., мВ</source>
+        <translation>Ripple RMS mean, mV</translation>
+    </message>
+    <message>
+        <source>Пульсации RMS наиб., мВ</source>
+        <translation>Ripple RMS highest, mV</translation>
+    </message>
+    <message>
+        <source>Распределение постоянного напряжения узлов</source>
+        <translation>Distribution of the nodes&apos; DC voltages</translation>
+    </message>
+    <message>
+        <source>Отклонение Uo от номинала, %</source>
+        <translation>Deviation of Uo from nominal, %</translation>
+    </message>
+    <message>
+        <source>Доля испытаний, %</source>
+        <translation>Share of samples, %</translation>
+    </message>
+    <message>
+        <source>Распределение пульсаций узлов</source>
+        <translation>Distribution of the nodes&apos; ripple</translation>
+    </message>
+    <message>
+        <source>Отклонение пульсаций RMS от номинала, %</source>
+        <translation>Deviation of the ripple RMS from nominal, %</translation>
+    </message>
+    <message>
+        <source>Включение (оценка)</source>
+        <translation>Switch-on (estimate)</translation>
+    </message>
+    <message>
+        <source>Не рассчитано: времена прогрева или паузы введены неверно.</source>
+        <translation>Not computed: a warm-up or off time is invalid.</translation>
+    </message>
+    <message>
+        <source>Холодный пуск: прогрев усилителя %1 с; до того нагрузка не потребляет тока, и конденсаторы заряжаются до пика без нагрузки.</source>
+        <translation>Cold start: the amplifier warms up for %1 s; until then the load draws no current and the capacitors charge to the no-load peak.</translation>
+    </message>
+    <message>
+        <source>Конденсатор</source>
+        <translation>Capacitor</translation>
+    </message>
+    <message>
+        <source>Наибольшее напряжение, В</source>
+        <translation>Highest voltage, V</translation>
+    </message>
+    <message>
+        <source>Повторное включение горячим через %1 с: на первом конденсаторе остаётся %2 В; бросок тока через анод ограничен сверху:</source>
+        <translation>Hot re-start after %1 s: %2 V remain on the first capacitor; the surge through each anode is at most:</translation>
+    </message>
+    <message>
+        <source>ограничен лишь вентилем</source>
+        <translation>limited by the valve alone</translation>
+    </message>
+    <message>
+        <source>Анод</source>
+        <translation>Anode</translation>
+    </message>
+    <message>
+        <source>Бросок тока не более, мА</source>
+        <translation>Surge at most, mA</translation>
+    </message>
+    <message>
+        <source>Проверки блока питания</source>
+        <translation>Checks of the power supply</translation>
+    </message>
+    <message>
+        <source>Пульсации: от пика до пика и действующее значение; пик выходного сопротивления |Z| в диапазоне 1 Гц – 10 кГц и его частота; размах — I1·|Z| на частоте нагрузки.</source>
+        <translation>Ripple: peak to peak and RMS; the output impedance&apos;s peak |Z| within 1 Hz – 10 kHz and its frequency; swing: I1·|Z| at the load&apos;s frequency.</translation>
+    </message>
+    <message>
+        <source>p-p, мВ</source>
+        <translation>p-p, mV</translation>
+    </message>
+    <message>
+        <source>RMS, мВ</source>
+        <translation>RMS, mV</translation>
+    </message>
+    <message>
+        <source>Ток, мА</source>
+        <translation>Current, mA</translation>
+    </message>
+    <message>
+        <source>|Z| пик, Ом</source>
+        <translation>|Z| peak, Ω</translation>
+    </message>
+    <message>
+        <source>при, Гц</source>
+        <translation>at, Hz</translation>
+    </message>
+    <message>
+        <source>Размах, В</source>
+        <translation>Swing, V</translation>
+    </message>
+    <message>
+        <source>Критическая индуктивность первого дросселя: %1 Гн; запас L / Lкр = %2 (оценка).</source>
+        <translation>The first choke&apos;s critical inductance: %1 H; margin L / Lcrit = %2 (estimate).</translation>
+    </message>
+    <message>
+        <source>Резонанс звена %1 — %2: %3 Гц (оценка).</source>
+        <translation>Resonance of the section %1 — %2: %3 Hz (estimate).</translation>
+    </message>
+    <message>
+        <source>Нагрузки элементов блока питания (оценка)</source>
+        <translation>Stresses of the supply&apos;s parts (estimate)</translation>
+    </message>
+    <message>
+        <source>мостовой на одной обмотке</source>
+        <translation>bridge on one winding</translation>
+    </message>
+    <message>
+        <source>однополупериодный</source>
+        <translation>half wave</translation>
+    </message>
+    <message>
+        <source>двухполупериодный со средней точкой трансформатора</source>
+        <translation>full wave, centre-tapped transformer</translation>
+    </message>
+    <message>
+        <source>Выпрямитель и допущения блока питания</source>
+        <translation>The supply&apos;s rectifier and assumptions</translation>
+    </message>
+    <message>
+        <source>Выпрямитель: %1; вентиль: %2.</source>
+        <translation>Rectifier: %1; rectifier part: %2.</translation>
+    </message>
+    <message>
+        <source>введён вручную</source>
+        <translation>typed in</translation>
+    </message>
+    <message>
+        <source>Модель вентиля: %1.</source>
+        <translation>Rectifier model: %1.</translation>
+    </message>
+    <message>
+        <source>Сопротивление в цепи каждого анода: %1 Ом.</source>
+        <translation>Resistance in series with each anode: %1 Ω.</translation>
+    </message>
+    <message>
+        <source>Сеть: %1 Гц; обмотка: %2 В действующих, сопротивление %3 Ом, индуктивность рассеяния %4 мГн.</source>
+        <translation>Mains: %1 Hz; winding: %2 V RMS, resistance %3 Ω, leakage inductance %4 mH.</translation>
+    </message>
+    <message>
+        <source>Оценка: ёмкостный вход, решение по углу отсечки выпрямителя с пиковым зарядом; пульсации 2f и её гармоник ослабляются звено за звеном по комплексным сопротивлениям. Моделирование подтверждает оценку.</source>
+        <translation>Estimate: capacitor input, solved by the peak-charging rectifier&apos;s conduction angle; the ripple at 2f and its harmonics is attenuated section by section with complex impedances. The simulation confirms the estimate.</translation>
+    </message>
+    <message>
+        <source>Оценка: дроссельный вход, среднее выпрямленной синусоиды при непрерывном токе дросселя; пульсации 2f и её гармоник ослабляются звено за звеном по комплексным сопротивлениям. Моделирование подтверждает оценку.</source>
+        <translation>Estimate: choke input, the rectified sine&apos;s average while the choke&apos;s current never stops; the ripple at 2f and its harmonics is attenuated section by section with complex impedances. The simulation confirms the estimate.</translation>
+    </message>
+    <message>
+        <source>Токи нагрузок: постоянные, гармоника I1 на частоте нагрузки; напряжения конденсаторов — пиковые без нагрузки.</source>
+        <translation>Loads: steady currents, the harmonic I1 at the load&apos;s frequency; capacitor voltages are the no-load peaks.</translation>
+    </message>
+    <message>
+        <source>Блок питания (по главному окну)</source>
+        <translation>Power supply (following the main window)</translation>
+    </message>
+    <message>
+        <source>Блок питания</source>
+        <translation>Power supply</translation>
+    </message>
+    <message>
+        <source>Все величины этой страницы — оценка расчётом по цепочке; моделирование её подтверждает.</source>
+        <translation>Every figure on this page is the chain&apos;s estimate; the simulation confirms it.</translation>
+    </message>
+    <message>
+        <source>Узлы (оценка)</source>
+        <translation>Nodes (estimate)</translation>
+    </message>
 </context>
 <context>
     <name>GraphDialog</name>

@@ -49,10 +49,9 @@ std::optional<ReportSupply> reportSupply(const DesignState& record, const Rating
     if (design.followsMainWindow) {
         // The chain is the record's as the window would draw it now, rated as the main window's
         // ratings rate the seed's parts.
-        supply.design.circuit =
-            supplyTemplate(SupplyTemplate::MainWindow, record, ratings.rectifier,
-                           halfWinding(ratings.ratings))
-                .circuit;
+        supply.design.circuit = supplyTemplate(SupplyTemplate::MainWindow, record,
+                                               ratings.rectifier, halfWinding(ratings.ratings))
+                                    .circuit;
         supply.ratings = seedElementRatings(ratings.ratings, supply.design.circuit);
     } else {
         supply.ratings = ratingsOf(supply.design.circuit);

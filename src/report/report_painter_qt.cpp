@@ -252,7 +252,6 @@ void paintQuantities(ReportPages& pages, const ReportInput& input, const FilterT
         found, {false, true, false});
 }
 
-
 void paintRectifierAndAssumptions(ReportPages& pages, const ReportInput& input) {
     const DesignState& record = input.record;
     const PartRatings& ratings = input.ratings.ratings;

@@ -52,7 +52,13 @@ void paintHum(ReportPages& pages, const SupplyDesign& design, const SupplyAnalys
     HumInputs inputs;
     inputs.ratedPower = readWholeFieldNumber(checks.ratedPower);
     inputs.loadImpedance = readWholeFieldNumber(checks.loadImpedance);
+    // As the hum panel counts them: the nodes that feed a stage, those with a load.
     for (const std::string& node : chainNodes(design.circuit)) {
+        const bool loaded = std::any_of(design.circuit.loads.begin(), design.circuit.loads.end(),
+                                        [&](const NodeLoad& load) { return load.node == node; });
+        if (!loaded) {
+            continue;
+        }
         const auto found = checks.rejections.find(node);
         if (found != checks.rejections.end() && !blank(found->second)) {
             inputs.stages.push_back({node, readWholeFieldNumber(found->second)});
@@ -61,8 +67,9 @@ void paintHum(ReportPages& pages, const SupplyDesign& design, const SupplyAnalys
     const bool amplifierGiven = std::isfinite(inputs.ratedPower) && inputs.ratedPower > 0.0 &&
                                 std::isfinite(inputs.loadImpedance) && inputs.loadImpedance > 0.0;
     if (!amplifierGiven || inputs.stages.empty()) {
-        pages.text(DesignReport::tr("Не рассчитан: не введены выходная мощность усилителя, "
-                                    "сопротивление нагрузки и подавление пульсаций каскадами."));
+        pages.text(
+            DesignReport::tr("Не рассчитан: не введены выходная мощность усилителя, "
+                             "сопротивление нагрузки и подавление пульсаций каскадами."));
         return;
     }
     const HumResult hum = humAtSpeaker(analysis, inputs);
@@ -72,19 +79,18 @@ void paintHum(ReportPages& pages, const SupplyDesign& design, const SupplyAnalys
     std::vector<TableRow> rows;
     for (std::size_t i = 0; i < hum.nodes.size(); ++i) {
         const NodeHum& node = hum.nodes[i];
-        rows.push_back({{label(design, node.node), supplyNumber(node.rejection, 1),
-                         supplyNumber(node.millivoltsRms, 3),
-                         node.relativeToRated ? supplyNumber(*node.relativeToRated, 1)
-                                              : QStringLiteral("—"),
-                         hum.dominant == i ? DesignReport::tr("преобладает") : QString()},
-                        QBrush()});
+        rows.push_back(
+            {{label(design, node.node), supplyNumber(node.rejection, 1),
+              supplyNumber(node.millivoltsRms, 3),
+              node.relativeToRated ? supplyNumber(*node.relativeToRated, 1) : QStringLiteral("—"),
+              hum.dominant == i ? DesignReport::tr("преобладает") : QString()},
+             QBrush()});
     }
-    rows.push_back(
-        {{DesignReport::tr("Всего"), QString(), supplyNumber(hum.totalMillivoltsRms, 3),
-          hum.totalRelativeToRated ? supplyNumber(*hum.totalRelativeToRated, 1)
-                                   : QStringLiteral("—"),
-          QString()},
-         QBrush()});
+    rows.push_back({{DesignReport::tr("Всего"), QString(), supplyNumber(hum.totalMillivoltsRms, 3),
+                     hum.totalRelativeToRated ? supplyNumber(*hum.totalRelativeToRated, 1)
+                                              : QStringLiteral("—"),
+                     QString()},
+                    QBrush()});
     pages.table({DesignReport::tr("Узел"), DesignReport::tr("Подавление, дБ"),
                  DesignReport::tr("Фон, мВ RMS"), DesignReport::tr("дБ к номинальной"),
                  DesignReport::tr("Доля")},
@@ -113,9 +119,10 @@ void paintCorners(ReportPages& pages, const ReportSupply& supply, const SupplyLi
     const SupplyDesign& design = supply.design;
     const CornerResult corners = analyseCorners(design.circuit, limits);
     pages.heading(DesignReport::tr("Напряжение сети −15 %, −10 %, номинал, +10 %"), pages.lines(5));
-    pages.text(DesignReport::tr("Полосы сети по EN 50160: ±10 % — обычная, +10/−15 % — широкая. "
-                                "Каждый угол — оценка той же схемы с изменённым напряжением "
-                                "обмотки."));
+    pages.text(
+        DesignReport::tr("Полосы сети по EN 50160: ±10 % — обычная, +10/−15 % — широкая. "
+                         "Каждый угол — оценка той же схемы с изменённым напряжением "
+                         "обмотки."));
     QStringList headers{DesignReport::tr("Узел, Uo, В")};
     for (const MainsCorner corner : kCornerColumns) {
         headers.append(cornerText(corner));
@@ -144,10 +151,10 @@ void paintCorners(ReportPages& pages, const ReportSupply& supply, const SupplyLi
     }
     pages.space();
     pages.heading(DesignReport::tr("Нагрузки в худшем углу"), pages.lines(4));
-    pages.table({DesignReport::tr("Элемент"), DesignReport::tr("Величина"),
-                 DesignReport::tr("Угол"), DesignReport::tr("Нагрузка"),
-                 DesignReport::tr("Допустимо"), DesignReport::tr("Оценка")},
-                stresses, {false, false, false, true, true, false});
+    pages.table(
+        {DesignReport::tr("Элемент"), DesignReport::tr("Величина"), DesignReport::tr("Угол"),
+         DesignReport::tr("Нагрузка"), DesignReport::tr("Допустимо"), DesignReport::tr("Оценка")},
+        stresses, {false, false, false, true, true, false});
 
     if (corners.targets.empty()) {
         pages.text(DesignReport::tr("Наименьшие напряжения узлов не заданы."));
@@ -247,8 +254,8 @@ ToleranceTable toleranceTable(const SupplyChecks& checks) {
     return table;
 }
 
-void paintTolerances(ReportPages& pages, const SupplyDesign& design,
-                     const SupplyAnalysis& analysis, const SupplyLimits& limits) {
+void paintTolerances(ReportPages& pages, const SupplyDesign& design, const SupplyAnalysis& analysis,
+                     const SupplyLimits& limits) {
     const SupplyChecks& checks = design.checks;
     pages.heading(DesignReport::tr("Допуски деталей (Монте-Карло)"), pages.lines(4));
     const ToleranceTable table = toleranceTable(checks);
@@ -256,11 +263,11 @@ void paintTolerances(ReportPages& pages, const SupplyDesign& design,
     options.samples = sampleCount(checks.samples);
     options.seed = seedValue(checks.seed).value_or(0);
     options.analysis = supplyAnalysisOptions(design);
-    const std::vector<MonteCarloProblem> problems =
-        checkMonteCarlo(design.circuit, table, options);
+    const std::vector<MonteCarloProblem> problems = checkMonteCarlo(design.circuit, table, options);
     if (!problems.empty() || !seedValue(checks.seed)) {
-        pages.text(DesignReport::tr("Не рассчитаны: допуски, число испытаний или начальное число "
-                                    "введены неверно, либо схема не рассчитывается."));
+        pages.text(
+            DesignReport::tr("Не рассчитаны: допуски, число испытаний или начальное число "
+                             "введены неверно, либо схема не рассчитывается."));
         return;
     }
     const MonteCarloResult result = runMonteCarlo(design.circuit, table, limits, options);
@@ -292,11 +299,11 @@ void paintTolerances(ReportPages& pages, const SupplyDesign& design,
                          supplyNumber(ripple.mean * 1e3, 2), supplyNumber(ripple.highest * 1e3, 2)},
                         QBrush()});
     }
-    pages.table({DesignReport::tr("Узел"), DesignReport::tr("Uo среднее, В"),
-                 DesignReport::tr("Uo наим., В"), DesignReport::tr("Uo наиб., В"),
-                 DesignReport::tr("Пульсации RMS средн., мВ"),
-                 DesignReport::tr("Пульсации RMS наиб., мВ")},
-                rows, {false, true, true, true, true, true});
+    pages.table(
+        {DesignReport::tr("Узел"), DesignReport::tr("Uo среднее, В"),
+         DesignReport::tr("Uo наим., В"), DesignReport::tr("Uo наиб., В"),
+         DesignReport::tr("Пульсации RMS средн., мВ"), DesignReport::tr("Пульсации RMS наиб., мВ")},
+        rows, {false, true, true, true, true, true});
 
     PlotFigure dcFigure{DesignReport::tr("Распределение постоянного напряжения узлов"),
                         DesignReport::tr("Отклонение Uo от номинала, %"),
@@ -320,16 +327,15 @@ void paintTolerances(ReportPages& pages, const SupplyDesign& design,
         rippleFigure.series.push_back(deviationSeries(node.rippleHistogram, nominal->rippleRms,
                                                       result.computed, name, seriesColor(i)));
     }
-    pages.heading(dcFigure.title, plotHeight(pages));
+    pages.space();
     paintPlotFigure(pages.painter(), pages.band(plotHeight(pages)), dcFigure);
-    pages.heading(rippleFigure.title, plotHeight(pages));
+    pages.space();
     paintPlotFigure(pages.painter(), pages.band(plotHeight(pages)), rippleFigure);
 }
 
 // --- Switch-on ------------------------------------------------------------------------------
 
-void paintSwitchOn(ReportPages& pages, const SupplyDesign& design,
-                   const SupplyAnalysis& analysis) {
+void paintSwitchOn(ReportPages& pages, const SupplyDesign& design, const SupplyAnalysis& analysis) {
     const SupplyChecks& checks = design.checks;
     pages.heading(DesignReport::tr("Включение (оценка)"), pages.lines(4));
     SwitchOnTimes times;
@@ -352,9 +358,10 @@ void paintSwitchOn(ReportPages& pages, const SupplyDesign& design,
     pages.table({DesignReport::tr("Конденсатор"), DesignReport::tr("Наибольшее напряжение, В")},
                 rows, {false, true});
     pages.space();
-    pages.text(DesignReport::tr("Повторное включение горячим через %1 с: на первом конденсаторе "
-                                "остаётся %2 В; бросок тока через анод ограничен сверху:")
-                   .arg(supplyNumber(times.offTime, 1), supplyNumber(estimate.remainingVoltage, 1)));
+    pages.text(
+        DesignReport::tr("Повторное включение горячим через %1 с: на первом конденсаторе "
+                         "остаётся %2 В; бросок тока через анод ограничен сверху:")
+            .arg(supplyNumber(times.offTime, 1), supplyNumber(estimate.remainingVoltage, 1)));
     std::vector<TableRow> surges;
     for (const auto& [anode, bound] : estimate.restartSurgeBound) {
         surges.push_back({{RatingTexts::ratedName(StressKind::RestartAnodeSurge, anode),

@@ -55,18 +55,20 @@ void paintNodes(ReportPages& pages, const SupplyDesign& design, const SupplyAnal
         rows.push_back(
             {{label(design, node.node), supplyNumber(node.dcVoltage, 2),
               supplyNumber(node.ripplePeakToPeak * 1e3, 2), supplyNumber(node.rippleRms * 1e3, 2),
-              supplyNumber(load.quiescentCurrent * 1e3, 1),
-              DesignReport::tr("%1 при %2 Гц")
-                  .arg(supplyNumber(node.impedancePeak, 1),
-                       supplyNumber(node.impedancePeakFrequency, 1)),
+              supplyNumber(load.quiescentCurrent * 1e3, 1), supplyNumber(node.impedancePeak, 1),
+              supplyNumber(node.impedancePeakFrequency, 1),
               node.loadHarmonic > 0.0 ? supplyNumber(node.loadSwing, 3) : QStringLiteral("—")},
              swingHigh ? QBrush(kFailedBackground) : QBrush()});
     }
-    pages.table({DesignReport::tr("Узел"), DesignReport::tr("Uo, В"),
-                 DesignReport::tr("Пульсации p-p, мВ"), DesignReport::tr("Пульсации RMS, мВ"),
-                 DesignReport::tr("Ток нагрузки, мА"), DesignReport::tr("Пик |Z|, Ом"),
-                 DesignReport::tr("Размах I1·|Z|, В")},
-                rows, {false, true, true, true, true, true, true});
+    pages.text(
+        DesignReport::tr("Пульсации: от пика до пика и действующее значение; пик "
+                         "выходного сопротивления |Z| в диапазоне 1 Гц – 10 кГц и его "
+                         "частота; размах — I1·|Z| на частоте нагрузки."));
+    pages.table(
+        {DesignReport::tr("Узел"), DesignReport::tr("Uo, В"), DesignReport::tr("p-p, мВ"),
+         DesignReport::tr("RMS, мВ"), DesignReport::tr("Ток, мА"), DesignReport::tr("|Z| пик, Ом"),
+         DesignReport::tr("при, Гц"), DesignReport::tr("Размах, В")},
+        rows, {false, true, true, true, true, true, true, true});
 }
 
 void paintFilterFigures(ReportPages& pages, const SupplyDesign& design,
@@ -87,8 +89,7 @@ void paintFilterFigures(ReportPages& pages, const SupplyDesign& design,
     }
 }
 
-void paintStresses(ReportPages& pages, const ReportSupply& supply,
-                   const SupplyAnalysis& analysis) {
+void paintStresses(ReportPages& pages, const ReportSupply& supply, const SupplyAnalysis& analysis) {
     const std::vector<RatingLine> lines = checkElementRatings(
         supply.design.circuit, supply.ratings, analysis.stresses, StressSource::Formula);
     std::vector<TableRow> rows;
@@ -103,18 +104,18 @@ void paintStresses(ReportPages& pages, const ReportSupply& supply,
         } else if (line.verdict == Verdict::Close) {
             background = kCloseBackground;
         }
-        rows.push_back({{RatingTexts::ratedName(line.rating.kind, line.where),
-                         RatingTexts::stressKindName(line.rating.kind), value(line.value),
-                         value(line.limit),
-                         line.margin ? supplyNumber(*line.margin, 1) : QStringLiteral("—"),
-                         RatingTexts::verdictName(line.verdict)},
-                        background});
+        rows.push_back(
+            {{RatingTexts::ratedName(line.rating.kind, line.where),
+              RatingTexts::stressKindName(line.rating.kind), value(line.value), value(line.limit),
+              line.margin ? supplyNumber(*line.margin, 1) : QStringLiteral("—"),
+              RatingTexts::verdictName(line.verdict)},
+             background});
     }
     pages.heading(DesignReport::tr("Нагрузки элементов блока питания (оценка)"), pages.lines(5));
-    pages.table({DesignReport::tr("Элемент"), DesignReport::tr("Величина"),
-                 DesignReport::tr("Нагрузка"), DesignReport::tr("Допустимо"),
-                 DesignReport::tr("Запас, %"), DesignReport::tr("Оценка")},
-                rows, {false, false, true, true, true, false});
+    pages.table(
+        {DesignReport::tr("Элемент"), DesignReport::tr("Величина"), DesignReport::tr("Нагрузка"),
+         DesignReport::tr("Допустимо"), DesignReport::tr("Запас, %"), DesignReport::tr("Оценка")},
+        rows, {false, false, true, true, true, false});
 }
 
 QString arrangementText(RectifierArrangement arrangement) {
@@ -162,8 +163,9 @@ void paintSupplyAssumptions(ReportPages& pages, const ReportSupply& supply,
                          "непрерывном токе дросселя; пульсации 2f и её гармоник ослабляются звено "
                          "за звеном по комплексным сопротивлениям. Моделирование подтверждает "
                          "оценку."));
-    pages.text(DesignReport::tr("Токи нагрузок: постоянные, гармоника I1 на частоте нагрузки; "
-                                "напряжения конденсаторов — пиковые без нагрузки."));
+    pages.text(
+        DesignReport::tr("Токи нагрузок: постоянные, гармоника I1 на частоте нагрузки; "
+                         "напряжения конденсаторов — пиковые без нагрузки."));
 }
 
 }  // namespace
@@ -181,14 +183,16 @@ void paintSupplySection(ReportPages& pages, const ReportInput& input) {
         return;
     }
     const ReportSupply& supply = *input.supply;
-    const SupplyAnalysis analysis = analyseSupply(supply.design.circuit, supplyAnalysisOptions(supply.design));
+    const SupplyAnalysis analysis =
+        analyseSupply(supply.design.circuit, supplyAnalysisOptions(supply.design));
     pages.newPage();
     pages.heading(supply.design.followsMainWindow
                       ? DesignReport::tr("Блок питания (по главному окну)")
                       : DesignReport::tr("Блок питания"),
                   pages.lines(3));
-    pages.text(DesignReport::tr("Все величины этой страницы — оценка расчётом по цепочке; "
-                                "моделирование её подтверждает."));
+    pages.text(
+        DesignReport::tr("Все величины этой страницы — оценка расчётом по цепочке; "
+                         "моделирование её подтверждает."));
     if (!analysis.problems.empty()) {
         for (const SupplyProblem& problem : analysis.problems) {
             pages.text(supplyProblemText(problem));

@@ -67,9 +67,10 @@ double SupplySchematicDrawing::naturalWidth(const SupplyDesign& design) {
     return width + kNodeTextWidth;
 }
 
-std::vector<SchematicHit> SupplySchematicDrawing::paint(QPainter& painter, const SupplyDesign& design,
-                                                       const SupplyAnalysis& analysis,
-                                                       const QColor& ink) {
+std::vector<SchematicHit> SupplySchematicDrawing::paint(QPainter& painter,
+                                                        const SupplyDesign& design,
+                                                        const SupplyAnalysis& analysis,
+                                                        const QColor& ink) {
     const QPen line(ink, 1.5);
     painter.setPen(line);
     std::vector<SchematicHit> hits;

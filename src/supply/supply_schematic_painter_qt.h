@@ -26,7 +26,7 @@ struct SchematicHit {
 // estimate. It draws in its own coordinates, naturalWidth by kHeight; the caller scales it.
 class SupplySchematicDrawing {
     // The words were first the schematic widget's, and keep its context.
-    Q_DECLARE_TR_FUNCTIONS(SupplySchematic)
+    Q_DECLARE_TR_FUNCTIONS(kivet::SupplySchematic)
 public:
     static constexpr double kHeight = 230.0;
     static double naturalWidth(const SupplyDesign& design);

@@ -51,8 +51,8 @@ void SupplySchematic::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double s = scale();
     painter.scale(s, s);
-    hits_ = SupplySchematicDrawing::paint(painter, design_, analysis_,
-                                          palette().color(QPalette::Text));
+    hits_ =
+        SupplySchematicDrawing::paint(painter, design_, analysis_, palette().color(QPalette::Text));
 }
 
 void SupplySchematic::mousePressEvent(QMouseEvent* event) {

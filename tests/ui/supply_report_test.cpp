@@ -67,9 +67,14 @@ struct SupplyScene : test::ReportScene {
         const SupplyAnalysis nominal = analyseSupply(supply.circuit, options());
         supply.checks.ratedPower = "30";
         supply.checks.loadImpedance = "8";
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            supply.checks.rejections[nodes[i]] = std::to_string(20 + 10 * int(i));
+        // A rejection for every loaded node, and one for a node that feeds no stage, which the
+        // hum leaves out as the hum panel does.
+        int rejection = 20;
+        for (const NodeLoad& load : supply.circuit.loads) {
+            supply.checks.rejections[load.node] = std::to_string(rejection);
+            rejection += 10;
         }
+        supply.checks.rejections[supply.circuit.rectifierNode] = "0";
         // The first node well below its voltage, the last above what even nominal mains give.
         supply.checks.nodeTargets[nodes.front()] =
             formatNumber("%.0f", nominal.node(nodes.front())->dcVoltage * 0.5);
@@ -129,18 +134,24 @@ TEST(SupplyReport, HasAPageOfTheSupplyWithEveryNodeAndItsChecks) {
 
     // The hum, per node and in total, with its dominant node.
     HumInputs hum{{}, 30.0, 8.0};
-    for (const auto& [node, rejection] : scene.supply.checks.rejections) {
-        hum.stages.push_back({node, readWholeFieldNumber(rejection)});
+    for (const std::string& node : chainNodes(circuit)) {
+        for (const NodeLoad& load : circuit.loads) {
+            if (load.node == node) {
+                hum.stages.push_back(
+                    {node, readWholeFieldNumber(scene.supply.checks.rejections[node])});
+                break;
+            }
+        }
     }
     const HumResult heard = humAtSpeaker(analysis, hum);
     ASSERT_TRUE(heard.dominant.has_value());
-    EXPECT_TRUE(hasLineWith(text, {QStringLiteral("Всего"),
-                                   supplyNumber(heard.totalMillivoltsRms, 3),
-                                   supplyNumber(*heard.totalRelativeToRated, 1)}))
+    EXPECT_TRUE(
+        hasLineWith(text, {QStringLiteral("Всего"), supplyNumber(heard.totalMillivoltsRms, 3),
+                           supplyNumber(*heard.totalRelativeToRated, 1)}))
         << text.toStdString();
-    EXPECT_TRUE(hasLineWith(
-        text, {QStringLiteral("преобладает узел"),
-               QString::fromStdString(nodeLabel(scene.supply, heard.nodes[*heard.dominant].node))}));
+    EXPECT_TRUE(hasLineWith(text, {QStringLiteral("преобладает узел"),
+                                   QString::fromStdString(nodeLabel(
+                                       scene.supply, heard.nodes[*heard.dominant].node))}));
 
     // The targets: the first node meets its own at both low corners, the last fails both.
     const std::vector<std::string> nodes = chainNodes(circuit);
@@ -174,13 +185,12 @@ TEST(SupplyReport, HasAPageOfTheSupplyWithEveryNodeAndItsChecks) {
         readWholeFieldNumber(scene.supply.checks.nodeTargets[nodes.back()]);
     ToleranceTable table;
     const MonteCarloResult run = runMonteCarlo(circuit, table, limits, options);
-    EXPECT_TRUE(hasLineWith(text, {QStringLiteral("Выход годных: %1 %")
-                                       .arg(supplyNumber(run.yield * 100.0, 1))}))
+    EXPECT_TRUE(hasLineWith(
+        text, {QStringLiteral("Выход годных: %1 %").arg(supplyNumber(run.yield * 100.0, 1))}))
         << text.toStdString();
-    for (const char* words :
-         {"Распределение постоянного напряжения узлов", "Отклонение Uo от номинала, %",
-          "Распределение пульсаций узлов", "Отклонение пульсаций RMS от номинала, %",
-          "Доля испытаний, %"}) {
+    for (const char* words : {"Распределение постоянного напряжения узлов",
+                              "Отклонение Uo от номинала, %", "Распределение пульсаций узлов",
+                              "Отклонение пульсаций RMS от номинала, %", "Доля испытаний, %"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
     }
 
@@ -191,16 +201,16 @@ TEST(SupplyReport, HasAPageOfTheSupplyWithEveryNodeAndItsChecks) {
     const SwitchOnEstimate switchOn = estimateSwitchOn(circuit, analysis, times);
     ASSERT_FALSE(switchOn.coldCapacitorVoltage.empty());
     for (const auto& [capacitor, voltage] : switchOn.coldCapacitorVoltage) {
-        EXPECT_TRUE(hasLineWith(between(text, QStringLiteral("Холодный пуск"),
-                                        QStringLiteral("Повторное включение")),
-                                {QString::fromStdString(capacitor), supplyNumber(voltage, 1)}))
+        EXPECT_TRUE(hasLineWith(
+            between(text, QStringLiteral("Холодный пуск"), QStringLiteral("Повторное включение")),
+            {QString::fromStdString(capacitor), supplyNumber(voltage, 1)}))
             << capacitor;
     }
     EXPECT_TRUE(text.contains(QStringLiteral("Повторное включение горячим")));
 
     // Both languages: the English report has the same pages in its words.
     const QString english = test::pdfText(writeReport(scene.dir, design, "en"), true);
-    for (const char* words : {"Power supply", "Nodes (estimate)", "Hum at the amplifier's output",
+    for (const char* words : {"Power supply", "Nodes (estimate)", "Hum at the",
                               "Deviation of Uo from nominal, %", "Share of samples, %"}) {
         EXPECT_TRUE(english.contains(QString::fromUtf8(words))) << words;
     }

@@ -40,6 +40,20 @@ QString verdictWords(LimitVerdict verdict) {
     return words.isEmpty() ? QStringLiteral("—") : words;
 }
 
+// A target is met or not; the stresses' words ("exceeded") would say the opposite of a node
+// below its target.
+QString targetWords(LimitVerdict verdict) {
+    switch (verdict) {
+        case LimitVerdict::NotChecked:
+            break;
+        case LimitVerdict::Within:
+            return DesignReport::tr("выполнено");
+        case LimitVerdict::Exceeded:
+            return DesignReport::tr("не выполнено");
+    }
+    return QStringLiteral("—");
+}
+
 int plotHeight(const ReportPages& pages) {
     return pages.width() * 9 / 20;
 }
@@ -165,7 +179,7 @@ void paintCorners(ReportPages& pages, const ReportSupply& supply, const SupplyLi
         targets.push_back(
             {{label(design, target.node), cornerText(target.corner),
               target.voltage ? supplyNumber(*target.voltage, 1) : QStringLiteral("—"),
-              supplyNumber(target.target, 1), verdictWords(target.verdict)},
+              supplyNumber(target.target, 1), targetWords(target.verdict)},
              target.verdict == LimitVerdict::Exceeded ? QBrush(kFailedBackground) : QBrush()});
     }
     pages.space();

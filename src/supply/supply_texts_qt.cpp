@@ -12,8 +12,9 @@ namespace kivet {
 
 namespace {
 
+// lupdate files these tr() calls under the namespace they stand in: the context must be its name.
 QString tr(const char* text) {
-    return QCoreApplication::translate("SupplyTexts", text);
+    return QCoreApplication::translate("kivet", text);
 }
 
 }  // namespace

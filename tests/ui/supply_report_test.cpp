@@ -158,8 +158,10 @@ TEST(SupplyReport, HasAPageOfTheSupplyWithEveryNodeAndItsChecks) {
     const QString first = QString::fromStdString(nodeLabel(scene.supply, nodes.front()));
     const QString last = QString::fromStdString(nodeLabel(scene.supply, nodes.back()));
     for (const MainsCorner corner : {MainsCorner::Minus10, MainsCorner::Minus15}) {
-        EXPECT_TRUE(hasLineWith(text, {first, cornerText(corner), QStringLiteral("в норме")}));
-        EXPECT_TRUE(hasLineWith(text, {last, cornerText(corner), QStringLiteral("превышено")}));
+        EXPECT_TRUE(hasLineWith(text, {first, cornerText(corner), QStringLiteral("выполнено")}));
+        EXPECT_FALSE(
+            hasLineWith(text, {first, cornerText(corner), QStringLiteral("не выполнено")}));
+        EXPECT_TRUE(hasLineWith(text, {last, cornerText(corner), QStringLiteral("не выполнено")}));
     }
     // Each node at each corner, as the corners' analysis gives it.
     const CornerResult corners = analyseCorners(circuit, {});

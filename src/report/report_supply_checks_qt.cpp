@@ -3,6 +3,7 @@
 // tolerance run and the switch-on, each computed from the design at painting time.
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 

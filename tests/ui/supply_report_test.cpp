@@ -11,6 +11,7 @@
 #include "app/main_window_qt.h"
 #include "kivet/version.h"
 #include "project/project_io_qt.h"
+#include "ratings/ratings_design.h"
 #include "report_test_support.h"
 #include "state/field_text.h"
 #include "supply/mains_corners.h"
@@ -212,7 +213,8 @@ TEST(SupplyReport, HasAPageOfTheSupplyWithEveryNodeAndItsChecks) {
 
     // Both languages: the English report has the same pages in its words.
     const QString english = test::pdfText(writeReport(scene.dir, design, "en"), true);
-    for (const char* words : {"Power supply", "Nodes (estimate)", "Hum at the",
+    // The corners' and the targets' words are the supply's own, found in their context.
+    for (const char* words : {"Power supply", "Nodes (estimate)", "Hum at the", "Nominal", "passed",
                               "Deviation of Uo from nominal, %", "Share of samples, %"}) {
         EXPECT_TRUE(english.contains(QString::fromUtf8(words))) << words;
     }
@@ -245,6 +247,9 @@ TEST(SupplyReport, AFollowingSupplyHasPagesOnlyOnceItHasChecks) {
     drawn.circuit = circuit;
     following.checks.nodeTargets[output] = "100";
     scene.window.sections().supply = following;
+    // The main window's ratings rate the seed's parts on the supply's page too: its capacitor
+    // charges to the crest, U sqrt 2 = 565.7 V, over a 450 V rating.
+    scene.window.sections().ratings.ratings[RatingId::CapacitorVoltage] = 450.0;
     const QString checked = scene.dir.filePath(QStringLiteral("checked.kivet"));
     ASSERT_TRUE(saveKivetFile(checked, scene.state, scene.window.sections().all()).ok);
     const QString text = test::pdfText(writeReport(scene.dir, checked, "ru"), true);
@@ -256,6 +261,12 @@ TEST(SupplyReport, AFollowingSupplyHasPagesOnlyOnceItHasChecks) {
     EXPECT_TRUE(hasLineWith(page, {QString::fromStdString(nodeLabel(drawn, output)),
                                    supplyNumber(analysis.node(output)->dcVoltage, 2)}))
         << page.toStdString();
+    const QString stresses = between(text, QStringLiteral("Нагрузки элементов блока питания"),
+                                     QStringLiteral("Выпрямитель и допущения блока питания"));
+    EXPECT_TRUE(
+        hasLineWith(stresses, {QStringLiteral("Наибольшее напряжение, В"), QStringLiteral("565.7"),
+                               QStringLiteral("450.0"), QStringLiteral("превышено")}))
+        << stresses.toStdString();
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ bool SupplyTolerancePanel::run() {
     progress_->setValue(0);
     yield_->setText(tr("Идёт расчёт…"));
     worker_ = std::jthread([this, generation, circuit = circuit_, table = table(), limits = limits_,
-                            opts](std::stop_token stop) {
+                            opts](const std::stop_token& stop) {
         auto result = std::make_shared<MonteCarloResult>(runMonteCarlo(
             circuit, table, limits, opts,
             [this, generation](std::size_t done, std::size_t total) {
@@ -277,7 +277,8 @@ void SupplyTolerancePanel::progressed(std::size_t done, std::size_t total) {
     progress_->setValue(static_cast<int>(done));
 }
 
-void SupplyTolerancePanel::ended(std::shared_ptr<MonteCarloResult> result, unsigned generation) {
+void SupplyTolerancePanel::ended(const std::shared_ptr<MonteCarloResult>& result,
+                                 unsigned generation) {
     if (generation != generation_) {
         return;
     }

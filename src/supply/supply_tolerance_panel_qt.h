@@ -69,7 +69,7 @@ private:
     void showResult();
     void showHistograms();
     void progressed(std::size_t done, std::size_t total);
-    void ended(std::shared_ptr<MonteCarloResult> result, unsigned generation);
+    void ended(const std::shared_ptr<MonteCarloResult>& result, unsigned generation);
 
     std::array<QLineEdit*, 5> defaultEdits_{};
     QLineEdit* samples_;

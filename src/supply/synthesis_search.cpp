@@ -478,7 +478,8 @@ std::vector<Shortfall> shortfalls(const Search& search, const Nearest& nearest) 
         return shortfall;
     };
     for (std::size_t s = 0; s < search.slots.size(); ++s) {
-        if (!(nearest.headroom[s] >= search.slots[s].required)) {
+        // A check no candidate reached (pruned before it) has nothing to say.
+        if (nearest.headroom[s] > -kInf && !(nearest.headroom[s] >= search.slots[s].required)) {
             found.push_back(make(s, nearest.value[s], nearest.bound[s], nearest.parts[s], false));
         }
     }

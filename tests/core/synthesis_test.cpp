@@ -1,0 +1,499 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "supply/synthesis_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "synthesis_test_targets.h"
+
+namespace kivet {
+
+void PrintTo(const SynthesisProblem& problem, std::ostream* out) {
+    *out << "{" << static_cast<int>(problem.kind) << ", " << static_cast<int>(problem.field)
+         << ", \"" << problem.target << "\"}";
+}
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+SeriesPart resistor(double ohms) {
+    return {false, ohms, 0.0, std::nullopt, {}};
+}
+
+SeriesPart choke(double henry, double ohms, std::optional<double> rated = std::nullopt,
+                 std::string name = {}) {
+    return {true, henry, ohms, rated, std::move(name)};
+}
+
+// The design the acceptance cases start from: 2 x 350 V, 33 uF, 1 k, 47 uF, 4.7 k, 22 uF.
+CandidateParts knownThreeNodes() {
+    CandidateParts parts;
+    parts.transformer = "T350";
+    parts.halfWindingVoltage = 350.0;
+    parts.windingResistance = 60.0;
+    parts.capacitance = {33e-6, 47e-6, 22e-6};
+    parts.series = {{}, resistor(1000.0), resistor(4700.0)};
+    return parts;
+}
+
+// Targets met by the known design's own analysis, with room: its voltages within 3 %, its
+// ripples with 30 % to spare.
+SynthesisTargets targetsFromKnown(SynthesisTargets targets, const CandidateParts& known) {
+    const SynthesisCandidate analysed = confirmByAnalysis(targets, known);
+    for (std::size_t i = 0; i < targets.nodes.size(); ++i) {
+        const double dc = analysed.numbers[0].dc[i];
+        targets.nodes[i].voltage = dc;
+        targets.nodes[i].tolerance = 0.03 * dc;
+        targets.nodes[i].ripple = 1.3 * analysed.numbers[0].peakToPeak[i];
+    }
+    return targets;
+}
+
+struct ProblemCase {
+    const char* name;
+    std::function<void(SynthesisTargets&)> change;
+    SynthesisProblem expected;
+};
+
+class SynthesisValidation : public testing::TestWithParam<ProblemCase> {};
+
+TEST_P(SynthesisValidation, NamesTheFieldAndSearchesNothing) {
+    SynthesisTargets targets = targetsFromKnown(threeNodeTargets(), knownThreeNodes());
+    ASSERT_TRUE(validateTargets(targets).empty());
+    GetParam().change(targets);
+    const std::vector<SynthesisProblem> problems = validateTargets(targets);
+    EXPECT_NE(std::find(problems.begin(), problems.end(), GetParam().expected), problems.end())
+        << testing::PrintToString(problems);
+    const SynthesisResult result = runSynthesis(targets, {});
+    EXPECT_EQ(result.problems, problems);
+    EXPECT_EQ(result.screened, 0U);
+    EXPECT_TRUE(result.candidates.empty());
+}
+
+const ProblemCase kProblemCases[] = {
+    {"NoNodes",
+     [](SynthesisTargets& t) { t.nodes.clear(); },
+     {SynthesisProblemKind::EmptyRange, SynthesisField::Nodes, ""}},
+    {"ToleranceNotANumber",
+     [](SynthesisTargets& t) { t.nodes[1].tolerance = kNaN; },
+     {SynthesisProblemKind::NotFinite, SynthesisField::Tolerance, "B2"}},
+    {"NegativeCurrent",
+     [](SynthesisTargets& t) { t.nodes[2].current = -0.01; },
+     {SynthesisProblemKind::NotFinite, SynthesisField::Current, "B3"}},
+    {"RippleZero",
+     [](SynthesisTargets& t) { t.nodes[0].ripple = 0.0; },
+     {SynthesisProblemKind::NotFinite, SynthesisField::Ripple, "B1"}},
+    {"AboveTheNodeBefore",
+     [](SynthesisTargets& t) { t.nodes[2].voltage = *t.nodes[1].voltage + 50.0; },
+     {SynthesisProblemKind::AbovePrevious, SynthesisField::Voltage, "B3"}},
+    {"DuplicateNode",
+     [](SynthesisTargets& t) { t.nodes[2].node = "B1"; },
+     {SynthesisProblemKind::DuplicateName, SynthesisField::NodeName, "B1"}},
+    {"NodeNameNotAName",
+     [](SynthesisTargets& t) { t.nodes[1].node = "B 2"; },
+     {SynthesisProblemKind::NotFinite, SynthesisField::NodeName, "B 2"}},
+    {"EmptyHarmonicRange",
+     [](SynthesisTargets& t) {
+         t.nodes[0].clearOf = {{20.0, 10.0}};
+     },
+     {SynthesisProblemKind::EmptyRange, SynthesisField::ClearOf, "B1"}},
+    {"NoRectifier",
+     [](SynthesisTargets& t) { t.rectifiers.clear(); },
+     {SynthesisProblemKind::NoneAllowed, SynthesisField::Rectifiers, ""}},
+    {"CapacitorRangeReversed",
+     [](SynthesisTargets& t) { std::swap(t.capacitors.lowest, t.capacitors.highest); },
+     {SynthesisProblemKind::EmptyRange, SynthesisField::CapacitorRange, ""}},
+    {"CapacitorRangeBetweenValues",
+     [](SynthesisTargets& t) {
+         t.capacitors.series = ESeries::E6;
+         t.capacitors.lowest = 11e-6;
+         t.capacitors.highest = 14e-6;
+     },
+     {SynthesisProblemKind::EmptyRange, SynthesisField::CapacitorRange, ""}},
+    {"NoCapacitorVoltage",
+     [](SynthesisTargets& t) { t.capacitors.voltages.clear(); },
+     {SynthesisProblemKind::EmptyRange, SynthesisField::CapacitorVoltages, ""}},
+    {"ResistorRangeNotANumber",
+     [](SynthesisTargets& t) { t.resistors.highest = kNaN; },
+     {SynthesisProblemKind::NotFinite, SynthesisField::ResistorRange, ""}},
+    {"NoResistorPower",
+     [](SynthesisTargets& t) { t.resistors.powers.clear(); },
+     {SynthesisProblemKind::EmptyRange, SynthesisField::ResistorPowers, ""}},
+    {"ChokeInputWithoutChokes",
+     [](SynthesisTargets& t) { t.input = InputChoice::Choke; },
+     {SynthesisProblemKind::NoneAllowed, SynthesisField::ChokeParts, ""}},
+    {"NoTransformer",
+     [](SynthesisTargets& t) { t.transformers.parts.clear(); },
+     {SynthesisProblemKind::NoneAllowed, SynthesisField::Transformers, ""}},
+    {"FreeWindingStepZero",
+     [](SynthesisTargets& t) {
+         t.transformers.free = FreeWinding{300.0, 400.0, 0.0, 50.0};
+     },
+     {SynthesisProblemKind::NotFinite, SynthesisField::FreeWindingRange, ""}},
+    {"NoMeasure",
+     [](SynthesisTargets& t) { t.minimise.clear(); },
+     {SynthesisProblemKind::EmptyRange, SynthesisField::Measures, ""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, SynthesisValidation, testing::ValuesIn(kProblemCases),
+                         [](const testing::TestParamInfo<ProblemCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(SynthesisSeries, PreferredValuesWithinTheRange) {
+    const std::vector<double> e12 = seriesValues(ESeries::E12, 10e-6, 100e-6);
+    ASSERT_EQ(e12.size(), 13U);
+    EXPECT_EQ(e12.front(), 10e-6);
+    EXPECT_EQ(e12[4], 22e-6);
+    EXPECT_EQ(e12.back(), 100e-6);
+    EXPECT_EQ(seriesValues(ESeries::E6, 1000.0, 4700.0),
+              (std::vector<double>{1000.0, 1500.0, 2200.0, 3300.0, 4700.0}));
+    EXPECT_EQ(seriesValues(ESeries::E24, 9.5, 10.5), (std::vector<double>{10.0}));
+    EXPECT_TRUE(seriesValues(ESeries::E12, 5.0, 4.0).empty());
+}
+
+// The screen and the analysis on the same candidates: the screen may stop short only where the
+// verdict is already settled, and refined it gives the analysis' numbers.
+struct AgreementCase {
+    const char* name;
+    std::function<void(SynthesisTargets&, CandidateParts&)> make;
+};
+
+class SynthesisScreenAgreement : public testing::TestWithParam<AgreementCase> {};
+
+TEST_P(SynthesisScreenAgreement, MatchesTheAnalysis) {
+    SynthesisTargets targets = threeNodeTargets();
+    targets.band = SynthesisBand::EveryCorner;
+    CandidateParts parts = knownThreeNodes();
+    GetParam().make(targets, parts);
+    const SynthesisCandidate analysed = confirmByAnalysis(targets, parts);
+    ASSERT_EQ(analysed.numbers.size(), kMainsCornerCount);
+    ChainScreen screen(targets, 32);
+    double total = 0.0;
+    for (const NodeTarget& node : targets.nodes) {
+        total += node.current;
+    }
+    const std::vector<MainsCorner> corners = bandCorners(targets.band);
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+        SCOPED_TRACE(static_cast<int>(corners[c]));
+        const RootSolution root = solveRoot(
+            targets.rectifiers[0], parts.halfWindingVoltage * cornerFactor(corners[c]),
+            parts.windingResistance, 50.0, parts.chokeInput, parts.capacitance[0], total, 32);
+        ChainNumbers numbers;
+        screen.evaluate(root, parts.chokeInput ? &parts.inputChoke : nullptr, parts.series,
+                        parts.capacitance, numbers);
+        for (std::size_t i = 0; i < targets.nodes.size(); ++i) {
+            screen.refine(numbers, i);
+        }
+        const ChainNumbers& expected = analysed.numbers[c];
+        ASSERT_TRUE(numbers.solved);
+        ASSERT_TRUE(expected.solved);
+        const auto near = [](double a, double b, double relative) {
+            return std::abs(a - b) <= relative * std::max(std::abs(b), 1e-12);
+        };
+        for (std::size_t i = 0; i < targets.nodes.size(); ++i) {
+            SCOPED_TRACE(targets.nodes[i].node);
+            EXPECT_TRUE(near(numbers.dc[i], expected.dc[i], 1e-12))
+                << numbers.dc[i] << " " << expected.dc[i];
+            EXPECT_TRUE(near(numbers.peakToPeak[i], expected.peakToPeak[i], 1e-9))
+                << numbers.peakToPeak[i] << " " << expected.peakToPeak[i];
+            EXPECT_TRUE(near(numbers.rippleRms[i], expected.rippleRms[i], 1e-9))
+                << numbers.rippleRms[i] << " " << expected.rippleRms[i];
+            EXPECT_TRUE(near(numbers.highest[i], expected.highest[i], 1e-12));
+            EXPECT_TRUE(near(numbers.dissipation[i], expected.dissipation[i], 1e-9))
+                << numbers.dissipation[i] << " " << expected.dissipation[i];
+        }
+        EXPECT_TRUE(near(numbers.peakAnodeCurrent, expected.peakAnodeCurrent, 1e-9));
+        EXPECT_TRUE(near(numbers.rmsAnodeCurrent, expected.rmsAnodeCurrent, 1e-12));
+        EXPECT_TRUE(near(numbers.reverseVoltage, expected.reverseVoltage, 1e-12));
+        ASSERT_EQ(numbers.criticalInductance.has_value(), expected.criticalInductance.has_value());
+        if (numbers.criticalInductance) {
+            EXPECT_TRUE(near(*numbers.criticalInductance, *expected.criticalInductance, 1e-9));
+        }
+    }
+}
+
+const AgreementCase kAgreementCases[] = {
+    {"CapacitorInputResistors", [](SynthesisTargets&, CandidateParts&) {}},
+    {"SeriesChokeToTheScreens",
+     [](SynthesisTargets& t, CandidateParts& p) {
+         t.nodes[1].series = SeriesChoice::Choke;
+         p.series[1] = choke(10.0, 155.0, 0.125);
+     }},
+    {"ChokeInput",
+     [](SynthesisTargets& t, CandidateParts& p) {
+         t.input = InputChoice::Choke;
+         t.chokes.parts = {{"159Q", "test", 7.0, 100.0, 0.15}};
+         p.chokeInput = true;
+         p.inputChoke = choke(7.0, 100.0, 0.15, "159Q");
+         p.halfWindingVoltage = 420.0;
+     }},
+    {"SiliconDiodesFourNodes",
+     [](SynthesisTargets& t, CandidateParts& p) {
+         t.rectifiers[0].model.kind = RectifierModelKind::Silicon;
+         t.rectifiers[0].anodeResistance = 20.0;
+         NodeTarget extra;
+         extra.node = "B4";
+         extra.current = 0.002;
+         t.nodes.push_back(extra);
+         p.capacitance.push_back(10e-6);
+         p.series.push_back(resistor(10e3));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Chains, SynthesisScreenAgreement, testing::ValuesIn(kAgreementCases),
+                         [](const testing::TestParamInfo<AgreementCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+bool sameParts(const CandidateParts& a, const CandidateParts& b) {
+    const auto sameSeries = [](const SeriesPart& x, const SeriesPart& y) {
+        return x.choke == y.choke && x.value == y.value && x.resistance == y.resistance &&
+               x.name == y.name;
+    };
+    if (a.series.size() != b.series.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.series.size(); ++i) {
+        if (!sameSeries(a.series[i], b.series[i])) {
+            return false;
+        }
+    }
+    return a.rectifier == b.rectifier && a.transformer == b.transformer &&
+           a.halfWindingVoltage == b.halfWindingVoltage && a.chokeInput == b.chokeInput &&
+           sameSeries(a.inputChoke, b.inputChoke) && a.capacitance == b.capacitance &&
+           a.capacitorVoltage == b.capacitorVoltage && a.resistorPower == b.resistorPower;
+}
+
+// Targets from a known design, searched without the engine: what the analysis confirms meets
+// every target, and the best is no worse than the known design by the measure.
+TEST(SynthesisSearch, FindsWhatTheKnownDesignMeetsAtNoGreaterMeasure) {
+    const CandidateParts known = knownThreeNodes();
+    for (const SynthesisBand band : {SynthesisBand::Nominal, SynthesisBand::EveryCorner}) {
+        SynthesisTargets targets = threeNodeTargets();
+        targets.band = band;
+        targets = targetsFromKnown(targets, known);
+        const SynthesisCandidate reference = confirmByAnalysis(targets, known);
+        ASSERT_TRUE(reference.meets);
+        const SynthesisResult result = runSynthesis(targets, {});
+        ASSERT_FALSE(result.candidates.empty());
+        EXPECT_EQ(result.candidates.size(), 5U);
+        EXPECT_GT(result.screened, 1000U);
+        EXPECT_EQ(result.disagreements, 0U);
+        for (const SynthesisCandidate& c : result.candidates) {
+            EXPECT_TRUE(c.meets);
+            EXPECT_FALSE(c.simulated.has_value());
+            for (const CandidateCheck& check : c.checks) {
+                EXPECT_TRUE(check.met) << static_cast<int>(check.kind) << " " << check.where;
+            }
+        }
+        EXPECT_LE(result.candidates.front().measures[0], reference.measures[0]);
+        for (std::size_t i = 1; i < result.candidates.size(); ++i) {
+            EXPECT_LE(result.candidates[i - 1].measures[0], result.candidates[i].measures[0]);
+        }
+    }
+}
+
+TEST(SynthesisSearch, OneAndFourWorkersRankAlike) {
+    SynthesisTargets targets = targetsFromKnown(threeNodeTargets(), knownThreeNodes());
+    targets.nodes[1].series = SeriesChoice::Either;
+    targets.chokes.parts = {{"159P", "test", 10.0, 155.0, 0.125},
+                            {"193D", "test", 8.0, 75.0, 0.15}};
+    for (const std::uint64_t seed : {1ULL, 7ULL}) {
+        SynthesisOptions one;
+        one.workers = 1;
+        one.seed = seed;
+        SynthesisOptions four = one;
+        four.workers = 4;
+        const SynthesisResult a = runSynthesis(targets, one);
+        const SynthesisResult b = runSynthesis(targets, four);
+        ASSERT_EQ(a.candidates.size(), b.candidates.size());
+        ASSERT_FALSE(a.candidates.empty());
+        EXPECT_EQ(a.screened, b.screened);
+        EXPECT_EQ(a.survivors, b.survivors);
+        for (std::size_t i = 0; i < a.candidates.size(); ++i) {
+            EXPECT_TRUE(sameParts(a.candidates[i].parts, b.candidates[i].parts)) << i;
+            EXPECT_EQ(a.candidates[i].measures, b.candidates[i].measures);
+        }
+    }
+}
+
+TEST(SynthesisSearch, SeveralMeasuresGiveTheTradeOffFront) {
+    SynthesisTargets targets = targetsFromKnown(threeNodeTargets(), knownThreeNodes());
+    // A choke of the resistor's drop filters more: smaller capacitors for a choke's size.
+    targets.nodes[1].series = SeriesChoice::Either;
+    targets.chokes.parts = {{"C900", "test", 5.0, 900.0, 0.05}};
+    targets.minimise = {SynthesisMeasure::CapacitorEnergy, SynthesisMeasure::ChokeEnergy};
+    SynthesisOptions options;
+    options.best = 20;
+    const SynthesisResult result = runSynthesis(targets, options);
+    ASSERT_GE(result.candidates.size(), 2U);
+    for (const SynthesisCandidate& a : result.candidates) {
+        for (const SynthesisCandidate& b : result.candidates) {
+            const bool dominated = b.measures[0] <= a.measures[0] &&
+                                   b.measures[1] <= a.measures[1] && b.measures != a.measures;
+            EXPECT_FALSE(dominated);
+        }
+    }
+}
+
+TEST(SynthesisSearch, ReportsProgressAndStops) {
+    const SynthesisTargets targets = targetsFromKnown(threeNodeTargets(), knownThreeNodes());
+    std::stop_source stop;
+    std::size_t calls = 0;
+    std::size_t lastDone = 0;
+    std::size_t total = 0;
+    bool sawBest = false;
+    SynthesisOptions options;
+    options.workers = 2;
+    const SynthesisResult finished =
+        runSynthesis(targets, options, {}, [&](const SynthesisProgress& p) {
+            ++calls;
+            EXPECT_GT(p.done, lastDone);
+            lastDone = p.done;
+            total = p.total;
+            sawBest = sawBest || !p.best.empty();
+        });
+    EXPECT_FALSE(finished.cancelled);
+    EXPECT_EQ(lastDone, total);
+    EXPECT_EQ(calls, total);
+    EXPECT_TRUE(sawBest);
+
+    const SynthesisResult stopped = runSynthesis(
+        targets, options, {}, [&](const SynthesisProgress&) { stop.request_stop(); },
+        stop.get_token());
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_LT(stopped.screened, finished.screened);
+    EXPECT_TRUE(stopped.shortfalls.empty());
+}
+
+// Targets no candidate meets: the report names the target or rating, its bound, the nearest
+// any candidate came and the input that would have to move.
+struct InfeasibleCase {
+    const char* name;
+    std::function<void(SynthesisTargets&)> change;
+    CheckKind kind;
+    std::string where;
+    SynthesisInput input;
+};
+
+class SynthesisInfeasible : public testing::TestWithParam<InfeasibleCase> {};
+
+TEST_P(SynthesisInfeasible, NamesTheTargetTheBoundAndTheInput) {
+    SynthesisTargets targets = targetsFromKnown(threeNodeTargets(), knownThreeNodes());
+    GetParam().change(targets);
+    ASSERT_TRUE(validateTargets(targets).empty());
+    const SynthesisResult result = runSynthesis(targets, {});
+    EXPECT_TRUE(result.candidates.empty());
+    ASSERT_FALSE(result.shortfalls.empty());
+    const auto found =
+        std::find_if(result.shortfalls.begin(), result.shortfalls.end(), [&](const Shortfall& s) {
+            return s.kind == GetParam().kind && s.where == GetParam().where;
+        });
+    ASSERT_NE(found, result.shortfalls.end());
+    EXPECT_EQ(found->input, GetParam().input);
+    EXPECT_TRUE(std::isfinite(found->bound));
+    EXPECT_TRUE(std::isfinite(found->best));
+    EXPECT_NE(found->best, found->bound);
+}
+
+const InfeasibleCase kInfeasibleCases[] = {
+    {"VoltageAboveTheLargestWinding",
+     [](SynthesisTargets& t) {
+         t.nodes[0].voltage = 480.0;
+         t.nodes[0].tolerance = 5.0;
+     },
+     CheckKind::NodeVoltageLow, "B1", SynthesisInput::Transformers},
+    {"VoltageBelowTheSmallestWinding",
+     [](SynthesisTargets& t) {
+         t.transformers.parts = {winding("T450", 450.0, 60.0), winding("T475", 475.0, 60.0)};
+     },
+     CheckKind::NodeVoltageHigh, "B1", SynthesisInput::Transformers},
+    {"DropLargerThanTheLargestResistor",
+     [](SynthesisTargets& t) {
+         t.nodes[2].voltage = *t.nodes[1].voltage - 150.0;
+         t.nodes[2].tolerance = 2.0;
+     },
+     CheckKind::NodeVoltageHigh, "B3", SynthesisInput::Resistors},
+    {"RippleBeyondTheLargestCapacitors", [](SynthesisTargets& t) { t.nodes[2].ripple = 1e-7; },
+     CheckKind::NodeRipple, "B3", SynthesisInput::Capacitors},
+    {"HumBeyondTheLargestCapacitors",
+     [](SynthesisTargets& t) {
+         t.nodes[0].hum = 1e-6;
+         t.nodes[0].rejection = 20.0;
+     },
+     CheckKind::NodeHum, "B1", SynthesisInput::Capacitors},
+    {"CapacitorVoltageSeriesTooLow", [](SynthesisTargets& t) { t.capacitors.voltages = {350.0}; },
+     CheckKind::CapacitorVoltage, "CB1", SynthesisInput::CapacitorVoltages},
+    {"ResistorPowersTooSmall", [](SynthesisTargets& t) { t.resistors.powers = {0.25}; },
+     CheckKind::ResistorDissipation, "RB2", SynthesisInput::ResistorPowers},
+    {"RectifierPeakCurrent", [](SynthesisTargets& t) { t.rectifiers[0].peakCurrent = 0.3; },
+     CheckKind::AnodePeakCurrent, "5U4GB", SynthesisInput::Rectifiers},
+    {"RectifierLargestFirstCapacitor",
+     [](SynthesisTargets& t) { t.rectifiers[0].largestInputCapacitor = 8e-6; },
+     CheckKind::InputCapacitance, "5U4GB", SynthesisInput::Rectifiers},
+    {"TransformerCurrentRating",
+     [](SynthesisTargets& t) {
+         for (TransformerPart& part : t.transformers.parts) {
+             part.ratedCurrent = 0.1;
+         }
+     },
+     CheckKind::TransformerCurrent, "T350", SynthesisInput::Transformers},
+    {"ChokeInputBelowCritical",
+     [](SynthesisTargets& t) {
+         t.input = InputChoice::Choke;
+         t.chokes.parts = {{"small", "test", 0.5, 20.0, 0.3}};
+         t.transformers.parts.push_back(winding("T450", 450.0, 60.0));
+         t.transformers.parts.push_back(winding("T475", 475.0, 60.0));
+     },
+     CheckKind::CriticalInductance, "L0", SynthesisInput::Chokes},
+    {"ChokeCurrentRating",
+     [](SynthesisTargets& t) {
+         t.nodes[1].series = SeriesChoice::Choke;
+         t.nodes[1].tolerance = 40.0;
+         t.chokes.parts = {{"159M", "test", 15.0, 256.0, 0.01}};
+     },
+     CheckKind::ChokeCurrent, "LB2", SynthesisInput::Chokes},
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, SynthesisInfeasible, testing::ValuesIn(kInfeasibleCases),
+                         [](const testing::TestParamInfo<InfeasibleCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// The issue's own example: a first node above what the largest winding gives says how large a
+// winding it would need.
+TEST(SynthesisInfeasible, TellsTheWindingTheFirstNodeNeeds) {
+    SynthesisTargets targets = targetsFromKnown(threeNodeTargets(), knownThreeNodes());
+    targets.nodes[0].voltage = 430.0;
+    targets.nodes[0].tolerance = 5.0;
+    const SynthesisResult result = runSynthesis(targets, {});
+    ASSERT_FALSE(result.shortfalls.empty());
+    const Shortfall& s = result.shortfalls.front();
+    EXPECT_EQ(s.kind, CheckKind::NodeVoltageLow);
+    EXPECT_EQ(s.where, "B1");
+    EXPECT_EQ(s.bound, 425.0);
+    ASSERT_TRUE(s.allowed.has_value());
+    EXPECT_EQ(*s.allowed, 375.0);
+    ASSERT_TRUE(s.needed.has_value());
+    EXPECT_GT(*s.needed, 375.0);
+    // The winding it names does give the bound with the nearest candidate's parts.
+    CandidateParts parts = knownThreeNodes();
+    parts.halfWindingVoltage = *s.needed;
+    parts.capacitance[0] = 100e-6;
+    const SynthesisCandidate check = confirmByAnalysis(targets, parts);
+    EXPECT_NEAR(check.numbers[0].dc[0], 425.0, 0.5);
+}
+
+}  // namespace
+}  // namespace kivet

@@ -312,6 +312,37 @@ void judge(const SynthesisTargets& targets, const std::vector<CheckSlot>& slots,
     }
 }
 
+std::string checkWhere(const SynthesisTargets& targets, const CheckSlot& slot,
+                       const CandidateParts& parts) {
+    const auto node = [&]() { return targets.nodes[slot.index].node; };
+    switch (slot.kind) {
+        case CheckKind::NodeVoltageLow:
+        case CheckKind::NodeVoltageHigh:
+        case CheckKind::NodeRipple:
+        case CheckKind::NodeHum:
+        case CheckKind::ResonanceClear:
+            return node();
+        case CheckKind::CapacitorVoltage:
+            return "C" + node();
+        case CheckKind::ResistorDissipation:
+            return "R" + node();
+        case CheckKind::ChokeCurrent:
+            return slot.index == kInputChoke ? std::string("L0") : "L" + node();
+        case CheckKind::CriticalInductance:
+            return "L0";
+        case CheckKind::AnodeReverseVoltage:
+        case CheckKind::AnodePeakCurrent:
+        case CheckKind::RectifierDcCurrent:
+        case CheckKind::InputCapacitance:
+        case CheckKind::SupplyResistance:
+            return targets.rectifiers[parts.rectifier].name;
+        case CheckKind::TransformerCurrent:
+        case CheckKind::TransformerVoltAmperes:
+            return parts.transformer;
+    }
+    return {};
+}
+
 bool meetsAll(const std::vector<CheckSlot>& slots, const Verdicts& verdicts) {
     for (std::size_t s = 0; s < slots.size(); ++s) {
         if (!(verdicts.headroom[s] >= slots[s].required)) {

@@ -109,6 +109,10 @@ struct Verdicts {
 void judge(const SynthesisTargets& targets, const std::vector<CheckSlot>& slots,
            const CandidateParts& parts, const std::vector<ChainNumbers>& numbers,
            Verdicts& verdicts);
+// The node, element or part a slot concerns in a candidate, as candidateCircuit names them
+// ("B2", "CB2", "RB3", "L0"), the rectifier's name or the transformer's ("" for a free one).
+std::string checkWhere(const SynthesisTargets& targets, const CheckSlot& slot,
+                       const CandidateParts& parts);
 bool meetsAll(const std::vector<CheckSlot>& slots, const Verdicts& verdicts);
 
 // The circuit a candidate stands for: node names from the targets, the rectifier's node "K"

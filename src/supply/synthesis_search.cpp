@@ -118,51 +118,76 @@ void reduce(std::vector<Kept>& kept, std::size_t keep, bool front) {
     }
 }
 
+// Where a candidate stands in the search, for ties: (0, root) for a root's own checks, (1 +
+// unit, leaf) for a unit's candidates. Every worker keeps its own Nearest, and each tie goes to
+// the earlier place, so the merge gives the same whichever worker saw what.
+using Place = std::pair<std::uint64_t, std::uint64_t>;
+
 // The nearest each check came over every candidate that reached it, and the parts that did.
 struct Nearest {
     std::vector<double> headroom;
     std::vector<double> value;
     std::vector<double> bound;
+    std::vector<Place> place;
     std::vector<CandidateParts> parts;
     // The candidate closest to meeting everything: the largest of its worst shortfall.
     double closest = -kInf;
+    Place closestPlace{};
     Verdicts closestVerdicts;
     CandidateParts closestParts;
 
     explicit Nearest(std::size_t slots)
-        : headroom(slots, -kInf), value(slots, 0.0), bound(slots, 0.0), parts(slots) {}
+        : headroom(slots, -kInf),
+          value(slots, 0.0),
+          bound(slots, 0.0),
+          place(slots),
+          parts(slots) {}
 
-    void note(std::size_t slot, double h, double v, double b, const CandidateParts& p) {
-        if (h > headroom[slot]) {
+    void note(std::size_t slot, double h, double v, double b, const CandidateParts& p,
+              const Place& at) {
+        if (h > headroom[slot] || (h == headroom[slot] && h > -kInf && at < place[slot])) {
             headroom[slot] = h;
             value[slot] = v;
             bound[slot] = b;
+            place[slot] = at;
             parts[slot] = p;
+        }
+    }
+    void noteClosest(double worst, const Verdicts& v, const CandidateParts& p, const Place& at) {
+        if (worst > closest || (worst == closest && worst > -kInf && at < closestPlace)) {
+            closest = worst;
+            closestPlace = at;
+            closestVerdicts = v;
+            closestParts = p;
         }
     }
     void merge(const Nearest& other) {
         for (std::size_t s = 0; s < headroom.size(); ++s) {
-            // Ties keep the earlier root's (the merge runs in root order).
-            if (other.headroom[s] > headroom[s]) {
-                headroom[s] = other.headroom[s];
-                value[s] = other.value[s];
-                bound[s] = other.bound[s];
-                parts[s] = other.parts[s];
-            }
+            note(s, other.headroom[s], other.value[s], other.bound[s], other.parts[s],
+                 other.place[s]);
         }
-        if (other.closest > closest) {
-            closest = other.closest;
-            closestVerdicts = other.closestVerdicts;
-            closestParts = other.closestParts;
-        }
+        noteClosest(other.closest, other.closestVerdicts, other.closestParts, other.closestPlace);
     }
 };
 
-struct RootOutcome {
+// What the rectifier gives a root at every corner, solved once for all its units.
+struct RootState {
+    std::vector<RootSolution> solutions;
+    double firstNode = 0.0;  // V DC at the first node, nominal
+    bool fits = false;
+};
+
+// A share of the work: one root with one choice of the second node's series element (every
+// choice after it enumerated), or a one-node root whole.
+struct Unit {
+    std::size_t root = 0;
+    std::size_t option = 0;
+};
+
+struct UnitOutcome {
     std::vector<Kept> kept;
     std::uint64_t screened = 0;
     std::uint64_t survivors = 0;
-    std::optional<Nearest> nearest;
 };
 
 struct Search {
@@ -193,23 +218,69 @@ std::vector<std::size_t> voltageSlots(const std::vector<CheckSlot>& slots, std::
 
 // A node's DC against its window: false when outside it, each side noted.
 bool voltageFits(const Search& search, const std::vector<std::size_t>& slots, double dc,
-                 const CandidateParts& parts, Nearest& nearest) {
+                 const CandidateParts& parts, const Place& place, Nearest& nearest) {
     bool fits = true;
     for (const std::size_t s : slots) {
         const CheckSlot& slot = search.slots[s];
         const NodeTarget& t = search.targets.nodes[slot.index];
         const double bound = slot.lowest ? *t.voltage - t.tolerance : *t.voltage + t.tolerance;
         const double h = slot.lowest ? dc / bound - 1.0 : (dc > 0.0 ? bound / dc - 1.0 : kInf);
-        nearest.note(s, h, dc, bound, parts);
+        nearest.note(s, h, dc, bound, parts, place);
         fits = fits && h >= 0.0;
     }
     return fits;
 }
 
-class RootWorker {
+CandidateParts rootParts(const Search& search, const Root& root) {
+    const WindingOption& winding = search.windings[root.winding];
+    const std::size_t n = search.targets.nodes.size();
+    CandidateParts parts;
+    parts.rectifier = root.rectifier;
+    parts.transformer = winding.name;
+    parts.halfWindingVoltage = winding.voltage;
+    parts.windingResistance = winding.resistance;
+    parts.transformerCurrent = winding.ratedCurrent;
+    parts.transformerVoltAmperes = winding.voltAmperes;
+    parts.chokeInput = root.chokeInput;
+    if (root.chokeInput) {
+        parts.inputChoke = search.chokes[root.inputChoke];
+    }
+    parts.capacitance.assign(n, search.capacitors[root.firstCapacitor]);
+    parts.series.assign(n, {});
+    return parts;
+}
+
+RootState solveRootState(const Search& search, std::size_t index, Nearest& nearest) {
+    const Root& root = search.roots[index];
+    const SynthesisTargets& targets = search.targets;
+    const WindingOption& winding = search.windings[root.winding];
+    const CandidateParts parts = rootParts(search, root);
+    RootState state;
+    for (const MainsCorner corner : search.corners) {
+        state.solutions.push_back(
+            solveRoot(targets.rectifiers[root.rectifier], winding.voltage * cornerFactor(corner),
+                      winding.resistance, targets.mains.frequency, root.chokeInput,
+                      parts.capacitance[0], search.throughCurrent[0], search.options.harmonics));
+    }
+    if (!state.solutions[0].solved) {
+        return state;
+    }
+    state.firstNode = root.chokeInput ? state.solutions[0].inputVoltage -
+                                            parts.inputChoke.resistance * search.throughCurrent[0]
+                                      : state.solutions[0].inputVoltage;
+    state.fits = voltageFits(search, voltageSlots(search.slots, 0), state.firstNode, parts,
+                             {0, index}, nearest);
+    return state;
+}
+
+class UnitWorker {
 public:
-    RootWorker(const Search& search)
+    UnitWorker(const Search& search, const std::vector<RootState>& roots,
+               const std::vector<Unit>& units, Nearest& nearest)
         : search_(search),
+          roots_(roots),
+          units_(units),
+          nearest_(nearest),
           screen_(search.targets, search.options.harmonics),
           numbers_(search.corners.size()),
           nodeSlots_(search.targets.nodes.size()),
@@ -224,46 +295,23 @@ public:
         }
     }
 
-    RootOutcome run(std::size_t index) {
-        const Root& root = search_.roots[index];
-        const SynthesisTargets& targets = search_.targets;
-        RootOutcome outcome;
-        outcome.nearest.emplace(search_.slots.size());
-        nearest_ = &*outcome.nearest;
+    UnitOutcome run(std::size_t index) {
+        const Unit& unit = units_[index];
+        UnitOutcome outcome;
         outcome_ = &outcome;
-        rootIndex_ = index;
+        unitIndex_ = index;
         leaf_ = 0;
-        const WindingOption& winding = search_.windings[root.winding];
-        const std::size_t n = targets.nodes.size();
-        parts_ = {};
-        parts_.rectifier = root.rectifier;
-        parts_.transformer = winding.name;
-        parts_.halfWindingVoltage = winding.voltage;
-        parts_.windingResistance = winding.resistance;
-        parts_.transformerCurrent = winding.ratedCurrent;
-        parts_.transformerVoltAmperes = winding.voltAmperes;
-        parts_.chokeInput = root.chokeInput;
-        if (root.chokeInput) {
-            parts_.inputChoke = search_.chokes[root.inputChoke];
-        }
-        parts_.capacitance.assign(n, search_.capacitors[root.firstCapacitor]);
-        parts_.series.assign(n, {});
-        rootSolutions_.clear();
-        for (const MainsCorner corner : search_.corners) {
-            rootSolutions_.push_back(solveRoot(
-                targets.rectifiers[root.rectifier], winding.voltage * cornerFactor(corner),
-                winding.resistance, targets.mains.frequency, root.chokeInput, parts_.capacitance[0],
-                search_.throughCurrent[0], search_.options.harmonics));
-        }
-        if (!rootSolutions_[0].solved) {
-            return outcome;
-        }
-        const double dc0 = root.chokeInput
-                               ? rootSolutions_[0].inputVoltage -
-                                     parts_.inputChoke.resistance * search_.throughCurrent[0]
-                               : rootSolutions_[0].inputVoltage;
-        if (voltageFits(search_, nodeSlots_[0], dc0, parts_, *nearest_)) {
-            chooseSeries(1, dc0);
+        root_ = &roots_[unit.root];
+        parts_ = rootParts(search_, search_.roots[unit.root]);
+        if (search_.targets.nodes.size() == 1) {
+            chooseCapacitors(1);
+        } else {
+            const SeriesPart& option = search_.seriesOptions[1][unit.option];
+            const double dc = root_->firstNode - option.dcResistance() * search_.throughCurrent[1];
+            parts_.series[1] = option;
+            if (voltageFits(search_, nodeSlots_[1], dc, parts_, {1 + index, 0}, nearest_)) {
+                chooseSeries(2, dc);
+            }
         }
         reduce(outcome.kept, search_.options.keepPerRoot, search_.front);
         return outcome;
@@ -279,7 +327,8 @@ private:
         for (const SeriesPart& option : search_.seriesOptions[node]) {
             const double dc = before - option.dcResistance() * search_.throughCurrent[node];
             parts_.series[node] = option;
-            if (voltageFits(search_, nodeSlots_[node], dc, parts_, *nearest_)) {
+            if (voltageFits(search_, nodeSlots_[node], dc, parts_, {1 + unitIndex_, leaf_},
+                            nearest_)) {
                 chooseSeries(node + 1, dc);
             }
         }
@@ -300,9 +349,9 @@ private:
     void leaf() {
         const SynthesisTargets& targets = search_.targets;
         ++outcome_->screened;
-        const std::uint64_t place = leaf_++;
+        const Place place{1 + unitIndex_, leaf_++};
         for (std::size_t c = 0; c < numbers_.size(); ++c) {
-            screen_.evaluate(rootSolutions_[c], parts_.chokeInput ? &parts_.inputChoke : nullptr,
+            screen_.evaluate(root_->solutions[c], parts_.chokeInput ? &parts_.inputChoke : nullptr,
                              parts_.series, parts_.capacitance, numbers_[c]);
             // A ripple that fails by its lower bound is synthesised exactly only where it
             // comes nearer than any before, for the report of what cannot be met.
@@ -310,8 +359,8 @@ private:
                 const std::size_t s = rippleSlots_[i];
                 if (s != static_cast<std::size_t>(-1) &&
                     screen_.precision(i) == ChainScreen::Precision::Lower &&
-                    *targets.nodes[i].ripple / numbers_[c].peakToPeak[i] - 1.0 >
-                        nearest_->headroom[s]) {
+                    *targets.nodes[i].ripple / numbers_[c].peakToPeak[i] - 1.0 >=
+                        nearest_.headroom[s]) {
                     screen_.refine(numbers_[c], i);
                 }
             }
@@ -320,15 +369,11 @@ private:
         judge(targets, search_.slots, parts_, numbers_, verdicts_);
         double worst = kInf;
         for (std::size_t s = 0; s < search_.slots.size(); ++s) {
-            nearest_->note(s, verdicts_.headroom[s], verdicts_.value[s], verdicts_.bound[s],
-                           parts_);
+            nearest_.note(s, verdicts_.headroom[s], verdicts_.value[s], verdicts_.bound[s], parts_,
+                          place);
             worst = std::min(worst, verdicts_.headroom[s] - search_.slots[s].required);
         }
-        if (worst > nearest_->closest) {
-            nearest_->closest = worst;
-            nearest_->closestVerdicts = verdicts_;
-            nearest_->closestParts = parts_;
-        }
+        nearest_.noteClosest(worst, verdicts_, parts_, place);
         if (!(worst >= 0.0)) {
             return;
         }
@@ -338,7 +383,7 @@ private:
         for (const SynthesisMeasure m : targets.minimise) {
             kept.measures.push_back(measureOf(m, parts_, numbers_[0]));
         }
-        kept.key = mix(search_.options.seed ^ mix(rootIndex_ ^ mix(place)));
+        kept.key = mix(search_.options.seed ^ mix(place.first ^ mix(place.second)));
         outcome_->kept.push_back(std::move(kept));
         if (outcome_->kept.size() >= 8 * search_.options.keepPerRoot + 64) {
             reduce(outcome_->kept, search_.options.keepPerRoot, search_.front);
@@ -346,112 +391,37 @@ private:
     }
 
     const Search& search_;
+    const std::vector<RootState>& roots_;
+    const std::vector<Unit>& units_;
+    Nearest& nearest_;
     ChainScreen screen_;
     std::vector<ChainNumbers> numbers_;
     std::vector<std::vector<std::size_t>> nodeSlots_;
     std::vector<std::size_t> rippleSlots_;
-    std::vector<RootSolution> rootSolutions_;
+    const RootState* root_ = nullptr;
     CandidateParts parts_;
     Verdicts verdicts_;
-    Nearest* nearest_ = nullptr;
-    RootOutcome* outcome_ = nullptr;
-    std::size_t rootIndex_ = 0;
+    UnitOutcome* outcome_ = nullptr;
+    std::uint64_t unitIndex_ = 0;
     std::uint64_t leaf_ = 0;
 };
 
-std::string whereOf(const SynthesisTargets& targets, const CheckSlot& slot,
-                    const CandidateParts& parts) {
-    const auto node = [&]() { return targets.nodes[slot.index].node; };
-    switch (slot.kind) {
-        case CheckKind::NodeVoltageLow:
-        case CheckKind::NodeVoltageHigh:
-        case CheckKind::NodeRipple:
-        case CheckKind::NodeHum:
-        case CheckKind::ResonanceClear:
-            return node();
-        case CheckKind::CapacitorVoltage:
-            return "C" + node();
-        case CheckKind::ResistorDissipation:
-            return "R" + node();
-        case CheckKind::ChokeCurrent:
-            return slot.index == kInputChoke ? std::string("L0") : "L" + node();
-        case CheckKind::CriticalInductance:
-            return "L0";
-        case CheckKind::AnodeReverseVoltage:
-        case CheckKind::AnodePeakCurrent:
-        case CheckKind::RectifierDcCurrent:
-        case CheckKind::InputCapacitance:
-        case CheckKind::SupplyResistance:
-            return targets.rectifiers[parts.rectifier].name;
-        case CheckKind::TransformerCurrent:
-        case CheckKind::TransformerVoltAmperes:
-            return parts.transformer;
-    }
-    return {};
-}
-
-SynthesisInput inputOf(const SynthesisTargets& targets, const CheckSlot& slot) {
-    switch (slot.kind) {
-        case CheckKind::NodeVoltageLow:
-        case CheckKind::NodeVoltageHigh:
-            if (slot.index == 0) {
-                return SynthesisInput::Transformers;
+// Runs `work(worker, item)` for every item on `workers` threads, items taken in turn.
+template <class Work>
+void parallelFor(std::size_t count, unsigned workers, const std::stop_token& stop, Work&& work) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::jthread> threads;
+    for (unsigned w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            while (!stop.stop_requested()) {
+                const std::size_t item = next.fetch_add(1);
+                if (item >= count) {
+                    break;
+                }
+                work(w, item);
             }
-            return allowsResistor(targets.nodes[slot.index].series) ? SynthesisInput::Resistors
-                                                                    : SynthesisInput::Chokes;
-        case CheckKind::NodeRipple:
-        case CheckKind::NodeHum:
-            return SynthesisInput::Capacitors;
-        case CheckKind::ResonanceClear:
-        case CheckKind::ChokeCurrent:
-        case CheckKind::CriticalInductance:
-            return SynthesisInput::Chokes;
-        case CheckKind::CapacitorVoltage:
-            return SynthesisInput::CapacitorVoltages;
-        case CheckKind::ResistorDissipation:
-            return SynthesisInput::ResistorPowers;
-        case CheckKind::AnodeReverseVoltage:
-        case CheckKind::AnodePeakCurrent:
-        case CheckKind::RectifierDcCurrent:
-        case CheckKind::InputCapacitance:
-        case CheckKind::SupplyResistance:
-            return SynthesisInput::Rectifiers;
-        case CheckKind::TransformerCurrent:
-        case CheckKind::TransformerVoltAmperes:
-            return SynthesisInput::Transformers;
+        });
     }
-    return SynthesisInput::Transformers;
-}
-
-// The half-winding voltage at which the first node's DC reaches `bound` with the nearest
-// candidate's rectifier, winding resistance and input: by bisection on the root's solution,
-// which rises with the winding's voltage.
-std::optional<double> neededWinding(const SynthesisTargets& targets, const CandidateParts& parts,
-                                    double bound, double total, std::size_t harmonics) {
-    const auto dcAt = [&](double voltage) {
-        const RootSolution root = solveRoot(
-            targets.rectifiers[parts.rectifier], voltage, parts.windingResistance,
-            targets.mains.frequency, parts.chokeInput, parts.capacitance[0], total, harmonics);
-        if (!root.solved) {
-            return -kInf;
-        }
-        return parts.chokeInput ? root.inputVoltage - parts.inputChoke.resistance * total
-                                : root.inputVoltage;
-    };
-    double low = 1.0;
-    double high = std::max(parts.halfWindingVoltage, 1.0);
-    for (int i = 0; i < 40 && dcAt(high) < bound; ++i) {
-        low = high;
-        high *= 1.5;
-    }
-    if (dcAt(high) < bound) {
-        return std::nullopt;
-    }
-    for (int i = 0; i < 60; ++i) {
-        const double mid = 0.5 * (low + high);
-        (dcAt(mid) < bound ? low : high) = mid;
-    }
-    return high;
 }
 
 std::vector<Shortfall> shortfalls(const Search& search, const Nearest& nearest) {
@@ -461,10 +431,10 @@ std::vector<Shortfall> shortfalls(const Search& search, const Nearest& nearest) 
                           bool jointly) {
         const CheckSlot& slot = search.slots[s];
         Shortfall shortfall{slot.kind,
-                            whereOf(targets, slot, parts),
+                            checkWhere(targets, slot, parts),
                             bound,
                             value,
-                            inputOf(targets, slot),
+                            inputFor(targets, slot),
                             std::nullopt,
                             std::nullopt,
                             jointly};
@@ -495,143 +465,6 @@ std::vector<Shortfall> shortfalls(const Search& search, const Nearest& nearest) 
 }
 
 }  // namespace
-
-std::vector<MainsCorner> bandCorners(SynthesisBand band) {
-    if (band == SynthesisBand::Nominal) {
-        return {MainsCorner::Nominal};
-    }
-    return {kMainsCorners.begin(), kMainsCorners.end()};
-}
-
-ChainNumbers numbersFromAnalysis(const SynthesisTargets& targets, const CandidateParts& parts,
-                                 const SupplyAnalysis& analysis) {
-    ChainNumbers numbers;
-    const std::size_t n = targets.nodes.size();
-    const std::size_t offset = parts.chokeInput ? 1 : 0;
-    numbers.solved =
-        analysis.problems.empty() && analysis.status != EstimateStatus::CapacitorInputUnsolved &&
-        analysis.status != EstimateStatus::NoFilterInput && analysis.nodes.size() == n + offset;
-    numbers.dc.assign(n, 0.0);
-    numbers.peakToPeak.assign(n, 0.0);
-    numbers.rippleRms.assign(n, 0.0);
-    numbers.highest.assign(n, 0.0);
-    numbers.dissipation.assign(n, 0.0);
-    if (!numbers.solved) {
-        return numbers;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        const NodeAnalysis& node = analysis.nodes[i + offset];
-        numbers.dc[i] = node.dcVoltage;
-        numbers.peakToPeak[i] = node.ripplePeakToPeak;
-        numbers.rippleRms[i] = node.rippleRms;
-        const auto highest = analysis.stresses.nodeHighest.find(node.node);
-        numbers.highest[i] = highest == analysis.stresses.nodeHighest.end() ? 0.0 : highest->second;
-        if (i > 0 && !parts.series[i].choke) {
-            if (const ElementAnalysis* e = analysis.element("R" + targets.nodes[i].node)) {
-                numbers.dissipation[i] = e->dissipation;
-            }
-        }
-    }
-    if (parts.chokeInput) {
-        if (const ElementAnalysis* e = analysis.element("L0")) {
-            numbers.inputChokeCurrent = e->dcCurrent;
-        }
-    }
-    numbers.peakAnodeCurrent = analysis.rectifier.peakAnodeCurrent;
-    numbers.rmsAnodeCurrent = analysis.rectifier.rmsAnodeCurrent;
-    numbers.reverseVoltage = analysis.rectifier.reverseVoltage;
-    numbers.halfWindingVoltage = analysis.rectifier.crest / std::sqrt(2.0);
-    numbers.criticalInductance = analysis.criticalInductance;
-    return numbers;
-}
-
-ChainNumbers numbersFromRun(const SynthesisTargets& targets, const CandidateParts& parts,
-                            const CircuitMeasurements& quiescent, const CircuitStresses& stresses) {
-    ChainNumbers numbers;
-    const std::size_t n = targets.nodes.size();
-    numbers.solved = true;
-    numbers.dc.assign(n, 0.0);
-    numbers.peakToPeak.assign(n, 0.0);
-    numbers.rippleRms.assign(n, 0.0);
-    numbers.highest.assign(n, 0.0);
-    numbers.dissipation.assign(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::string& name = targets.nodes[i].node;
-        const NodeMeasurement* node = quiescent.node(name);
-        if (node == nullptr) {
-            numbers.solved = false;
-            return numbers;
-        }
-        numbers.dc[i] = node->mean;
-        numbers.peakToPeak[i] = node->peakToPeak;
-        numbers.rippleRms[i] = node->rippleRms;
-        const auto capacitor = stresses.elements.find("C" + name);
-        if (capacitor != stresses.elements.end() && capacitor->second.highestVoltage) {
-            numbers.highest[i] = *capacitor->second.highestVoltage;
-        }
-        if (i > 0 && !parts.series[i].choke) {
-            const auto resistor = stresses.elements.find("R" + name);
-            if (resistor != stresses.elements.end() && resistor->second.dissipation) {
-                numbers.dissipation[i] = *resistor->second.dissipation;
-            }
-        }
-    }
-    if (const ElementMeasurement* choke = quiescent.element("L0")) {
-        numbers.inputChokeCurrent = choke->currentMean;
-    }
-    for (const auto& [name, anode] : stresses.anodes) {
-        numbers.peakAnodeCurrent =
-            std::max(numbers.peakAnodeCurrent, anode.peakCurrent.value_or(0.0));
-        numbers.rmsAnodeCurrent = std::max(numbers.rmsAnodeCurrent, anode.rmsCurrent.value_or(0.0));
-        numbers.reverseVoltage =
-            std::max(numbers.reverseVoltage, anode.reverseVoltage.value_or(0.0));
-    }
-    numbers.halfWindingVoltage = parts.halfWindingVoltage;
-    return numbers;
-}
-
-std::vector<CandidateCheck> namedChecks(const SynthesisTargets& targets,
-                                        const std::vector<CheckSlot>& slots,
-                                        const CandidateParts& parts, const Verdicts& verdicts,
-                                        const std::vector<MainsCorner>& corners) {
-    std::vector<CandidateCheck> checks;
-    for (std::size_t s = 0; s < slots.size(); ++s) {
-        const double h = verdicts.headroom[s];
-        if (h == kInf) {
-            continue;  // nothing of this candidate's is under this check
-        }
-        checks.push_back({slots[s].kind, whereOf(targets, slots[s], parts),
-                          corners[std::min(verdicts.corner[s], corners.size() - 1)],
-                          verdicts.value[s], verdicts.bound[s], h, slots[s].required,
-                          h >= slots[s].required});
-    }
-    return checks;
-}
-
-SynthesisCandidate confirmByAnalysis(const SynthesisTargets& targets, CandidateParts parts,
-                                     std::size_t harmonics) {
-    SynthesisCandidate candidate;
-    const std::vector<MainsCorner> corners = bandCorners(targets.band);
-    const std::vector<CheckSlot> slots = checkSlots(targets);
-    AnalysisOptions options;
-    options.harmonics = harmonics;
-    const SupplyCircuit circuit = candidateCircuit(targets, parts);
-    for (const MainsCorner corner : corners) {
-        candidate.numbers.push_back(numbersFromAnalysis(
-            targets, parts, analyseSupply(cornerCircuit(circuit, corner), options)));
-    }
-    chooseRatings(targets, candidate.numbers, parts);
-    Verdicts verdicts;
-    judge(targets, slots, parts, candidate.numbers, verdicts);
-    candidate.meets = meetsAll(slots, verdicts);
-    candidate.checks = namedChecks(targets, slots, parts, verdicts, corners);
-    for (const SynthesisMeasure m : targets.minimise) {
-        candidate.measures.push_back(measureOf(m, parts, candidate.numbers[0]));
-    }
-    candidate.parts = std::move(parts);
-    candidate.circuit = circuit;
-    return candidate;
-}
 
 SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOptions& options,
                              const SimulationConfirm& simulate,
@@ -694,59 +527,67 @@ SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOpt
         }
     }
 
-    // Screening: each root's outcome in its own slot, merged in root order afterwards.
-    const std::size_t total = search.roots.size();
-    std::vector<RootOutcome> outcomes(total);
-    std::atomic<std::size_t> next{0};
+    // Screening: the roots first, then the units of those whose first node fits, each
+    // outcome in its own slot and merged in order afterwards.
+    const unsigned workers =
+        options.workers == 0 ? std::max(1U, std::thread::hardware_concurrency()) : options.workers;
+    std::vector<Nearest> nearests(workers, Nearest(search.slots.size()));
+    std::vector<RootState> rootStates(search.roots.size());
+    parallelFor(search.roots.size(), workers, stop, [&](unsigned w, std::size_t i) {
+        rootStates[i] = solveRootState(search, i, nearests[w]);
+    });
+    std::vector<Unit> units;
+    for (std::size_t r = 0; r < rootStates.size(); ++r) {
+        if (!rootStates[r].fits) {
+            continue;
+        }
+        const std::size_t options1 = n > 1 ? search.seriesOptions[1].size() : 1;
+        for (std::size_t o = 0; o < options1; ++o) {
+            units.push_back({r, o});
+        }
+    }
+    const std::size_t total = units.size();
+    std::vector<UnitOutcome> outcomes(total);
     std::mutex mutex;
     std::size_t done = 0;
     std::uint64_t screened = 0;
     std::vector<Kept> bestSoFar;
-    unsigned workers =
-        options.workers == 0 ? std::max(1U, std::thread::hardware_concurrency()) : options.workers;
-    workers = static_cast<unsigned>(std::clamp<std::size_t>(total, 1, workers));
     {
-        std::vector<std::jthread> threads;
-        for (unsigned w = 0; w < workers; ++w) {
-            threads.emplace_back([&] {
-                RootWorker worker(search);
-                while (!stop.stop_requested()) {
-                    const std::size_t index = next.fetch_add(1);
-                    if (index >= total) {
-                        break;
-                    }
-                    outcomes[index] = worker.run(index);
-                    const std::lock_guard lock(mutex);
-                    ++done;
-                    screened += outcomes[index].screened;
-                    if (progress) {
-                        bestSoFar.insert(bestSoFar.end(), outcomes[index].kept.begin(),
-                                         outcomes[index].kept.end());
-                        reduce(bestSoFar, options.best, false);
-                        SynthesisProgress report;
-                        report.done = done;
-                        report.total = total;
-                        report.screened = screened;
-                        for (const Kept& k : bestSoFar) {
-                            report.best.push_back(k.parts);
-                            report.bestMeasure.push_back(k.measures.front());
-                        }
-                        progress(report);
-                    }
+        std::vector<std::optional<UnitWorker>> unitWorkers(workers);
+        parallelFor(total, workers, stop, [&](unsigned w, std::size_t index) {
+            if (!unitWorkers[w]) {
+                unitWorkers[w].emplace(search, rootStates, units, nearests[w]);
+            }
+            outcomes[index] = unitWorkers[w]->run(index);
+            const std::lock_guard lock(mutex);
+            ++done;
+            screened += outcomes[index].screened;
+            if (progress) {
+                bestSoFar.insert(bestSoFar.end(), outcomes[index].kept.begin(),
+                                 outcomes[index].kept.end());
+                reduce(bestSoFar, options.best, false);
+                SynthesisProgress report;
+                report.done = done;
+                report.total = total;
+                report.screened = screened;
+                for (const Kept& k : bestSoFar) {
+                    report.best.push_back(k.parts);
+                    report.bestMeasure.push_back(k.measures.front());
                 }
-            });
-        }
+                progress(report);
+            }
+        });
     }
     result.cancelled = stop.stop_requested();
 
     Nearest nearest(search.slots.size());
+    for (const Nearest& each : nearests) {
+        nearest.merge(each);
+    }
     std::vector<Kept> kept;
-    for (RootOutcome& outcome : outcomes) {
+    for (UnitOutcome& outcome : outcomes) {
         result.screened += outcome.screened;
         result.survivors += outcome.survivors;
-        if (outcome.nearest) {
-            nearest.merge(*outcome.nearest);
-        }
         kept.insert(kept.end(), std::make_move_iterator(outcome.kept.begin()),
                     std::make_move_iterator(outcome.kept.end()));
     }
@@ -754,19 +595,9 @@ SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOpt
 
     // The analysis confirms the screen's best, each on a slot of its own.
     std::vector<SynthesisCandidate> confirmed(kept.size());
-    {
-        std::atomic<std::size_t> take{0};
-        std::vector<std::jthread> threads;
-        const unsigned count =
-            static_cast<unsigned>(std::clamp<std::size_t>(kept.size(), 1, workers));
-        for (unsigned w = 0; w < count; ++w) {
-            threads.emplace_back([&] {
-                for (std::size_t i = take.fetch_add(1); i < kept.size(); i = take.fetch_add(1)) {
-                    confirmed[i] = confirmByAnalysis(targets, kept[i].parts, options.harmonics);
-                }
-            });
-        }
-    }
+    parallelFor(kept.size(), workers, {}, [&](unsigned, std::size_t i) {
+        confirmed[i] = confirmByAnalysis(targets, kept[i].parts, options.harmonics);
+    });
     std::vector<std::pair<SynthesisCandidate, std::uint64_t>> passing;
     for (std::size_t i = 0; i < confirmed.size(); ++i) {
         if (confirmed[i].meets) {

@@ -141,6 +141,14 @@ std::vector<CandidateCheck> namedChecks(const SynthesisTargets& targets,
                                         const CandidateParts& parts, const Verdicts& verdicts,
                                         const std::vector<MainsCorner>& corners);
 
+// The input that would have to move for a check to be met.
+SynthesisInput inputFor(const SynthesisTargets& targets, const CheckSlot& slot);
+
+// The half-winding voltage at which the first node's DC reaches `bound` with a candidate's
+// rectifier, winding resistance, input and first capacitor; empty when none does.
+std::optional<double> neededWinding(const SynthesisTargets& targets, const CandidateParts& parts,
+                                    double bound, double total, std::size_t harmonics);
+
 // The corners of the band, nominal first.
 std::vector<MainsCorner> bandCorners(SynthesisBand band);
 

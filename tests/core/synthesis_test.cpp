@@ -457,6 +457,15 @@ const InfeasibleCase kInfeasibleCases[] = {
          t.transformers.parts.push_back(winding("T475", 475.0, 60.0));
      },
      CheckKind::CriticalInductance, "L0", SynthesisInput::Chokes},
+    {"ResonanceInTheStagesRange",
+     [](SynthesisTargets& t) {
+         // 10 H with 10 to 100 uF rings at 5 to 16 Hz, inside the stage's 2 to 20 Hz.
+         t.nodes[1].series = SeriesChoice::Choke;
+         t.nodes[1].tolerance = 40.0;
+         t.nodes[1].clearOf = FrequencyRange{2.0, 20.0};
+         t.chokes.parts = {{"159P", "test", 10.0, 155.0, 0.125}};
+     },
+     CheckKind::ResonanceClear, "B2", SynthesisInput::Chokes},
     {"ChokeCurrentRating",
      [](SynthesisTargets& t) {
          t.nodes[1].series = SeriesChoice::Choke;
@@ -470,6 +479,70 @@ INSTANTIATE_TEST_SUITE_P(Targets, SynthesisInfeasible, testing::ValuesIn(kInfeas
                          [](const testing::TestParamInfo<InfeasibleCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// The simulation has the last word on the order: a candidate it finds failing goes after those
+// it confirms, one it could not run after both, each group in the analysis' order.
+TEST(SynthesisSearch, RanksByWhatTheSimulationFound) {
+    const SynthesisTargets targets = targetsFromKnown(threeNodeTargets(), knownThreeNodes());
+    const SynthesisResult analysed = runSynthesis(targets, {});
+    ASSERT_EQ(analysed.candidates.size(), 5U);
+    const CandidateParts& first = analysed.candidates[0].parts;
+    const CandidateParts& second = analysed.candidates[1].parts;
+    std::size_t calls = 0;
+    // A stand-in for the engine: the analysis' own numbers, the first candidate's ripple at B3
+    // doubled past its target, the second not run.
+    const SimulationConfirm simulate = [&](const SynthesisTargets& t, const CandidateParts& parts,
+                                           const SupplyCircuit&,
+                                           const std::stop_token&) -> std::optional<ChainNumbers> {
+        ++calls;
+        if (sameParts(parts, second)) {
+            return std::nullopt;
+        }
+        ChainNumbers numbers = confirmByAnalysis(t, parts).numbers[0];
+        if (sameParts(parts, first)) {
+            numbers.peakToPeak[2] = 2.0 * *t.nodes[2].ripple;
+        }
+        return numbers;
+    };
+    const SynthesisResult result = runSynthesis(targets, {}, simulate);
+    EXPECT_EQ(calls, 5U);
+    ASSERT_EQ(result.candidates.size(), 5U);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(sameParts(result.candidates[i].parts, analysed.candidates[i + 2].parts)) << i;
+        EXPECT_TRUE(result.candidates[i].simulated->meets);
+    }
+    EXPECT_TRUE(sameParts(result.candidates[3].parts, first));
+    EXPECT_TRUE(result.candidates[3].simulated->ran);
+    EXPECT_FALSE(result.candidates[3].simulated->meets);
+    const std::vector<CandidateCheck>& checks = result.candidates[3].simulated->checks;
+    const auto ripple = std::find_if(checks.begin(), checks.end(), [](const CandidateCheck& c) {
+        return c.kind == CheckKind::NodeRipple && c.where == "B3";
+    });
+    ASSERT_NE(ripple, checks.end());
+    EXPECT_FALSE(ripple->met);
+    EXPECT_DOUBLE_EQ(ripple->headroom, -0.5);
+    EXPECT_TRUE(sameParts(result.candidates[4].parts, second));
+    EXPECT_FALSE(result.candidates[4].simulated->ran);
+}
+
+// Each measure of the known design, from its parts: 600 V capacitors (the crest of 2 x 350 V,
+// 495 V, with 10 % is above 500 V), no choke, three capacitors and two resistors.
+TEST(SynthesisMeasures, OfTheKnownDesign) {
+    SynthesisTargets targets = targetsFromKnown(threeNodeTargets(), knownThreeNodes());
+    targets.minimise = {SynthesisMeasure::CapacitorEnergy, SynthesisMeasure::ChokeEnergy,
+                        SynthesisMeasure::TransformerVoltAmperes, SynthesisMeasure::PartCount};
+    const SynthesisCandidate c = confirmByAnalysis(targets, knownThreeNodes());
+    EXPECT_EQ(c.parts.capacitorVoltage, (std::vector<double>{600.0, 600.0, 600.0}));
+    EXPECT_DOUBLE_EQ(c.measures[0], 0.5 * (33e-6 + 47e-6 + 22e-6) * 600.0 * 600.0);
+    EXPECT_EQ(c.measures[1], 0.0);
+    EXPECT_DOUBLE_EQ(c.measures[2], 2.0 * 350.0 * c.numbers[0].rmsAnodeCurrent);
+    EXPECT_EQ(c.measures[3], 5.0);
+    // A choke in place of the first resistor counts its L I^2 at its rated current.
+    targets.nodes[1].series = SeriesChoice::Choke;
+    CandidateParts parts = knownThreeNodes();
+    parts.series[1] = choke(10.0, 155.0, 0.125, "159P");
+    EXPECT_DOUBLE_EQ(confirmByAnalysis(targets, parts).measures[1], 10.0 * 0.125 * 0.125);
+}
 
 // The issue's own example: a first node above what the largest winding gives says how large a
 // winding it would need.

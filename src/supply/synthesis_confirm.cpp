@@ -214,4 +214,36 @@ std::optional<double> neededWinding(const SynthesisTargets& targets, const Candi
     return high;
 }
 
+SynthesisTargets withSections(const SynthesisTargets& targets,
+                              const std::vector<std::size_t>& sections) {
+    SynthesisTargets kept = targets;
+    kept.nodes.clear();
+    for (const std::size_t i : sections) {
+        kept.nodes.push_back(targets.nodes[i]);
+    }
+    return kept;
+}
+
+SimulationVerdict confirmBySimulation(const SynthesisTargets& targets,
+                                      const SynthesisCandidate& candidate,
+                                      const SimulationConfirm& simulate,
+                                      const std::stop_token& stop) {
+    SimulationVerdict verdict;
+    std::optional<ChainNumbers> run = simulate(targets, candidate.parts, candidate.circuit, stop);
+    if (!run) {
+        return verdict;
+    }
+    verdict.ran = true;
+    verdict.numbers = std::move(*run);
+    if (!verdict.numbers.criticalInductance && !candidate.numbers.empty()) {
+        verdict.numbers.criticalInductance = candidate.numbers[0].criticalInductance;
+    }
+    const std::vector<CheckSlot> slots = checkSlots(targets);
+    Verdicts v;
+    judge(targets, slots, candidate.parts, {verdict.numbers}, v);
+    verdict.meets = meetsAll(slots, v);
+    verdict.checks = namedChecks(targets, slots, candidate.parts, v, {MainsCorner::Nominal});
+    return verdict;
+}
+
 }  // namespace kivet

@@ -464,17 +464,22 @@ std::vector<Shortfall> shortfalls(const Search& search, const Nearest& nearest) 
     return found;
 }
 
-}  // namespace
+// What one layout of the sections (the optional ones kept or left out) gives.
+struct LayoutOutcome {
+    std::uint64_t screened = 0;
+    std::uint64_t survivors = 0;
+    std::size_t confirmed = 0;
+    std::size_t disagreements = 0;
+    bool cancelled = false;
+    std::vector<std::pair<SynthesisCandidate, std::uint64_t>> passing;  // with their keys
+    std::vector<Shortfall> shortfalls;
+    double closest = -kInf;
+};
 
-SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOptions& options,
-                             const SimulationConfirm& simulate,
-                             const SynthesisProgressCallback& progress,
-                             const std::stop_token& stop) {
-    SynthesisResult result;
-    result.problems = validateTargets(targets);
-    if (!result.problems.empty()) {
-        return result;
-    }
+LayoutOutcome searchLayout(const SynthesisTargets& targets, const SynthesisOptions& options,
+                           const SynthesisProgressCallback& progress, const std::stop_token& stop,
+                           std::uint64_t layout, std::uint64_t layouts) {
+    LayoutOutcome result;
     Search search{targets,
                   options,
                   checkSlots(targets),
@@ -567,6 +572,8 @@ SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOpt
                                  outcomes[index].kept.end());
                 reduce(bestSoFar, options.best, false);
                 SynthesisProgress report;
+                report.layout = layout;
+                report.layouts = layouts;
                 report.done = done;
                 report.total = total;
                 report.screened = screened;
@@ -602,15 +609,72 @@ SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOpt
     for (std::size_t i = 0; i < confirmed.size(); ++i) {
         if (confirmed[i].meets) {
             ++result.confirmed;
-            passing.emplace_back(std::move(confirmed[i]), kept[i].key);
+            passing.emplace_back(std::move(confirmed[i]), mix(kept[i].key ^ layout));
         } else {
             ++result.disagreements;
+        }
+    }
+    result.passing = std::move(passing);
+    if (result.passing.empty() && !result.cancelled) {
+        result.shortfalls = shortfalls(search, nearest);
+    }
+    result.closest = nearest.closest;
+    return result;
+}
+
+}  // namespace
+
+SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOptions& options,
+                             const SimulationConfirm& simulate,
+                             const SynthesisProgressCallback& progress,
+                             const std::stop_token& stop) {
+    SynthesisResult result;
+    result.problems = validateTargets(targets);
+    if (!result.problems.empty()) {
+        return result;
+    }
+    // Every layout of the optional sections, all kept first, each its own search.
+    std::vector<std::size_t> optional;
+    for (std::size_t i = 0; i < targets.nodes.size(); ++i) {
+        if (targets.nodes[i].optional) {
+            optional.push_back(i);
+        }
+    }
+    std::vector<std::pair<SynthesisCandidate, std::uint64_t>> passing;
+    double closest = -kInf;
+    for (std::uint64_t layout = 0; layout < (1ULL << optional.size()); ++layout) {
+        std::vector<std::size_t> sections;
+        for (std::size_t i = 0, o = 0; i < targets.nodes.size(); ++i) {
+            if (o < optional.size() && optional[o] == i) {
+                if (((layout >> o++) & 1U) != 0) {
+                    continue;
+                }
+            }
+            sections.push_back(i);
+        }
+        LayoutOutcome outcome = searchLayout(withSections(targets, sections), options, progress,
+                                             stop, layout, 1ULL << optional.size());
+        result.screened += outcome.screened;
+        result.survivors += outcome.survivors;
+        result.confirmed += outcome.confirmed;
+        result.disagreements += outcome.disagreements;
+        result.cancelled = result.cancelled || outcome.cancelled;
+        for (auto& p : outcome.passing) {
+            p.first.sections = sections;
+            passing.push_back(std::move(p));
+        }
+        // What cannot be met is told of the layout that came nearest.
+        if (outcome.closest > closest || result.shortfalls.empty()) {
+            if (outcome.closest > closest) {
+                closest = outcome.closest;
+            }
+            result.shortfalls = std::move(outcome.shortfalls);
         }
     }
     std::stable_sort(passing.begin(), passing.end(), [](const auto& a, const auto& b) {
         return std::tie(a.first.measures, a.second) < std::tie(b.first.measures, b.second);
     });
-    if (search.front) {
+    if (targets.minimise.size() > 1) {
         std::vector<std::pair<SynthesisCandidate, std::uint64_t>> nondominated;
         for (auto& p : passing) {
             const bool beaten =
@@ -633,7 +697,6 @@ SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOpt
 
     // The simulation confirms the best, one at a time, and has the last word on the order.
     if (simulate && !stop.stop_requested()) {
-        const std::vector<MainsCorner> nominal{MainsCorner::Nominal};
         for (std::size_t i = 0; i < result.candidates.size() && !stop.stop_requested(); ++i) {
             SynthesisCandidate& c = result.candidates[i];
             if (progress) {
@@ -644,21 +707,7 @@ SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOpt
                 report.screened = result.screened;
                 progress(report);
             }
-            SimulationVerdict verdict;
-            if (std::optional<ChainNumbers> run = simulate(targets, c.parts, c.circuit, stop)) {
-                verdict.ran = true;
-                verdict.numbers = std::move(*run);
-                // The simulation is of the nominal mains; a choke input's critical inductance
-                // it cannot measure, so the analysis' stands for it.
-                if (!verdict.numbers.criticalInductance) {
-                    verdict.numbers.criticalInductance = c.numbers[0].criticalInductance;
-                }
-                Verdicts v;
-                judge(targets, search.slots, c.parts, {verdict.numbers}, v);
-                verdict.meets = meetsAll(search.slots, v);
-                verdict.checks = namedChecks(targets, search.slots, c.parts, v, nominal);
-            }
-            c.simulated = std::move(verdict);
+            c.simulated = confirmBySimulation(withSections(targets, c.sections), c, simulate, stop);
         }
         result.cancelled = result.cancelled || stop.stop_requested();
         const auto rank = [](const SynthesisCandidate& c) {
@@ -669,8 +718,8 @@ SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOpt
                              return rank(a) < rank(b);
                          });
     }
-    if (result.candidates.empty() && !result.cancelled) {
-        result.shortfalls = shortfalls(search, nearest);
+    if (!result.candidates.empty() || result.cancelled) {
+        result.shortfalls.clear();
     }
     return result;
 }

@@ -57,6 +57,9 @@ struct SimulationVerdict {
 };
 
 struct SynthesisCandidate {
+    // The indices into the targets' nodes this candidate has: all but the optional ones it
+    // leaves out. Its parts, numbers and verdicts are those of withSections(targets, sections).
+    std::vector<std::size_t> sections;
     CandidateParts parts;
     SupplyCircuit circuit;
     std::vector<double> measures;        // per targets.minimise
@@ -98,7 +101,9 @@ enum class SynthesisPhase { Screening, Confirming, Simulating, Done };
 
 struct SynthesisProgress {
     SynthesisPhase phase = SynthesisPhase::Screening;
-    std::size_t done = 0;  // roots screened, or candidates confirmed or simulated
+    std::uint64_t layout = 0;  // which layout of the optional sections is being screened
+    std::uint64_t layouts = 1;
+    std::size_t done = 0;  // shares of the layout screened, or candidates simulated
     std::size_t total = 0;
     std::uint64_t screened = 0;  // candidates through the screen so far
     // The best so far by the screen, by the first measure.
@@ -148,6 +153,17 @@ SynthesisInput inputFor(const SynthesisTargets& targets, const CheckSlot& slot);
 // rectifier, winding resistance, input and first capacitor; empty when none does.
 std::optional<double> neededWinding(const SynthesisTargets& targets, const CandidateParts& parts,
                                     double bound, double total, std::size_t harmonics);
+
+// The targets with only the given nodes, in order (a candidate's sections).
+SynthesisTargets withSections(const SynthesisTargets& targets,
+                              const std::vector<std::size_t>& sections);
+
+// A candidate's simulation judged against its targets at the nominal mains; a choke input's
+// critical inductance, which no run measures, is the analysis'.
+SimulationVerdict confirmBySimulation(const SynthesisTargets& targets,
+                                      const SynthesisCandidate& candidate,
+                                      const SimulationConfirm& simulate,
+                                      const std::stop_token& stop);
 
 // The corners of the band, nominal first.
 std::vector<MainsCorner> bandCorners(SynthesisBand band);

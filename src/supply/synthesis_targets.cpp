@@ -148,9 +148,17 @@ std::vector<SynthesisProblem> validateTargets(const SynthesisTargets& targets) {
     if (targets.nodes.empty()) {
         problems.push_back({SynthesisProblemKind::EmptyRange, SynthesisField::Nodes, {}});
     }
+    std::size_t optional = 0;
     for (std::size_t i = 0; i < targets.nodes.size(); ++i) {
         const NodeTarget& node = targets.nodes[i];
         checkNode(node, problems);
+        if (node.optional) {
+            ++optional;
+            if (i == 0 || node.voltage || node.current != 0.0 || optional > kMaxOptionalSections) {
+                problems.push_back(
+                    {SynthesisProblemKind::CannotBeLeftOut, SynthesisField::Optional, node.node});
+            }
+        }
         for (std::size_t j = 0; j < i; ++j) {
             if (targets.nodes[j].node == node.node) {
                 problems.push_back(

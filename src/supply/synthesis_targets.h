@@ -50,7 +50,13 @@ struct NodeTarget {
     std::optional<FrequencyRange> clearOf;
     // The element from the node before (unused for the first node).
     SeriesChoice series = SeriesChoice::Resistor;
+    // A filter section the search may leave out (no voltage target, no current, not the
+    // first node): the number of sections is then the search's to choose, each layout of the
+    // optional ones searched in turn (at most kMaxOptionalSections of them).
+    bool optional = false;
 };
+
+inline constexpr std::size_t kMaxOptionalSections = 4;
 
 struct CapacitorChoice {
     ESeries series = ESeries::E12;
@@ -159,6 +165,7 @@ enum class SynthesisField {
     Hum,
     Rejection,
     ClearOf,
+    Optional,
     MainsFrequency,
     Rectifiers,
     CapacitorRange,
@@ -179,6 +186,9 @@ enum class SynthesisProblemKind {
     AbovePrevious,  // a node's lowest voltage above the highest of the node before it
     DuplicateName,  // two nodes of one name
     NoneAllowed,    // nothing of this kind may be chosen (no rectifier, no transformer)
+    // An optional node that is the first, has a voltage target or a current, or is one more
+    // than kMaxOptionalSections.
+    CannotBeLeftOut,
 };
 
 struct SynthesisProblem {

@@ -544,6 +544,45 @@ TEST(SynthesisMeasures, OfTheKnownDesign) {
     EXPECT_DOUBLE_EQ(confirmByAnalysis(targets, parts).measures[1], 10.0 * 0.125 * 0.125);
 }
 
+// A filter section the search may add: left out where the targets do without it and the
+// measure counts parts, kept where only it brings the last node's ripple down far enough. E6
+// values keep the four-node layout's space small.
+TEST(SynthesisSearch, ChoosesTheNumberOfSections) {
+    SynthesisTargets targets = targetsFromKnown(threeNodeTargets(), knownThreeNodes());
+    targets.capacitors.series = ESeries::E6;
+    targets.resistors.series = ESeries::E6;
+    NodeTarget filter;
+    filter.node = "F1";
+    filter.optional = true;
+    SynthesisTargets withFilter = targets;
+    withFilter.nodes.insert(withFilter.nodes.begin() + 1, filter);
+
+    withFilter.minimise = {SynthesisMeasure::PartCount};
+    const SynthesisResult loose = runSynthesis(withFilter, {});
+    ASSERT_FALSE(loose.candidates.empty());
+    EXPECT_EQ(loose.candidates.front().sections, (std::vector<std::size_t>{0, 2, 3}));
+    EXPECT_EQ(loose.candidates.front().circuit.chain.size(), 5U);
+
+    // The least ripple three nodes reach at B3, from what the search says cannot be met.
+    SynthesisTargets tight = targets;
+    tight.nodes[2].ripple = 1e-9;
+    const SynthesisResult three = runSynthesis(tight, {});
+    const auto ripple =
+        std::find_if(three.shortfalls.begin(), three.shortfalls.end(),
+                     [](const Shortfall& s) { return s.kind == CheckKind::NodeRipple; });
+    ASSERT_NE(ripple, three.shortfalls.end());
+    withFilter.nodes[3].ripple = ripple->best / 5.0;
+    withFilter.minimise = {SynthesisMeasure::CapacitorEnergy};
+    const SynthesisResult four = runSynthesis(withFilter, {});
+    ASSERT_FALSE(four.candidates.empty());
+    for (const SynthesisCandidate& c : four.candidates) {
+        EXPECT_EQ(c.sections, (std::vector<std::size_t>{0, 1, 2, 3}));
+        EXPECT_TRUE(c.meets);
+        ASSERT_NE(c.circuit.chain.size(), 0U);
+        EXPECT_EQ(c.circuit.chain.size(), 7U);
+    }
+}
+
 // The issue's own example: a first node above what the largest winding gives says how large a
 // winding it would need.
 TEST(SynthesisInfeasible, TellsTheWindingTheFirstNodeNeeds) {

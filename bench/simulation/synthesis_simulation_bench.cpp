@@ -35,7 +35,7 @@ void BM_SynthesisWithSimulation(benchmark::State& state) {
     const SimulationConfirm simulate = engineConfirmation();
     std::size_t confirmed = 0;
     for (auto _ : state) {
-        const SynthesisResult result = runSynthesis(targets, options, simulate);
+        const SynthesisResult result = runSynthesis(targets, options, oneAtATime(simulate));
         confirmed = static_cast<std::size_t>(std::count_if(
             result.candidates.begin(), result.candidates.end(),
             [](const SynthesisCandidate& c) { return c.simulated && c.simulated->meets; }));

@@ -224,12 +224,25 @@ SynthesisTargets withSections(const SynthesisTargets& targets,
     return kept;
 }
 
-SimulationVerdict confirmBySimulation(const SynthesisTargets& targets,
-                                      const SynthesisCandidate& candidate,
-                                      const SimulationConfirm& simulate,
-                                      const std::stop_token& stop) {
+SimulationBatch oneAtATime(SimulationConfirm confirm) {
+    return [confirm = std::move(confirm)](const std::vector<SimulationJob>& jobs,
+                                          const std::function<void()>& finished,
+                                          const std::stop_token& stop) {
+        std::vector<std::optional<ChainNumbers>> runs(jobs.size());
+        for (std::size_t i = 0; i < jobs.size() && !stop.stop_requested(); ++i) {
+            runs[i] = confirm(jobs[i].targets, jobs[i].parts, jobs[i].circuit, stop);
+            if (finished) {
+                finished();
+            }
+        }
+        return runs;
+    };
+}
+
+SimulationVerdict judgeSimulation(const SynthesisTargets& targets,
+                                  const SynthesisCandidate& candidate,
+                                  std::optional<ChainNumbers> run) {
     SimulationVerdict verdict;
-    std::optional<ChainNumbers> run = simulate(targets, candidate.parts, candidate.circuit, stop);
     if (!run) {
         return verdict;
     }

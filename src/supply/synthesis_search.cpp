@@ -625,7 +625,7 @@ LayoutOutcome searchLayout(const SynthesisTargets& targets, const SynthesisOptio
 }  // namespace
 
 SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOptions& options,
-                             const SimulationConfirm& simulate,
+                             const SimulationBatch& simulate,
                              const SynthesisProgressCallback& progress,
                              const std::stop_token& stop) {
     SynthesisResult result;
@@ -695,19 +695,35 @@ SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOpt
         result.candidates.push_back(std::move(p.first));
     }
 
-    // The simulation confirms the best, one at a time, and has the last word on the order.
-    if (simulate && !stop.stop_requested()) {
-        for (std::size_t i = 0; i < result.candidates.size() && !stop.stop_requested(); ++i) {
-            SynthesisCandidate& c = result.candidates[i];
+    // The simulation confirms the best and has the last word on the order.
+    if (simulate && !stop.stop_requested() && !result.candidates.empty()) {
+        std::vector<SimulationJob> jobs;
+        for (const SynthesisCandidate& c : result.candidates) {
+            jobs.push_back({withSections(targets, c.sections), c.parts, c.circuit});
+        }
+        std::size_t finished = 0;
+        const auto report = [&] {
             if (progress) {
-                SynthesisProgress report;
-                report.phase = SynthesisPhase::Simulating;
-                report.done = i;
-                report.total = result.candidates.size();
-                report.screened = result.screened;
-                progress(report);
+                SynthesisProgress p;
+                p.phase = SynthesisPhase::Simulating;
+                p.done = finished;
+                p.total = jobs.size();
+                p.screened = result.screened;
+                progress(p);
             }
-            c.simulated = confirmBySimulation(withSections(targets, c.sections), c, simulate, stop);
+        };
+        report();
+        std::vector<std::optional<ChainNumbers>> runs = simulate(
+            jobs,
+            [&] {
+                ++finished;
+                report();
+            },
+            stop);
+        runs.resize(jobs.size());
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            result.candidates[i].simulated =
+                judgeSimulation(jobs[i].targets, result.candidates[i], std::move(runs[i]));
         }
         result.cancelled = result.cancelled || stop.stop_requested();
         const auto rank = [](const SynthesisCandidate& c) {

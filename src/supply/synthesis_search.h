@@ -120,6 +120,23 @@ using SimulationConfirm = std::function<std::optional<ChainNumbers>(
     const SynthesisTargets& targets, const CandidateParts& parts, const SupplyCircuit& circuit,
     const std::stop_token& stop)>;
 
+// One candidate for the simulation: its targets (of its sections), its parts and its circuit.
+struct SimulationJob {
+    SynthesisTargets targets;
+    CandidateParts parts;
+    SupplyCircuit circuit;
+};
+
+// Runs every job, in any order and as many at once as it can (a pool of engine processes), and
+// returns their numbers in the jobs' order, empty where a run failed or was stopped. It calls
+// `finished` once as each job ends, from any thread but one call at a time.
+using SimulationBatch = std::function<std::vector<std::optional<ChainNumbers>>(
+    const std::vector<SimulationJob>& jobs, const std::function<void()>& finished,
+    const std::stop_token& stop)>;
+
+// The batch of one engine in this process: one job after the other through `confirm`.
+SimulationBatch oneAtATime(SimulationConfirm confirm);
+
 struct SynthesisResult {
     std::vector<SynthesisProblem> problems;  // when not empty nothing was searched
     bool cancelled = false;
@@ -158,12 +175,11 @@ std::optional<double> neededWinding(const SynthesisTargets& targets, const Candi
 SynthesisTargets withSections(const SynthesisTargets& targets,
                               const std::vector<std::size_t>& sections);
 
-// A candidate's simulation judged against its targets at the nominal mains; a choke input's
-// critical inductance, which no run measures, is the analysis'.
-SimulationVerdict confirmBySimulation(const SynthesisTargets& targets,
-                                      const SynthesisCandidate& candidate,
-                                      const SimulationConfirm& simulate,
-                                      const std::stop_token& stop);
+// A candidate's simulated numbers (empty: the run failed) judged against its targets at the
+// nominal mains; a choke input's critical inductance, which no run measures, is the analysis'.
+SimulationVerdict judgeSimulation(const SynthesisTargets& targets,
+                                  const SynthesisCandidate& candidate,
+                                  std::optional<ChainNumbers> run);
 
 // The corners of the band, nominal first.
 std::vector<MainsCorner> bandCorners(SynthesisBand band);
@@ -174,7 +190,7 @@ SynthesisCandidate confirmByAnalysis(const SynthesisTargets& targets, CandidateP
                                      std::size_t harmonics = 32);
 
 SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOptions& options,
-                             const SimulationConfirm& simulate = {},
+                             const SimulationBatch& simulate = {},
                              const SynthesisProgressCallback& progress = {},
                              const std::stop_token& stop = {});
 

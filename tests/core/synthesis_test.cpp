@@ -504,7 +504,7 @@ TEST(SynthesisSearch, RanksByWhatTheSimulationFound) {
         }
         return numbers;
     };
-    const SynthesisResult result = runSynthesis(targets, {}, simulate);
+    const SynthesisResult result = runSynthesis(targets, {}, oneAtATime(simulate));
     EXPECT_EQ(calls, 5U);
     ASSERT_EQ(result.candidates.size(), 5U);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -523,6 +523,31 @@ TEST(SynthesisSearch, RanksByWhatTheSimulationFound) {
     EXPECT_DOUBLE_EQ(ripple->headroom, -0.5);
     EXPECT_TRUE(sameParts(result.candidates[4].parts, second));
     EXPECT_FALSE(result.candidates[4].simulated->ran);
+
+    // A pool that runs the jobs in another order gives each candidate its own run.
+    std::size_t finished = 0;
+    const SimulationBatch backwards = [&](const std::vector<SimulationJob>& jobs,
+                                          const std::function<void()>& done,
+                                          const std::stop_token& token) {
+        std::vector<std::optional<ChainNumbers>> runs(jobs.size());
+        for (std::size_t i = jobs.size(); i-- > 0;) {
+            runs[i] = simulate(jobs[i].targets, jobs[i].parts, jobs[i].circuit, token);
+            done();
+        }
+        return runs;
+    };
+    const SynthesisResult pooled =
+        runSynthesis(targets, {}, backwards, [&](const SynthesisProgress& p) {
+            if (p.phase == SynthesisPhase::Simulating) {
+                finished = p.done;
+            }
+        });
+    EXPECT_EQ(finished, 5U);
+    ASSERT_EQ(pooled.candidates.size(), 5U);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_TRUE(sameParts(pooled.candidates[i].parts, result.candidates[i].parts)) << i;
+        EXPECT_EQ(pooled.candidates[i].simulated->meets, result.candidates[i].simulated->meets);
+    }
 }
 
 // Each measure of the known design, from its parts: 600 V capacitors (the crest of 2 x 350 V,

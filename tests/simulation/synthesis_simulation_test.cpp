@@ -47,7 +47,7 @@ TEST_P(SynthesisKnownDesigns, FindsACandidateTheSimulationConfirmsAtNoGreaterMea
     }
     const SynthesisCandidate reference = confirmByAnalysis(targets, known);
 
-    const SynthesisResult result = runSynthesis(targets, {}, simulate);
+    const SynthesisResult result = runSynthesis(targets, {}, oneAtATime(simulate));
     ASSERT_FALSE(result.candidates.empty());
     const SynthesisCandidate& best = result.candidates.front();
     ASSERT_TRUE(best.simulated.has_value());

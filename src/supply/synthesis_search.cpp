@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -303,6 +304,8 @@ public:
         leaf_ = 0;
         root_ = &roots_[unit.root];
         parts_ = rootParts(search_, search_.roots[unit.root]);
+        best_.clear();
+        energyFloor_ = energyFloor();
         if (search_.targets.nodes.size() == 1) {
             chooseCapacitors(1);
         } else {
@@ -340,10 +343,48 @@ private:
             leaf();
             return;
         }
+        double fixed = 0.0;  // F of the capacitors chosen before this node
+        for (std::size_t i = 0; i < node; ++i) {
+            fixed += parts_.capacitance[i];
+        }
+        const double later = static_cast<double>(n - 1 - node) * search_.capacitors.front();
         for (const double c : search_.capacitors) {
+            // The values rise, and so does the least energy the chain can have with them (the
+            // slack covers the sums' rounding, so that a tie is never skipped).
+            if (energyFloor_ > 0.0 && best_.size() >= search_.options.keepPerRoot &&
+                0.5 * (fixed + c + later) * energyFloor_ > best_.back() * (1.0 + 1e-9)) {
+                break;
+            }
             parts_.capacitance[node] = c;
             chooseCapacitors(node + 1);
         }
+    }
+
+    // With the capacitors' energy the one measure, a unit stops enumerating capacitors once even
+    // the least energy left above its own best kept ones: every capacitor sees at least the
+    // crest, so its rating is at least the smallest one that gives the crest its margin. Only
+    // candidates that could never be among the unit's kept are skipped, so what it keeps is
+    // the same. The square of that rating; 0 when the bound does not apply.
+    double energyFloor() const {
+        const SynthesisTargets& targets = search_.targets;
+        if (targets.minimise.size() != 1 ||
+            targets.minimise[0] != SynthesisMeasure::CapacitorEnergy) {
+            return 0.0;
+        }
+        double crest = 0.0;
+        for (const RootSolution& solution : root_->solutions) {
+            crest = std::max(crest, solution.crest);
+        }
+        double floor = 0.0;
+        double largest = 0.0;
+        for (const double r : targets.capacitors.voltages) {
+            largest = std::max(largest, r);
+            if (r >= crest * (1.0 + targets.margins.rating) && (floor == 0.0 || r < floor)) {
+                floor = r;
+            }
+        }
+        floor = floor == 0.0 ? largest : floor;
+        return floor * floor;
     }
 
     void leaf() {
@@ -383,7 +424,21 @@ private:
         for (const SynthesisMeasure m : targets.minimise) {
             kept.measures.push_back(measureOf(m, parts_, numbers_[0]));
         }
-        kept.key = mix(search_.options.seed ^ mix(place.first ^ mix(place.second)));
+        // The key is of the candidate's own values, so that it is the same however many
+        // candidates before it were skipped.
+        std::uint64_t key = mix(search_.options.seed ^ mix(place.first));
+        for (std::size_t i = 0; i < parts_.capacitance.size(); ++i) {
+            key = mix(key ^ std::bit_cast<std::uint64_t>(parts_.capacitance[i]));
+            key = mix(key ^ std::bit_cast<std::uint64_t>(parts_.series[i].value));
+        }
+        kept.key = key;
+        if (energyFloor_ > 0.0) {
+            best_.insert(std::upper_bound(best_.begin(), best_.end(), kept.measures[0]),
+                         kept.measures[0]);
+            if (best_.size() > search_.options.keepPerRoot) {
+                best_.pop_back();
+            }
+        }
         outcome_->kept.push_back(std::move(kept));
         if (outcome_->kept.size() >= 8 * search_.options.keepPerRoot + 64) {
             reduce(outcome_->kept, search_.options.keepPerRoot, search_.front);
@@ -404,6 +459,8 @@ private:
     UnitOutcome* outcome_ = nullptr;
     std::uint64_t unitIndex_ = 0;
     std::uint64_t leaf_ = 0;
+    double energyFloor_ = 0.0;
+    std::vector<double> best_;  // the unit's best measures so far, ascending, at most keepPerRoot
 };
 
 // Runs `work(worker, item)` for every item on `workers` threads, items taken in turn.

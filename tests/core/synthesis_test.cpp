@@ -382,8 +382,8 @@ TEST(SynthesisSearch, ReportsProgressAndStops) {
 struct InfeasibleCase {
     const char* name;
     std::function<void(SynthesisTargets&)> change;
-    CheckKind kind;
     std::string where;
+    CheckKind kind;
     SynthesisInput input;
 };
 
@@ -413,42 +413,42 @@ const InfeasibleCase kInfeasibleCases[] = {
          t.nodes[0].voltage = 480.0;
          t.nodes[0].tolerance = 5.0;
      },
-     CheckKind::NodeVoltageLow, "B1", SynthesisInput::Transformers},
+     "B1", CheckKind::NodeVoltageLow, SynthesisInput::Transformers},
     {"VoltageBelowTheSmallestWinding",
      [](SynthesisTargets& t) {
          t.transformers.parts = {winding("T450", 450.0, 60.0), winding("T475", 475.0, 60.0)};
      },
-     CheckKind::NodeVoltageHigh, "B1", SynthesisInput::Transformers},
+     "B1", CheckKind::NodeVoltageHigh, SynthesisInput::Transformers},
     {"DropLargerThanTheLargestResistor",
      [](SynthesisTargets& t) {
          t.nodes[2].voltage = *t.nodes[1].voltage - 150.0;
          t.nodes[2].tolerance = 2.0;
      },
-     CheckKind::NodeVoltageHigh, "B3", SynthesisInput::Resistors},
+     "B3", CheckKind::NodeVoltageHigh, SynthesisInput::Resistors},
     {"RippleBeyondTheLargestCapacitors", [](SynthesisTargets& t) { t.nodes[2].ripple = 1e-7; },
-     CheckKind::NodeRipple, "B3", SynthesisInput::Capacitors},
+     "B3", CheckKind::NodeRipple, SynthesisInput::Capacitors},
     {"HumBeyondTheLargestCapacitors",
      [](SynthesisTargets& t) {
          t.nodes[0].hum = 1e-6;
          t.nodes[0].rejection = 20.0;
      },
-     CheckKind::NodeHum, "B1", SynthesisInput::Capacitors},
+     "B1", CheckKind::NodeHum, SynthesisInput::Capacitors},
     {"CapacitorVoltageSeriesTooLow", [](SynthesisTargets& t) { t.capacitors.voltages = {350.0}; },
-     CheckKind::CapacitorVoltage, "CB1", SynthesisInput::CapacitorVoltages},
-    {"ResistorPowersTooSmall", [](SynthesisTargets& t) { t.resistors.powers = {0.25}; },
-     CheckKind::ResistorDissipation, "RB2", SynthesisInput::ResistorPowers},
+     "CB1", CheckKind::CapacitorVoltage, SynthesisInput::CapacitorVoltages},
+    {"ResistorPowersTooSmall", [](SynthesisTargets& t) { t.resistors.powers = {0.25}; }, "RB2",
+     CheckKind::ResistorDissipation, SynthesisInput::ResistorPowers},
     {"RectifierPeakCurrent", [](SynthesisTargets& t) { t.rectifiers[0].peakCurrent = 0.3; },
-     CheckKind::AnodePeakCurrent, "5U4GB", SynthesisInput::Rectifiers},
+     "5U4GB", CheckKind::AnodePeakCurrent, SynthesisInput::Rectifiers},
     {"RectifierLargestFirstCapacitor",
-     [](SynthesisTargets& t) { t.rectifiers[0].largestInputCapacitor = 8e-6; },
-     CheckKind::InputCapacitance, "5U4GB", SynthesisInput::Rectifiers},
+     [](SynthesisTargets& t) { t.rectifiers[0].largestInputCapacitor = 8e-6; }, "5U4GB",
+     CheckKind::InputCapacitance, SynthesisInput::Rectifiers},
     {"TransformerCurrentRating",
      [](SynthesisTargets& t) {
          for (TransformerPart& part : t.transformers.parts) {
              part.ratedCurrent = 0.1;
          }
      },
-     CheckKind::TransformerCurrent, "T350", SynthesisInput::Transformers},
+     "T350", CheckKind::TransformerCurrent, SynthesisInput::Transformers},
     {"ChokeInputBelowCritical",
      [](SynthesisTargets& t) {
          t.input = InputChoice::Choke;
@@ -456,7 +456,7 @@ const InfeasibleCase kInfeasibleCases[] = {
          t.transformers.parts.push_back(winding("T450", 450.0, 60.0));
          t.transformers.parts.push_back(winding("T475", 475.0, 60.0));
      },
-     CheckKind::CriticalInductance, "L0", SynthesisInput::Chokes},
+     "L0", CheckKind::CriticalInductance, SynthesisInput::Chokes},
     {"ResonanceInTheStagesRange",
      [](SynthesisTargets& t) {
          // 10 H with 10 to 100 uF rings at 5 to 16 Hz, inside the stage's 2 to 20 Hz.
@@ -465,14 +465,14 @@ const InfeasibleCase kInfeasibleCases[] = {
          t.nodes[1].clearOf = FrequencyRange{2.0, 20.0};
          t.chokes.parts = {{"159P", "test", 10.0, 155.0, 0.125}};
      },
-     CheckKind::ResonanceClear, "B2", SynthesisInput::Chokes},
+     "B2", CheckKind::ResonanceClear, SynthesisInput::Chokes},
     {"ChokeCurrentRating",
      [](SynthesisTargets& t) {
          t.nodes[1].series = SeriesChoice::Choke;
          t.nodes[1].tolerance = 40.0;
          t.chokes.parts = {{"159M", "test", 15.0, 256.0, 0.01}};
      },
-     CheckKind::ChokeCurrent, "LB2", SynthesisInput::Chokes},
+     "LB2", CheckKind::ChokeCurrent, SynthesisInput::Chokes},
 };
 
 INSTANTIATE_TEST_SUITE_P(Targets, SynthesisInfeasible, testing::ValuesIn(kInfeasibleCases),

@@ -13,10 +13,15 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
-SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOptions& options,
+SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOptions& given,
                              const SimulationBatch& simulate,
                              const SynthesisProgressCallback& progress,
                              const std::stop_token& stop) {
+    // Counts of nothing would keep nothing: at least one of each.
+    SynthesisOptions options = given;
+    options.best = std::max<std::size_t>(options.best, 1);
+    options.keepPerRoot = std::max<std::size_t>(options.keepPerRoot, 1);
+    options.harmonics = std::max<std::size_t>(options.harmonics, 1);
     SynthesisResult result;
     result.problems = validateTargets(targets);
     if (!result.problems.empty()) {

@@ -502,6 +502,11 @@ std::vector<Shortfall> shortfalls(const Search& search, const Nearest& nearest) 
                                              search.options.harmonics);
         } else if (slot.index == 0 && slot.kind == CheckKind::NodeVoltageHigh) {
             shortfall.allowed = parts.halfWindingVoltage;
+        } else if (slot.required > 0.0 && !slot.lowest) {
+            // A rating: the part would need its stress with the margin; the nearest allowed
+            // one had `bound`.
+            shortfall.needed = value * (1.0 + slot.required);
+            shortfall.allowed = bound;
         }
         return shortfall;
     };

@@ -81,10 +81,12 @@ enum class SynthesisInput {
 };
 
 // A target or rating no candidate meets: its bound and the nearest any candidate came (value
-// in the check's own unit); `needed`, where it can be told, is the input's value that would
-// meet it (the half-winding voltage for a node's voltage). `jointly`: each of the failing
-// checks is met by some candidate, but no candidate meets them all; these are the closest
-// candidate's failures.
+// in the check's own unit). Where it can be told, `needed` is the input's value that would
+// meet it and `allowed` the one that came nearest: the half-winding voltage for the first
+// node's voltage (needed for the nearest candidate's rectifier and first capacitor, by its
+// analysis), the rating a part would need for its stress with the margin and the rating it
+// had. `jointly`: each of the failing checks is met by some candidate, but no candidate meets
+// them all; these are the closest candidate's failures.
 struct Shortfall {
     CheckKind kind;
     std::string where;
@@ -92,12 +94,11 @@ struct Shortfall {
     double best = 0.0;
     SynthesisInput input = SynthesisInput::Transformers;
     std::optional<double> needed;
-    std::optional<double>
-        allowed;  // the input's value that came nearest (e.g. the largest winding)
+    std::optional<double> allowed;
     bool jointly = false;
 };
 
-enum class SynthesisPhase { Screening, Confirming, Simulating, Done };
+enum class SynthesisPhase { Screening, Simulating };
 
 struct SynthesisProgress {
     SynthesisPhase phase = SynthesisPhase::Screening;

@@ -405,6 +405,13 @@ TEST_P(SynthesisInfeasible, NamesTheTargetTheBoundAndTheInput) {
     EXPECT_TRUE(std::isfinite(found->bound));
     EXPECT_TRUE(std::isfinite(found->best));
     EXPECT_NE(found->best, found->bound);
+    if (found->kind == CheckKind::CapacitorVoltage || found->kind == CheckKind::ChokeCurrent) {
+        // A rating: what the part would need, with the margin, above what it could have.
+        ASSERT_TRUE(found->needed && found->allowed);
+        EXPECT_DOUBLE_EQ(*found->needed, found->best * 1.1);
+        EXPECT_EQ(*found->allowed, found->bound);
+        EXPECT_GT(*found->needed, *found->allowed);
+    }
 }
 
 const InfeasibleCase kInfeasibleCases[] = {

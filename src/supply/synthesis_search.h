@@ -19,12 +19,14 @@ namespace kivet {
 
 // The design search: every candidate the targets allow through the lean screen, on every core,
 // pruned node by node on its DC (which depends only on what lies before a node: the loads are
-// fixed currents); the survivors confirmed by the analysis at every corner of the band, and the
-// best of those by the simulation (one at a time, through a callable, so that a pool of engine
-// processes can take it over). The same targets and seed give the same ranked candidates
-// whatever the number of workers: the roots (rectifier, winding, input, first capacitor) are
-// taken by index, each keeps its own best, and the merge orders them by measure, then by a key
-// drawn from the seed and the candidate's place alone.
+// fixed currents) and, with the capacitors' energy the measure, by the least energy left; the
+// survivors confirmed by the analysis at every corner of the band, and the best of those by the
+// simulation, handed over as one batch so that a pool of engine processes can run them at once.
+// The same targets and seed give the same ranked candidates whatever the number of workers: the
+// roots (rectifier, winding, input, first capacitor) are solved by index, the work is shared
+// out in units (a root with one choice of the second node's element) taken by index, each unit
+// keeps its own best, and the merge orders them by measure, then by a key drawn from the seed,
+// the unit and the candidate's own values alone.
 
 struct SynthesisOptions {
     unsigned workers = 0;                // 0: one per hardware thread

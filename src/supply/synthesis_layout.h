@@ -28,7 +28,8 @@ struct LayoutOutcome {
 
 LayoutOutcome searchLayout(const SynthesisTargets& targets, const SynthesisOptions& options,
                            const SynthesisProgressCallback& progress, const std::stop_token& stop,
-                           std::uint64_t layout, std::uint64_t layouts);
+                           std::uint64_t layout, std::uint64_t layouts,
+                           const std::vector<std::size_t>& sections);
 
 // The key mixer the candidates' order keys come from.
 std::uint64_t synthesisMix(std::uint64_t x);

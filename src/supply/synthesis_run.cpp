@@ -47,7 +47,7 @@ SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOpt
             sections.push_back(i);
         }
         LayoutOutcome outcome = searchLayout(withSections(targets, sections), options, progress,
-                                             stop, layout, 1ULL << optional.size());
+                                             stop, layout, 1ULL << optional.size(), sections);
         result.screened += outcome.screened;
         result.survivors += outcome.survivors;
         result.confirmed += outcome.confirmed;

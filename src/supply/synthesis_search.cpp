@@ -531,7 +531,8 @@ std::vector<Shortfall> shortfalls(const Search& search, const Nearest& nearest) 
 
 LayoutOutcome searchLayout(const SynthesisTargets& targets, const SynthesisOptions& options,
                            const SynthesisProgressCallback& progress, const std::stop_token& stop,
-                           std::uint64_t layout, std::uint64_t layouts) {
+                           std::uint64_t layout, std::uint64_t layouts,
+                           const std::vector<std::size_t>& sections) {
     LayoutOutcome result;
     Search search{targets,
                   options,
@@ -627,6 +628,7 @@ LayoutOutcome searchLayout(const SynthesisTargets& targets, const SynthesisOptio
                 SynthesisProgress report;
                 report.layout = layout;
                 report.layouts = layouts;
+                report.sections = sections;
                 report.done = done;
                 report.total = total;
                 report.screened = screened;

@@ -106,7 +106,8 @@ struct SynthesisProgress {
     SynthesisPhase phase = SynthesisPhase::Screening;
     std::uint64_t layout = 0;  // which layout of the optional sections is being screened
     std::uint64_t layouts = 1;
-    std::size_t done = 0;  // shares of the layout screened, or candidates simulated
+    std::vector<std::size_t> sections;  // the layout's nodes, as SynthesisCandidate's
+    std::size_t done = 0;               // shares of the layout screened, or candidates simulated
     std::size_t total = 0;
     std::uint64_t screened = 0;  // candidates through the screen so far
     // The best so far by the screen, by the first measure.

@@ -17,7 +17,6 @@ namespace kivet {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr std::size_t kInputChoke = static_cast<std::size_t>(-1);
 
 std::uint64_t mix(std::uint64_t x) {
     // splitmix64's finaliser: a key of the seed and a candidate's place, nothing else.

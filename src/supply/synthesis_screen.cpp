@@ -12,7 +12,6 @@ namespace {
 using Complex = std::complex<double>;
 constexpr double kPi = std::numbers::pi;
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr std::size_t kInputChoke = static_cast<std::size_t>(-1);
 
 Complex quotient(const Complex& a, const Complex& b) {
     const double norm = b.real() * b.real() + b.imag() * b.imag();
@@ -94,7 +93,7 @@ std::vector<CheckSlot> checkSlots(const SynthesisTargets& targets) {
         }
     }
     if (targets.input != InputChoice::Capacitor) {
-        slots.push_back({CheckKind::ChokeCurrent, kInputChoke, false, m});
+        slots.push_back({CheckKind::ChokeCurrent, kInputChokeSlot, false, m});
         slots.push_back(
             {CheckKind::CriticalInductance, 0, true, targets.margins.criticalInductance});
     }
@@ -221,7 +220,7 @@ void judge(const SynthesisTargets& targets, const std::vector<CheckSlot>& slots,
                         }
                         break;
                     case CheckKind::ChokeCurrent: {
-                        const bool input = i == kInputChoke;
+                        const bool input = i == kInputChokeSlot;
                         const SeriesPart* choke =
                             input ? (parts.chokeInput ? &parts.inputChoke : nullptr)
                                   : (parts.series[i].choke ? &parts.series[i] : nullptr);
@@ -327,7 +326,7 @@ std::string checkWhere(const SynthesisTargets& targets, const CheckSlot& slot,
         case CheckKind::ResistorDissipation:
             return "R" + node();
         case CheckKind::ChokeCurrent:
-            return slot.index == kInputChoke ? std::string("L0") : "L" + node();
+            return slot.index == kInputChokeSlot ? std::string("L0") : "L" + node();
         case CheckKind::CriticalInductance:
             return "L0";
         case CheckKind::AnodeReverseVoltage:

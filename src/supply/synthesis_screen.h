@@ -41,7 +41,9 @@ enum class CheckKind {
 };
 
 // One slot of the verdicts every candidate of a search fills; which part it concerns is the
-// candidate's (`index` is the node, or 0 for the rectifier's and transformer's).
+// candidate's (`index` is the node; 0 for the rectifier's and the transformer's checks and the
+// critical inductance; kInputChokeSlot for the input choke's current).
+inline constexpr std::size_t kInputChokeSlot = static_cast<std::size_t>(-1);
 struct CheckSlot {
     CheckKind kind;
     std::size_t index = 0;

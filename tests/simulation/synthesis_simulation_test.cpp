@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,7 +19,8 @@ SeriesPart resistor(double ohms) {
 }
 
 // A known design: its targets' shape and its parts. The acceptance takes its simulated voltages
-// (within 3 %) and ripples (with 30 % to spare) as the targets.
+// (within 3 %) and ripples, or where a node's stage has a rejection the hum it puts at the
+// speaker, (with 30 % to spare) as the targets.
 struct KnownDesign {
     const char* name;
     std::function<void(SynthesisTargets&, CandidateParts&)> make;
@@ -43,7 +45,13 @@ TEST_P(SynthesisKnownDesigns, FindsACandidateTheSimulationConfirmsAtNoGreaterMea
     for (std::size_t i = 0; i < targets.nodes.size(); ++i) {
         targets.nodes[i].voltage = run->dc[i];
         targets.nodes[i].tolerance = 0.03 * run->dc[i];
-        targets.nodes[i].ripple = 1.3 * run->peakToPeak[i];
+        if (targets.nodes[i].rejection != 0.0) {
+            // The hum this node puts at the speaker, with the same room, in place of a ripple.
+            targets.nodes[i].hum =
+                1.3 * run->rippleRms[i] * std::pow(10.0, -targets.nodes[i].rejection / 20.0);
+        } else {
+            targets.nodes[i].ripple = 1.3 * run->peakToPeak[i];
+        }
     }
     const SynthesisCandidate reference = confirmByAnalysis(targets, known);
 
@@ -62,6 +70,15 @@ TEST_P(SynthesisKnownDesigns, FindsACandidateTheSimulationConfirmsAtNoGreaterMea
 
 const KnownDesign kKnownDesigns[] = {
     {"CapacitorInputResistors", [](SynthesisTargets&, CandidateParts&) {}},
+    {"HumAtEveryMainsCorner",
+     [](SynthesisTargets& t, CandidateParts&) {
+         // The output stage rejects its supply's ripple by 20 dB, the screens by 30, the
+         // driver amplifies its own by 6 dB on the way to the speaker.
+         t.band = SynthesisBand::EveryCorner;
+         t.nodes[0].rejection = 20.0;
+         t.nodes[1].rejection = 30.0;
+         t.nodes[2].rejection = -6.0;
+     }},
     {"SeriesChokeToTheOutputStage",
      [](SynthesisTargets& t, CandidateParts& p) {
          // 10 H, 155 ohm, 125 mA: the 159P's figures in shared/data/chokes.csv (secondary).

@@ -615,6 +615,32 @@ TEST(SynthesisSearch, ChoosesTheNumberOfSections) {
     }
 }
 
+// Two checks each met by some candidate but never by one: the closest candidate's failures,
+// marked as met only apart.
+TEST(SynthesisInfeasible, TellsWhatCannotBeMetTogether) {
+    SynthesisTargets targets = targetsFromKnown(threeNodeTargets(), knownThreeNodes());
+    targets.transformers.parts = {winding("T350", 350.0, 60.0)};
+    targets.nodes[0].tolerance = 40.0;
+    // B1's ripple as 68 uF leaves it, where the rectifier allows at most 47 uF.
+    CandidateParts large = knownThreeNodes();
+    large.capacitance[0] = 68e-6;
+    targets.nodes[0].ripple = 1.01 * confirmByAnalysis(targets, large).numbers[0].peakToPeak[0];
+    targets.rectifiers[0].largestInputCapacitor = 47e-6;
+    const SynthesisResult result = runSynthesis(targets, {});
+    EXPECT_TRUE(result.candidates.empty());
+    ASSERT_FALSE(result.shortfalls.empty());
+    // The closest candidate fails one of the two, and whatever else comes with it (a smaller
+    // first capacitor leaves more ripple at every node).
+    for (const Shortfall& s : result.shortfalls) {
+        EXPECT_TRUE(s.jointly);
+    }
+    EXPECT_TRUE(
+        std::any_of(result.shortfalls.begin(), result.shortfalls.end(), [](const Shortfall& s) {
+            return (s.kind == CheckKind::NodeRipple && s.where == "B1") ||
+                   (s.kind == CheckKind::InputCapacitance && s.where == "5U4GB");
+        }));
+}
+
 // The issue's own example: a first node above what the largest winding gives says how large a
 // winding it would need.
 TEST(SynthesisInfeasible, TellsTheWindingTheFirstNodeNeeds) {

@@ -13,15 +13,15 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
-SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOptions& given,
+SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOptions& options,
                              const SimulationBatch& simulate,
                              const SynthesisProgressCallback& progress,
                              const std::stop_token& stop) {
     // Counts of nothing would keep nothing: at least one of each.
-    SynthesisOptions options = given;
-    options.best = std::max<std::size_t>(options.best, 1);
-    options.keepPerRoot = std::max<std::size_t>(options.keepPerRoot, 1);
-    options.harmonics = std::max<std::size_t>(options.harmonics, 1);
+    SynthesisOptions used = options;
+    used.best = std::max<std::size_t>(used.best, 1);
+    used.keepPerRoot = std::max<std::size_t>(used.keepPerRoot, 1);
+    used.harmonics = std::max<std::size_t>(used.harmonics, 1);
     SynthesisResult result;
     result.problems = validateTargets(targets);
     if (!result.problems.empty()) {
@@ -46,8 +46,8 @@ SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOpt
             }
             sections.push_back(i);
         }
-        LayoutOutcome outcome = searchLayout(withSections(targets, sections), options, progress,
-                                             stop, layout, 1ULL << optional.size(), sections);
+        LayoutOutcome outcome = searchLayout(withSections(targets, sections), used, progress, stop,
+                                             layout, 1ULL << optional.size(), sections);
         result.screened += outcome.screened;
         result.survivors += outcome.survivors;
         result.confirmed += outcome.confirmed;
@@ -82,8 +82,8 @@ SynthesisResult runSynthesis(const SynthesisTargets& targets, const SynthesisOpt
         }
         passing = std::move(nondominated);
     }
-    if (passing.size() > options.best) {
-        passing.resize(options.best);
+    if (passing.size() > used.best) {
+        passing.resize(used.best);
     }
     for (auto& p : passing) {
         result.candidates.push_back(std::move(p.first));

@@ -119,58 +119,6 @@ void reduce(std::vector<Kept>& kept, std::size_t keep, bool front) {
     }
 }
 
-// Where a candidate stands in the search, for ties: (0, root) for a root's own checks, (1 +
-// unit, leaf) for a unit's candidates. Every worker keeps its own Nearest, and each tie goes to
-// the earlier place, so the merge gives the same whichever worker saw what.
-using Place = std::pair<std::uint64_t, std::uint64_t>;
-
-// The nearest each check came over every candidate that reached it, and the parts that did.
-struct Nearest {
-    std::vector<double> headroom;
-    std::vector<double> value;
-    std::vector<double> bound;
-    std::vector<Place> place;
-    std::vector<CandidateParts> parts;
-    // The candidate closest to meeting everything: the largest of its worst shortfall.
-    double closest = -kInf;
-    Place closestPlace{};
-    Verdicts closestVerdicts;
-    CandidateParts closestParts;
-
-    explicit Nearest(std::size_t slots)
-        : headroom(slots, -kInf),
-          value(slots, 0.0),
-          bound(slots, 0.0),
-          place(slots),
-          parts(slots) {}
-
-    void note(std::size_t slot, double h, double v, double b, const CandidateParts& p,
-              const Place& at) {
-        if (h > headroom[slot] || (h == headroom[slot] && h > -kInf && at < place[slot])) {
-            headroom[slot] = h;
-            value[slot] = v;
-            bound[slot] = b;
-            place[slot] = at;
-            parts[slot] = p;
-        }
-    }
-    void noteClosest(double worst, const Verdicts& v, const CandidateParts& p, const Place& at) {
-        if (worst > closest || (worst == closest && worst > -kInf && at < closestPlace)) {
-            closest = worst;
-            closestPlace = at;
-            closestVerdicts = v;
-            closestParts = p;
-        }
-    }
-    void merge(const Nearest& other) {
-        for (std::size_t s = 0; s < headroom.size(); ++s) {
-            note(s, other.headroom[s], other.value[s], other.bound[s], other.parts[s],
-                 other.place[s]);
-        }
-        noteClosest(other.closest, other.closestVerdicts, other.closestParts, other.closestPlace);
-    }
-};
-
 // What the rectifier gives a root at every corner, solved once for all its units.
 struct RootState {
     std::vector<RootSolution> solutions;
@@ -221,6 +169,8 @@ std::vector<std::size_t> voltageSlots(const std::vector<CheckSlot>& slots, std::
 bool voltageFits(const Search& search, const std::vector<std::size_t>& slots, double dc,
                  const CandidateParts& parts, const Place& place, Nearest& nearest) {
     bool fits = true;
+    Nearest::Window window;
+    window.worst = kInf;
     for (const std::size_t s : slots) {
         const CheckSlot& slot = search.slots[s];
         const NodeTarget& t = search.targets.nodes[slot.index];
@@ -228,6 +178,17 @@ bool voltageFits(const Search& search, const std::vector<std::size_t>& slots, do
         const double h = slot.lowest ? dc / bound - 1.0 : (dc > 0.0 ? bound / dc - 1.0 : kInf);
         nearest.note(s, h, dc, bound, parts, place);
         fits = fits && h >= 0.0;
+        if (h < window.worst) {
+            window.worst = h;
+            window.slot = s;
+            window.value = dc;
+            window.bound = bound;
+        }
+    }
+    if (!slots.empty()) {
+        window.place = place;
+        window.parts = parts;
+        nearest.noteWindow(search.slots[slots.front()].index, window);
     }
     return fits;
 }
@@ -513,6 +474,16 @@ std::vector<Shortfall> shortfalls(const Search& search, const Nearest& nearest) 
         // A check no candidate reached (pruned before it) has nothing to say.
         if (nearest.headroom[s] > -kInf && !(nearest.headroom[s] >= search.slots[s].required)) {
             found.push_back(make(s, nearest.value[s], nearest.bound[s], nearest.parts[s], false));
+        }
+    }
+    if (found.empty() && !std::isfinite(nearest.closest)) {
+        // No candidate got past the prune: the first node no prefix brings inside its window,
+        // though each side of it is met by some.
+        for (const Nearest::Window& w : nearest.windows) {
+            if (w.worst < 0.0 && w.worst > -kInf) {
+                found.push_back(make(w.slot, w.value, w.bound, w.parts, true));
+                break;
+            }
         }
     }
     if (found.empty() && std::isfinite(nearest.closest)) {

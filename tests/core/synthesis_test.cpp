@@ -641,6 +641,23 @@ TEST(SynthesisInfeasible, TellsWhatCannotBeMetTogether) {
         }));
 }
 
+// A first node whose window lies between two windings: one side is met by the smaller, the
+// other by the larger, no winding meets both, and no candidate gets past the first node.
+TEST(SynthesisInfeasible, TellsOfAWindowBetweenTheWindings) {
+    SynthesisTargets targets = targetsFromKnown(threeNodeTargets(), knownThreeNodes());
+    targets.transformers.parts = {winding("T325", 325.0, 60.0), winding("T375", 375.0, 60.0)};
+    targets.nodes[0].tolerance = 2.0;
+    const SynthesisResult result = runSynthesis(targets, {});
+    EXPECT_EQ(result.screened, 0U);
+    ASSERT_EQ(result.shortfalls.size(), 1U);
+    const Shortfall& s = result.shortfalls.front();
+    EXPECT_TRUE(s.jointly);
+    EXPECT_EQ(s.where, "B1");
+    EXPECT_TRUE(s.kind == CheckKind::NodeVoltageLow || s.kind == CheckKind::NodeVoltageHigh);
+    EXPECT_EQ(s.input, SynthesisInput::Transformers);
+    EXPECT_GT(std::abs(s.best - s.bound), 0.0);
+}
+
 // The issue's own example: a first node above what the largest winding gives says how large a
 // winding it would need.
 TEST(SynthesisInfeasible, TellsTheWindingTheFirstNodeNeeds) {

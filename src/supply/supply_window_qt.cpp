@@ -144,6 +144,7 @@ SupplyWindow::SupplyWindow(DesignState& record, const RatingsDesign& ratings, QW
 // The fields go after this window's own part is gone; what they send on their way out (a focus
 // lost ends an edit) must not reach it.
 SupplyWindow::~SupplyWindow() {
+    delete checksTabs_;
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         edit->disconnect(this);
         edit->removeEventFilter(this);
@@ -404,6 +405,11 @@ void SupplyWindow::edit(const QString& text, const std::function<void(SupplyDesi
 }
 
 void SupplyWindow::editChecks(const SupplyChecks& checks, bool committed) {
+    if (!checksStart_ && checks == design_.checks) {
+        // A field left with nothing typed in it (a focus moving on, also while another design
+        // is being opened) has nothing to write.
+        return;
+    }
     if (!checksStart_) {
         checksStart_ = design_;
     }
@@ -531,7 +537,10 @@ void SupplyWindow::selectElement(const QString& name) {
 
 void SupplyWindow::recordChanged() {
     if (design_.followsMainWindow) {
-        setDesign(design_, selectedSection());
+        // The section holds what the window last wrote, unless a design file has just been read
+        // into it (its record first, then its sections): then the file's checks and names are
+        // the ones to keep, not the design this window showed before.
+        setDesign(settings_ != nullptr ? *settings_ : design_, selectedSection());
     }
 }
 

@@ -25,6 +25,7 @@
 #include "supply/supply_corners_panel_qt.h"
 #include "supply/supply_hum_panel_qt.h"
 #include "supply/supply_switch_on_panel_qt.h"
+#include "supply/supply_texts_qt.h"
 #include "supply/supply_tolerance_panel_qt.h"
 #include "supply/supply_window_qt.h"
 #include "supply_test_chains.h"
@@ -308,6 +309,116 @@ TEST(SupplyChecksInTheProgram, HumEntriesAreKeptThroughSaveAndReopen) {
     EXPECT_EQ(hum->checks().rejections, saved.rejections);
     EXPECT_FALSE(main.isWindowModified());
     window->close();
+}
+
+// A silicon rectifier into C-R-C: it settles within a few mains periods, so that each corner's
+// runs take a fraction of a second.
+SupplyCircuit quickChain() {
+    SupplyCircuit c;
+    c.mains = {250.0, 50.0};
+    c.transformer.halfWinding.resistance = 30.0;
+    c.rectifier.model.kind = RectifierModelKind::Silicon;
+    c.rectifierNode = "B1";
+    c.chain = {{ElementKind::ShuntCapacitor, "C1", "B1", 47e-6, 0.2},
+               {ElementKind::SeriesResistor, "R1", "B2", 1000.0, 0.0},
+               {ElementKind::ShuntCapacitor, "C2", "B2", 22e-6, 0.0}};
+    c.loads = {{"OUT", "B1", 0.08, 0.0, std::nullopt, std::nullopt},
+               {"PRE", "B2", 0.01, 0.0, 100e3, std::nullopt}};
+    return c;
+}
+
+EnginePoolOptions engine(unsigned workers, const std::string& faults = {}) {
+    EnginePoolOptions options;
+    options.workers = workers;
+    options.program = faults.empty() ? KIVET_ENGINE_WORKER : KIVET_ENGINE_FAULT_WORKER;
+    if (!faults.empty()) {
+        options.environment = {"KIVET_ENGINE_WORKER_FAULT=" + faults};
+    }
+    return options;
+}
+
+int compareRow(QTableWidget* table, const QString& node, MainsCorner corner) {
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, SupplyCornersPanel::CompareNode)->text() == node &&
+            table->item(row, SupplyCornersPanel::CompareCorner)->text() == cornerText(corner)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+TEST(SupplyCornersSimulation, TheSimulatedCornersSitBesideTheCalculatedOnes) {
+    SupplyCornersPanel panel;
+    panel.setEngineOptions(engine(2));
+    panel.setCircuit(quickChain());
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QTableWidget* compare = panel.compareTable();
+    const int b2 = compareRow(compare, "B2", MainsCorner::Plus10);
+    ASSERT_GE(b2, 0);
+    const QString calculated = compare->item(b2, SupplyCornersPanel::CompareDc)->text();
+    EXPECT_EQ(compare->item(b2, SupplyCornersPanel::CompareSimulatedDc)->text(), "—");
+
+    QTest::mouseClick(panel.simulateButton(), Qt::LeftButton);
+    ASSERT_TRUE(panel.simulating());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.simulating(); }, 300000));
+    ASSERT_TRUE(panel.simulated().has_value());
+    for (const SimulatedCorner& corner : panel.simulated()->corners) {
+        EXPECT_TRUE(corner.computed) << cornerText(corner.corner).toStdString();
+    }
+    // The analysis' figure stays; the simulation's stands beside it and agrees with it.
+    EXPECT_EQ(compare->item(b2, SupplyCornersPanel::CompareDc)->text(), calculated);
+    const QString simulated = compare->item(b2, SupplyCornersPanel::CompareSimulatedDc)->text();
+    ASSERT_NE(simulated, "—");
+    EXPECT_NEAR(simulated.toDouble(), calculated.toDouble(), 0.05 * calculated.toDouble());
+    const double plus10 =
+        panel.result().nodes.back().dcVoltage[cornerIndex(MainsCorner::Plus10)].value_or(0.0);
+    const double nominal =
+        panel.result().nodes.back().dcVoltage[cornerIndex(MainsCorner::Nominal)].value_or(0.0);
+    EXPECT_GT(simulated.toDouble(), nominal) << "the +10 % run is above the nominal figure";
+    EXPECT_EQ(calculated, QString::number(plus10, 'f', 1));
+    EXPECT_TRUE(panel.simulateButton()->isEnabled());
+}
+
+TEST(SupplyCornersSimulation, CancelEndsTheRunsAndANewCircuitDropsThem) {
+    SupplyCornersPanel panel;
+    panel.setEngineOptions(engine(1, "hang:0"));
+    panel.setCircuit(quickChain());
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QTest::mouseClick(panel.simulateButton(), Qt::LeftButton);
+    ASSERT_TRUE(panel.simulating());
+    QTest::mouseClick(panel.cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.simulating(); }, 60000));
+    ASSERT_TRUE(panel.simulated().has_value());
+    EXPECT_TRUE(panel.simulated()->cancelled);
+    EXPECT_TRUE(panel.simulationStatus()->text().contains(panel.tr("Моделирование прервано.")));
+    SupplyCircuit other = quickChain();
+    other.mains.halfWindingVoltage = 260.0;
+    panel.setCircuit(other);
+    EXPECT_FALSE(panel.simulated().has_value());
+}
+
+TEST(SupplyToleranceSimulation, AFailedSampleShowsItsMessageAndTheOthersFinish) {
+    SupplyTolerancePanel panel;
+    panel.setEngineOptions(engine(2, "crash:7"));
+    panel.setCircuit(quickChain());
+    SupplyChecks checks;
+    checks.samples = "5";
+    panel.setChecks(checks);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QTest::mouseClick(panel.simulateButton(), Qt::LeftButton);
+    ASSERT_TRUE(panel.running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.running(); }, 300000));
+    // Job 7 is sample 3's run with no load.
+    ASSERT_EQ(panel.failures().size(), 1u);
+    EXPECT_EQ(panel.failures()[0].sample, 3u);
+    EXPECT_EQ(panel.result().computed, 4u);
+    EXPECT_EQ(panel.result().failed, 1u);
+    EXPECT_TRUE(panel.failuresLabel()->isVisible());
+    EXPECT_TRUE(panel.failuresLabel()->text().contains(QStringLiteral("4")));
+    EXPECT_TRUE(panel.simulateButton()->isEnabled());
 }
 
 }  // namespace

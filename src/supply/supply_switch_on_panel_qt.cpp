@@ -92,7 +92,7 @@ SupplySwitchOnPanel::SupplySwitchOnPanel(QWidget* parent) : QWidget(parent) {
     table_ = new QTableWidget(0, 4, this);
     table_->setObjectName(QStringLiteral("switchOn.table"));
     table_->setHorizontalHeaderLabels(
-        {tr("Нагрузка"), tr("Оценка"), tr("Моделирование"), tr("Допустимо")});
+        {tr("Величина"), tr("Оценка"), tr("Моделирование"), tr("Допустимо")});
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table_->verticalHeader()->setVisible(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);

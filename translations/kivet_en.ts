@@ -2000,7 +2000,7 @@
     </message>
 </context>
 <context>
-    <name>kivet</name>
+    <name>SupplyTexts</name>
     <message>
         <source>Номинал</source>
         <translation>Nominal</translation>

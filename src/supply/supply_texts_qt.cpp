@@ -12,7 +12,8 @@ namespace kivet {
 
 namespace {
 
-QString tr(const char* text) {
+// The texts are marked with their context for lupdate, which takes no free function for tr().
+QString words(const char* text) {
     return QCoreApplication::translate("SupplyTexts", text);
 }
 
@@ -21,13 +22,13 @@ QString tr(const char* text) {
 QString cornerText(MainsCorner corner) {
     switch (corner) {
         case MainsCorner::Nominal:
-            return tr("Номинал");
+            return words(QT_TRANSLATE_NOOP("SupplyTexts", "Номинал"));
         case MainsCorner::Minus15:
-            return tr("−15 %");
+            return words(QT_TRANSLATE_NOOP("SupplyTexts", "−15 %"));
         case MainsCorner::Minus10:
-            return tr("−10 %");
+            return words(QT_TRANSLATE_NOOP("SupplyTexts", "−10 %"));
         case MainsCorner::Plus10:
-            return tr("+10 %");
+            return words(QT_TRANSLATE_NOOP("SupplyTexts", "+10 %"));
     }
     return {};
 }
@@ -37,9 +38,9 @@ QString verdictText(LimitVerdict verdict) {
         case LimitVerdict::NotChecked:
             return {};
         case LimitVerdict::Within:
-            return tr("в норме");
+            return words(QT_TRANSLATE_NOOP("SupplyTexts", "в норме"));
         case LimitVerdict::Exceeded:
-            return tr("превышено");
+            return words(QT_TRANSLATE_NOOP("SupplyTexts", "превышено"));
     }
     return {};
 }

@@ -172,7 +172,7 @@ void SupplyCornersPanel::cancelSimulation() {
     cancel_->setEnabled(false);
 }
 
-void SupplyCornersPanel::simulationEnded(std::shared_ptr<SimulatedCorners> result,
+void SupplyCornersPanel::simulationEnded(const std::shared_ptr<SimulatedCorners>& result,
                                          unsigned generation) {
     if (generation != generation_) {
         return;

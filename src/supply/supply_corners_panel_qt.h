@@ -92,7 +92,7 @@ private:
     void fill();
     void targetEdited(QTableWidgetItem* item);
     void fillComparison();
-    void simulationEnded(std::shared_ptr<SimulatedCorners> result, unsigned generation);
+    void simulationEnded(const std::shared_ptr<SimulatedCorners>& result, unsigned generation);
 
     QTableWidget* nodes_;
     QTableWidget* stresses_;

@@ -338,7 +338,8 @@ void SupplySwitchOnPanel::cancel() {
     cancel_->setEnabled(false);
 }
 
-void SupplySwitchOnPanel::ended(std::shared_ptr<SwitchOnSimulation> result, unsigned generation) {
+void SupplySwitchOnPanel::ended(const std::shared_ptr<SwitchOnSimulation>& result,
+                                unsigned generation) {
     if (generation != generation_) {
         return;
     }

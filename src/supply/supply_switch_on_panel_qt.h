@@ -74,7 +74,7 @@ private:
     void entryEdited();
     void recompute();
     void fill();
-    void ended(std::shared_ptr<SwitchOnSimulation> result, unsigned generation);
+    void ended(const std::shared_ptr<SwitchOnSimulation>& result, unsigned generation);
 
     QLineEdit* rectifierWarmup_;
     QLabel* warmupSource_;

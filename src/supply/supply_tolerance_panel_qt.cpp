@@ -330,7 +330,8 @@ void SupplyTolerancePanel::progressed(std::size_t done, std::size_t total) {
     progress_->setValue(static_cast<int>(done));
 }
 
-void SupplyTolerancePanel::ended(std::shared_ptr<MonteCarloResult> result, unsigned generation) {
+void SupplyTolerancePanel::ended(const std::shared_ptr<MonteCarloResult>& result,
+                                 unsigned generation) {
     if (generation != generation_) {
         return;
     }

@@ -81,7 +81,7 @@ private:
     void showResult();
     void showHistograms();
     void progressed(std::size_t done, std::size_t total);
-    void ended(std::shared_ptr<MonteCarloResult> result, unsigned generation);
+    void ended(const std::shared_ptr<MonteCarloResult>& result, unsigned generation);
     bool start(bool simulated);
 
     std::array<QLineEdit*, 5> defaultEdits_{};

@@ -102,6 +102,13 @@ SupplyLimits SupplyChecksTabs::runLimits(const SupplyChecks& checks) const {
 
 void SupplyChecksTabs::designChanged() {
     const SupplyDesign& design = window_.design();
+    std::map<std::string, std::string> labels;
+    for (const std::string& node : chainNodes(design.circuit)) {
+        labels[node] = nodeLabel(design, node);
+    }
+    hum_->setNodeLabels(labels);
+    corners_->setNodeLabels(labels);
+    tolerances_->setNodeLabels(labels);
     if (!shown_ || !(*shown_ == design.checks)) {
         shown_ = design.checks;
         hum_->setChecks(design.checks);

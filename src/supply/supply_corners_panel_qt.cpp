@@ -226,7 +226,7 @@ void SupplyCornersPanel::fillComparison() {
                                                : optionalNumber(node->rippleRms[index], 1e3, 3));
                 tableCell(compare_, row, column, text);
             };
-            tableCell(compare_, row, CompareNode, QString::fromStdString(name))
+            tableCell(compare_, row, CompareNode, nodeText(labels_, name))
                 ->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             tableCell(compare_, row, CompareCorner, cornerText(corner));
             cell(CompareDc, calculated, true);
@@ -257,6 +257,14 @@ void SupplyCornersPanel::setCircuit(const SupplyCircuit& circuit, const SupplyLi
         nodeNames_.push_back(node);
     }
     recompute();
+}
+
+void SupplyCornersPanel::setNodeLabels(const std::map<std::string, std::string>& labels) {
+    if (labels != labels_) {
+        labels_ = labels;
+        fill();
+        fillComparison();
+    }
 }
 
 void SupplyCornersPanel::setChecks(const SupplyChecks& checks) {
@@ -301,7 +309,7 @@ void SupplyCornersPanel::fill() {
     for (std::size_t i = 0; i < nodeNames_.size(); ++i) {
         const int row = static_cast<int>(i);
         const std::string& name = nodeNames_[i];
-        tableCell(nodes_, row, 0, QString::fromStdString(name))
+        tableCell(nodes_, row, 0, nodeText(labels_, name))
             ->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         const CornerNode* node = nullptr;
         for (const CornerNode& candidate : result_.nodes) {

@@ -43,6 +43,8 @@ public:
     // the panel keeps the rest as it is given them.
     void setChecks(const SupplyChecks& checks);
     const SupplyChecks& checks() const { return checks_; }
+    // The builder's names of the nodes, by id, shown in place of the ids.
+    void setNodeLabels(const std::map<std::string, std::string>& labels);
     const CornerResult& result() const { return result_; }
 
     QTableWidget* nodeTable() const { return nodes_; }
@@ -100,6 +102,7 @@ private:
     SupplyCircuit circuit_;
     SupplyLimits ratings_;
     SupplyChecks checks_;
+    std::map<std::string, std::string> labels_;
     std::vector<std::string> nodeNames_;
     CornerResult result_;
     bool filling_ = false;

@@ -33,6 +33,11 @@ QString cornerText(MainsCorner corner) {
     return {};
 }
 
+QString nodeText(const std::map<std::string, std::string>& labels, const std::string& node) {
+    const auto found = labels.find(node);
+    return QString::fromStdString(found == labels.end() ? node : found->second);
+}
+
 QString verdictText(LimitVerdict verdict) {
     switch (verdict) {
         case LimitVerdict::NotChecked:

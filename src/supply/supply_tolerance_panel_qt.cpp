@@ -164,6 +164,13 @@ void SupplyTolerancePanel::setCircuit(const SupplyCircuit& circuit, const Supply
     showResult();
 }
 
+void SupplyTolerancePanel::setNodeLabels(const std::map<std::string, std::string>& labels) {
+    if (labels != labels_) {
+        labels_ = labels;
+        showResult();
+    }
+}
+
 void SupplyTolerancePanel::setChecks(const SupplyChecks& checks) {
     checks_ = checks;
     for (std::size_t i = 0; i < defaultEdits_.size(); ++i) {
@@ -357,8 +364,9 @@ void SupplyTolerancePanel::showResult() {
     node_->clear();
     for (const NodeSamples& node : result_.nodes) {
         const QString name = QString::fromStdString(node.node);
-        node_->addItem(tr("Узел %1: U, В").arg(name), QStringLiteral("dc:") + name);
-        node_->addItem(tr("Узел %1: пульсации, мВ").arg(name), QStringLiteral("ripple:") + name);
+        const QString shown = nodeText(labels_, node.node);
+        node_->addItem(tr("Узел %1: U, В").arg(shown), QStringLiteral("dc:") + name);
+        node_->addItem(tr("Узел %1: пульсации, мВ").arg(shown), QStringLiteral("ripple:") + name);
     }
     if (!result_.worstUtilisation.empty()) {
         node_->addItem(tr("Наибольшая нагрузка относительно допустимой"),
@@ -400,10 +408,10 @@ void SupplyTolerancePanel::showHistograms() {
         const QString name = QString::fromStdString(node.node);
         if (chosen == QStringLiteral("dc:") + name) {
             curves.push_back(histogramCurve(node.dcHistogram, 1.0, tr("Испытаний")));
-            axis = tr("U узла %1, В").arg(name);
+            axis = tr("U узла %1, В").arg(nodeText(labels_, node.node));
         } else if (chosen == QStringLiteral("ripple:") + name) {
             curves.push_back(histogramCurve(node.rippleHistogram, 1e3, tr("Испытаний")));
-            axis = tr("Пульсации узла %1, мВ").arg(name);
+            axis = tr("Пульсации узла %1, мВ").arg(nodeText(labels_, node.node));
         }
     }
     chart_->setXAxis(axis, ChartScale::Linear);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -37,6 +38,8 @@ public:
     // The run's entries are those of `checks`; the panel keeps the rest as it is given them.
     void setChecks(const SupplyChecks& checks);
     const SupplyChecks& checks() const { return checks_; }
+    // The builder's names of the nodes, by id, shown in place of the ids.
+    void setNodeLabels(const std::map<std::string, std::string>& labels);
     // The run's inputs read from the entries, and what is wrong with them.
     ToleranceTable table() const;
     MonteCarloOptions options() const;
@@ -96,6 +99,7 @@ private:
     QComboBox* node_;
     ChartView* chart_;
     SupplyChecks checks_;
+    std::map<std::string, std::string> labels_;
     SupplyCircuit circuit_;
     SupplyLimits limits_;
     MonteCarloResult result_;

@@ -110,6 +110,11 @@ TEST_F(SupplyChecksTabsTest, TheTabsFollowTheWindowsEditAndEachEntryIsOneStep) {
     const auto analysed = [&] { return window.analysis().nodes.back().dcVoltage; };
     ASSERT_TRUE(nominal().has_value());
     EXPECT_DOUBLE_EQ(*nominal(), analysed());
+    // The nodes are named as the window names them, not by their ids.
+    const std::string last = window.analysis().nodes.back().node;
+    const QString named = QString::fromStdString(nodeLabel(window.design(), last));
+    ASSERT_NE(named.toStdString(), last);
+    EXPECT_GE(rowOf(tabs().corners()->nodeTable(), named), 0);
     const double before = analysed();
     QTableWidget* switchOn = tabs().switchOn()->table();
     ASSERT_GT(switchOn->rowCount(), 0);

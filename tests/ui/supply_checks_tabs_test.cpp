@@ -262,6 +262,34 @@ TEST_F(SwitchOnPanelTest, CancelEndsTheRunAndLeavesTheEstimate) {
     EXPECT_NE(panel.table()->item(0, SupplySwitchOnPanel::EstimateColumn)->text(), "—");
 }
 
+TEST_F(SwitchOnPanelTest, ThePresetsWarmupIsShownWithItsSourceAndADiodeHasNone) {
+    // Nothing typed: the preset's warm-up is the one run, shown with its source.
+    EXPECT_EQ(panel.rectifierWarmupEdit()->placeholderText(), "1.0");
+    EXPECT_DOUBLE_EQ(panel.times().rectifierWarmup, 1.0);
+    bool sourceShown = false;
+    for (QLabel* label : panel.findChildren<QLabel*>()) {
+        sourceShown = sourceShown || label->text().contains(QStringLiteral("a test's own"));
+    }
+    EXPECT_TRUE(sourceShown);
+
+    // A warm-up typed for a silicon rectifier, which has no emission to warm up: said where
+    // typed, the text kept, nothing to run, the estimate still there.
+    SupplyCircuit silicon = circuit;
+    silicon.rectifier.model.kind = RectifierModelKind::Silicon;
+    panel.setCircuit(silicon, analyseSupply(silicon), std::nullopt, {});
+    EXPECT_DOUBLE_EQ(panel.times().rectifierWarmup, 0.0) << "no preset, nothing typed";
+    EXPECT_TRUE(panel.runButton()->isEnabled());
+    enter(panel.rectifierWarmupEdit(), QStringLiteral("2"));
+    EXPECT_EQ(panel.checks().rectifierWarmup, "2");
+    ASSERT_EQ(panel.problems().size(), 1u);
+    EXPECT_EQ(panel.problems()[0].kind, SwitchOnProblemKind::WarmupNeedsValveLaw);
+    EXPECT_TRUE(panel.messagesLabel()->isVisible());
+    EXPECT_FALSE(panel.rectifierWarmupEdit()->toolTip().isEmpty());
+    EXPECT_FALSE(panel.runButton()->isEnabled());
+    ASSERT_GT(panel.table()->rowCount(), 0);
+    EXPECT_NE(panel.table()->item(0, SupplySwitchOnPanel::EstimateColumn)->text(), "—");
+}
+
 class Answers : public ProjectDialogs {
 public:
     QString path;

@@ -27,8 +27,7 @@ SupplyChecksTabs::SupplyChecksTabs(SupplyWindow& window)
       hum_(new SupplyHumPanel),
       corners_(new SupplyCornersPanel),
       tolerances_(new SupplyTolerancePanel),
-      switchOn_(new SupplySwitchOnPanel),
-      presets_(loadPresetLibrary()) {
+      switchOn_(new SupplySwitchOnPanel) {
     hum_->setObjectName(QStringLiteral("supply.hum"));
     corners_->setObjectName(QStringLiteral("supply.corners"));
     tolerances_->setObjectName(QStringLiteral("supply.tolerances"));
@@ -133,7 +132,7 @@ void SupplyChecksTabs::feedCircuits(bool force) {
     }
     circuit_ = design.circuit;
     std::optional<SourcedValue> warmup;
-    for (const RectifierPreset& preset : presets_.table.presets) {
+    for (const RectifierPreset& preset : window_.presets().table.presets) {
         if (!design.rectifierPart.empty() && preset.part == design.rectifierPart) {
             warmup = preset.warmup;
             break;

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <optional>
 
-#include "ratings/preset_library_qt.h"
 #include "supply/supply_checks.h"
 #include "supply/supply_circuit.h"
 #include "supply/supply_limits.h"
@@ -48,7 +47,6 @@ private:
     SupplyCornersPanel* corners_;
     SupplyTolerancePanel* tolerances_;
     SupplySwitchOnPanel* switchOn_;
-    PresetLibrary presets_;
     SupplyLimits limits_;
     // What the panels were last given, so that a panel's own edit is not written back into it.
     std::optional<SupplyChecks> shown_;

@@ -65,6 +65,8 @@ public:
 
     // The tabs of the hum, mains corners, tolerances and switch-on.
     SupplyChecksTabs* checksTabs() const { return checksTabs_; }
+    // The rectifier presets the window offers, read once when it opened.
+    const PresetLibrary& presets() const { return presets_; }
     // The design's checks as a panel has them: kept at once (the design is modified), and made one
     // step of the undo stack, from the checks before the first keystroke, once `committed`.
     void editChecks(const SupplyChecks& checks, bool committed);

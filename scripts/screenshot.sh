@@ -12,8 +12,9 @@
 #                          preset taken, a few ratings typed, the valve law chosen and simulated
 #   docs/supply_window.png  the power supply window from the «Окна» menu, started from its 5U4GB
 #                          capacitor-input template
+#   docs/supply_checks_window.png  the same, its «Сеть ±» tab (the mains corners) chosen
 # in Russian, and the same windows in English as docs/*_window_en.png.
-# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|simulation|ratings|supply|all] [ru|en|all] [path to kivet]
+# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|simulation|ratings|supply|supply_checks|all] [ru|en|all] [path to kivet]
 # The virtual server runs no window manager, so each picture is the window's client area without
 # a frame or caption. Needs Xvfb, xdotool, xwininfo (x11-utils) and ImageMagick's import.
 set -euo pipefail
@@ -54,7 +55,7 @@ capture() {  # window kind, language, output file
     mkdir -p "$XDG_DATA_HOME"
     # The simulation window sizes itself to the screen; a wider one shows it as it is meant.
     local screen=1024x768x24
-    if [ "$1" = simulation ] || [ "$1" = ratings ] || [ "$1" = supply ]; then screen=1280x800x24; fi
+    if [ "$1" = simulation ] || [ "$1" = ratings ] || [ "$1" = supply ] || [ "$1" = supply_checks ]; then screen=1280x800x24; fi
     scripts/with-xvfb.sh --screen "$screen" --dpi 96 bash -c '
         set -euo pipefail
         QT_QPA_PLATFORM=xcb "$APP" --language "$LANGUAGE_CODE" &
@@ -195,6 +196,18 @@ capture() {  # window kind, language, output file
                 xdotool windowfocus --sync "$supply"
                 xdotool key --delay 100 Down Tab space
                 shoot "$supply" ;;
+            supply_checks)
+                from_windows_menu 6
+                supply=$(wait_for "$supply_name")
+                sleep 0.5
+                xdotool windowfocus --sync "$supply"
+                xdotool key --delay 100 Down Tab space
+                sleep 0.5
+                # The tab bar has no keys of its own: a click where it draws «Сеть ±» at this
+                # screen size, in the words of each language.
+                if [ "$LANGUAGE_CODE" = en ]; then tab_x=486; else tab_x=607; fi
+                xdotool mousemove --window "$supply" "$tab_x" 225 click 1
+                shoot "$supply" ;;
         esac
     '
     rm -rf "$settings"
@@ -202,12 +215,12 @@ capture() {  # window kind, language, output file
 }
 
 usage() {
-    echo "usage: $0 [main|choke|graph|curves|choke_curves|simulation|ratings|supply|all] [ru|en|all] [path to kivet]" >&2
+    echo "usage: $0 [main|choke|graph|curves|choke_curves|simulation|ratings|supply|supply_checks|all] [ru|en|all] [path to kivet]" >&2
     exit 2
 }
 case "$which" in
-    main | choke | graph | curves | choke_curves | simulation | ratings | supply) kinds=("$which") ;;
-    all) kinds=(main choke graph curves choke_curves simulation ratings supply) ;;
+    main | choke | graph | curves | choke_curves | simulation | ratings | supply | supply_checks) kinds=("$which") ;;
+    all) kinds=(main choke graph curves choke_curves simulation ratings supply supply_checks) ;;
     *) usage ;;
 esac
 case "$language" in

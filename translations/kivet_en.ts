@@ -2272,7 +2272,7 @@
     </message>
 </context>
 <context>
-    <name>kivet</name>
+    <name>SupplyTexts</name>
     <message>
         <source>Номинал</source>
         <translation>Nominal</translation>
@@ -3291,6 +3291,25 @@
     </message>
 </context>
 <context>
+    <name>kivet::SupplyChecksTabs</name>
+    <message>
+        <source>Фон</source>
+        <translation>Hum</translation>
+    </message>
+    <message>
+        <source>Сеть ±</source>
+        <translation>Mains ±</translation>
+    </message>
+    <message>
+        <source>Допуски</source>
+        <translation>Tolerances</translation>
+    </message>
+    <message>
+        <source>Включение</source>
+        <translation>Switch-on</translation>
+    </message>
+</context>
+<context>
     <name>kivet::SupplyCornersPanel</name>
     <message>
         <source>Узел</source>
@@ -3367,6 +3386,58 @@
     <message>
         <source>Обратное напряжение и напряжения конденсаторов взяты без нагрузки; оценка по расчёту схемы, моделирование её подтверждает.</source>
         <translation>The reverse voltage and the capacitor voltages are taken at no load; an estimate by the calculation, which the simulation confirms.</translation>
+    </message>
+    <message>
+        <source>Подтвердить моделированием</source>
+        <translation>Confirm by simulation</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Сеть</source>
+        <translation>Mains</translation>
+    </message>
+    <message>
+        <source>U расчёт, В</source>
+        <translation>U calculated, V</translation>
+    </message>
+    <message>
+        <source>U моделирование, В</source>
+        <translation>U simulated, V</translation>
+    </message>
+    <message>
+        <source>Пульс. расчёт, мВ</source>
+        <translation>Ripple calculated, mV</translation>
+    </message>
+    <message>
+        <source>Пульс. моделирование, мВ</source>
+        <translation>Ripple simulated, mV</translation>
+    </message>
+    <message>
+        <source>Расчёт рядом с моделированием:</source>
+        <translation>Calculated beside simulated:</translation>
+    </message>
+    <message>
+        <source>Идёт моделирование углов сети…</source>
+        <translation>Simulating the mains corners…</translation>
+    </message>
+    <message>
+        <source>Моделирование прервано.</source>
+        <translation>Simulation cancelled.</translation>
+    </message>
+    <message>
+        <source>Схема не моделируется: исправьте её элементы.</source>
+        <translation>The circuit cannot be simulated: correct its elements.</translation>
+    </message>
+    <message>
+        <source>При %1 моделирование не удалось: %2</source>
+        <translation>At %1 the simulation failed: %2</translation>
+    </message>
+    <message>
+        <source>Смоделировано при каждом напряжении сети.</source>
+        <translation>Simulated at every mains voltage.</translation>
     </message>
 </context>
 <context>
@@ -3821,6 +3892,117 @@
     </message>
 </context>
 <context>
+    <name>kivet::SupplySwitchOnPanel</name>
+    <message>
+        <source>Разогрев кенотрона — число секунд от 0 до %1.</source>
+        <translation>The rectifier warm-up is a number of seconds from 0 to %1.</translation>
+    </message>
+    <message>
+        <source>Разогрев есть только у кенотрона с законом трёх вторых: выберите его модель или оставьте разогрев пустым.</source>
+        <translation>Only a valve rectifier with the three-halves law warms up: choose that model or leave the warm-up empty.</translation>
+    </message>
+    <message>
+        <source>Разогрев усилителя — число секунд от 0 до %1.</source>
+        <translation>The amplifier warm-up is a number of seconds from 0 to %1.</translation>
+    </message>
+    <message>
+        <source>Нет нагрузки %1.</source>
+        <translation>There is no load %1.</translation>
+    </message>
+    <message>
+        <source>Время без сети — положительное число секунд, не больше %1.</source>
+        <translation>The time without mains is a positive number of seconds, at most %1.</translation>
+    </message>
+    <message>
+        <source>Включение слишком долгое для моделирования: уменьшите времена разогрева.</source>
+        <translation>The switch-on is too long to simulate: shorten the warm-up times.</translation>
+    </message>
+    <message>
+        <source>Разогрев кенотрона, с:</source>
+        <translation>Rectifier warm-up, s:</translation>
+    </message>
+    <message>
+        <source>Разогрев ламп усилителя (нагрузка не потребляет), с:</source>
+        <translation>Amplifier valves warm-up (the load draws nothing), s:</translation>
+    </message>
+    <message>
+        <source>Повторное включение горячим: сеть отключена на, с:</source>
+        <translation>Hot re-start: mains off for, s:</translation>
+    </message>
+    <message>
+        <source>Оценка</source>
+        <translation>Estimate</translation>
+    </message>
+    <message>
+        <source>Моделирование</source>
+        <translation>Simulation</translation>
+    </message>
+    <message>
+        <source>Допустимо</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Смоделировать включение</source>
+        <translation>Simulate the switch-on</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Оценка — без модели: холодный пуск — пик без нагрузки, повторное включение — граница броска тока через анод.</source>
+        <translation>The estimate needs no simulation: a cold start as the no-load peak, a hot re-start as a bound of the surge through each anode.</translation>
+    </message>
+    <message>
+        <source>Пусто — разогрев кенотрона по справочнику: %1 с.</source>
+        <translation>Empty: the rectifier warm-up from the parts data, %1 s.</translation>
+    </message>
+    <message>
+        <source>Пусто — разогрев кенотрона по справочнику: %1 с (%2).</source>
+        <translation>Empty: the rectifier warm-up from the parts data, %1 s (%2).</translation>
+    </message>
+    <message>
+        <source>Справочник не даёт разогрева этого кенотрона: введите его.</source>
+        <translation>The parts data give no warm-up for this rectifier: type it.</translation>
+    </message>
+    <message>
+        <source>%1: холодный пуск, до нагрузки, В</source>
+        <translation>%1: cold start, before the load, V</translation>
+    </message>
+    <message>
+        <source>%1: после повторного включения, В</source>
+        <translation>%1: after the hot re-start, V</translation>
+    </message>
+    <message>
+        <source>%1: бросок тока при повторном включении, А (оценка — граница)</source>
+        <translation>%1: surge at the hot re-start, A (the estimate is a bound)</translation>
+    </message>
+    <message>
+        <source>Идёт моделирование холодного пуска и повторного включения…</source>
+        <translation>Simulating the cold start and the hot re-start…</translation>
+    </message>
+    <message>
+        <source>Смоделировано: холодный пуск и повторное включение.</source>
+        <translation>Simulated: the cold start and the hot re-start.</translation>
+    </message>
+    <message>
+        <source>Смоделировано; схема не успокоилась к концу прогона.</source>
+        <translation>Simulated; the circuit had not settled by the end of the run.</translation>
+    </message>
+    <message>
+        <source>Моделирование прервано.</source>
+        <translation>Simulation cancelled.</translation>
+    </message>
+    <message>
+        <source>Схема не моделируется: исправьте её или времена включения.</source>
+        <translation>The circuit cannot be simulated: correct it or the switch-on times.</translation>
+    </message>
+    <message>
+        <source>Величина</source>
+        <translation>Quantity</translation>
+    </message>
+</context>
+<context>
     <name>kivet::SupplyTolerancePanel</name>
     <message>
         <source>Рассчитать разброс</source>
@@ -3929,6 +4111,18 @@
     <message>
         <source>Пульсации узла %1, мВ</source>
         <translation>Ripple of node %1, mV</translation>
+    </message>
+    <message>
+        <source>Моделировать выборку</source>
+        <translation>Simulate the samples</translation>
+    </message>
+    <message>
+        <source>Идёт моделирование…</source>
+        <translation>Simulating…</translation>
+    </message>
+    <message>
+        <source>Испытание %1 не смоделировано: %2</source>
+        <translation>Sample %1 was not simulated: %2</translation>
     </message>
 </context>
 <context>
@@ -4308,6 +4502,10 @@
     <message>
         <source>Своя схема</source>
         <translation>Own circuit</translation>
+    </message>
+    <message>
+        <source>проверки</source>
+        <translation>checks</translation>
     </message>
 </context>
 </TS>

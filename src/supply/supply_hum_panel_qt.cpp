@@ -115,6 +115,13 @@ void SupplyHumPanel::setChecks(const SupplyChecks& checks) {
     recompute();
 }
 
+void SupplyHumPanel::setNodeLabels(const std::map<std::string, std::string>& labels) {
+    if (labels != labels_) {
+        labels_ = labels;
+        recompute();
+    }
+}
+
 HumInputs SupplyHumPanel::inputs() const {
     HumInputs inputs;
     inputs.ratedPower = entryNumber(checks_.ratedPower);
@@ -187,7 +194,7 @@ void SupplyHumPanel::fillTable() {
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         const int row = static_cast<int>(i);
         const std::string& node = nodes_[i];
-        tableCell(table_, row, NodeColumn, QString::fromStdString(node))
+        tableCell(table_, row, NodeColumn, nodeText(labels_, node))
             ->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         const auto typed = checks_.rejections.find(node);
         QTableWidgetItem* rejection = tableCell(
@@ -234,7 +241,7 @@ void SupplyHumPanel::fillTable() {
     }
     if (result_.dominant) {
         lines << tr("Больше всего фона даёт узел %1.")
-                     .arg(QString::fromStdString(result_.nodes[*result_.dominant].node));
+                     .arg(nodeText(labels_, result_.nodes[*result_.dominant].node));
     } else if (nodes_.empty()) {
         lines << tr("Ни один узел не нагружен.");
     } else {

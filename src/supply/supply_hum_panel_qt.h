@@ -30,6 +30,8 @@ public:
     // The hum's entries are those of `checks`; the panel keeps the rest as it is given them.
     void setChecks(const SupplyChecks& checks);
     const SupplyChecks& checks() const { return checks_; }
+    // The builder's names of the nodes, by id, shown in place of the ids.
+    void setNodeLabels(const std::map<std::string, std::string>& labels);
     // The entries read as numbers (NaN where a text is no number).
     HumInputs inputs() const;
     const HumResult& result() const { return result_; }
@@ -57,6 +59,7 @@ private:
     QTableWidget* table_;
     QLabel* summary_;
     SupplyChecks checks_;
+    std::map<std::string, std::string> labels_;
     std::vector<std::string> nodes_;
     SupplyAnalysis analysis_;
     HumResult result_;

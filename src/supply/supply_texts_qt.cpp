@@ -12,9 +12,9 @@ namespace kivet {
 
 namespace {
 
-// lupdate files these tr() calls under the namespace they stand in: the context must be its name.
-QString tr(const char* text) {
-    return QCoreApplication::translate("kivet", text);
+// The texts are marked with their context for lupdate, which takes no free function for tr().
+QString words(const char* text) {
+    return QCoreApplication::translate("SupplyTexts", text);
 }
 
 }  // namespace
@@ -22,15 +22,20 @@ QString tr(const char* text) {
 QString cornerText(MainsCorner corner) {
     switch (corner) {
         case MainsCorner::Nominal:
-            return tr("Номинал");
+            return words(QT_TRANSLATE_NOOP("SupplyTexts", "Номинал"));
         case MainsCorner::Minus15:
-            return tr("−15 %");
+            return words(QT_TRANSLATE_NOOP("SupplyTexts", "−15 %"));
         case MainsCorner::Minus10:
-            return tr("−10 %");
+            return words(QT_TRANSLATE_NOOP("SupplyTexts", "−10 %"));
         case MainsCorner::Plus10:
-            return tr("+10 %");
+            return words(QT_TRANSLATE_NOOP("SupplyTexts", "+10 %"));
     }
     return {};
+}
+
+QString nodeText(const std::map<std::string, std::string>& labels, const std::string& node) {
+    const auto found = labels.find(node);
+    return QString::fromStdString(found == labels.end() ? node : found->second);
 }
 
 QString verdictText(LimitVerdict verdict) {
@@ -38,9 +43,9 @@ QString verdictText(LimitVerdict verdict) {
         case LimitVerdict::NotChecked:
             return {};
         case LimitVerdict::Within:
-            return tr("в норме");
+            return words(QT_TRANSLATE_NOOP("SupplyTexts", "в норме"));
         case LimitVerdict::Exceeded:
-            return tr("превышено");
+            return words(QT_TRANSLATE_NOOP("SupplyTexts", "превышено"));
     }
     return {};
 }

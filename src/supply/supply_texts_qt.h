@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <map>
 #include <string>
 
 class QTableWidget;
@@ -23,6 +24,9 @@ QString verdictText(LimitVerdict verdict);
 // A number as the supply's tables show it: fixed decimals, a full stop whatever the locale,
 // "—" for a value that is not finite.
 QString supplyNumber(double value, int decimals);
+
+// A node as the builder named it in the window (by id in `labels`), else by its id.
+QString nodeText(const std::map<std::string, std::string>& labels, const std::string& node);
 
 // Writes a cell of a supply table (right-aligned, plain, no tooltip) and returns its item for
 // any marking; the item is reused where the cell has one, so that the builder's edit of it can

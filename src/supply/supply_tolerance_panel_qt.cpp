@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 
+#include "simulation/simulation_texts_qt.h"
 #include "state/field_text.h"
 #include "supply/supply_texts_qt.h"
 #include "ui/chart_view_qt.h"
@@ -87,6 +88,8 @@ SupplyTolerancePanel::SupplyTolerancePanel(QWidget* parent)
       seed_(new QLineEdit(this)),
       run_(new QPushButton(tr("Рассчитать разброс"), this)),
       cancel_(new QPushButton(tr("Остановить"), this)),
+      simulate_(new QPushButton(tr("Моделировать выборку"), this)),
+      failuresLabel_(new QLabel(this)),
       progress_(new QProgressBar(this)),
       yield_(new QLabel(this)),
       node_(new QComboBox(this)),
@@ -114,6 +117,7 @@ SupplyTolerancePanel::SupplyTolerancePanel(QWidget* parent)
     progress_->setValue(0);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(run_);
+    buttons->addWidget(simulate_);
     buttons->addWidget(cancel_);
     buttons->addWidget(progress_, 1);
 
@@ -128,10 +132,16 @@ SupplyTolerancePanel::SupplyTolerancePanel(QWidget* parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
     layout->addWidget(yield_);
+    failuresLabel_->setWordWrap(true);
+    failuresLabel_->setStyleSheet(QStringLiteral("color: rgb(150,0,0);"));
+    failuresLabel_->setVisible(false);
+    layout->addWidget(failuresLabel_);
     layout->addLayout(choice);
     layout->addWidget(chart_, 1);
 
     connect(run_, &QPushButton::clicked, this, &SupplyTolerancePanel::run);
+    simulate_->setAutoDefault(false);
+    connect(simulate_, &QPushButton::clicked, this, &SupplyTolerancePanel::simulate);
     connect(cancel_, &QPushButton::clicked, this, &SupplyTolerancePanel::cancel);
     connect(node_, &QComboBox::currentIndexChanged, this, &SupplyTolerancePanel::showHistograms);
     showResult();
@@ -152,6 +162,13 @@ void SupplyTolerancePanel::setCircuit(const SupplyCircuit& circuit, const Supply
     result_ = {};
     markEntries();
     showResult();
+}
+
+void SupplyTolerancePanel::setNodeLabels(const std::map<std::string, std::string>& labels) {
+    if (labels != labels_) {
+        labels_ = labels;
+        showResult();
+    }
 }
 
 void SupplyTolerancePanel::setChecks(const SupplyChecks& checks) {
@@ -222,11 +239,29 @@ void SupplyTolerancePanel::markEntries() {
     });
     const bool runnable = found.empty() && seedValue(checks_.seed).has_value();
     run_->setEnabled(runnable && !running_);
+    simulate_->setEnabled(runnable && !running_);
     run_->setToolTip(circuitBad ? tr("Схема не рассчитывается: исправьте её элементы.")
                                 : QString());
 }
 
 bool SupplyTolerancePanel::run() {
+    return start(false);
+}
+
+bool SupplyTolerancePanel::simulate() {
+    return start(true);
+}
+
+void SupplyTolerancePanel::setEngineOptions(EnginePoolOptions options) {
+    cancel();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    engineOptions_ = std::move(options);
+    pool_.reset();
+}
+
+bool SupplyTolerancePanel::start(bool simulated) {
     markEntries();
     if (!problems().empty() || !seedValue(checks_.seed) || running_) {
         return false;
@@ -237,26 +272,51 @@ bool SupplyTolerancePanel::run() {
     running_ = true;
     const unsigned generation = ++generation_;
     run_->setEnabled(false);
+    simulate_->setEnabled(false);
     cancel_->setEnabled(true);
     const MonteCarloOptions opts = options();
     progress_->setRange(0, static_cast<int>(opts.samples));
     progress_->setValue(0);
-    yield_->setText(tr("Идёт расчёт…"));
+    yield_->setText(simulated ? tr("Идёт моделирование…") : tr("Идёт расчёт…"));
+    failures_.clear();
+    failuresLabel_->clear();
+    failuresLabel_->setVisible(false);
+    std::shared_ptr<EnginePool> pool;
+    if (simulated) {
+        if (!pool_) {
+            pool_ = std::make_shared<EnginePool>(engineOptions_);
+        }
+        pool = pool_;
+    }
     worker_ = std::jthread([this, generation, circuit = circuit_, table = table(), limits = limits_,
-                            opts](const std::stop_token& stop) {
-        auto result = std::make_shared<MonteCarloResult>(runMonteCarlo(
-            circuit, table, limits, opts,
-            [this, generation](std::size_t done, std::size_t total) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, generation, done, total] {
-                        if (generation == generation_) {
-                            progressed(done, total);
-                        }
-                    },
-                    Qt::QueuedConnection);
-            },
-            stop));
+                            opts, pool](const std::stop_token& stop) {
+        const auto progress = [this, generation](std::size_t done, std::size_t total) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, done, total] {
+                    if (generation == generation_) {
+                        progressed(done, total);
+                    }
+                },
+                Qt::QueuedConnection);
+        };
+        std::shared_ptr<MonteCarloResult> result;
+        if (pool) {
+            SimulatedMonteCarlo through =
+                simulateMonteCarlo(circuit, table, limits, opts, *pool, {}, progress, stop);
+            result = std::make_shared<MonteCarloResult>(std::move(through.result));
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, failures = std::move(through.failures)] {
+                    if (generation == generation_) {
+                        failures_ = failures;
+                    }
+                },
+                Qt::QueuedConnection);
+        } else {
+            result = std::make_shared<MonteCarloResult>(
+                runMonteCarlo(circuit, table, limits, opts, progress, stop));
+        }
         QMetaObject::invokeMethod(
             this, [this, result, generation] { ended(result, generation); }, Qt::QueuedConnection);
     });
@@ -285,6 +345,14 @@ void SupplyTolerancePanel::ended(const std::shared_ptr<MonteCarloResult>& result
     running_ = false;
     result_ = std::move(*result);
     cancel_->setEnabled(false);
+    QStringList lines;
+    for (const SimulatedSampleFailure& failed : failures_) {
+        lines << tr("Испытание %1 не смоделировано: %2")
+                     .arg(failed.sample + 1)
+                     .arg(simulationText(failed.failure.message));
+    }
+    failuresLabel_->setText(lines.join(QLatin1Char('\n')));
+    failuresLabel_->setVisible(!lines.isEmpty());
     markEntries();
     showResult();
     emit finished();
@@ -296,8 +364,9 @@ void SupplyTolerancePanel::showResult() {
     node_->clear();
     for (const NodeSamples& node : result_.nodes) {
         const QString name = QString::fromStdString(node.node);
-        node_->addItem(tr("Узел %1: U, В").arg(name), QStringLiteral("dc:") + name);
-        node_->addItem(tr("Узел %1: пульсации, мВ").arg(name), QStringLiteral("ripple:") + name);
+        const QString shown = nodeText(labels_, node.node);
+        node_->addItem(tr("Узел %1: U, В").arg(shown), QStringLiteral("dc:") + name);
+        node_->addItem(tr("Узел %1: пульсации, мВ").arg(shown), QStringLiteral("ripple:") + name);
     }
     if (!result_.worstUtilisation.empty()) {
         node_->addItem(tr("Наибольшая нагрузка относительно допустимой"),
@@ -339,10 +408,10 @@ void SupplyTolerancePanel::showHistograms() {
         const QString name = QString::fromStdString(node.node);
         if (chosen == QStringLiteral("dc:") + name) {
             curves.push_back(histogramCurve(node.dcHistogram, 1.0, tr("Испытаний")));
-            axis = tr("U узла %1, В").arg(name);
+            axis = tr("U узла %1, В").arg(nodeText(labels_, node.node));
         } else if (chosen == QStringLiteral("ripple:") + name) {
             curves.push_back(histogramCurve(node.rippleHistogram, 1e3, tr("Испытаний")));
-            axis = tr("Пульсации узла %1, мВ").arg(name);
+            axis = tr("Пульсации узла %1, мВ").arg(nodeText(labels_, node.node));
         }
     }
     chart_->setXAxis(axis, ChartScale::Linear);

@@ -30,6 +30,7 @@
 #include "resources/dialog_template.h"
 #include "state/field_text.h"
 #include "supply/seed_circuit.h"
+#include "supply/supply_checks_tabs_qt.h"
 #include "supply/supply_estimate_qt.h"
 #include "supply/supply_schematic_qt.h"
 #include "ui/dialog_builder_qt.h"
@@ -135,6 +136,7 @@ SupplyWindow::SupplyWindow(DesignState& record, const RatingsDesign& ratings, QW
                 }
             });
     refreshAll();
+    checksTabs_ = new SupplyChecksTabs(*this);
     const QRect screenArea = screen()->availableGeometry();
     resize(std::min(1240, screenArea.width() - 40), std::min(760, screenArea.height() - 40));
 }
@@ -142,6 +144,7 @@ SupplyWindow::SupplyWindow(DesignState& record, const RatingsDesign& ratings, QW
 // The fields go after this window's own part is gone; what they send on their way out (a focus
 // lost ends an edit) must not reach it.
 SupplyWindow::~SupplyWindow() {
+    delete checksTabs_;
     for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         edit->disconnect(this);
         edit->removeEventFilter(this);
@@ -401,8 +404,33 @@ void SupplyWindow::edit(const QString& text, const std::function<void(SupplyDesi
     setDesign(after, selected);
 }
 
+void SupplyWindow::editChecks(const SupplyChecks& checks, bool committed) {
+    if (!checksStart_ && checks == design_.checks) {
+        // A field left with nothing typed in it (a focus moving on, also while another design
+        // is being opened) has nothing to write.
+        return;
+    }
+    if (!checksStart_) {
+        checksStart_ = design_;
+    }
+    design_.checks = checks;
+    if (committed) {
+        const SupplyDesign before = *checksStart_;
+        checksStart_.reset();
+        if (!(before == design_)) {
+            const SupplyDesign after = design_;
+            const auto selected = selectedSection();
+            undo_->push(new DesignStep(
+                tr("проверки"), [this, before, selected] { setDesign(before, selected); },
+                [this, after, selected] { setDesign(after, selected); }));
+        }
+    }
+    writeBack();
+}
+
 void SupplyWindow::setDesign(const SupplyDesign& design, std::optional<std::size_t> selected) {
     editStart_.reset();
+    checksStart_.reset();
     recordStart_.reset();
     design_ = design;
     if (design_.followsMainWindow) {
@@ -509,7 +537,10 @@ void SupplyWindow::selectElement(const QString& name) {
 
 void SupplyWindow::recordChanged() {
     if (design_.followsMainWindow) {
-        setDesign(design_, selectedSection());
+        // The section holds what the window last wrote, unless a design file has just been read
+        // into it (its record first, then its sections): then the file's checks and names are
+        // the ones to keep, not the design this window showed before.
+        setDesign(settings_ != nullptr ? *settings_ : design_, selectedSection());
     }
 }
 

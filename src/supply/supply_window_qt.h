@@ -28,6 +28,7 @@ class QUndoStack;
 namespace kivet {
 
 class SupplyEstimateView;
+class SupplyChecksTabs;
 
 // A red label of the window's messages, hidden while it has none.
 QLabel* supplyMessageLabel(QWidget* parent);
@@ -61,6 +62,14 @@ public:
     // objectName says; nullptr when the design shows no such field.
     QLineEdit* field(const QString& key) const;
     QListWidget* sectionList() const { return sectionList_; }
+
+    // The tabs of the hum, mains corners, tolerances and switch-on.
+    SupplyChecksTabs* checksTabs() const { return checksTabs_; }
+    // The rectifier presets the window offers, read once when it opened.
+    const PresetLibrary& presets() const { return presets_; }
+    // The design's checks as a panel has them: kept at once (the design is modified), and made one
+    // step of the undo stack, from the checks before the first keystroke, once `committed`.
+    void editChecks(const SupplyChecks& checks, bool committed);
 
 protected:
     // Ctrl+Z and Ctrl+Shift+Z are the window's in its fields too, not each field's own.
@@ -128,6 +137,9 @@ private:
     // The record as it was then: an edit of a design that follows the main window writes the
     // record's own values (U, f, L, C, Io, I1), and its step puts them back.
     std::optional<DesignState> recordStart_;
+    // The design before the checks' entry under way was first typed in.
+    std::optional<SupplyDesign> checksStart_;
+    SupplyChecksTabs* checksTabs_ = nullptr;
     PresetLibrary presets_;
 
     QUndoStack* undo_ = nullptr;

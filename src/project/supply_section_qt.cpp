@@ -237,6 +237,40 @@ bool checksFromJson(const QJsonObject& object, SupplyChecks& checks, QString& pr
     return true;
 }
 
+// Each rating as typed, by the stress kind's stable name and the element's (or anode's) name.
+QJsonArray ratingsToJson(const SupplyDesign& design) {
+    QJsonArray ratings;
+    for (const auto& [key, text] : design.ratings) {
+        ratings.append(QJsonObject{
+            {QStringLiteral("stress"), QString::fromLatin1(stressKindName(key.kind))},
+            {QStringLiteral("element"), QString::fromStdString(key.where)},
+            {QStringLiteral("text"), QString::fromStdString(text)},
+        });
+    }
+    return ratings;
+}
+
+bool ratingsFromJson(const QJsonArray& list, Reader& root, SupplyDesign& design, QString& problem) {
+    design.ratings.clear();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject entry;
+        if (!root.entry(list, "ratings", i, entry)) {
+            return false;
+        }
+        Reader r(entry, QStringLiteral("ratings/%1").arg(i), problem);
+        StressKey key;
+        std::string text;
+        if (!r.named("stress", key.kind, &stressKindByName) || !r.text("element", key.where) ||
+            !r.text("text", text)) {
+            return false;
+        }
+        if (!design.ratings.emplace(key, std::move(text)).second) {
+            return badValue(problem, QStringLiteral("ratings/%1").arg(i));
+        }
+    }
+    return true;
+}
+
 QJsonObject namesToJson(const SupplyDesign& design) {
     QJsonObject labels;
     for (const auto& [node, label] : design.labels) {
@@ -425,6 +459,7 @@ QJsonObject supplyToJson(const SupplyDesign& design) {
         {QStringLiteral("followsMainWindow"), design.followsMainWindow},
         {QStringLiteral("labels"), namesToJson(design)},
         {QStringLiteral("checks"), checksToJson(design.checks)},
+        {QStringLiteral("ratings"), ratingsToJson(design)},
     };
     if (!design.followsMainWindow) {
         object.insert(QStringLiteral("circuit"), circuitToJson(design));
@@ -436,10 +471,12 @@ bool supplyFromJson(const QJsonObject& object, SupplyDesign& design, QString& pr
     Reader root(object, {}, problem);
     QJsonObject labels;
     QJsonObject checks;
+    QJsonArray ratings;
     if (!root.named("template", design.origin, &supplyTemplateByName) ||
         !root.boolean("followsMainWindow", design.followsMainWindow) ||
         !root.object("labels", labels) || !namesFromJson(labels, design, problem) ||
-        !root.object("checks", checks) || !checksFromJson(checks, design.checks, problem)) {
+        !root.object("checks", checks) || !checksFromJson(checks, design.checks, problem) ||
+        !root.array("ratings", ratings) || !ratingsFromJson(ratings, root, design, problem)) {
         return false;
     }
     if (design.followsMainWindow) {

@@ -12,6 +12,7 @@
 #include "supply/circuit_analysis.h"
 #include "supply/supply_checks.h"
 #include "supply/supply_circuit.h"
+#include "supply/supply_limits.h"
 
 namespace kivet {
 
@@ -46,6 +47,10 @@ struct SupplyDesign {
     // What the builder asks of the supply beyond its parts (hum, low-mains targets, tolerances,
     // switch-on), as typed; kept whether or not the design follows the main window.
     SupplyChecks checks;
+    // The builder's ratings of the parts, as typed, by the stress they limit and the element's
+    // (or anode's) name; kept whether or not the design follows the main window, and kept for an
+    // element the chain no longer has, so that undoing its removal finds them again.
+    std::map<StressKey, std::string> ratings;
 
     bool operator==(const SupplyDesign&) const = default;
 };
@@ -66,6 +71,8 @@ const char* rectifierModelName(RectifierModelKind value);
 std::optional<RectifierModelKind> rectifierModelByName(std::string_view name);
 const char* arrangementName(RectifierArrangement value);
 std::optional<RectifierArrangement> arrangementByName(std::string_view name);
+const char* stressKindName(StressKind value);
+std::optional<StressKind> stressKindByName(std::string_view name);
 
 // The chain as the builder edits it: a run of elements that is added, removed and moved as one.
 enum class SectionKind {

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "ratings/element_ratings_model_qt.h"
 #include "ratings/ratings_design.h"
 #include "resources/dialog_template.h"
 #include "state/field_text.h"
@@ -191,6 +192,7 @@ void SupplyWindow::buildLayout() {
     estimate_ = new SupplyEstimateView(this);
     panels_ = new QTabWidget(this);
     panels_->addTab(estimate_, tr("Оценка"));
+    panels_->addTab(buildRatings(), tr("Элементы"));
     auto* right = new QSplitter(Qt::Vertical, this);
     right->addWidget(schematic_);
     right->addWidget(panels_);
@@ -469,6 +471,89 @@ void SupplyWindow::useDesign(SupplyDesign& design, std::function<void()> changed
     changed_ = std::move(changed);
     undo_->clear();
     setDesign(design, std::nullopt);
+}
+
+QWidget* SupplyWindow::buildRatings() {
+    auto* page = new QWidget(this);
+    auto* note = new QLabel(tr("Нагрузки каждого элемента по оценке и, после моделирования, по "
+                               "моделированию, против номиналов; номинал вводится в таблице."),
+                            page);
+    note->setWordWrap(true);
+    ratingsView_ = new ElementRatingsView(page);
+    ratingsView_->setObjectName(QStringLiteral("supply.ratings"));
+    connect(ratingsView_->ratingsModel(), &ElementRatingsModel::ratingsChanged, this,
+            &SupplyWindow::ratingsEdited);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(note);
+    layout->addWidget(ratingsView_, 1);
+    return page;
+}
+
+void SupplyWindow::refreshRatings() {
+    ElementRatingsModel* model = ratingsView_->ratingsModel();
+    refreshingRatings_ = true;
+    // The table is reset only when what it shows changes, so that a rating's edit (which changes
+    // no stress) leaves the rows and the selection as they were.
+    const bool analysed = !ratedCircuit_ || !(*ratedCircuit_ == design_.circuit) ||
+                          ratedFrequency_ != options_.harmonicFrequency;
+    if (!ratedCircuit_ || !(*ratedCircuit_ == design_.circuit)) {
+        // A run of another circuit says nothing of this one.
+        model->setCircuit(design_.circuit);
+        ratedCircuit_ = design_.circuit;
+    }
+    ElementRatings ratings = ratingsOf(design_.circuit);
+    for (ElementRating& rating : ratings.ratings) {
+        if (const auto it = design_.ratings.find(rating.key); it != design_.ratings.end()) {
+            rating.text = it->second;
+        }
+    }
+    if (!(model->ratings() == ratings)) {
+        model->setRatings(ratings);
+    }
+    if (analysed) {
+        ratedFrequency_ = options_.harmonicFrequency;
+        if (analysis_.problems.empty()) {
+            model->setStresses(analysis_.stresses, StressSource::Formula);
+        } else {
+            model->clearStresses(StressSource::Formula);
+        }
+    }
+    refreshingRatings_ = false;
+}
+
+void SupplyWindow::setSimulatedStresses(const SupplyCircuit& circuit,
+                                        const CircuitStresses& stresses) {
+    if (circuit == design_.circuit) {
+        ratingsView_->ratingsModel()->setStresses(stresses, StressSource::Simulation);
+    }
+}
+
+void SupplyWindow::ratingsEdited() {
+    if (refreshingRatings_) {
+        return;
+    }
+    // The texts of the elements the chain has now; those of elements it has not stay, so that
+    // undoing a section's removal finds its ratings again.
+    std::map<StressKey, std::string> typed = design_.ratings;
+    for (const ElementRating& rating : ratingsView_->ratingsModel()->ratings().ratings) {
+        if (rating.text.empty()) {
+            typed.erase(rating.key);
+        } else {
+            typed[rating.key] = rating.text;
+        }
+    }
+    if (typed == design_.ratings) {
+        return;
+    }
+    // A rating is no edit of the chain: a design that follows the main window goes on following.
+    SupplyDesign before = design_;
+    SupplyDesign after = design_;
+    after.ratings = std::move(typed);
+    const auto selected = selectedSection();
+    undo_->push(new DesignStep(
+        tr("номинал"), [this, before, selected] { setDesign(before, selected); },
+        [this, after, selected] { setDesign(after, selected); }));
+    setDesign(after, selected);
 }
 
 void SupplyWindow::addPanel(QWidget* panel, const QString& title) {

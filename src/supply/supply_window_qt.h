@@ -27,6 +27,7 @@ class QUndoStack;
 
 namespace kivet {
 
+class ElementRatingsView;
 class SupplyEstimateView;
 
 // A red label of the window's messages, hidden while it has none.
@@ -52,6 +53,9 @@ public:
 
     const SupplyDesign& design() const { return design_; }
     const SupplyAnalysis& analysis() const { return analysis_; }
+    // What the estimate was computed with (the loads' harmonic frequency), for the panels that
+    // analyse the design's circuit again.
+    const AnalysisOptions& analysisOptions() const { return options_; }
     QUndoStack* undoStack() const { return undo_; }
     // Where the other panels of the supply (its simulation, ratings, charts) are shown, each a tab
     // beside the estimate.
@@ -61,6 +65,12 @@ public:
     // objectName says; nullptr when the design shows no such field.
     QLineEdit* field(const QString& key) const;
     QListWidget* sectionList() const { return sectionList_; }
+
+    // The stresses a simulation of `circuit` measured, judged on the «Элементы» tab beside the
+    // estimate's while the design's circuit is that one; a run of another circuit is ignored.
+    void setSimulatedStresses(const SupplyCircuit& circuit, const CircuitStresses& stresses);
+    // «Элементы»: every part's ratings against its stresses, the ratings the design's.
+    ElementRatingsView* ratingsView() const { return ratingsView_; }
 
 protected:
     // Ctrl+Z and Ctrl+Shift+Z are the window's in its fields too, not each field's own.
@@ -116,6 +126,11 @@ private:
     void selectElement(const QString& name);
     void applyTemplate();
     void choosePreset(int index);
+    QWidget* buildRatings();
+    // The ratings tab shows the design's circuit, its ratings and the estimate's stresses.
+    void refreshRatings();
+    // A rating typed in the table: one step of the stack.
+    void ratingsEdited();
 
     DesignState& record_;
     const RatingsDesign& ratings_;
@@ -123,6 +138,7 @@ private:
     SupplyDesign* settings_ = nullptr;
     std::function<void()> changed_;
     SupplyAnalysis analysis_;
+    AnalysisOptions options_;
     // The design before the edit under way in a field, while a field is being typed in.
     std::optional<SupplyDesign> editStart_;
     // The record as it was then: an edit of a design that follows the main window writes the
@@ -156,6 +172,12 @@ private:
     SupplySchematic* schematic_ = nullptr;
     SupplyEstimateView* estimate_ = nullptr;
     QTabWidget* panels_ = nullptr;
+    ElementRatingsView* ratingsView_ = nullptr;
+    // The circuit the ratings tab was last given: its simulated stresses stay while it is the
+    // design's.
+    std::optional<SupplyCircuit> ratedCircuit_;
+    double ratedFrequency_ = 0.0;
+    bool refreshingRatings_ = false;
     std::vector<std::unique_ptr<Field>> fields_;
     // The fields of the selected section, rebuilt with it.
     std::vector<Field*> sectionFieldList_;

@@ -302,6 +302,7 @@ void SupplyWindow::recompute() {
     if (!design_.circuit.loads.empty()) {
         options.harmonicFrequency = loadFrequency(design_, design_.circuit.loads.front().name);
     }
+    options_ = options;
     analysis_ = analyseSupply(design_.circuit, options);
     QStringList problems;
     for (const SupplyProblem& problem : analysis_.problems) {
@@ -317,6 +318,7 @@ void SupplyWindow::recompute() {
                               : tr("Своя схема"));
     estimate_->showEstimate(design_, analysis_);
     schematic_->showDesign(design_, analysis_);
+    refreshRatings();
     writeBack();
     emit designChanged();
 }

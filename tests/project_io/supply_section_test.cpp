@@ -40,6 +40,13 @@ SupplyDesign awkwardValues() {
     design.circuit.loads[1].onsetVoltage = 300.0;
     design.loadFrequencies["LD2"] = 1.0 / 7.0;
     design.labels["N2"] = "Экраны B+2";
+    // Ratings as typed, the rectifier's and the transformer's with no element, one a text that
+    // reads as no number and one of an element the chain does not have.
+    design.ratings = {{{StressKind::CapacitorVoltage, "C1"}, "450"},
+                      {{StressKind::ChokeDcCurrent, "L1"}, "0,25 А"},
+                      {{StressKind::AnodePeakCurrent, ""}, "1.0"},
+                      {{StressKind::TransformerVoltAmperes, ""}, "много"},
+                      {{StressKind::ResistorDissipation, "R9"}, ""}};
     return design;
 }
 
@@ -121,6 +128,8 @@ TEST(SupplySection, AFollowingDesignKeepsNoChain) {
     SupplyDesign design = fromTemplate(SupplyTemplate::MainWindow);
     ASSERT_FALSE(design.circuit.chain.empty());
     design.labels["OUT"] = "Выход";
+    // The ratings are the builder's, not the record's: they stay with a following design.
+    design.ratings = {{{StressKind::CapacitorVoltage, "C1"}, "450"}};
     const QJsonObject object = supplyToJson(design);
     EXPECT_FALSE(object.contains("circuit"));
     const Reopened opened = reopen(saved(design));
@@ -128,6 +137,7 @@ TEST(SupplySection, AFollowingDesignKeepsNoChain) {
     EXPECT_TRUE(opened.design.followsMainWindow);
     EXPECT_TRUE(opened.design.circuit.chain.empty());
     EXPECT_EQ(opened.design.labels, design.labels);
+    EXPECT_EQ(opened.design.ratings, design.ratings);
 }
 
 QJsonObject edit(const QJsonObject& object, const std::vector<QString>& path,
@@ -210,6 +220,18 @@ TEST(SupplySection, ADamagedSectionIsRefusedByTheValueItNames) {
          remove,
          "в разделе нет значения «checks/tolerances/film»"},
         {{"checks", "offTime"}, remove, "в разделе нет значения «checks/offTime»"},
+        {{"ratings"}, remove, "в разделе нет значения «ratings»"},
+        {{"ratings"}, set(QJsonObject{}), "значение «ratings» записано неверно"},
+        {{"ratings", "0"}, set("450"), "значение «ratings/0» записано неверно"},
+        {{"ratings", "0", "stress"},
+         set("voltage"),
+         "значение «ratings/0/stress» записано неверно"},
+        {{"ratings", "1", "element"}, remove, "в разделе нет значения «ratings/1/element»"},
+        {{"ratings", "2", "text"}, set(1.0), "значение «ratings/2/text» записано неверно"},
+        // A second rating of the same stress of the same element.
+        {{"ratings", "1"},
+         set(QJsonObject{{"stress", "capacitorVoltage"}, {"element", "C1"}, {"text", "400"}}),
+         "значение «ratings/1» записано неверно"},
     };
     for (const Case& c : cases) {
         QStringList where;

@@ -4037,5 +4037,29 @@
         <source>Своя схема</source>
         <translation>Own circuit</translation>
     </message>
+    <message>
+        <source>Моделирование</source>
+        <translation>Simulation</translation>
+    </message>
+    <message>
+        <source>Выходное сопротивление</source>
+        <translation>Output impedance</translation>
+    </message>
+    <message>
+        <source>Графики</source>
+        <translation>Curves</translation>
+    </message>
+    <message>
+        <source>Элементы</source>
+        <translation>Parts</translation>
+    </message>
+    <message>
+        <source>Нагрузки каждого элемента по оценке и, после моделирования, по моделированию, против номиналов; номинал вводится в таблице.</source>
+        <translation>What each part takes by the estimate and, once simulated, by the simulation, against its rating; type a rating in the table.</translation>
+    </message>
+    <message>
+        <source>номинал</source>
+        <translation>rating</translation>
+    </message>
 </context>
 </TS>

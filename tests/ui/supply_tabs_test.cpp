@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The power supply window's tabs as the program makes them, through keys and clicks: each tab
+// follows an edit of the chain; a simulation from its tab sets the runs beside the estimate and
+// its stresses beside the estimate's on the ratings; a rating typed is one undoable step and
+// comes back from the file bit for bit.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+#include <cmath>
+
+#include "app/main_window_qt.h"
+#include "project/kivet_file_qt.h"
+#include "project/project_commands_qt.h"
+#include "ratings/element_ratings_model_qt.h"
+#include "simulation/circuit_simulation_panel_qt.h"
+#include "supply/supply_impedance_panel_qt.h"
+#include "supply/supply_window_qt.h"
+#include "sweep/supply_curves_panel_qt.h"
+#include "ui_test_support.h"
+
+namespace kivet {
+namespace {
+
+using test::text;
+
+constexpr int kRunTimeout = 120000;  // ms; a loaded machine may be slow, a hang is not
+
+class Answers : public ProjectDialogs {
+public:
+    QString path;
+    QString saveFileName(QWidget*) override { return path; }
+    QString openFileName(QWidget*) override { return path; }
+    void showError(QWidget*, const QString&, const QString& message) override {
+        ADD_FAILURE() << message.toStdString();
+    }
+    UnsavedChoice askToSave(QWidget*, const QString&) override { return UnsavedChoice::Discard; }
+};
+
+class SupplyTabsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        answers.path = folder.filePath(QStringLiteral("tabs.kivet"));
+        main.setProjectDialogs(&answers);
+        ASSERT_TRUE(test::activate(&main));
+        main.command(MainCommand::Supply)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return main.supplyWindow() != nullptr && main.supplyWindow()->isVisible(); }));
+        window = static_cast<SupplyWindow*>(main.supplyWindow());
+        tabs = window->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+    }
+    void TearDown() override {
+        if (window != nullptr) {
+            window->close();
+        }
+    }
+
+    // A template from the box, by the button beside it.
+    void start(SupplyTemplate which) {
+        auto* box = window->findChild<QComboBox*>(QStringLiteral("supply.template"));
+        box->setCurrentIndex(box->findData(static_cast<int>(which)));
+        for (QPushButton* button : window->findChildren<QPushButton*>()) {
+            if (button->text() == text("Начать с шаблона")) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+        ASSERT_EQ(window->design().origin, which);
+    }
+
+    // The tab of that title, by a click on it.
+    void showTab(const char* title) {
+        QTabBar* bar = tabs->tabBar();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == text(title)) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                ASSERT_EQ(tabs->currentIndex(), i);
+                return;
+            }
+        }
+        FAIL() << title;
+    }
+
+    void selectSection(int row) {
+        QListWidget* list = window->sectionList();
+        const QRect at = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+        ASSERT_EQ(list->currentRow(), row);
+    }
+
+    void type(const char* key, const char* keys) {
+        QLineEdit* field = window->field(QString::fromLatin1(key));
+        ASSERT_NE(field, nullptr) << key;
+        test::typeInto(field, QString::fromLatin1(keys));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    template <typename Panel>
+    Panel* panel(const char* name) {
+        auto* found = window->findChild<Panel*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    ElementRatingsView* ratingsView() { return window->ratingsView(); }
+    ElementRatingsModel& ratings() { return *window->ratingsView()->ratingsModel(); }
+
+    // Types a rating into its cell as a user does: the cell chosen, F2, the text, Enter.
+    void typeRating(int row, const QString& keys) {
+        ElementRatingsView* view = ratingsView();
+        view->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); }));
+        view->setCurrentIndex(view->model()->index(row, ElementRatingsModel::kRating));
+        QTest::keyClick(view, Qt::Key_F2);
+        QWidget* editor = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            editor = QApplication::focusWidget();
+            return editor != nullptr && editor != view;
+        }));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, keys);
+        const QPointer<QWidget> open(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&open] { return open.isNull() || !open->isVisible(); }));
+    }
+
+    std::optional<double> lineValue(StressKind kind, const char* where, StressSource source) {
+        const int row = ratings().rowOf(kind, where, source);
+        if (row < 0) {
+            return std::nullopt;
+        }
+        return ratings().lines().at(static_cast<std::size_t>(row)).value;
+    }
+
+    QTemporaryDir folder;
+    Answers answers;
+    DesignState state;
+    CKivetDlg main{state};
+    SupplyWindow* window = nullptr;
+    QTabWidget* tabs = nullptr;
+};
+
+double cellNumber(const QTableWidget* table, int row, int column) {
+    bool ok = false;
+    const double value = table->item(row, column)->text().toDouble(&ok);
+    return ok ? value : std::nan("");
+}
+
+TEST_F(SupplyTabsTest, EveryTabFollowsAnEditOfTheChain) {
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i) {
+        titles.append(tabs->tabText(i));
+    }
+    for (const char* title :
+         {"Оценка", "Элементы", "Моделирование", "Выходное сопротивление", "Графики"}) {
+        EXPECT_TRUE(titles.contains(text(title))) << title;
+    }
+    start(SupplyTemplate::CapacitorInput5U4GB);
+    auto* impedance = panel<SupplyImpedancePanel>("supply.impedance");
+    auto* curves = panel<SupplyCurvesPanel>("supply.curves");
+    auto* simulation = panel<CircuitSimulationPanel>("supply.simulation");
+    ASSERT_TRUE(impedance != nullptr && curves != nullptr && simulation != nullptr);
+
+    showTab("Выходное сопротивление");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !impedance->impedances().empty(); }));
+    const double peakBefore = impedance->impedances().front().peak;
+    showTab("Графики");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !curves->curves().empty(); }));
+    EXPECT_EQ(curves->selectedInput(), QStringLiteral("C1.value"));
+    EXPECT_DOUBLE_EQ(curves->curves().front().markerX, 40.0);
+    const std::optional<double> c1Before =
+        lineValue(StressKind::CapacitorRippleCurrent, "C1", StressSource::Formula);
+    ASSERT_TRUE(c1Before.has_value());
+
+    // The first capacitor halved: a higher impedance at the rectifier's node, more ripple
+    // current in it, another estimate of every node.
+    selectSection(0);
+    type("C1.value", "20");
+    ASSERT_EQ(window->design().circuit.chain.front().value, 20e-6);
+
+    // The shown tab redraws once idle; the others when they are shown again.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !curves->curves().empty() &&
+               std::abs(curves->curves().front().markerX - 20.0) < 1e-9;
+    }));
+    showTab("Выходное сопротивление");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !impedance->impedances().empty() &&
+               impedance->impedances().front().peak != peakBefore;
+    }));
+    EXPECT_EQ(impedance->impedances().front().node, window->design().circuit.rectifierNode);
+    EXPECT_GT(impedance->impedances().front().peak, peakBefore);
+
+    showTab("Моделирование");
+    QTableWidget* table = simulation->table();
+    ASSERT_EQ(table->rowCount(), static_cast<int>(window->analysis().nodes.size()));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_NEAR(cellNumber(table, row, 1),
+                    window->analysis().nodes[static_cast<std::size_t>(row)].dcVoltage, 0.005);
+    }
+
+    showTab("Элементы");
+    const std::optional<double> c1After =
+        lineValue(StressKind::CapacitorRippleCurrent, "C1", StressSource::Formula);
+    ASSERT_TRUE(c1After.has_value());
+    EXPECT_EQ(*c1After, *window->analysis().stresses.elements.at("C1").rippleCurrent);
+    EXPECT_NE(*c1After, *c1Before);
+}
+
+TEST_F(SupplyTabsTest, ASimulationFromItsTabSetsTheRunsBesideTheEstimate) {
+    start(SupplyTemplate::SiliconBridge);
+    showTab("Моделирование");
+    auto* simulation = panel<CircuitSimulationPanel>("supply.simulation");
+    ASSERT_NE(simulation, nullptr);
+    QTest::mouseClick(simulation->simulateButton(), Qt::LeftButton);
+    ASSERT_TRUE(simulation->running()) << simulation->status()->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !simulation->running(); }, kRunTimeout));
+    ASSERT_EQ(simulation->runs().size(), 3u) << simulation->status()->text().toStdString();
+
+    QTableWidget* table = simulation->table();
+    ASSERT_EQ(table->rowCount(), 3);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        const double calculated = cellNumber(table, row, 1);
+        const double simulated = cellNumber(table, row, 2);
+        const double difference = cellNumber(table, row, 3);
+        ASSERT_FALSE(std::isnan(simulated));
+        ASSERT_FALSE(std::isnan(difference)) << table->item(row, 3)->text().toStdString();
+        EXPECT_NEAR(difference, (calculated - simulated) / simulated * 100.0, 0.1);
+        EXPECT_LE(std::abs(difference), 2.0);
+    }
+
+    // The runs' stresses stand beside the estimate's on the ratings tab...
+    showTab("Элементы");
+    const std::optional<double> simulated =
+        lineValue(StressKind::CapacitorVoltage, "C1", StressSource::Simulation);
+    ASSERT_TRUE(simulated.has_value());
+    EXPECT_GT(*simulated, 0.0);
+    ASSERT_TRUE(lineValue(StressKind::CapacitorVoltage, "C1", StressSource::Formula).has_value());
+
+    // ... until the chain changes: they were of another circuit.
+    selectSection(1);
+    type("R1.value", "150");
+    EXPECT_LT(ratings().rowOf(StressKind::CapacitorVoltage, "C1", StressSource::Simulation), 0);
+    EXPECT_GE(ratings().rowOf(StressKind::CapacitorVoltage, "C1", StressSource::Formula), 0);
+}
+
+TEST_F(SupplyTabsTest, ARatingTypedIsOneStepAndComesBackFromTheFileBitForBit) {
+    start(SupplyTemplate::CapacitorInput5U4GB);
+    showTab("Элементы");
+    const StressKey c1{StressKind::CapacitorVoltage, "C1"};
+    const int row = ratings().rowOf(c1.kind, c1.where, StressSource::Formula);
+    ASSERT_GE(row, 0);
+    const int steps = window->undoStack()->count();
+    typeRating(row, QStringLiteral("450.5"));
+    ASSERT_EQ(window->design().ratings.count(c1), 1u);
+    EXPECT_EQ(window->design().ratings.at(c1), "450.5");
+    EXPECT_EQ(main.sections().supply.ratings, window->design().ratings);
+    EXPECT_TRUE(main.isWindowModified());
+    EXPECT_EQ(window->undoStack()->count(), steps + 1);
+    const auto line = [&] {
+        return ratings().lines().at(
+            static_cast<std::size_t>(ratings().rowOf(c1.kind, c1.where, StressSource::Formula)));
+    };
+    ASSERT_TRUE(line().limit.has_value());
+    EXPECT_EQ(*line().limit, 450.5);
+
+    // Undone and redone by the keys, in the table.
+    ratingsView()->setFocus();
+    QTest::keyClick(ratingsView(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(window->design().ratings.empty());
+    EXPECT_FALSE(line().limit.has_value());
+    QTest::keyClick(ratingsView(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->design().ratings.at(c1), "450.5");
+
+    // A rating of the rectifier, shared by its anodes, as typed although it reads as no number.
+    const int anode = ratings().rowOf(StressKind::AnodePeakCurrent, "A", StressSource::Formula);
+    ASSERT_GE(anode, 0);
+    typeRating(anode, QStringLiteral("0,8 A"));
+    const SupplyDesign typed = window->design();
+    EXPECT_EQ(typed.ratings.at({StressKind::AnodePeakCurrent, ""}), "0,8 A");
+
+    main.OnSaveProject();
+    ASSERT_FALSE(main.isWindowModified());
+    QFile file(answers.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    // Another rating typed, then the file opened again: the file's ratings, the same bytes.
+    typeRating(row, QStringLiteral("500"));
+    ASSERT_TRUE(main.openProject(answers.path));
+    EXPECT_EQ(window->design().ratings, typed.ratings);
+    EXPECT_EQ(window->design().circuit, typed.circuit);
+    EXPECT_EQ(ratings().ratings().find(c1)->text, "450.5");
+    EXPECT_EQ(encodeKivet(state, main.sections().all()), bytes);
+}
+
+}  // namespace
+}  // namespace kivet

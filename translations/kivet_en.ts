@@ -4061,5 +4061,13 @@
         <source>номинал</source>
         <translation>rating</translation>
     </message>
+    <message>
+        <source>%1: %2 мкФ — больше, чем %3 допускает первым конденсатором (не больше %4 мкФ; источник: %5)</source>
+        <translation>%1: %2 µF is more than %3 allows as the first capacitor (at most %4 µF; source: %5)</translation>
+    </message>
+    <message>
+        <source>Сопротивление в цепи заряда %1 Ом на анод меньше, чем требует %2 (не меньше %3 Ом; источник: %4)</source>
+        <translation>The charging path's %1 Ω per anode is less than %2 requires (at least %3 Ω; source: %4)</translation>
+    </message>
 </context>
 </TS>

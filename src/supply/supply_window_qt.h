@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -118,6 +119,9 @@ private:
     void refreshSectionList();
     void refreshRectifier();
     void recompute();
+    // A capacitor input past the limits the rectifier's preset gives: a message for each, and
+    // the field it is about marked with it.
+    QStringList rectifierLimitMessages();
     void writeBack();
     void recordChanged();
     // The record's values an edit wrote, put back as `from` had them.

@@ -13,6 +13,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "ratings/element_ratings.h"
+#include "ratings/part_ratings.h"
 #include "supply/supply_estimate_qt.h"
 #include "supply/supply_schematic_qt.h"
 #include "supply/supply_window_qt.h"
@@ -295,6 +297,83 @@ void SupplyWindow::rebuildSectionFields() {
         },
         true, false);
     updateMessages(sectionMessages_);
+    // The new fields carry the rectifier's limits as the old ones did.
+    rectifierLimitMessages();
+}
+
+QStringList SupplyWindow::rectifierLimitMessages() {
+    // The fields the last limits marked are unmarked first, unless a problem of their own marks
+    // them.
+    for (const auto& field : fields_) {
+        if (field->problem.isEmpty() && field->edit->property("limit").toBool()) {
+            field->edit->setStyleSheet(QString());
+            field->edit->setToolTip(QString());
+        }
+        field->edit->setProperty("limit", false);
+    }
+    QStringList messages;
+    const RectifierPreset* preset = nullptr;
+    for (const RectifierPreset& each : presets_.table.presets) {
+        if (!design_.rectifierPart.empty() && each.part == design_.rectifierPart) {
+            preset = &each;
+            break;
+        }
+    }
+    const std::optional<std::size_t> first = inputCapacitor(design_.circuit);
+    if (preset == nullptr || !first) {
+        return messages;
+    }
+    // Only the capacitor input's two limits, as the preset gives them; a cell left empty says
+    // nothing.
+    ElementRatings limits = ratingsOf(design_.circuit);
+    for (const ElementRating& rating : limits.ratings) {
+        if (rating.key.kind == StressKind::InputCapacitance ||
+            rating.key.kind == StressKind::AnodeSupplyResistance) {
+            if (const std::optional<SourcedValue> value =
+                    presetRating(*preset, rating.key.kind, true)) {
+                limits.setText(rating.key, ratingText(value->value));
+            }
+        }
+    }
+    const QString part = QString::fromStdString(preset->part);
+    const auto mark = [this](const QString& key, const QString& message) {
+        for (const auto& field : fields_) {
+            if (field->edit->objectName() == key && field->problem.isEmpty()) {
+                field->edit->setStyleSheet(
+                    QStringLiteral("QLineEdit { border: 2px solid rgb(150, 0, 0); }"));
+                field->edit->setToolTip(message);
+                field->edit->setProperty("limit", true);
+            }
+        }
+    };
+    bool supplyMarked = false;
+    for (const RatingLine& line :
+         checkElementRatings(design_.circuit, limits, analysis_.stresses, StressSource::Formula)) {
+        if (line.verdict != Verdict::Exceeded || !line.value || !line.limit) {
+            continue;
+        }
+        const std::optional<SourcedValue> value = presetRating(*preset, line.rating.kind, true);
+        const QString source = QString::fromStdString(value ? value->source : std::string());
+        if (line.rating.kind == StressKind::InputCapacitance) {
+            const QString element = QString::fromStdString(design_.circuit.chain[*first].name);
+            const QString message =
+                tr("%1: %2 мкФ — больше, чем %3 допускает первым конденсатором (не больше %4 мкФ; "
+                   "источник: %5)")
+                    .arg(element, valueText(*line.value), part, valueText(*line.limit), source);
+            messages.append(message);
+            mark(element + QStringLiteral(".value"), message);
+        } else if (line.rating.kind == StressKind::AnodeSupplyResistance && !supplyMarked) {
+            // The anodes share the winding's and the anode resistance: one message says it.
+            supplyMarked = true;
+            const QString message =
+                tr("Сопротивление в цепи заряда %1 Ом на анод меньше, чем требует %2 (не меньше "
+                   "%3 Ом; источник: %4)")
+                    .arg(valueText(*line.value), part, valueText(*line.limit), source);
+            messages.append(message);
+            mark(QStringLiteral("transformer.resistance"), message);
+        }
+    }
+    return messages;
 }
 
 void SupplyWindow::recompute() {
@@ -311,6 +390,7 @@ void SupplyWindow::recompute() {
     if (!design_.circuit.chain.empty() && !hasAnyLoad(design_.circuit)) {
         problems.append(tr("Схема ничего не питает: задайте ток нагрузки хотя бы одного узла."));
     }
+    problems.append(rectifierLimitMessages());
     chainMessages_->setText(problems.join(QLatin1Char('\n')));
     chainMessages_->setVisible(!problems.isEmpty());
     followLabel_->setText(design_.followsMainWindow

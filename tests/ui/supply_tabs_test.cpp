@@ -25,6 +25,7 @@
 #include "project/kivet_file_qt.h"
 #include "project/project_commands_qt.h"
 #include "ratings/element_ratings_model_qt.h"
+#include "ratings/preset_library_qt.h"
 #include "simulation/circuit_simulation_panel_qt.h"
 #include "supply/supply_impedance_panel_qt.h"
 #include "supply/supply_window_qt.h"
@@ -308,6 +309,83 @@ TEST_F(SupplyTabsTest, ARatingTypedIsOneStepAndComesBackFromTheFileBitForBit) {
     EXPECT_EQ(window->design().circuit, typed.circuit);
     EXPECT_EQ(ratings().ratings().find(c1)->text, "450.5");
     EXPECT_EQ(encodeKivet(state, main.sections().all()), bytes);
+}
+
+// The rectifier's limits for a capacitor input, at the field they are about, with the source
+// of the preset; a limit the preset leaves empty says nothing.
+class SupplyLimitsTest : public SupplyTabsTest {
+protected:
+    // The rectifier's part from its box, by the arrow keys.
+    void choosePart(const char* part) {
+        auto* box = window->findChild<QComboBox*>(QStringLiteral("rectifier.preset"));
+        ASSERT_NE(box, nullptr);
+        const int index = box->findText(QString::fromLatin1(part));
+        ASSERT_GE(index, 0) << part;
+        box->setFocus();
+        while (box->currentIndex() != index) {
+            const int before = box->currentIndex();
+            QTest::keyClick(box, index > before ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(box->currentIndex(), before);
+        }
+        ASSERT_EQ(window->design().rectifierPart, part);
+    }
+    const RectifierPreset& preset(const char* part) {
+        for (const RectifierPreset& each : library.table.presets) {
+            if (each.part == part) {
+                return each;
+            }
+        }
+        ADD_FAILURE() << part;
+        return library.table.presets.front();
+    }
+    // The chain's messages, as the window shows them.
+    QString chainMessages() {
+        QStringList shown;
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().contains(text("источник"))) {
+                shown.append(label->text());
+            }
+        }
+        return shown.join('\n');
+    }
+
+    PresetLibrary library = loadPresetLibrary();
+};
+
+TEST_F(SupplyLimitsTest, AFirstCapacitorPastTheRectifiersLimitIsMarkedWithItsSource) {
+    start(SupplyTemplate::CapacitorInput5U4GB);
+    selectSection(0);
+    QLineEdit* c1 = window->field(QStringLiteral("C1.value"));
+    ASSERT_NE(c1, nullptr);
+    // 5U4GB's sources give no largest first capacitor: nothing is said.
+    ASSERT_FALSE(preset("5U4GB").maxInputCapacitance.has_value());
+    type("C1.value", "100");
+    EXPECT_TRUE(chainMessages().isEmpty()) << chainMessages().toStdString();
+    EXPECT_TRUE(c1->toolTip().isEmpty());
+
+    const RectifierPreset& limited = preset("5U4G");
+    ASSERT_TRUE(limited.maxInputCapacitance.has_value());
+    ASSERT_EQ(limited.maxInputCapacitance->value, 40.0);
+    choosePart("5U4G");
+    selectSection(0);
+    c1 = window->field(QStringLiteral("C1.value"));
+    const QString source = QString::fromStdString(limited.maxInputCapacitance->source);
+    ASSERT_FALSE(source.isEmpty());
+    for (const QString& shown : {chainMessages(), c1->toolTip()}) {
+        EXPECT_TRUE(shown.contains(QStringLiteral("C1"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("100"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("40"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(source)) << shown.toStdString();
+    }
+    // The rest still computes, and what was typed stays.
+    EXPECT_TRUE(window->analysis().problems.empty());
+    EXPECT_FALSE(window->analysis().nodes.empty());
+    EXPECT_EQ(c1->text(), QStringLiteral("100"));
+
+    // At the limit is within it.
+    type("C1.value", "40");
+    EXPECT_TRUE(chainMessages().isEmpty()) << chainMessages().toStdString();
+    EXPECT_TRUE(c1->toolTip().isEmpty());
 }
 
 }  // namespace

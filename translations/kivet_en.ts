@@ -4067,7 +4067,43 @@
     </message>
     <message>
         <source>Сопротивление в цепи заряда %1 Ом на анод меньше, чем требует %2 (не меньше %3 Ом; источник: %4)</source>
-        <translation>The charging path's %1 Ω per anode is less than %2 requires (at least %3 Ω; source: %4)</translation>
+        <translation>The charging path&apos;s %1 Ω per anode is less than %2 requires (at least %3 Ω; source: %4)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Трансформатор из каталога</source>
+        <translation>Transformer from the catalogue</translation>
+    </message>
+    <message>
+        <source>Из каталога: %1; источник: %2</source>
+        <translation>From the catalogue: %1; source: %2</translation>
+    </message>
+    <message>
+        <source>трансформатор из каталога</source>
+        <translation>transformer from the catalogue</translation>
+    </message>
+    <message>
+        <source>Дроссель %1 из каталога</source>
+        <translation>Choke %1 from the catalogue</translation>
+    </message>
+    <message>
+        <source>дроссель из каталога</source>
+        <translation>choke from the catalogue</translation>
+    </message>
+    <message>
+        <source>Из каталога…</source>
+        <translation>From the catalogue…</translation>
+    </message>
+    <message>
+        <source>%1 из каталога…</source>
+        <translation>%1 from the catalogue…</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +132,11 @@ private:
     void applyTemplate();
     void choosePreset(int index);
     QWidget* buildRatings();
+    // A part from the catalogues, one step each: the transformer's winding, an inductor's choke.
+    void pickTransformer();
+    void pickChoke(const std::string& element);
+    void addChokePicker(QGridLayout* grid, int row, const std::string& element);
+    void showTransformerSource(const QString& text);
     // The ratings tab shows the design's circuit, its ratings and the estimate's stresses.
     void refreshRatings();
     // A rating typed in the table: one step of the stack.
@@ -170,6 +176,9 @@ private:
     QGroupBox* sectionBox_ = nullptr;
     QWidget* sectionFields_ = nullptr;
     QLabel* transformerMessages_ = nullptr;
+    // Where the transformer's and each choke's values were taken from, when from the catalogue.
+    QLabel* transformerSource_ = nullptr;
+    std::map<std::string, QString> chokeSources_;
     QLabel* rectifierMessages_ = nullptr;
     QLabel* sectionMessages_ = nullptr;
     QLabel* chainMessages_ = nullptr;

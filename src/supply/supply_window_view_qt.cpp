@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -155,6 +156,22 @@ void SupplyWindow::refreshSectionList() {
     downButton_->setEnabled(chosen && sectionList_->currentRow() + 1 < count);
 }
 
+void SupplyWindow::addChokePicker(QGridLayout* grid, int row, const std::string& element) {
+    const QString shown = QString::fromStdString(element);
+    auto* pick = new QPushButton(tr("%1 из каталога…").arg(shown), sectionFields_);
+    pick->setObjectName(shown + QStringLiteral(".catalogue"));
+    connect(pick, &QPushButton::clicked, this, [this, element] { pickChoke(element); });
+    grid->addWidget(pick, row, 0, 1, 3, Qt::AlignLeft);
+    const auto known = chokeSources_.find(element);
+    if (known != chokeSources_.end()) {
+        auto* source = new QLabel(known->second, sectionFields_);
+        source->setObjectName(shown + QStringLiteral(".source"));
+        source->setWordWrap(true);
+        source->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(source, row + 1, 0, 1, 3);
+    }
+}
+
 void SupplyWindow::rebuildSectionFields() {
     // The old fields go first, disconnected, so that nothing they still send reaches them.
     std::erase_if(fields_, [this](const std::unique_ptr<Field>& field) {
@@ -221,6 +238,8 @@ void SupplyWindow::rebuildSectionFields() {
                     get(1.0, false), set(1.0, false), false, false);
                 add(shown + QStringLiteral(".resistance"), tr("%1, сопротивление").arg(shown),
                     tr("Ом"), get(1.0, true), set(1.0, true), false, true);
+                addChokePicker(grid, row, name);
+                row += 2;
                 break;
             case ElementKind::SeriesResistor:
                 add(shown + QStringLiteral(".value"), tr("%1, сопротивление").arg(shown), tr("Ом"),

@@ -388,5 +388,108 @@ TEST_F(SupplyLimitsTest, AFirstCapacitorPastTheRectifiersLimitIsMarkedWithItsSou
     EXPECT_TRUE(c1->toolTip().isEmpty());
 }
 
+// A part from the catalogue, by keys in its list: each value the row gives replaces the builder's,
+// each it leaves empty stays; its source is shown; one step, undone by the keys.
+class SupplyCatalogueTest : public SupplyTabsTest {
+protected:
+    // Clicks `button` and takes the row whose part is `part` in the list it opens, by keys.
+    void pick(QPushButton* button, const char* part) {
+        ASSERT_NE(button, nullptr);
+        bool taken = false;
+        test::onNextModal([&](QWidget* dialog) {
+            ASSERT_NE(dialog, nullptr);
+            auto* table = dialog->findChild<QTableWidget*>();
+            ASSERT_NE(table, nullptr);
+            int target = -1;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                if (table->item(row, 0)->text() == QString::fromLatin1(part)) {
+                    target = row;
+                }
+            }
+            ASSERT_GE(target, 0) << part;
+            table->setFocus();
+            while (table->currentRow() != target) {
+                const int before = table->currentRow();
+                QTest::keyClick(table, Qt::Key_Down);
+                ASSERT_NE(table->currentRow(), before);
+            }
+            QTest::keyClick(table, Qt::Key_Return);
+            taken = true;
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return taken; }));
+    }
+    void undoByKey() {
+        QTest::keyClick(window->field(QStringLiteral("mains.voltage")), Qt::Key_Z,
+                        Qt::ControlModifier);
+    }
+    void redoByKey() {
+        QTest::keyClick(window->field(QStringLiteral("mains.voltage")), Qt::Key_Z,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    QLabel* labelWith(const QString& words) {
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().contains(words)) {
+                return label;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(SupplyCatalogueTest, ATransformerFillsWhatItsRowGivesAndKeepsTheRest) {
+    start(SupplyTemplate::CapacitorInput5U4GB);
+    const SupplyDesign before = window->design();
+    const int steps = window->undoStack()->count();
+    pick(window->findChild<QPushButton*>(QStringLiteral("transformer.catalogue")), "XPWR057");
+    EXPECT_EQ(window->undoStack()->count(), steps + 1);
+    const SupplyCircuit& circuit = window->design().circuit;
+    // "420 CT" does not say whether per half: the half-winding stays the builder's, as does the
+    // resistance the row leaves empty.
+    EXPECT_EQ(circuit.mains.halfWindingVoltage, before.circuit.mains.halfWindingVoltage);
+    EXPECT_EQ(circuit.transformer.halfWinding.resistance,
+              before.circuit.transformer.halfWinding.resistance);
+    EXPECT_EQ(circuit.transformer.ratedRmsCurrent, 0.12);
+    EXPECT_EQ(window->field(QStringLiteral("transformer.current"))->text(), QStringLiteral("120"));
+    ASSERT_EQ(circuit.transformer.heaters.size(), 2U);
+    EXPECT_EQ(circuit.transformer.heaters[1].voltage, 6.3);
+    EXPECT_EQ(circuit.transformer.heaters[1].current, 4.0);
+    EXPECT_NE(labelWith(QStringLiteral("voretaq7/theremin:BOM.txt")), nullptr);
+
+    undoByKey();
+    EXPECT_EQ(window->design(), before);
+    EXPECT_EQ(labelWith(QStringLiteral("voretaq7/theremin:BOM.txt")), nullptr);
+    redoByKey();
+    EXPECT_EQ(window->design().circuit.transformer.ratedRmsCurrent, 0.12);
+    EXPECT_NE(labelWith(QStringLiteral("XPWR057")), nullptr);
+}
+
+TEST_F(SupplyCatalogueTest, AChokeFillsItsInductanceResistanceAndRatedCurrent) {
+    start(SupplyTemplate::CapacitorInput5U4GB);
+    selectSection(1);
+    const SupplyDesign before = window->design();
+    pick(window->findChild<QPushButton*>(QStringLiteral("L1.catalogue")), "159P");
+    const ChainElement& l1 = window->design().circuit.chain[1];
+    ASSERT_EQ(l1.name, "L1");
+    EXPECT_EQ(l1.value, 10.0);
+    EXPECT_EQ(l1.resistance, 155.0);
+    EXPECT_EQ(window->field(QStringLiteral("L1.resistance"))->text(), QStringLiteral("155"));
+    const StressKey rated{StressKind::ChokeDcCurrent, "L1"};
+    ASSERT_EQ(window->design().ratings.count(rated), 1U);
+    EXPECT_EQ(window->design().ratings.at(rated), "0.125");
+    EXPECT_EQ(ratings().ratings().find(rated)->text, "0.125");
+    QLabel* source = window->findChild<QLabel*>(QStringLiteral("L1.source"));
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->text().contains(QStringLiteral("159P")));
+    EXPECT_TRUE(source->text().contains(QStringLiteral("joaocolombari/Sonya")));
+
+    undoByKey();
+    EXPECT_EQ(window->design(), before);
+    EXPECT_EQ(window->field(QStringLiteral("L1.resistance"))->text(), QStringLiteral("150"));
+    // The section's old fields go once the event loop is idle.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->findChild<QLabel*>(QStringLiteral("L1.source")) == nullptr; }));
+}
+
 }  // namespace
 }  // namespace kivet

@@ -4105,5 +4105,9 @@
         <source>%1 из каталога…</source>
         <translation>%1 from the catalogue…</translation>
     </message>
+    <message>
+        <source>Из каталога: %1; в каталогах этой машины такой детали нет</source>
+        <translation>From the catalogue: %1; the catalogues on this machine do not have it</translation>
+    </message>
 </context>
 </TS>

@@ -271,6 +271,68 @@ bool ratingsFromJson(const QJsonArray& list, Reader& root, SupplyDesign& design,
     return true;
 }
 
+QJsonObject pickToJson(const CataloguePick& pick) {
+    return QJsonObject{{QStringLiteral("part"), QString::fromStdString(pick.part)},
+                       {QStringLiteral("maker"), QString::fromStdString(pick.maker)}};
+}
+
+bool pickFromJson(const QJsonObject& object, const QString& path, CataloguePick& pick,
+                  QString& problem) {
+    Reader r(object, path, problem);
+    return r.text("part", pick.part) && r.text("maker", pick.maker);
+}
+
+// The catalogue's rows the transformer and the chokes were taken from.
+QJsonObject catalogueToJson(const SupplyDesign& design) {
+    QJsonObject chokes;
+    for (const auto& [element, pick] : design.chokeParts) {
+        chokes.insert(QString::fromStdString(element), pickToJson(pick));
+    }
+    return QJsonObject{
+        {QStringLiteral("transformer"), design.transformerPart
+                                            ? QJsonValue(pickToJson(*design.transformerPart))
+                                            : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("chokes"), chokes},
+    };
+}
+
+bool catalogueFromJson(const QJsonObject& object, SupplyDesign& design, QString& problem) {
+    Reader r(object, QStringLiteral("catalogue"), problem);
+    QJsonValue transformer;
+    QJsonObject chokes;
+    if (!r.value("transformer", transformer) || !r.object("chokes", chokes)) {
+        return false;
+    }
+    design.transformerPart.reset();
+    if (!transformer.isNull()) {
+        CataloguePick pick;
+        if (!transformer.isObject()) {
+            return badValue(problem, QStringLiteral("catalogue/transformer"));
+        }
+        if (!pickFromJson(transformer.toObject(), QStringLiteral("catalogue/transformer"), pick,
+                          problem)) {
+            return false;
+        }
+        design.transformerPart = pick;
+    }
+    design.chokeParts.clear();
+    if (chokes.size() > kListLimit) {
+        return badValue(problem, QStringLiteral("catalogue/chokes"));
+    }
+    for (auto it = chokes.begin(); it != chokes.end(); ++it) {
+        const QString path = QStringLiteral("catalogue/chokes/") + it.key();
+        CataloguePick pick;
+        if (!it.value().isObject() || it.key().size() > kNameLimit) {
+            return badValue(problem, path);
+        }
+        if (!pickFromJson(it.value().toObject(), path, pick, problem)) {
+            return false;
+        }
+        design.chokeParts[it.key().toStdString()] = pick;
+    }
+    return true;
+}
+
 QJsonObject namesToJson(const SupplyDesign& design) {
     QJsonObject labels;
     for (const auto& [node, label] : design.labels) {
@@ -460,6 +522,7 @@ QJsonObject supplyToJson(const SupplyDesign& design) {
         {QStringLiteral("labels"), namesToJson(design)},
         {QStringLiteral("checks"), checksToJson(design.checks)},
         {QStringLiteral("ratings"), ratingsToJson(design)},
+        {QStringLiteral("catalogue"), catalogueToJson(design)},
     };
     if (!design.followsMainWindow) {
         object.insert(QStringLiteral("circuit"), circuitToJson(design));
@@ -472,11 +535,13 @@ bool supplyFromJson(const QJsonObject& object, SupplyDesign& design, QString& pr
     QJsonObject labels;
     QJsonObject checks;
     QJsonArray ratings;
+    QJsonObject catalogue;
     if (!root.named("template", design.origin, &supplyTemplateByName) ||
         !root.boolean("followsMainWindow", design.followsMainWindow) ||
         !root.object("labels", labels) || !namesFromJson(labels, design, problem) ||
         !root.object("checks", checks) || !checksFromJson(checks, design.checks, problem) ||
-        !root.array("ratings", ratings) || !ratingsFromJson(ratings, root, design, problem)) {
+        !root.array("ratings", ratings) || !ratingsFromJson(ratings, root, design, problem) ||
+        !root.object("catalogue", catalogue) || !catalogueFromJson(catalogue, design, problem)) {
         return false;
     }
     if (design.followsMainWindow) {

@@ -32,6 +32,14 @@ enum class SupplyTemplate {
 
 inline constexpr std::size_t kSupplyTemplateCount = 5;
 
+// A row of the parts' catalogues the builder took values from, by its part and maker (which the
+// user's own file may replace the shipped row of).
+struct CataloguePick {
+    std::string part;
+    std::string maker;
+    bool operator==(const CataloguePick&) const = default;
+};
+
 struct SupplyDesign {
     SupplyTemplate origin = SupplyTemplate::MainWindow;
     bool followsMainWindow = true;
@@ -51,6 +59,10 @@ struct SupplyDesign {
     // (or anode's) name; kept whether or not the design follows the main window, and kept for an
     // element the chain no longer has, so that undoing its removal finds them again.
     std::map<StressKey, std::string> ratings;
+    // The transformer and the chokes (by element name) taken from the catalogues, so that the
+    // window shows where their values came from.
+    std::optional<CataloguePick> transformerPart;
+    std::map<std::string, CataloguePick> chokeParts;
 
     bool operator==(const SupplyDesign&) const = default;
 };

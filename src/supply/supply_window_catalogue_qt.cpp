@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QUndoCommand>
-#include <QUndoStack>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -18,19 +16,6 @@
 namespace kivet {
 
 namespace {
-
-// A step that also puts back the words of where the values came from.
-class PickStep final : public QUndoCommand {
-public:
-    PickStep(const QString& text, std::function<void()> undo, std::function<void()> redo)
-        : QUndoCommand(text), undo_(std::move(undo)), redo_(std::move(redo)) {}
-    void undo() override { undo_(); }
-    void redo() override { redo_(); }
-
-private:
-    std::function<void()> undo_;
-    std::function<void()> redo_;
-};
 
 QString partTitle(const std::string& part, const std::string& maker) {
     return maker.empty() ? QString::fromStdString(part)
@@ -66,7 +51,7 @@ int pickRow(QWidget* owner, PartPicker::Kind kind, const CatalogueLibrary& libra
 }  // namespace
 
 void SupplyWindow::pickTransformer() {
-    const CatalogueLibrary library = loadCatalogueLibrary();
+    const CatalogueLibrary& library = catalogue_;
     const int row =
         pickRow(this, PartPicker::Kind::Transformer, library, tr("Трансформатор из каталога"));
     if (row < 0) {
@@ -102,32 +87,38 @@ void SupplyWindow::pickTransformer() {
     if (!heaters.empty()) {
         circuit.transformer.heaters = std::move(heaters);
     }
-    after.followsMainWindow = false;
-    const QString source =
-        tr("Из каталога: %1; источник: %2")
-            .arg(partTitle(part.part, part.maker), QString::fromStdString(part.source));
-    const SupplyDesign before = design_;
-    const QString sourceBefore = transformerSource_->text();
-    const auto selected = selectedSection();
-    undo_->push(new PickStep(
-        tr("трансформатор из каталога"),
-        [this, before, sourceBefore, selected] {
-            setDesign(before, selected);
-            showTransformerSource(sourceBefore);
-        },
-        [this, after, source, selected] {
-            setDesign(after, selected);
-            showTransformerSource(source);
-        }));
+    after.transformerPart = CataloguePick{part.part, part.maker};
+    edit(tr("трансформатор из каталога"), [&after](SupplyDesign& design) { design = after; });
 }
 
-void SupplyWindow::showTransformerSource(const QString& text) {
-    transformerSource_->setText(text);
-    transformerSource_->setVisible(!text.isEmpty());
+QString SupplyWindow::catalogueSource(const std::optional<CataloguePick>& pick) const {
+    if (!pick) {
+        return {};
+    }
+    const QString title = partTitle(pick->part, pick->maker);
+    const auto source = [&](const std::string& part, const std::string& maker,
+                            const std::string& cited) -> std::optional<QString> {
+        if (part == pick->part && maker == pick->maker) {
+            return tr("Из каталога: %1; источник: %2").arg(title, QString::fromStdString(cited));
+        }
+        return std::nullopt;
+    };
+    for (const TransformerPart& each : catalogue_.catalogue.transformers) {
+        if (auto found = source(each.part, each.maker, each.source)) {
+            return *found;
+        }
+    }
+    for (const ChokePart& each : catalogue_.catalogue.chokes) {
+        if (auto found = source(each.part, each.maker, each.source)) {
+            return *found;
+        }
+    }
+    // A design from another machine, whose own parts this one lacks.
+    return tr("Из каталога: %1; в каталогах этой машины такой детали нет").arg(title);
 }
 
 void SupplyWindow::pickChoke(const std::string& element) {
-    const CatalogueLibrary library = loadCatalogueLibrary();
+    const CatalogueLibrary& library = catalogue_;
     const int row = pickRow(this, PartPicker::Kind::Choke, library,
                             tr("Дроссель %1 из каталога").arg(QString::fromStdString(element)));
     if (row < 0) {
@@ -149,25 +140,8 @@ void SupplyWindow::pickChoke(const std::string& element) {
         // The rated DC current is the choke's rating, as the table shows a typed one.
         after.ratings[{StressKind::ChokeDcCurrent, element}] = ratingText(part.dcCurrent->value);
     }
-    after.followsMainWindow = false;
-    const QString source =
-        tr("Из каталога: %1; источник: %2")
-            .arg(partTitle(part.part, part.maker), QString::fromStdString(part.source));
-    const SupplyDesign before = design_;
-    const auto known = chokeSources_.find(element);
-    const QString sourceBefore = known != chokeSources_.end() ? known->second : QString();
-    const auto selected = selectedSection();
-    const auto step = [this, element, selected](const SupplyDesign& design, const QString& text) {
-        if (text.isEmpty()) {
-            chokeSources_.erase(element);
-        } else {
-            chokeSources_[element] = text;
-        }
-        setDesign(design, selected);
-    };
-    undo_->push(new PickStep(
-        tr("дроссель из каталога"), [step, before, sourceBefore] { step(before, sourceBefore); },
-        [step, after, source] { step(after, source); }));
+    after.chokeParts[element] = CataloguePick{part.part, part.maker};
+    edit(tr("дроссель из каталога"), [&after](SupplyDesign& design) { design = after; });
 }
 
 }  // namespace kivet

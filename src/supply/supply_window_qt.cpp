@@ -121,7 +121,8 @@ SupplyWindow::SupplyWindow(DesignState& record, const RatingsDesign& ratings, QW
     : QWidget(owner, Qt::Window),
       record_(record),
       ratings_(ratings),
-      presets_(loadPresetLibrary()) {
+      presets_(loadPresetLibrary()),
+      catalogue_(loadCatalogueLibrary()) {
     setWindowTitle(tr("Блок питания"));
     const DialogTemplate& mainTemplate = mainDialogTemplate();
     setFont(templateFont(mainTemplate.fontFamily, mainTemplate.fontPointSize));

@@ -136,7 +136,8 @@ private:
     void pickTransformer();
     void pickChoke(const std::string& element);
     void addChokePicker(QGridLayout* grid, int row, const std::string& element);
-    void showTransformerSource(const QString& text);
+    // Where a pick's values came from, in words; empty for none.
+    QString catalogueSource(const std::optional<CataloguePick>& pick) const;
     // The ratings tab shows the design's circuit, its ratings and the estimate's stresses.
     void refreshRatings();
     // A rating typed in the table: one step of the stack.
@@ -155,6 +156,7 @@ private:
     // record's own values (U, f, L, C, Io, I1), and its step puts them back.
     std::optional<DesignState> recordStart_;
     PresetLibrary presets_;
+    CatalogueLibrary catalogue_;
 
     QUndoStack* undo_ = nullptr;
     QComboBox* templateBox_ = nullptr;
@@ -176,9 +178,8 @@ private:
     QGroupBox* sectionBox_ = nullptr;
     QWidget* sectionFields_ = nullptr;
     QLabel* transformerMessages_ = nullptr;
-    // Where the transformer's and each choke's values were taken from, when from the catalogue.
+    // Where the transformer's values were taken from, when from the catalogue.
     QLabel* transformerSource_ = nullptr;
-    std::map<std::string, QString> chokeSources_;
     QLabel* rectifierMessages_ = nullptr;
     QLabel* sectionMessages_ = nullptr;
     QLabel* chainMessages_ = nullptr;

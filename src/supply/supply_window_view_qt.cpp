@@ -69,6 +69,9 @@ void SupplyWindow::refreshAll() {
         field->edit->setToolTip(QString());
     }
     updateMessages(transformerMessages_);
+    const QString picked = catalogueSource(design_.transformerPart);
+    transformerSource_->setText(picked);
+    transformerSource_->setVisible(!picked.isEmpty());
     refreshRectifier();
     const std::optional<FilterInput> input = chainInput(design_.circuit);
     inputBox_->setCurrentIndex(input == FilterInput::Choke ? 1 : 0);
@@ -162,9 +165,9 @@ void SupplyWindow::addChokePicker(QGridLayout* grid, int row, const std::string&
     pick->setObjectName(shown + QStringLiteral(".catalogue"));
     connect(pick, &QPushButton::clicked, this, [this, element] { pickChoke(element); });
     grid->addWidget(pick, row, 0, 1, 3, Qt::AlignLeft);
-    const auto known = chokeSources_.find(element);
-    if (known != chokeSources_.end()) {
-        auto* source = new QLabel(known->second, sectionFields_);
+    const auto known = design_.chokeParts.find(element);
+    if (known != design_.chokeParts.end()) {
+        auto* source = new QLabel(catalogueSource(known->second), sectionFields_);
         source->setObjectName(shown + QStringLiteral(".source"));
         source->setWordWrap(true);
         source->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -47,6 +47,8 @@ SupplyDesign awkwardValues() {
                       {{StressKind::AnodePeakCurrent, ""}, "1.0"},
                       {{StressKind::TransformerVoltAmperes, ""}, "много"},
                       {{StressKind::ResistorDissipation, "R9"}, ""}};
+    design.transformerPart = CataloguePick{"XPWR057", "Edcor"};
+    design.chokeParts = {{"L1", {"159P", "Hammond"}}, {"L9", {"Свой", ""}}};
     return design;
 }
 
@@ -228,6 +230,19 @@ TEST(SupplySection, ADamagedSectionIsRefusedByTheValueItNames) {
          "значение «ratings/0/stress» записано неверно"},
         {{"ratings", "1", "element"}, remove, "в разделе нет значения «ratings/1/element»"},
         {{"ratings", "2", "text"}, set(1.0), "значение «ratings/2/text» записано неверно"},
+        {{"catalogue"}, remove, "в разделе нет значения «catalogue»"},
+        {{"catalogue", "transformer"},
+         set("XPWR057"),
+         "значение «catalogue/transformer» записано неверно"},
+        {{"catalogue", "transformer", "maker"},
+         remove,
+         "в разделе нет значения «catalogue/transformer/maker»"},
+        {{"catalogue", "chokes", "L1"},
+         set(true),
+         "значение «catalogue/chokes/L1» записано неверно"},
+        {{"catalogue", "chokes", "L1", "part"},
+         set(159),
+         "значение «catalogue/chokes/L1/part» записано неверно"},
         // A second rating of the same stress of the same element.
         {{"ratings", "1"},
          set(QJsonObject{{"stress", "capacitorVoltage"}, {"element", "C1"}, {"text", "400"}}),

@@ -462,6 +462,15 @@ TEST_F(SupplyCatalogueTest, ATransformerFillsWhatItsRowGivesAndKeepsTheRest) {
     redoByKey();
     EXPECT_EQ(window->design().circuit.transformer.ratedRmsCurrent, 0.12);
     EXPECT_NE(labelWith(QStringLiteral("XPWR057")), nullptr);
+
+    // The file keeps which row it was: reopened, the source is shown again.
+    const SupplyDesign picked = window->design();
+    main.OnSaveProject();
+    start(SupplyTemplate::ChokeInputGZ34);
+    EXPECT_EQ(labelWith(QStringLiteral("voretaq7/theremin:BOM.txt")), nullptr);
+    ASSERT_TRUE(main.openProject(answers.path));
+    EXPECT_EQ(window->design().transformerPart, picked.transformerPart);
+    EXPECT_NE(labelWith(QStringLiteral("voretaq7/theremin:BOM.txt")), nullptr);
 }
 
 TEST_F(SupplyCatalogueTest, AChokeFillsItsInductanceResistanceAndRatedCurrent) {

@@ -4109,5 +4109,13 @@
         <source>Из каталога: %1; в каталогах этой машины такой детали нет</source>
         <translation>From the catalogue: %1; the catalogues on this machine do not have it</translation>
     </message>
+    <message>
+        <source>Взять из данных кенотрона</source>
+        <translation>Take the rectifier's data</translation>
+    </message>
+    <message>
+        <source>Взять из данных %1</source>
+        <translation>Take the data of %1</translation>
+    </message>
 </context>
 </TS>

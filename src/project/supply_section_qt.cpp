@@ -19,6 +19,8 @@ class KivetFile {
 
 // Longer names than any part or node carries are refused.
 constexpr qsizetype kNameLimit = 64;
+// A source longer than any row of the parts' data cites is refused.
+constexpr qsizetype kSourceLimit = 4096;
 // A chain longer than any supply is refused before it is read further.
 constexpr qsizetype kListLimit = 256;
 
@@ -87,6 +89,18 @@ public:
             return false;
         }
         if (!value.isString() || value.toString().size() > kNameLimit) {
+            return badValue(problem_, keyPath(key));
+        }
+        out = value.toString().toStdString();
+        return true;
+    }
+    // A text that cites a source (a path, an address or several), longer than any name.
+    bool longText(const char* key, std::string& out) {
+        QJsonValue value;
+        if (!this->value(key, value)) {
+            return false;
+        }
+        if (!value.isString() || value.toString().size() > kSourceLimit) {
             return badValue(problem_, keyPath(key));
         }
         out = value.toString().toStdString();
@@ -241,10 +255,21 @@ bool checksFromJson(const QJsonObject& object, SupplyChecks& checks, QString& pr
 QJsonArray ratingsToJson(const SupplyDesign& design) {
     QJsonArray ratings;
     for (const auto& [key, text] : design.ratings) {
+        QJsonValue from(QJsonValue::Null);
+        if (const auto origin = design.ratingOrigins.find(key);
+            origin != design.ratingOrigins.end()) {
+            from = QJsonObject{
+                {QStringLiteral("part"), QString::fromStdString(origin->second.part)},
+                {QStringLiteral("userPart"), origin->second.userPart},
+                {QStringLiteral("source"), QString::fromStdString(origin->second.source)},
+                {QStringLiteral("atAnodeVoltage"), optionalValue(origin->second.atAnodeVoltage)},
+            };
+        }
         ratings.append(QJsonObject{
             {QStringLiteral("stress"), QString::fromLatin1(stressKindName(key.kind))},
             {QStringLiteral("element"), QString::fromStdString(key.where)},
             {QStringLiteral("text"), QString::fromStdString(text)},
+            {QStringLiteral("from"), from},
         });
     }
     return ratings;
@@ -252,6 +277,7 @@ QJsonArray ratingsToJson(const SupplyDesign& design) {
 
 bool ratingsFromJson(const QJsonArray& list, Reader& root, SupplyDesign& design, QString& problem) {
     design.ratings.clear();
+    design.ratingOrigins.clear();
     for (qsizetype i = 0; i < list.size(); ++i) {
         QJsonObject entry;
         if (!root.entry(list, "ratings", i, entry)) {
@@ -260,13 +286,30 @@ bool ratingsFromJson(const QJsonArray& list, Reader& root, SupplyDesign& design,
         Reader r(entry, QStringLiteral("ratings/%1").arg(i), problem);
         StressKey key;
         std::string text;
+        QJsonValue from;
         if (!r.named("stress", key.kind, &stressKindByName) || !r.text("element", key.where) ||
-            !r.text("text", text)) {
+            !r.text("text", text) || !r.value("from", from)) {
             return false;
         }
         if (!design.ratings.emplace(key, std::move(text)).second) {
             return badValue(problem, QStringLiteral("ratings/%1").arg(i));
         }
+        if (from.isNull()) {
+            continue;
+        }
+        const QString fromPath = QStringLiteral("ratings/%1/from").arg(i);
+        if (!from.isObject()) {
+            return badValue(problem, fromPath);
+        }
+        const QJsonObject fromObject = from.toObject();
+        Reader o(fromObject, fromPath, problem);
+        RatingOrigin origin;
+        if (!o.text("part", origin.part) || !o.boolean("userPart", origin.userPart) ||
+            !o.longText("source", origin.source) ||
+            !o.optionalNumber("atAnodeVoltage", origin.atAnodeVoltage)) {
+            return false;
+        }
+        design.ratingOrigins[key] = std::move(origin);
     }
     return true;
 }

@@ -40,6 +40,17 @@ struct CataloguePick {
     bool operator==(const CataloguePick&) const = default;
 };
 
+// Where a rating was taken from, when from a preset's data: the part, whether it is one of the
+// user's own parts file, the source its row cites, and the V RMS per anode the source gives the
+// value at, where it ties it to one.
+struct RatingOrigin {
+    std::string part;
+    bool userPart = false;
+    std::string source;
+    std::optional<double> atAnodeVoltage;
+    bool operator==(const RatingOrigin&) const = default;
+};
+
 struct SupplyDesign {
     SupplyTemplate origin = SupplyTemplate::MainWindow;
     bool followsMainWindow = true;
@@ -59,6 +70,9 @@ struct SupplyDesign {
     // (or anode's) name; kept whether or not the design follows the main window, and kept for an
     // element the chain no longer has, so that undoing its removal finds them again.
     std::map<StressKey, std::string> ratings;
+    // Of those, the ratings taken from a preset, with where they came from; a text typed over
+    // one is the builder's own.
+    std::map<StressKey, RatingOrigin> ratingOrigins;
     // The transformer and the chokes (by element name) taken from the catalogues, so that the
     // window shows where their values came from.
     std::optional<CataloguePick> transformerPart;

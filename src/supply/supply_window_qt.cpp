@@ -484,8 +484,16 @@ QWidget* SupplyWindow::buildRatings() {
     ratingsView_->setObjectName(QStringLiteral("supply.ratings"));
     connect(ratingsView_->ratingsModel(), &ElementRatingsModel::ratingsChanged, this,
             &SupplyWindow::ratingsEdited);
+    takePreset_ = new QPushButton(tr("Взять из данных кенотрона"), page);
+    takePreset_->setObjectName(QStringLiteral("supply.takePreset"));
+    connect(takePreset_, &QPushButton::clicked, this, [this] {
+        if (const RectifierPreset* preset = rectifierPreset()) {
+            ratingsView_->ratingsModel()->takePreset(*preset);
+        }
+    });
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(note);
+    layout->addWidget(takePreset_, 0, Qt::AlignLeft);
     layout->addWidget(ratingsView_, 1);
     return page;
 }
@@ -507,6 +515,13 @@ void SupplyWindow::refreshRatings() {
         if (const auto it = design_.ratings.find(rating.key); it != design_.ratings.end()) {
             rating.text = it->second;
         }
+        if (const auto it = design_.ratingOrigins.find(rating.key);
+            it != design_.ratingOrigins.end()) {
+            const RatingOrigin& origin = it->second;
+            rating.from = RatingSource{origin.part,
+                                       origin.userPart ? PresetOrigin::User : PresetOrigin::Shipped,
+                                       origin.source, origin.atAnodeVoltage};
+        }
     }
     if (!(model->ratings() == ratings)) {
         model->setRatings(ratings);
@@ -519,7 +534,21 @@ void SupplyWindow::refreshRatings() {
             model->clearStresses(StressSource::Formula);
         }
     }
+    const RectifierPreset* preset = rectifierPreset();
+    takePreset_->setEnabled(preset != nullptr);
+    takePreset_->setText(preset != nullptr
+                             ? tr("Взять из данных %1").arg(QString::fromStdString(preset->part))
+                             : tr("Взять из данных кенотрона"));
     refreshingRatings_ = false;
+}
+
+const RectifierPreset* SupplyWindow::rectifierPreset() const {
+    for (const RectifierPreset& each : presets_.table.presets) {
+        if (!design_.rectifierPart.empty() && each.part == design_.rectifierPart) {
+            return &each;
+        }
+    }
+    return nullptr;
 }
 
 void SupplyWindow::setSimulatedStresses(const SupplyCircuit& circuit,
@@ -536,20 +565,29 @@ void SupplyWindow::ratingsEdited() {
     // The texts of the elements the chain has now; those of elements it has not stay, so that
     // undoing a section's removal finds its ratings again.
     std::map<StressKey, std::string> typed = design_.ratings;
+    std::map<StressKey, RatingOrigin> origins = design_.ratingOrigins;
     for (const ElementRating& rating : ratingsView_->ratingsModel()->ratings().ratings) {
         if (rating.text.empty()) {
             typed.erase(rating.key);
         } else {
             typed[rating.key] = rating.text;
         }
+        if (rating.from) {
+            origins[rating.key] =
+                RatingOrigin{rating.from->part, rating.from->origin == PresetOrigin::User,
+                             rating.from->source, rating.from->atAnodeVoltage};
+        } else {
+            origins.erase(rating.key);
+        }
     }
-    if (typed == design_.ratings) {
+    if (typed == design_.ratings && origins == design_.ratingOrigins) {
         return;
     }
     // A rating is no edit of the chain: a design that follows the main window goes on following.
     SupplyDesign before = design_;
     SupplyDesign after = design_;
     after.ratings = std::move(typed);
+    after.ratingOrigins = std::move(origins);
     const auto selected = selectedSection();
     undo_->push(new DesignStep(
         tr("номинал"), [this, before, selected] { setDesign(before, selected); },

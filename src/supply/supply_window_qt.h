@@ -23,6 +23,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QUndoStack;
@@ -142,6 +143,8 @@ private:
     void refreshRatings();
     // A rating typed in the table: one step of the stack.
     void ratingsEdited();
+    // The rectifier's preset of the design's part, or null for a law typed in.
+    const RectifierPreset* rectifierPreset() const;
 
     DesignState& record_;
     const RatingsDesign& ratings_;
@@ -187,6 +190,7 @@ private:
     SupplyEstimateView* estimate_ = nullptr;
     QTabWidget* panels_ = nullptr;
     ElementRatingsView* ratingsView_ = nullptr;
+    QPushButton* takePreset_ = nullptr;
     // The circuit the ratings tab was last given: its simulated stresses stay while it is the
     // design's.
     std::optional<SupplyCircuit> ratedCircuit_;

@@ -334,13 +334,7 @@ QStringList SupplyWindow::rectifierLimitMessages() {
         field->edit->setProperty("limit", false);
     }
     QStringList messages;
-    const RectifierPreset* preset = nullptr;
-    for (const RectifierPreset& each : presets_.table.presets) {
-        if (!design_.rectifierPart.empty() && each.part == design_.rectifierPart) {
-            preset = &each;
-            break;
-        }
-    }
+    const RectifierPreset* preset = rectifierPreset();
     const std::optional<std::size_t> first = inputCapacitor(design_.circuit);
     if (preset == nullptr || !first) {
         return messages;

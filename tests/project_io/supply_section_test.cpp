@@ -47,6 +47,12 @@ SupplyDesign awkwardValues() {
                       {{StressKind::AnodePeakCurrent, ""}, "1.0"},
                       {{StressKind::TransformerVoltAmperes, ""}, "много"},
                       {{StressKind::ResistorDissipation, "R9"}, ""}};
+    // A rating from a preset keeps where it came from, a source longer than any name among them.
+    design.ratingOrigins = {
+        {{StressKind::AnodePeakCurrent, ""},
+         {"5U4GB", false, "GLuisF/LTspice:lib/sub/Valves.Lib | " + std::string(200, 'x'),
+          std::nullopt}},
+        {{StressKind::ChokeDcCurrent, "L1"}, {"Мой дроссель", true, "лист", 450.0}}};
     design.transformerPart = CataloguePick{"XPWR057", "Edcor"};
     design.chokeParts = {{"L1", {"159P", "Hammond"}}, {"L9", {"Свой", ""}}};
     return design;
@@ -230,6 +236,14 @@ TEST(SupplySection, ADamagedSectionIsRefusedByTheValueItNames) {
          "значение «ratings/0/stress» записано неверно"},
         {{"ratings", "1", "element"}, remove, "в разделе нет значения «ratings/1/element»"},
         {{"ratings", "2", "text"}, set(1.0), "значение «ratings/2/text» записано неверно"},
+        {{"ratings", "0", "from"}, remove, "в разделе нет значения «ratings/0/from»"},
+        {{"ratings", "1", "from"}, set("лист"), "значение «ratings/1/from» записано неверно"},
+        {{"ratings", "1", "from", "userPart"},
+         set("yes"),
+         "значение «ratings/1/from/userPart» записано неверно"},
+        {{"ratings", "3", "from", "source"},
+         set(QString(5000, 'x')),
+         "значение «ratings/3/from/source» записано неверно"},
         {{"catalogue"}, remove, "в разделе нет значения «catalogue»"},
         {{"catalogue", "transformer"},
          set("XPWR057"),
@@ -245,7 +259,10 @@ TEST(SupplySection, ADamagedSectionIsRefusedByTheValueItNames) {
          "значение «catalogue/chokes/L1/part» записано неверно"},
         // A second rating of the same stress of the same element.
         {{"ratings", "1"},
-         set(QJsonObject{{"stress", "capacitorVoltage"}, {"element", "C1"}, {"text", "400"}}),
+         set(QJsonObject{{"stress", "capacitorVoltage"},
+                         {"element", "C1"},
+                         {"text", "400"},
+                         {"from", QJsonValue::Null}}),
          "значение «ratings/1» записано неверно"},
     };
     for (const Case& c : cases) {

@@ -388,6 +388,79 @@ TEST_F(SupplyLimitsTest, AFirstCapacitorPastTheRectifiersLimitIsMarkedWithItsSou
     EXPECT_TRUE(c1->toolTip().isEmpty());
 }
 
+TEST_F(SupplyLimitsTest, AChargingPathBelowTheLeastResistanceIsMarkedAtTheWinding) {
+    start(SupplyTemplate::CapacitorInput5U4GB);
+    const RectifierPreset& limited = preset("5R4GY");
+    ASSERT_TRUE(limited.minSupplyResistance.has_value());
+    ASSERT_EQ(limited.minSupplyResistance->value, 250.0);
+    // 90 ohm of winding and none at the anode, against the 250 the part asks for; and 40 uF
+    // against its 4.
+    choosePart("5R4GY");
+    QLineEdit* winding = window->field(QStringLiteral("transformer.resistance"));
+    const QString source = QString::fromStdString(limited.minSupplyResistance->source);
+    const QString said = winding->toolTip();
+    EXPECT_TRUE(said.contains(QStringLiteral("250"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(source)) << said.toStdString();
+    EXPECT_TRUE(chainMessages().contains(said));
+    EXPECT_TRUE(chainMessages().contains(QStringLiteral("C1:")));
+    EXPECT_FALSE(window->analysis().nodes.empty());
+
+    type("transformer.resistance", "260");
+    EXPECT_TRUE(winding->toolTip().isEmpty()) << winding->toolTip().toStdString();
+    EXPECT_FALSE(chainMessages().contains(said)) << chainMessages().toStdString();
+    EXPECT_TRUE(chainMessages().contains(QStringLiteral("C1:")));
+}
+
+// The rectifier's preset values taken into the ratings at once, each with its source; one step,
+// and the sources come back from the file.
+TEST_F(SupplyLimitsTest, ThePresetsRatingsAreTakenWithTheirSources) {
+    start(SupplyTemplate::CapacitorInput5U4GB);
+    choosePart("5R4GY");
+    showTab("Элементы");
+    auto* take = window->findChild<QPushButton*>(QStringLiteral("supply.takePreset"));
+    ASSERT_NE(take, nullptr);
+    ASSERT_TRUE(take->isEnabled());
+    const int steps = window->undoStack()->count();
+    QTest::mouseClick(take, Qt::LeftButton);
+    EXPECT_EQ(window->undoStack()->count(), steps + 1);
+    const StressKey input{StressKind::InputCapacitance, ""};
+    const StressKey supply{StressKind::AnodeSupplyResistance, ""};
+    ASSERT_EQ(window->design().ratings.count(input), 1U);
+    EXPECT_EQ(window->design().ratings.at(input), "4");
+    EXPECT_EQ(window->design().ratings.at(supply), "250");
+    const RectifierPreset& limited = preset("5R4GY");
+    ASSERT_EQ(window->design().ratingOrigins.count(input), 1U);
+    EXPECT_EQ(window->design().ratingOrigins.at(input).source, limited.maxInputCapacitance->source);
+    // The table shows where the value came from, and judges the 40 uF against it.
+    const int row = ratings().rowOf(StressKind::InputCapacitance, "", StressSource::Formula);
+    ASSERT_GE(row, 0);
+    const QString from =
+        ratings().data(ratings().index(row, ElementRatingsModel::kFrom)).toString();
+    EXPECT_TRUE(from.contains(QStringLiteral("5R4GY"))) << from.toStdString();
+    EXPECT_EQ(ratings().lines().at(static_cast<std::size_t>(row)).verdict, Verdict::Exceeded);
+
+    const SupplyDesign taken = window->design();
+    ratingsView()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ratingsView()->hasFocus(); }))
+        << (QApplication::activeWindow() != nullptr
+                ? QApplication::activeWindow()->metaObject()->className()
+                : "none");
+    QTest::keyClick(ratingsView(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(window->design().ratingOrigins.empty());
+    EXPECT_TRUE(window->design().ratings.empty());
+    QTest::keyClick(ratingsView(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window->design(), taken);
+
+    main.OnSaveProject();
+    start(SupplyTemplate::ChokeInputGZ34);
+    ASSERT_TRUE(main.openProject(answers.path));
+    EXPECT_EQ(window->design().ratings, taken.ratings);
+    EXPECT_EQ(window->design().ratingOrigins, taken.ratingOrigins);
+    ASSERT_NE(ratings().ratings().find(input), nullptr);
+    ASSERT_TRUE(ratings().ratings().find(input)->from.has_value());
+    EXPECT_EQ(ratings().ratings().find(input)->from->part, "5R4GY");
+}
+
 // A part from the catalogue, by keys in its list: each value the row gives replaces the builder's,
 // each it leaves empty stays; its source is shown; one step, undone by the keys.
 class SupplyCatalogueTest : public SupplyTabsTest {

@@ -282,6 +282,7 @@ TEST_F(SupplyTabsTest, ARatingTypedIsOneStepAndComesBackFromTheFileBitForBit) {
 
     // Undone and redone by the keys, in the table.
     ratingsView()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ratingsView()->hasFocus(); }));
     QTest::keyClick(ratingsView(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(window->design().ratings.empty());
     EXPECT_FALSE(line().limit.has_value());
@@ -441,10 +442,7 @@ TEST_F(SupplyLimitsTest, ThePresetsRatingsAreTakenWithTheirSources) {
 
     const SupplyDesign taken = window->design();
     ratingsView()->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ratingsView()->hasFocus(); }))
-        << (QApplication::activeWindow() != nullptr
-                ? QApplication::activeWindow()->metaObject()->className()
-                : "none");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ratingsView()->hasFocus(); }));
     QTest::keyClick(ratingsView(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(window->design().ratingOrigins.empty());
     EXPECT_TRUE(window->design().ratings.empty());

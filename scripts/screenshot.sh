@@ -12,9 +12,12 @@
 #                          preset taken, a few ratings typed, the valve law chosen and simulated
 #   docs/supply_window.png  the power supply window from the «Окна» menu, started from its 5U4GB
 #                          capacitor-input template
-#   docs/supply_checks_window.png  the same, its «Сеть ±» tab (the mains corners) chosen
+#   docs/supply_parts_window.png, supply_simulation_window.png, supply_impedance_window.png,
+#   docs/supply_curves_window.png, supply_checks_window.png  the same on its tabs: the parts'
+#                          ratings, the simulation after a run, every node's output impedance,
+#                          the design curves, the mains corners
 # in Russian, and the same windows in English as docs/*_window_en.png.
-# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|simulation|ratings|supply|supply_checks|all] [ru|en|all] [path to kivet]
+# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|simulation|ratings|supply|supply_parts|supply_simulation|supply_impedance|supply_curves|supply_checks|all] [ru|en|all] [path to kivet]
 # The virtual server runs no window manager, so each picture is the window's client area without
 # a frame or caption. Needs Xvfb, xdotool, xwininfo (x11-utils) and ImageMagick's import.
 set -euo pipefail
@@ -55,7 +58,7 @@ capture() {  # window kind, language, output file
     mkdir -p "$XDG_DATA_HOME"
     # The simulation window sizes itself to the screen; a wider one shows it as it is meant.
     local screen=1024x768x24
-    if [ "$1" = simulation ] || [ "$1" = ratings ] || [ "$1" = supply ] || [ "$1" = supply_checks ]; then screen=1280x800x24; fi
+    case "$1" in simulation | ratings | supply*) screen=1280x800x24 ;; esac
     scripts/with-xvfb.sh --screen "$screen" --dpi 96 bash -c '
         set -euo pipefail
         QT_QPA_PLATFORM=xcb "$APP" --language "$LANGUAGE_CODE" &
@@ -196,17 +199,36 @@ capture() {  # window kind, language, output file
                 xdotool windowfocus --sync "$supply"
                 xdotool key --delay 100 Down Tab space
                 shoot "$supply" ;;
-            supply_checks)
+            supply_*)
+                # The same window on one of its tabs, clicked where the tab bar draws it at this
+                # screen and dpi (the tabs are as wide as their words: each language its own).
                 from_windows_menu 6
                 supply=$(wait_for "$supply_name")
                 sleep 0.5
                 xdotool windowfocus --sync "$supply"
                 xdotool key --delay 100 Down Tab space
+                if [ "$LANGUAGE_CODE" = en ]; then
+                    parts=431 simulation=495 impedance=590 curves=676 corners=486 simulate=390
+                else
+                    parts=571 simulation=663 impedance=795 curves=907 corners=607 simulate=520
+                fi
+                case "$KIND" in
+                    supply_parts) tab=$parts ;;
+                    supply_simulation) tab=$simulation ;;
+                    supply_impedance) tab=$impedance ;;
+                    supply_checks) tab=$corners ;;
+                    *) tab=$curves ;;
+                esac
                 sleep 0.5
-                # The tab bar has no keys of its own: a click where it draws «Сеть ±» at this
-                # screen size, in the words of each language.
-                if [ "$LANGUAGE_CODE" = en ]; then tab_x=486; else tab_x=607; fi
-                xdotool mousemove --window "$supply" "$tab_x" 225 click 1
+                xdotool mousemove --window "$supply" "$tab" 286 click 1
+                if [ "$KIND" = supply_simulation ]; then
+                    # «Смоделировать», the first button of the tab; the three runs take a few seconds.
+                    sleep 0.5
+                    xdotool mousemove --window "$supply" "$simulate" 316 click 1
+                    sleep 10
+                fi
+                # The pointer off the window, so that no tooltip covers it.
+                xdotool mousemove 1279 799
                 shoot "$supply" ;;
         esac
     '
@@ -215,12 +237,14 @@ capture() {  # window kind, language, output file
 }
 
 usage() {
-    echo "usage: $0 [main|choke|graph|curves|choke_curves|simulation|ratings|supply|supply_checks|all] [ru|en|all] [path to kivet]" >&2
+    echo "usage: $0 [main|choke|graph|curves|choke_curves|simulation|ratings|supply|supply_parts|supply_simulation|supply_impedance|supply_curves|supply_checks|all] [ru|en|all] [path to kivet]" >&2
     exit 2
 }
 case "$which" in
-    main | choke | graph | curves | choke_curves | simulation | ratings | supply | supply_checks) kinds=("$which") ;;
-    all) kinds=(main choke graph curves choke_curves simulation ratings supply supply_checks) ;;
+    main | choke | graph | curves | choke_curves | simulation | ratings | supply | supply_parts | \
+        supply_simulation | supply_impedance | supply_curves | supply_checks) kinds=("$which") ;;
+    all) kinds=(main choke graph curves choke_curves simulation ratings supply supply_parts
+        supply_simulation supply_impedance supply_curves supply_checks) ;;
     *) usage ;;
 esac
 case "$language" in

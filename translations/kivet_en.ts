@@ -4507,5 +4507,85 @@
         <source>проверки</source>
         <translation>checks</translation>
     </message>
+    <message>
+        <source>Моделирование</source>
+        <translation>Simulation</translation>
+    </message>
+    <message>
+        <source>Выходное сопротивление</source>
+        <translation>Output impedance</translation>
+    </message>
+    <message>
+        <source>Графики</source>
+        <translation>Curves</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Трансформатор из каталога</source>
+        <translation>Transformer from the catalogue</translation>
+    </message>
+    <message>
+        <source>трансформатор из каталога</source>
+        <translation>transformer from the catalogue</translation>
+    </message>
+    <message>
+        <source>Из каталога: %1; источник: %2</source>
+        <translation>From the catalogue: %1; source: %2</translation>
+    </message>
+    <message>
+        <source>Из каталога: %1; в каталогах этой машины такой детали нет</source>
+        <translation>From the catalogue: %1; the catalogues on this machine do not have it</translation>
+    </message>
+    <message>
+        <source>Дроссель %1 из каталога</source>
+        <translation>Choke %1 from the catalogue</translation>
+    </message>
+    <message>
+        <source>дроссель из каталога</source>
+        <translation>choke from the catalogue</translation>
+    </message>
+    <message>
+        <source>Из каталога…</source>
+        <translation>From the catalogue…</translation>
+    </message>
+    <message>
+        <source>Элементы</source>
+        <translation>Parts</translation>
+    </message>
+    <message>
+        <source>Нагрузки каждого элемента по оценке и, после моделирования, по моделированию, против номиналов; номинал вводится в таблице.</source>
+        <translation>What each part takes by the estimate and, once simulated, by the simulation, against its rating; type a rating in the table.</translation>
+    </message>
+    <message>
+        <source>Взять из данных кенотрона</source>
+        <translation>Take the rectifier's data</translation>
+    </message>
+    <message>
+        <source>Взять из данных %1</source>
+        <translation>Take the data of %1</translation>
+    </message>
+    <message>
+        <source>номинал</source>
+        <translation>rating</translation>
+    </message>
+    <message>
+        <source>%1 из каталога…</source>
+        <translation>%1 from the catalogue…</translation>
+    </message>
+    <message>
+        <source>%1: %2 мкФ — больше, чем %3 допускает первым конденсатором (не больше %4 мкФ; источник: %5)</source>
+        <translation>%1: %2 µF is more than %3 allows as the first capacitor (at most %4 µF; source: %5)</translation>
+    </message>
+    <message>
+        <source>Сопротивление в цепи заряда %1 Ом на анод меньше, чем требует %2 (не меньше %3 Ом; источник: %4)</source>
+        <translation>The charging path&apos;s %1 Ω per anode is less than %2 requires (at least %3 Ω; source: %4)</translation>
+    </message>
 </context>
 </TS>

@@ -2,15 +2,21 @@
 // The windows of the kivet_late_windows module behind the table of app/late_windows_qt.h.
 #include <QPainter>
 #include <QSvgRenderer>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/late_windows_qt.h"
 #include "app/report_printing_qt.h"
 #include "app/report_windows_qt.h"
 #include "simulation/circuit_simulation_panel_qt.h"
 #include "simulation/simulation_window_qt.h"
+#include "supply/circuit_stresses.h"
+#include "supply/spice_run.h"
+#include "supply/supply_impedance_panel_qt.h"
 #include "supply/supply_window_qt.h"
 #include "sweep/design_curves_window_qt.h"
+#include "sweep/supply_curves_panel_qt.h"
 
 namespace kivet {
 
@@ -37,8 +43,52 @@ void useSimulationSettings(QWidget* window, SimulationSettings& settings,
     static_cast<SimulationWindow*>(window)->useSettings(settings, std::move(changed));
 }
 
-QWidget* supply(DesignState& record, const RatingsDesign& ratings, QWidget* owner) {
-    return new SupplyWindow(record, ratings, owner);
+// The supply window with the tabs of the subsystems below it, each following the design's
+// circuit: the simulation (on request, through the design's one runner), the output impedance
+// and the design curves (once idle after an edit). A simulation's stresses reach the window's
+// ratings.
+QWidget* supply(DesignState& record, const RatingsDesign& ratings, QWidget* owner,
+                SimulationRunner* runner) {
+    auto* window = new SupplyWindow(record, ratings, owner);
+    auto* simulation = new CircuitSimulationPanel(runner, window);
+    simulation->setObjectName(QStringLiteral("supply.simulation"));
+    auto* impedance = new SupplyImpedancePanel(window);
+    impedance->setObjectName(QStringLiteral("supply.impedance"));
+    auto* curves = new SupplyCurvesPanel(window);
+    curves->setObjectName(QStringLiteral("supply.curves"));
+    window->addPanel(simulation, SupplyWindow::tr("Моделирование"));
+    window->addPanel(impedance, SupplyWindow::tr("Выходное сопротивление"));
+    window->addPanel(curves, SupplyWindow::tr("Графики"));
+    auto runFrequency = std::make_shared<double>(0.0);
+    const auto follow = [window, simulation, impedance, curves, runFrequency] {
+        const SupplyCircuit& circuit = window->design().circuit;
+        const AnalysisOptions& options = window->analysisOptions();
+        if (*runFrequency != options.harmonicFrequency) {
+            *runFrequency = options.harmonicFrequency;
+            simulation->setRunOptions(options.harmonicFrequency, kDefaultStopTime);
+        }
+        simulation->setCircuit(circuit);
+        impedance->setAnalysisOptions(options);
+        impedance->setCircuit(circuit);
+        curves->setAnalysisOptions(options);
+        curves->setCircuit(circuit);
+    };
+    QObject::connect(window, &SupplyWindow::designChanged, window, follow);
+    follow();
+    QObject::connect(
+        simulation, &CircuitSimulationPanel::simulationFinished, window, [window, simulation] {
+            const auto& ran = simulation->ranRequest();
+            std::vector<CircuitMeasurements> measured;
+            for (const auto& run : simulation->runs()) {
+                if (run->measured()) {
+                    measured.push_back(run->measurements);
+                }
+            }
+            if (ran != nullptr && !measured.empty()) {
+                window->setSimulatedStresses(ran->circuit, circuitStresses(ran->circuit, measured));
+            }
+        });
+    return window;
 }
 
 void useSupplyDesign(QWidget* window, SupplyDesign& design, std::function<void()> changed) {

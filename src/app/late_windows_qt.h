@@ -56,13 +56,15 @@ struct LateWindows {
     // window that edits the supply, running through `runner`; and the circuit it shows next.
     QWidget* (*circuitSimulationPanel)(SimulationRunner* runner, QWidget* parent);
     void (*setPanelCircuit)(QWidget* panel, const SupplyCircuit& circuit);
-    // «Блок питания», a child window of `owner`, over the record for its main-window template.
-    QWidget* (*supply)(DesignState& record, const RatingsDesign& ratings, QWidget* owner);
+    // «Блок питания», a child window of `owner`, over the record for its main-window template;
+    // its simulation tab runs through `runner`, the design's one.
+    QWidget* (*supply)(DesignState& record, const RatingsDesign& ratings, QWidget* owner,
+                       SimulationRunner* runner);
     // The supply window follows the design's `design` and calls `changed` when the user changes
     // it.
     void (*useSupplyDesign)(QWidget* supply, SupplyDesign& design, std::function<void()> changed);
 };
-inline constexpr int kLateWindowsVersion = 5;
+inline constexpr int kLateWindowsVersion = 6;
 inline constexpr char kLateWindowsEntry[] = "kivet_late_windows";
 
 // The table of the module, loaded on the first call from the folder beside the program (the

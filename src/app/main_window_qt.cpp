@@ -515,7 +515,7 @@ void CKivetDlg::OnSupply() {
         if (windows == nullptr) {
             return nullptr;
         }
-        QWidget* window = windows->supply(state_, sections().ratings, this);
+        QWidget* window = windows->supply(state_, sections().ratings, this, simulationRunner());
         nameHelpKey(window);
         windows->useSupplyDesign(window, sections().supply, [this] { settingsChanged(); });
         restoreWindowGeometry(*window, QStringLiteral("supply"));

@@ -19,6 +19,8 @@ class KivetFile {
 
 // Longer names than any part or node carries are refused.
 constexpr qsizetype kNameLimit = 64;
+// A source longer than any row of the parts' data cites is refused.
+constexpr qsizetype kSourceLimit = 4096;
 // A chain longer than any supply is refused before it is read further.
 constexpr qsizetype kListLimit = 256;
 
@@ -87,6 +89,18 @@ public:
             return false;
         }
         if (!value.isString() || value.toString().size() > kNameLimit) {
+            return badValue(problem_, keyPath(key));
+        }
+        out = value.toString().toStdString();
+        return true;
+    }
+    // A text that cites a source (a path, an address or several), longer than any name.
+    bool longText(const char* key, std::string& out) {
+        QJsonValue value;
+        if (!this->value(key, value)) {
+            return false;
+        }
+        if (!value.isString() || value.toString().size() > kSourceLimit) {
             return badValue(problem_, keyPath(key));
         }
         out = value.toString().toStdString();
@@ -233,6 +247,131 @@ bool checksFromJson(const QJsonObject& object, SupplyChecks& checks, QString& pr
         if (!tolerance.text(kToleranceKeys[i], checks.tolerances[i])) {
             return false;
         }
+    }
+    return true;
+}
+
+// Each rating as typed, by the stress kind's stable name and the element's (or anode's) name.
+QJsonArray ratingsToJson(const SupplyDesign& design) {
+    QJsonArray ratings;
+    for (const auto& [key, text] : design.ratings) {
+        QJsonValue from(QJsonValue::Null);
+        if (const auto origin = design.ratingOrigins.find(key);
+            origin != design.ratingOrigins.end()) {
+            from = QJsonObject{
+                {QStringLiteral("part"), QString::fromStdString(origin->second.part)},
+                {QStringLiteral("userPart"), origin->second.userPart},
+                {QStringLiteral("source"), QString::fromStdString(origin->second.source)},
+                {QStringLiteral("atAnodeVoltage"), optionalValue(origin->second.atAnodeVoltage)},
+            };
+        }
+        ratings.append(QJsonObject{
+            {QStringLiteral("stress"), QString::fromLatin1(stressKindName(key.kind))},
+            {QStringLiteral("element"), QString::fromStdString(key.where)},
+            {QStringLiteral("text"), QString::fromStdString(text)},
+            {QStringLiteral("from"), from},
+        });
+    }
+    return ratings;
+}
+
+bool ratingsFromJson(const QJsonArray& list, Reader& root, SupplyDesign& design, QString& problem) {
+    design.ratings.clear();
+    design.ratingOrigins.clear();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject entry;
+        if (!root.entry(list, "ratings", i, entry)) {
+            return false;
+        }
+        Reader r(entry, QStringLiteral("ratings/%1").arg(i), problem);
+        StressKey key;
+        std::string text;
+        QJsonValue from;
+        if (!r.named("stress", key.kind, &stressKindByName) || !r.text("element", key.where) ||
+            !r.text("text", text) || !r.value("from", from)) {
+            return false;
+        }
+        if (!design.ratings.emplace(key, std::move(text)).second) {
+            return badValue(problem, QStringLiteral("ratings/%1").arg(i));
+        }
+        if (from.isNull()) {
+            continue;
+        }
+        const QString fromPath = QStringLiteral("ratings/%1/from").arg(i);
+        if (!from.isObject()) {
+            return badValue(problem, fromPath);
+        }
+        const QJsonObject fromObject = from.toObject();
+        Reader o(fromObject, fromPath, problem);
+        RatingOrigin origin;
+        if (!o.text("part", origin.part) || !o.boolean("userPart", origin.userPart) ||
+            !o.longText("source", origin.source) ||
+            !o.optionalNumber("atAnodeVoltage", origin.atAnodeVoltage)) {
+            return false;
+        }
+        design.ratingOrigins[key] = std::move(origin);
+    }
+    return true;
+}
+
+QJsonObject pickToJson(const CataloguePick& pick) {
+    return QJsonObject{{QStringLiteral("part"), QString::fromStdString(pick.part)},
+                       {QStringLiteral("maker"), QString::fromStdString(pick.maker)}};
+}
+
+bool pickFromJson(const QJsonObject& object, const QString& path, CataloguePick& pick,
+                  QString& problem) {
+    Reader r(object, path, problem);
+    return r.text("part", pick.part) && r.text("maker", pick.maker);
+}
+
+// The catalogue's rows the transformer and the chokes were taken from.
+QJsonObject catalogueToJson(const SupplyDesign& design) {
+    QJsonObject chokes;
+    for (const auto& [element, pick] : design.chokeParts) {
+        chokes.insert(QString::fromStdString(element), pickToJson(pick));
+    }
+    return QJsonObject{
+        {QStringLiteral("transformer"), design.transformerPart
+                                            ? QJsonValue(pickToJson(*design.transformerPart))
+                                            : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("chokes"), chokes},
+    };
+}
+
+bool catalogueFromJson(const QJsonObject& object, SupplyDesign& design, QString& problem) {
+    Reader r(object, QStringLiteral("catalogue"), problem);
+    QJsonValue transformer;
+    QJsonObject chokes;
+    if (!r.value("transformer", transformer) || !r.object("chokes", chokes)) {
+        return false;
+    }
+    design.transformerPart.reset();
+    if (!transformer.isNull()) {
+        CataloguePick pick;
+        if (!transformer.isObject()) {
+            return badValue(problem, QStringLiteral("catalogue/transformer"));
+        }
+        if (!pickFromJson(transformer.toObject(), QStringLiteral("catalogue/transformer"), pick,
+                          problem)) {
+            return false;
+        }
+        design.transformerPart = pick;
+    }
+    design.chokeParts.clear();
+    if (chokes.size() > kListLimit) {
+        return badValue(problem, QStringLiteral("catalogue/chokes"));
+    }
+    for (auto it = chokes.begin(); it != chokes.end(); ++it) {
+        const QString path = QStringLiteral("catalogue/chokes/") + it.key();
+        CataloguePick pick;
+        if (!it.value().isObject() || it.key().size() > kNameLimit) {
+            return badValue(problem, path);
+        }
+        if (!pickFromJson(it.value().toObject(), path, pick, problem)) {
+            return false;
+        }
+        design.chokeParts[it.key().toStdString()] = pick;
     }
     return true;
 }
@@ -425,6 +564,8 @@ QJsonObject supplyToJson(const SupplyDesign& design) {
         {QStringLiteral("followsMainWindow"), design.followsMainWindow},
         {QStringLiteral("labels"), namesToJson(design)},
         {QStringLiteral("checks"), checksToJson(design.checks)},
+        {QStringLiteral("ratings"), ratingsToJson(design)},
+        {QStringLiteral("catalogue"), catalogueToJson(design)},
     };
     if (!design.followsMainWindow) {
         object.insert(QStringLiteral("circuit"), circuitToJson(design));
@@ -436,10 +577,14 @@ bool supplyFromJson(const QJsonObject& object, SupplyDesign& design, QString& pr
     Reader root(object, {}, problem);
     QJsonObject labels;
     QJsonObject checks;
+    QJsonArray ratings;
+    QJsonObject catalogue;
     if (!root.named("template", design.origin, &supplyTemplateByName) ||
         !root.boolean("followsMainWindow", design.followsMainWindow) ||
         !root.object("labels", labels) || !namesFromJson(labels, design, problem) ||
-        !root.object("checks", checks) || !checksFromJson(checks, design.checks, problem)) {
+        !root.object("checks", checks) || !checksFromJson(checks, design.checks, problem) ||
+        !root.array("ratings", ratings) || !ratingsFromJson(ratings, root, design, problem) ||
+        !root.object("catalogue", catalogue) || !catalogueFromJson(catalogue, design, problem)) {
         return false;
     }
     if (design.followsMainWindow) {

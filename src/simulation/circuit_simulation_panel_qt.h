@@ -54,6 +54,8 @@ public:
     QLabel* status() const { return status_; }
     bool running() const { return running_; }
     const std::vector<std::shared_ptr<const CircuitRun>>& runs() const { return runs_; }
+    // What the runs shown were asked for (their circuit), or nullptr before the first.
+    const std::shared_ptr<const CircuitRequest>& ranRequest() const { return ran_; }
 
 signals:
     // A sequence of this panel's has ended (cancelled or not).

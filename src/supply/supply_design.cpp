@@ -55,6 +55,27 @@ constexpr std::array<std::pair<RectifierArrangement, const char*>, 3> kArrangeme
     {RectifierArrangement::Bridge, "bridge"},
     {RectifierArrangement::HalfWave, "halfWave"},
 }};
+constexpr std::array<std::pair<StressKind, const char*>, 19> kStressNames{{
+    {StressKind::CapacitorVoltage, "capacitorVoltage"},
+    {StressKind::CapacitorRippleCurrent, "capacitorRippleCurrent"},
+    {StressKind::ChokeDcCurrent, "chokeDcCurrent"},
+    {StressKind::ChokePeakCurrent, "chokePeakCurrent"},
+    {StressKind::ResistorDissipation, "resistorDissipation"},
+    {StressKind::AnodeReverseVoltage, "anodeReverseVoltage"},
+    {StressKind::AnodePeakCurrent, "anodePeakCurrent"},
+    {StressKind::AnodeAverageCurrent, "anodeAverageCurrent"},
+    {StressKind::AnodeRmsCurrent, "anodeRmsCurrent"},
+    {StressKind::TransformerRmsCurrent, "transformerRmsCurrent"},
+    {StressKind::TransformerVoltAmperes, "transformerVoltAmperes"},
+    {StressKind::ColdStartCapacitorVoltage, "coldStartCapacitorVoltage"},
+    {StressKind::RestartCapacitorVoltage, "restartCapacitorVoltage"},
+    {StressKind::RestartAnodeSurge, "restartAnodeSurge"},
+    {StressKind::AnodeSurgeCurrent, "anodeSurgeCurrent"},
+    {StressKind::RectifierDcCurrent, "rectifierDcCurrent"},
+    {StressKind::AnodeAcVoltage, "anodeAcVoltage"},
+    {StressKind::InputCapacitance, "inputCapacitance"},
+    {StressKind::AnodeSupplyResistance, "anodeSupplyResistance"},
+}};
 
 bool hasShuntOn(const SupplyCircuit& circuit, const std::string& node) {
     return std::any_of(circuit.chain.begin(), circuit.chain.end(), [&](const ChainElement& e) {
@@ -158,6 +179,12 @@ const char* arrangementName(RectifierArrangement value) {
 }
 std::optional<RectifierArrangement> arrangementByName(std::string_view name) {
     return byName(kArrangementNames, name);
+}
+const char* stressKindName(StressKind value) {
+    return nameOf(kStressNames, value);
+}
+std::optional<StressKind> stressKindByName(std::string_view name) {
+    return byName(kStressNames, name);
 }
 
 std::vector<ChainSection> chainSections(const SupplyCircuit& circuit) {

@@ -12,6 +12,7 @@
 #include "supply/circuit_analysis.h"
 #include "supply/supply_checks.h"
 #include "supply/supply_circuit.h"
+#include "supply/supply_limits.h"
 
 namespace kivet {
 
@@ -31,6 +32,25 @@ enum class SupplyTemplate {
 
 inline constexpr std::size_t kSupplyTemplateCount = 5;
 
+// A row of the parts' catalogues the builder took values from, by its part and maker (which the
+// user's own file may replace the shipped row of).
+struct CataloguePick {
+    std::string part;
+    std::string maker;
+    bool operator==(const CataloguePick&) const = default;
+};
+
+// Where a rating was taken from, when from a preset's data: the part, whether it is one of the
+// user's own parts file, the source its row cites, and the V RMS per anode the source gives the
+// value at, where it ties it to one.
+struct RatingOrigin {
+    std::string part;
+    bool userPart = false;
+    std::string source;
+    std::optional<double> atAnodeVoltage;
+    bool operator==(const RatingOrigin&) const = default;
+};
+
 struct SupplyDesign {
     SupplyTemplate origin = SupplyTemplate::MainWindow;
     bool followsMainWindow = true;
@@ -46,6 +66,17 @@ struct SupplyDesign {
     // What the builder asks of the supply beyond its parts (hum, low-mains targets, tolerances,
     // switch-on), as typed; kept whether or not the design follows the main window.
     SupplyChecks checks;
+    // The builder's ratings of the parts, as typed, by the stress they limit and the element's
+    // (or anode's) name; kept whether or not the design follows the main window, and kept for an
+    // element the chain no longer has, so that undoing its removal finds them again.
+    std::map<StressKey, std::string> ratings;
+    // Of those, the ratings taken from a preset, with where they came from; a text typed over
+    // one is the builder's own.
+    std::map<StressKey, RatingOrigin> ratingOrigins;
+    // The transformer and the chokes (by element name) taken from the catalogues, so that the
+    // window shows where their values came from.
+    std::optional<CataloguePick> transformerPart;
+    std::map<std::string, CataloguePick> chokeParts;
 
     bool operator==(const SupplyDesign&) const = default;
 };
@@ -66,6 +97,8 @@ const char* rectifierModelName(RectifierModelKind value);
 std::optional<RectifierModelKind> rectifierModelByName(std::string_view name);
 const char* arrangementName(RectifierArrangement value);
 std::optional<RectifierArrangement> arrangementByName(std::string_view name);
+const char* stressKindName(StressKind value);
+std::optional<StressKind> stressKindByName(std::string_view name);
 
 // The chain as the builder edits it: a run of elements that is added, removed and moved as one.
 enum class SectionKind {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -92,7 +93,16 @@ QGroupBox* SupplyWindow::buildTransformer() {
         [this] { return std::optional(design_.circuit.mains.frequency); },
         [this](std::optional<double> v) { design_.circuit.mains.frequency = *v; }, false, false,
         transformerMessages_);
-    grid->addWidget(transformerMessages_, 5, 0, 1, 3);
+    auto* pick = new QPushButton(tr("Из каталога…"), box);
+    pick->setObjectName(QStringLiteral("transformer.catalogue"));
+    connect(pick, &QPushButton::clicked, this, &SupplyWindow::pickTransformer);
+    transformerSource_ = new QLabel(box);
+    transformerSource_->setWordWrap(true);
+    transformerSource_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    transformerSource_->hide();
+    grid->addWidget(pick, 5, 0, 1, 3, Qt::AlignLeft);
+    grid->addWidget(transformerSource_, 6, 0, 1, 3);
+    grid->addWidget(transformerMessages_, 7, 0, 1, 3);
     voltageLabel_ = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget());
     resistanceLabel_ = qobject_cast<QLabel*>(grid->itemAtPosition(1, 0)->widget());
     return box;

@@ -121,7 +121,8 @@ SupplyWindow::SupplyWindow(DesignState& record, const RatingsDesign& ratings, QW
     : QWidget(owner, Qt::Window),
       record_(record),
       ratings_(ratings),
-      presets_(loadPresetLibrary()) {
+      presets_(loadPresetLibrary()),
+      catalogue_(loadCatalogueLibrary()) {
     setWindowTitle(tr("Блок питания"));
     const DialogTemplate& mainTemplate = mainDialogTemplate();
     setFont(templateFont(mainTemplate.fontFamily, mainTemplate.fontPointSize));
@@ -194,6 +195,7 @@ void SupplyWindow::buildLayout() {
     estimate_ = new SupplyEstimateView(this);
     panels_ = new QTabWidget(this);
     panels_->addTab(estimate_, tr("Оценка"));
+    panels_->addTab(buildRatings(), tr("Элементы"));
     auto* right = new QSplitter(Qt::Vertical, this);
     right->addWidget(schematic_);
     right->addWidget(panels_);

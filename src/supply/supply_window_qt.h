@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,12 +23,14 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QUndoStack;
 
 namespace kivet {
 
+class ElementRatingsView;
 class SupplyEstimateView;
 class SupplyChecksTabs;
 
@@ -53,6 +57,9 @@ public:
 
     const SupplyDesign& design() const { return design_; }
     const SupplyAnalysis& analysis() const { return analysis_; }
+    // What the estimate was computed with (the loads' harmonic frequency), for the panels that
+    // analyse the design's circuit again.
+    const AnalysisOptions& analysisOptions() const { return options_; }
     QUndoStack* undoStack() const { return undo_; }
     // Where the other panels of the supply (its simulation, ratings, charts) are shown, each a tab
     // beside the estimate.
@@ -70,6 +77,11 @@ public:
     // The design's checks as a panel has them: kept at once (the design is modified), and made one
     // step of the undo stack, from the checks before the first keystroke, once `committed`.
     void editChecks(const SupplyChecks& checks, bool committed);
+    // The stresses a simulation of `circuit` measured, judged on the «Элементы» tab beside the
+    // estimate's while the design's circuit is that one; a run of another circuit is ignored.
+    void setSimulatedStresses(const SupplyCircuit& circuit, const CircuitStresses& stresses);
+    // «Элементы»: every part's ratings against its stresses, the ratings the design's.
+    ElementRatingsView* ratingsView() const { return ratingsView_; }
 
 protected:
     // Ctrl+Z and Ctrl+Shift+Z are the window's in its fields too, not each field's own.
@@ -117,6 +129,9 @@ private:
     void refreshSectionList();
     void refreshRectifier();
     void recompute();
+    // A capacitor input past the limits the rectifier's preset gives: a message for each, and
+    // the field it is about marked with it.
+    QStringList rectifierLimitMessages();
     void writeBack();
     void recordChanged();
     // The record's values an edit wrote, put back as `from` had them.
@@ -125,6 +140,19 @@ private:
     void selectElement(const QString& name);
     void applyTemplate();
     void choosePreset(int index);
+    QWidget* buildRatings();
+    // A part from the catalogues, one step each: the transformer's winding, an inductor's choke.
+    void pickTransformer();
+    void pickChoke(const std::string& element);
+    void addChokePicker(QGridLayout* grid, int row, const std::string& element);
+    // Where a pick's values came from, in words; empty for none.
+    QString catalogueSource(const std::optional<CataloguePick>& pick) const;
+    // The ratings tab shows the design's circuit, its ratings and the estimate's stresses.
+    void refreshRatings();
+    // A rating typed in the table: one step of the stack.
+    void ratingsEdited();
+    // The rectifier's preset of the design's part, or null for a law typed in.
+    const RectifierPreset* rectifierPreset() const;
 
     DesignState& record_;
     const RatingsDesign& ratings_;
@@ -132,6 +160,7 @@ private:
     SupplyDesign* settings_ = nullptr;
     std::function<void()> changed_;
     SupplyAnalysis analysis_;
+    AnalysisOptions options_;
     // The design before the edit under way in a field, while a field is being typed in.
     std::optional<SupplyDesign> editStart_;
     // The record as it was then: an edit of a design that follows the main window writes the
@@ -141,6 +170,7 @@ private:
     std::optional<SupplyDesign> checksStart_;
     SupplyChecksTabs* checksTabs_ = nullptr;
     PresetLibrary presets_;
+    CatalogueLibrary catalogue_;
 
     QUndoStack* undo_ = nullptr;
     QComboBox* templateBox_ = nullptr;
@@ -162,12 +192,21 @@ private:
     QGroupBox* sectionBox_ = nullptr;
     QWidget* sectionFields_ = nullptr;
     QLabel* transformerMessages_ = nullptr;
+    // Where the transformer's values were taken from, when from the catalogue.
+    QLabel* transformerSource_ = nullptr;
     QLabel* rectifierMessages_ = nullptr;
     QLabel* sectionMessages_ = nullptr;
     QLabel* chainMessages_ = nullptr;
     SupplySchematic* schematic_ = nullptr;
     SupplyEstimateView* estimate_ = nullptr;
     QTabWidget* panels_ = nullptr;
+    ElementRatingsView* ratingsView_ = nullptr;
+    QPushButton* takePreset_ = nullptr;
+    // The circuit the ratings tab was last given: its simulated stresses stay while it is the
+    // design's.
+    std::optional<SupplyCircuit> ratedCircuit_;
+    double ratedFrequency_ = 0.0;
+    bool refreshingRatings_ = false;
     std::vector<std::unique_ptr<Field>> fields_;
     // The fields of the selected section, rebuilt with it.
     std::vector<Field*> sectionFieldList_;

@@ -7,12 +7,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <charconv>
 #include <cmath>
 
+#include "ratings/element_ratings.h"
+#include "ratings/part_ratings.h"
 #include "supply/supply_estimate_qt.h"
 #include "supply/supply_schematic_qt.h"
 #include "supply/supply_window_qt.h"
@@ -66,6 +69,9 @@ void SupplyWindow::refreshAll() {
         field->edit->setToolTip(QString());
     }
     updateMessages(transformerMessages_);
+    const QString picked = catalogueSource(design_.transformerPart);
+    transformerSource_->setText(picked);
+    transformerSource_->setVisible(!picked.isEmpty());
     refreshRectifier();
     const std::optional<FilterInput> input = chainInput(design_.circuit);
     inputBox_->setCurrentIndex(input == FilterInput::Choke ? 1 : 0);
@@ -153,6 +159,22 @@ void SupplyWindow::refreshSectionList() {
     downButton_->setEnabled(chosen && sectionList_->currentRow() + 1 < count);
 }
 
+void SupplyWindow::addChokePicker(QGridLayout* grid, int row, const std::string& element) {
+    const QString shown = QString::fromStdString(element);
+    auto* pick = new QPushButton(tr("%1 из каталога…").arg(shown), sectionFields_);
+    pick->setObjectName(shown + QStringLiteral(".catalogue"));
+    connect(pick, &QPushButton::clicked, this, [this, element] { pickChoke(element); });
+    grid->addWidget(pick, row, 0, 1, 3, Qt::AlignLeft);
+    const auto known = design_.chokeParts.find(element);
+    if (known != design_.chokeParts.end()) {
+        auto* source = new QLabel(catalogueSource(known->second), sectionFields_);
+        source->setObjectName(shown + QStringLiteral(".source"));
+        source->setWordWrap(true);
+        source->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(source, row + 1, 0, 1, 3);
+    }
+}
+
 void SupplyWindow::rebuildSectionFields() {
     // The old fields go first, disconnected, so that nothing they still send reaches them.
     std::erase_if(fields_, [this](const std::unique_ptr<Field>& field) {
@@ -219,6 +241,8 @@ void SupplyWindow::rebuildSectionFields() {
                     get(1.0, false), set(1.0, false), false, false);
                 add(shown + QStringLiteral(".resistance"), tr("%1, сопротивление").arg(shown),
                     tr("Ом"), get(1.0, true), set(1.0, true), false, true);
+                addChokePicker(grid, row, name);
+                row += 2;
                 break;
             case ElementKind::SeriesResistor:
                 add(shown + QStringLiteral(".value"), tr("%1, сопротивление").arg(shown), tr("Ом"),
@@ -295,6 +319,77 @@ void SupplyWindow::rebuildSectionFields() {
         },
         true, false);
     updateMessages(sectionMessages_);
+    // The new fields carry the rectifier's limits as the old ones did.
+    rectifierLimitMessages();
+}
+
+QStringList SupplyWindow::rectifierLimitMessages() {
+    // The fields the last limits marked are unmarked first, unless a problem of their own marks
+    // them.
+    for (const auto& field : fields_) {
+        if (field->problem.isEmpty() && field->edit->property("limit").toBool()) {
+            field->edit->setStyleSheet(QString());
+            field->edit->setToolTip(QString());
+        }
+        field->edit->setProperty("limit", false);
+    }
+    QStringList messages;
+    const RectifierPreset* preset = rectifierPreset();
+    const std::optional<std::size_t> first = inputCapacitor(design_.circuit);
+    if (preset == nullptr || !first) {
+        return messages;
+    }
+    // Only the capacitor input's two limits, as the preset gives them; a cell left empty says
+    // nothing.
+    ElementRatings limits = ratingsOf(design_.circuit);
+    for (const ElementRating& rating : limits.ratings) {
+        if (rating.key.kind == StressKind::InputCapacitance ||
+            rating.key.kind == StressKind::AnodeSupplyResistance) {
+            if (const std::optional<SourcedValue> value =
+                    presetRating(*preset, rating.key.kind, true)) {
+                limits.setText(rating.key, ratingText(value->value));
+            }
+        }
+    }
+    const QString part = QString::fromStdString(preset->part);
+    const auto mark = [this](const QString& key, const QString& message) {
+        for (const auto& field : fields_) {
+            if (field->edit->objectName() == key && field->problem.isEmpty()) {
+                field->edit->setStyleSheet(
+                    QStringLiteral("QLineEdit { border: 2px solid rgb(150, 0, 0); }"));
+                field->edit->setToolTip(message);
+                field->edit->setProperty("limit", true);
+            }
+        }
+    };
+    bool supplyMarked = false;
+    for (const RatingLine& line :
+         checkElementRatings(design_.circuit, limits, analysis_.stresses, StressSource::Formula)) {
+        if (line.verdict != Verdict::Exceeded || !line.value || !line.limit) {
+            continue;
+        }
+        const std::optional<SourcedValue> value = presetRating(*preset, line.rating.kind, true);
+        const QString source = QString::fromStdString(value ? value->source : std::string());
+        if (line.rating.kind == StressKind::InputCapacitance) {
+            const QString element = QString::fromStdString(design_.circuit.chain[*first].name);
+            const QString message =
+                tr("%1: %2 мкФ — больше, чем %3 допускает первым конденсатором (не больше %4 мкФ; "
+                   "источник: %5)")
+                    .arg(element, valueText(*line.value), part, valueText(*line.limit), source);
+            messages.append(message);
+            mark(element + QStringLiteral(".value"), message);
+        } else if (line.rating.kind == StressKind::AnodeSupplyResistance && !supplyMarked) {
+            // The anodes share the winding's and the anode resistance: one message says it.
+            supplyMarked = true;
+            const QString message =
+                tr("Сопротивление в цепи заряда %1 Ом на анод меньше, чем требует %2 (не меньше "
+                   "%3 Ом; источник: %4)")
+                    .arg(valueText(*line.value), part, valueText(*line.limit), source);
+            messages.append(message);
+            mark(QStringLiteral("transformer.resistance"), message);
+        }
+    }
+    return messages;
 }
 
 void SupplyWindow::recompute() {
@@ -302,6 +397,7 @@ void SupplyWindow::recompute() {
     if (!design_.circuit.loads.empty()) {
         options.harmonicFrequency = loadFrequency(design_, design_.circuit.loads.front().name);
     }
+    options_ = options;
     analysis_ = analyseSupply(design_.circuit, options);
     QStringList problems;
     for (const SupplyProblem& problem : analysis_.problems) {
@@ -310,6 +406,7 @@ void SupplyWindow::recompute() {
     if (!design_.circuit.chain.empty() && !hasAnyLoad(design_.circuit)) {
         problems.append(tr("Схема ничего не питает: задайте ток нагрузки хотя бы одного узла."));
     }
+    problems.append(rectifierLimitMessages());
     chainMessages_->setText(problems.join(QLatin1Char('\n')));
     chainMessages_->setVisible(!problems.isEmpty());
     followLabel_->setText(design_.followsMainWindow
@@ -317,6 +414,7 @@ void SupplyWindow::recompute() {
                               : tr("Своя схема"));
     estimate_->showEstimate(design_, analysis_);
     schematic_->showDesign(design_, analysis_);
+    refreshRatings();
     writeBack();
     emit designChanged();
 }

@@ -234,7 +234,15 @@ void SupplyCurvesPanel::setCircuit(const SupplyCircuit& circuit) {
                         ? key(ChainInput{ChainInputKind::ElementValue, capacitor->name})
                         : key(inputs.front());
     }
-    if (first) {
+    // A chain of other nodes altogether (another template) keeps none of the results chosen:
+    // it starts from the same choice as a first circuit.
+    const std::vector<ChainResultRef> offered = offeredResults(circuit_);
+    const bool anyKept =
+        std::any_of(offered.begin(), offered.end(), [this](const ChainResultRef& result) {
+            return std::find(shownResults_.begin(), shownResults_.end(), key(result)) !=
+                   shownResults_.end();
+        });
+    if (first || (!shownResults_.empty() && !anyKept)) {
         const std::vector<std::string> nodes = chainNodes(circuit_);
         shownResults_ = {key(ChainResultRef{ChainResult::DcVoltage, nodes.back()}),
                          key(ChainResultRef{ChainResult::RipplePeakToPeak, nodes.back()})};

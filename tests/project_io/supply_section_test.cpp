@@ -40,6 +40,21 @@ SupplyDesign awkwardValues() {
     design.circuit.loads[1].onsetVoltage = 300.0;
     design.loadFrequencies["LD2"] = 1.0 / 7.0;
     design.labels["N2"] = "Экраны B+2";
+    // Ratings as typed, the rectifier's and the transformer's with no element, one a text that
+    // reads as no number and one of an element the chain does not have.
+    design.ratings = {{{StressKind::CapacitorVoltage, "C1"}, "450"},
+                      {{StressKind::ChokeDcCurrent, "L1"}, "0,25 А"},
+                      {{StressKind::AnodePeakCurrent, ""}, "1.0"},
+                      {{StressKind::TransformerVoltAmperes, ""}, "много"},
+                      {{StressKind::ResistorDissipation, "R9"}, ""}};
+    // A rating from a preset keeps where it came from, a source longer than any name among them.
+    design.ratingOrigins = {
+        {{StressKind::AnodePeakCurrent, ""},
+         {"5U4GB", false, "GLuisF/LTspice:lib/sub/Valves.Lib | " + std::string(200, 'x'),
+          std::nullopt}},
+        {{StressKind::ChokeDcCurrent, "L1"}, {"Мой дроссель", true, "лист", 450.0}}};
+    design.transformerPart = CataloguePick{"XPWR057", "Edcor"};
+    design.chokeParts = {{"L1", {"159P", "Hammond"}}, {"L9", {"Свой", ""}}};
     return design;
 }
 
@@ -121,6 +136,8 @@ TEST(SupplySection, AFollowingDesignKeepsNoChain) {
     SupplyDesign design = fromTemplate(SupplyTemplate::MainWindow);
     ASSERT_FALSE(design.circuit.chain.empty());
     design.labels["OUT"] = "Выход";
+    // The ratings are the builder's, not the record's: they stay with a following design.
+    design.ratings = {{{StressKind::CapacitorVoltage, "C1"}, "450"}};
     const QJsonObject object = supplyToJson(design);
     EXPECT_FALSE(object.contains("circuit"));
     const Reopened opened = reopen(saved(design));
@@ -128,6 +145,7 @@ TEST(SupplySection, AFollowingDesignKeepsNoChain) {
     EXPECT_TRUE(opened.design.followsMainWindow);
     EXPECT_TRUE(opened.design.circuit.chain.empty());
     EXPECT_EQ(opened.design.labels, design.labels);
+    EXPECT_EQ(opened.design.ratings, design.ratings);
 }
 
 QJsonObject edit(const QJsonObject& object, const std::vector<QString>& path,
@@ -210,6 +228,42 @@ TEST(SupplySection, ADamagedSectionIsRefusedByTheValueItNames) {
          remove,
          "в разделе нет значения «checks/tolerances/film»"},
         {{"checks", "offTime"}, remove, "в разделе нет значения «checks/offTime»"},
+        {{"ratings"}, remove, "в разделе нет значения «ratings»"},
+        {{"ratings"}, set(QJsonObject{}), "значение «ratings» записано неверно"},
+        {{"ratings", "0"}, set("450"), "значение «ratings/0» записано неверно"},
+        {{"ratings", "0", "stress"},
+         set("voltage"),
+         "значение «ratings/0/stress» записано неверно"},
+        {{"ratings", "1", "element"}, remove, "в разделе нет значения «ratings/1/element»"},
+        {{"ratings", "2", "text"}, set(1.0), "значение «ratings/2/text» записано неверно"},
+        {{"ratings", "0", "from"}, remove, "в разделе нет значения «ratings/0/from»"},
+        {{"ratings", "1", "from"}, set("лист"), "значение «ratings/1/from» записано неверно"},
+        {{"ratings", "1", "from", "userPart"},
+         set("yes"),
+         "значение «ratings/1/from/userPart» записано неверно"},
+        {{"ratings", "3", "from", "source"},
+         set(QString(5000, 'x')),
+         "значение «ratings/3/from/source» записано неверно"},
+        {{"catalogue"}, remove, "в разделе нет значения «catalogue»"},
+        {{"catalogue", "transformer"},
+         set("XPWR057"),
+         "значение «catalogue/transformer» записано неверно"},
+        {{"catalogue", "transformer", "maker"},
+         remove,
+         "в разделе нет значения «catalogue/transformer/maker»"},
+        {{"catalogue", "chokes", "L1"},
+         set(true),
+         "значение «catalogue/chokes/L1» записано неверно"},
+        {{"catalogue", "chokes", "L1", "part"},
+         set(159),
+         "значение «catalogue/chokes/L1/part» записано неверно"},
+        // A second rating of the same stress of the same element.
+        {{"ratings", "1"},
+         set(QJsonObject{{"stress", "capacitorVoltage"},
+                         {"element", "C1"},
+                         {"text", "400"},
+                         {"from", QJsonValue::Null}}),
+         "значение «ratings/1» записано неверно"},
     };
     for (const Case& c : cases) {
         QStringList where;

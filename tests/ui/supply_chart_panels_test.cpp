@@ -301,7 +301,15 @@ TEST_F(SupplyCurvesPanelTest, StretchesWithoutAnEstimateAreShadedAndSayWhy) {
                         {ElementKind::ShuntCapacitor, "C1", "B1", 100e-6, 0.0}};
     chokeInput.loads = {{"OUT", "B1", 0.2, 0.0, std::nullopt, std::nullopt}};
     panel_.setCircuit(chokeInput);
-    // The first chain's results are not this one's: none is left to plot until one is chosen.
+    // The first chain's results are not this one's: it starts from this one's last node, as a
+    // first chain does...
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel_.curves().empty(); }));
+    ASSERT_EQ(panel_.shownResults().size(), 2U);
+    EXPECT_EQ(panel_.shownResults().front(), QStringLiteral("B1.dcVoltage"));
+    // ... and with none chosen there is none to plot.
+    for (const QString& shown : panel_.shownResults()) {
+        panel_.showResult(shown, false);
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel_.message().isEmpty(); }));
     EXPECT_EQ(panel_.message(), QCoreApplication::translate("kivet::SupplyCurvesPanel",
                                                             "Отметьте хотя бы один результат"));

@@ -208,9 +208,9 @@ capture() {  # window kind, language, output file
                 xdotool windowfocus --sync "$supply"
                 xdotool key --delay 100 Down Tab space
                 if [ "$LANGUAGE_CODE" = en ]; then
-                    parts=431 simulation=495 impedance=590 curves=676 corners=486 simulate=390
+                    parts=431 simulation=757 impedance=852 curves=938 corners=537 simulate=390
                 else
-                    parts=571 simulation=663 impedance=795 curves=907 corners=607 simulate=520
+                    parts=571 simulation=917 impedance=1045 curves=1156 corners=683 simulate=520
                 fi
                 case "$KIND" in
                     supply_parts) tab=$parts ;;
@@ -220,11 +220,11 @@ capture() {  # window kind, language, output file
                     *) tab=$curves ;;
                 esac
                 sleep 0.5
-                xdotool mousemove --window "$supply" "$tab" 286 click 1
+                xdotool mousemove --window "$supply" "$tab" 225 click 1
                 if [ "$KIND" = supply_simulation ]; then
                     # «Смоделировать», the first button of the tab; the three runs take a few seconds.
                     sleep 0.5
-                    xdotool mousemove --window "$supply" "$simulate" 316 click 1
+                    xdotool mousemove --window "$supply" "$simulate" 255 click 1
                     sleep 10
                 fi
                 # The pointer off the window, so that no tooltip covers it.

@@ -54,7 +54,7 @@ std::optional<ReportSupply> reportSupply(const DesignState& record, const Rating
                                     .circuit;
         supply.ratings = seedElementRatings(ratings.ratings, supply.design.circuit);
     } else {
-        supply.ratings = ratingsOf(supply.design.circuit);
+        supply.ratings = designRatings(supply.design);
     }
     return supply;
 }

@@ -321,4 +321,21 @@ SupplyLimits supplyLimitsOf(const SupplyCircuit& circuit, const ElementRatings& 
     return limits;
 }
 
+ElementRatings designRatings(const SupplyDesign& design) {
+    ElementRatings ratings = ratingsOf(design.circuit);
+    for (ElementRating& rating : ratings.ratings) {
+        if (const auto it = design.ratings.find(rating.key); it != design.ratings.end()) {
+            rating.text = it->second;
+        }
+        if (const auto it = design.ratingOrigins.find(rating.key);
+            it != design.ratingOrigins.end()) {
+            const RatingOrigin& origin = it->second;
+            rating.from = RatingSource{origin.part,
+                                       origin.userPart ? PresetOrigin::User : PresetOrigin::Shipped,
+                                       origin.source, origin.atAnodeVoltage};
+        }
+    }
+    return ratings;
+}
+
 }  // namespace kivet

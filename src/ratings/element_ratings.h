@@ -10,6 +10,7 @@
 #include "ratings/part_ratings.h"
 #include "supply/circuit_stresses.h"
 #include "supply/supply_circuit.h"
+#include "supply/supply_design.h"
 #include "supply/supply_limits.h"
 
 namespace kivet {
@@ -95,6 +96,10 @@ std::optional<std::size_t> inputCapacitor(const SupplyCircuit& circuit);
 // same key keeps its text and source, so that an edit of the chain loses nothing of the elements
 // it keeps.
 ElementRatings ratingsOf(const SupplyCircuit& circuit, const ElementRatings& kept = {});
+
+// The ratings of a supply window's design: its circuit's, with the texts the builder typed and
+// the presets they were taken from, as the design keeps them.
+ElementRatings designRatings(const SupplyDesign& design);
 
 // One stress against its rating.
 struct RatingLine {

@@ -74,19 +74,7 @@ void SupplyWindow::refreshRatings() {
         model->setCircuit(design_.circuit);
         ratedCircuit_ = design_.circuit;
     }
-    ElementRatings ratings = ratingsOf(design_.circuit);
-    for (ElementRating& rating : ratings.ratings) {
-        if (const auto it = design_.ratings.find(rating.key); it != design_.ratings.end()) {
-            rating.text = it->second;
-        }
-        if (const auto it = design_.ratingOrigins.find(rating.key);
-            it != design_.ratingOrigins.end()) {
-            const RatingOrigin& origin = it->second;
-            rating.from = RatingSource{origin.part,
-                                       origin.userPart ? PresetOrigin::User : PresetOrigin::Shipped,
-                                       origin.source, origin.atAnodeVoltage};
-        }
-    }
+    const ElementRatings ratings = designRatings(design_);
     if (!(model->ratings() == ratings)) {
         model->setRatings(ratings);
     }

@@ -269,5 +269,37 @@ TEST(SupplyReport, AFollowingSupplyHasPagesOnlyOnceItHasChecks) {
         << stresses.toStdString();
 }
 
+// A supply of its own is rated by the ratings the builder typed into its window, as the design
+// keeps them: the first capacitor's voltage rating below what it charges to, another well above it.
+TEST(SupplyReport, ASupplyOfItsOwnIsRatedByTheRatingsItsWindowKeeps) {
+    if (!test::havePdfTools()) {
+        GTEST_SKIP() << "poppler-utils missing (scripts/install-deps.sh installs them)";
+    }
+    SupplyScene scene;
+    ASSERT_TRUE(scene.dir.isValid());
+    const SupplyCircuit& circuit = scene.supply.circuit;
+    const SupplyAnalysis analysis = analyseSupply(circuit, scene.options());
+    const std::string first = circuit.chain.front().name;
+    const std::string second = circuit.chain[2].name;
+    ASSERT_EQ(circuit.chain[2].kind, ElementKind::ShuntCapacitor);
+    const double charged = analysis.stresses.elements.at(first).highestVoltage.value();
+    scene.supply.ratings[{StressKind::CapacitorVoltage, first}] =
+        formatNumber("%.0f", std::floor(charged * 0.9));
+    scene.supply.ratings[{StressKind::CapacitorVoltage, second}] = "700";
+    const QString design = scene.save("rated.kivet");
+    ASSERT_FALSE(design.isEmpty());
+    const QString text = test::pdfText(writeReport(scene.dir, design, "ru"), true);
+    const QString stresses = between(text, QStringLiteral("Нагрузки элементов блока питания"),
+                                     QStringLiteral("Выпрямитель и допущения блока питания"));
+    ASSERT_FALSE(stresses.isEmpty()) << text.toStdString();
+    EXPECT_TRUE(hasLineWith(
+        stresses, {QString::fromStdString(first), QStringLiteral("Наибольшее напряжение, В"),
+                   QStringLiteral("превышено")}))
+        << stresses.toStdString();
+    EXPECT_TRUE(hasLineWith(stresses, {QString::fromStdString(second), QStringLiteral("700.0"),
+                                       QStringLiteral("в пределах")}))
+        << stresses.toStdString();
+}
+
 }  // namespace
 }  // namespace kivet

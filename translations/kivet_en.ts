@@ -1624,6 +1624,18 @@
         <source>Узлы (оценка)</source>
         <translation>Nodes (estimate)</translation>
     </message>
+    <message>
+        <source>Моделирование блока питания</source>
+        <translation>Simulation of the power supply</translation>
+    </message>
+    <message>
+        <source>Напряжения узлов от включения, %1</source>
+        <translation>Node voltages from switch-on, %1</translation>
+    </message>
+    <message>
+        <source>U, В</source>
+        <translation>U, V</translation>
+    </message>
 </context>
 <context>
     <name>GraphDialog</name>
@@ -4565,7 +4577,7 @@
     </message>
     <message>
         <source>Взять из данных кенотрона</source>
-        <translation>Take the rectifier's data</translation>
+        <translation>Take the rectifier&apos;s data</translation>
     </message>
     <message>
         <source>Взять из данных %1</source>

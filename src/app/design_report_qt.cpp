@@ -45,7 +45,7 @@ std::optional<ReportSupply> reportSupply(const DesignState& record, const Rating
     if (design.followsMainWindow && design.checks == SupplyChecks{}) {
         return std::nullopt;
     }
-    ReportSupply supply{design, {}};
+    ReportSupply supply{design, {}, {}};
     if (design.followsMainWindow) {
         // The chain is the record's as the window would draw it now, rated as the main window's
         // ratings rate the seed's parts.
@@ -86,6 +86,11 @@ ReportInput gatherReportInput(CKivetDlg& window) {
         input.curves = lateWindows()->curvesForReport(curves);
     }
     input.supply = reportSupply(input.record, input.ratings, window.sections().supply);
+    // The supply's own simulation, when its window has run the chain the design holds now.
+    if (const QWidget* supply = window.supplyWindow(); supply != nullptr && input.supply) {
+        input.supply->runs =
+            lateWindows()->supplyRunsForReport(supply, input.supply->design.circuit);
+    }
     return input;
 }
 

@@ -11,6 +11,7 @@
 #include "app/report_windows_qt.h"
 #include "simulation/circuit_simulation_panel_qt.h"
 #include "simulation/simulation_window_qt.h"
+#include "supply/circuit_netlist.h"
 #include "supply/circuit_stresses.h"
 #include "supply/spice_run.h"
 #include "supply/supply_impedance_panel_qt.h"
@@ -117,13 +118,40 @@ void setPanelCircuit(QWidget* panel, const SupplyCircuit& circuit) {
     static_cast<CircuitSimulationPanel*>(panel)->setCircuit(circuit);
 }
 
+std::vector<ReportSupplyRun> supplyRunsForReport(const QWidget* supply,
+                                                 const SupplyCircuit& circuit) {
+    std::vector<ReportSupplyRun> runs;
+    const auto* panel = supply->findChild<const CircuitSimulationPanel*>();
+    if (panel == nullptr || !panel->ranRequest() || !(panel->ranRequest()->circuit == circuit)) {
+        return runs;
+    }
+    const std::vector<std::string> nodes = chainNodes(circuit);
+    for (const std::shared_ptr<const CircuitRun>& run : panel->runs()) {
+        if (!run || !run->measured()) {
+            continue;
+        }
+        ReportSupplyRun& report = runs.emplace_back();
+        report.kind = run->request.kind;
+        report.harmonicFrequency = run->request.harmonicFrequency;
+        for (const std::string& node : nodes) {
+            const SavedVector voltage = nodeVoltage(node);
+            for (const CircuitTrace& trace : run->traces) {
+                if (trace.vector == voltage) {
+                    report.nodes.push_back({node, trace.time, trace.values});
+                }
+            }
+        }
+    }
+    return runs;
+}
+
 constexpr LateWindows kLinked = {kLateWindowsVersion,    &designCurves,
                                  &useCurvesSettings,     &simulation,
                                  &useSimulationSettings, &renderSvg,
                                  &printReport,           &simulationForReport,
                                  &curvesForReport,       &circuitSimulationPanel,
                                  &setPanelCircuit,       &supply,
-                                 &useSupplyDesign};
+                                 &useSupplyDesign,       &supplyRunsForReport};
 
 }  // namespace
 

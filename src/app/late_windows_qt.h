@@ -63,8 +63,12 @@ struct LateWindows {
     // The supply window follows the design's `design` and calls `changed` when the user changes
     // it.
     void (*useSupplyDesign)(QWidget* supply, SupplyDesign& design, std::function<void()> changed);
+    // The runs the supply window's simulation made of `circuit`, every node's voltage of each;
+    // nothing when it has simulated none, or another circuit.
+    std::vector<ReportSupplyRun> (*supplyRunsForReport)(const QWidget* supply,
+                                                        const SupplyCircuit& circuit);
 };
-inline constexpr int kLateWindowsVersion = 6;
+inline constexpr int kLateWindowsVersion = 7;
 inline constexpr char kLateWindowsEntry[] = "kivet_late_windows";
 
 // The table of the module, loaded on the first call from the folder beside the program (the

@@ -53,9 +53,24 @@ struct ReportCurves {
 // names and checks, and the ratings of its parts as typed. Every figure of those pages is computed
 // from it at painting time by the core (the estimate, the hum, the corners, the tolerance run with
 // the design's own N and seed, the switch-on), so that one design always reports alike.
+// One run of the supply's chain as its window's simulation measured it, when the window has
+// simulated the chain the design holds now: every node's voltage from switch-on.
+struct ReportSupplyTrace {
+    std::string node;
+    std::vector<double> time;   // s
+    std::vector<double> volts;  // V
+};
+
+struct ReportSupplyRun {
+    SupplyRunKind kind = SupplyRunKind::Quiescent;
+    double harmonicFrequency = 0.0;  // Hz, of a harmonic run
+    std::vector<ReportSupplyTrace> nodes;
+};
+
 struct ReportSupply {
     SupplyDesign design;
     ElementRatings ratings;
+    std::vector<ReportSupplyRun> runs;
 };
 
 struct ReportInput {

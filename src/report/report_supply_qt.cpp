@@ -8,6 +8,7 @@
 
 #include "ratings/rating_texts_qt.h"
 #include "report/report_pages_qt.h"
+#include "report/report_plot_qt.h"
 #include "report/report_texts_qt.h"
 #include "supply/supply_estimate_qt.h"
 #include "supply/supply_schematic_painter_qt.h"
@@ -178,6 +179,30 @@ AnalysisOptions supplyAnalysisOptions(const SupplyDesign& design) {
     return options;
 }
 
+// Every run the window simulated of this chain: the nodes' voltages from switch-on, one plot a
+// run, each node by the builder's name.
+void paintSupplyRuns(ReportPages& pages, const ReportSupply& supply) {
+    if (supply.runs.empty()) {
+        return;
+    }
+    pages.heading(DesignReport::tr("Моделирование блока питания"), pages.lines(3));
+    for (const ReportSupplyRun& run : supply.runs) {
+        PlotFigure figure{DesignReport::tr("Напряжения узлов от включения, %1")
+                              .arg(reportRunName(run.kind, run.harmonicFrequency)),
+                          DesignReport::tr("t, с"),
+                          DesignReport::tr("U, В"),
+                          false,
+                          {}};
+        for (std::size_t i = 0; i < run.nodes.size(); ++i) {
+            const ReportSupplyTrace& trace = run.nodes[i];
+            figure.series.push_back(
+                {label(supply.design, trace.node), seriesColor(i), trace.time, trace.volts});
+        }
+        paintPlotFigure(pages.painter(), pages.band(pages.width() * 9 / 20), figure);
+        pages.space();
+    }
+}
+
 void paintSupplySection(ReportPages& pages, const ReportInput& input) {
     if (!input.supply) {
         return;
@@ -209,6 +234,8 @@ void paintSupplySection(ReportPages& pages, const ReportInput& input) {
     paintStresses(pages, supply, analysis);
     pages.space();
     paintSupplyAssumptions(pages, supply, analysis);
+    pages.space();
+    paintSupplyRuns(pages, supply);
 }
 
 }  // namespace kivet

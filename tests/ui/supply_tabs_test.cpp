@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -21,11 +22,13 @@
 #include <QUndoStack>
 #include <cmath>
 
+#include "app/design_report_qt.h"
 #include "app/main_window_qt.h"
 #include "project/kivet_file_qt.h"
 #include "project/project_commands_qt.h"
 #include "ratings/element_ratings_model_qt.h"
 #include "ratings/preset_library_qt.h"
+#include "report_test_support.h"
 #include "simulation/circuit_simulation_panel_qt.h"
 #include "supply/supply_impedance_panel_qt.h"
 #include "supply/supply_window_qt.h"
@@ -258,6 +261,52 @@ TEST_F(SupplyTabsTest, ASimulationFromItsTabSetsTheRunsBesideTheEstimate) {
     type("R1.value", "150");
     EXPECT_LT(ratings().rowOf(StressKind::CapacitorVoltage, "C1", StressSource::Simulation), 0);
     EXPECT_GE(ratings().rowOf(StressKind::CapacitorVoltage, "C1", StressSource::Formula), 0);
+}
+
+// The report takes the supply window's runs of the chain the design holds: a plot of every
+// node's voltage for each run, the nodes by the builder's names; a run of another chain is left
+// out.
+TEST_F(SupplyTabsTest, TheReportPlotsTheRunsOfTheChainTheDesignHolds) {
+    start(SupplyTemplate::SiliconBridge);
+    showTab("Моделирование");
+    auto* simulation = panel<CircuitSimulationPanel>("supply.simulation");
+    ASSERT_NE(simulation, nullptr);
+    QTest::mouseClick(simulation->simulateButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !simulation->running(); }, kRunTimeout));
+    ASSERT_EQ(simulation->runs().size(), 3u);
+
+    const ReportInput input = gatherReportInput(main);
+    ASSERT_TRUE(input.supply.has_value());
+    ASSERT_EQ(input.supply->runs.size(), 3u);
+    const std::vector<std::string> nodes = chainNodes(window->design().circuit);
+    for (const ReportSupplyRun& run : input.supply->runs) {
+        ASSERT_EQ(run.nodes.size(), nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            EXPECT_EQ(run.nodes[i].node, nodes[i]);
+            EXPECT_FALSE(run.nodes[i].volts.empty());
+            EXPECT_EQ(run.nodes[i].time.size(), run.nodes[i].volts.size());
+        }
+    }
+    if (test::havePdfTools()) {
+        const QString pdf = folder.filePath(QStringLiteral("runs.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            ASSERT_TRUE(paintDesignReport(writer, main));
+        }
+        const QString report = test::pdfText(pdf);
+        EXPECT_TRUE(report.contains(text("Моделирование блока питания")));
+        EXPECT_TRUE(report.contains(text("Напряжения узлов от включения, при токе покоя")));
+        EXPECT_TRUE(report.contains(text("без нагрузки")));
+        for (const std::string& node : nodes) {
+            EXPECT_TRUE(report.contains(QString::fromStdString(nodeLabel(window->design(), node))))
+                << node;
+        }
+    }
+
+    // An edit makes them the runs of another chain.
+    selectSection(1);
+    type("R1.value", "150");
+    EXPECT_TRUE(gatherReportInput(main).supply->runs.empty());
 }
 
 TEST_F(SupplyTabsTest, ARatingTypedIsOneStepAndComesBackFromTheFileBitForBit) {

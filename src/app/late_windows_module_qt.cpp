@@ -10,6 +10,7 @@
 #include "simulation/circuit_simulation_panel_qt.h"
 #include "simulation/simulation_window_qt.h"
 #include "supply/supply_window_qt.h"
+#include "supply/synthesis_window_qt.h"
 #include "sweep/design_curves_window_qt.h"
 
 namespace kivet {
@@ -45,6 +46,18 @@ void useSupplyDesign(QWidget* window, SupplyDesign& design, std::function<void()
     static_cast<SupplyWindow*>(window)->useDesign(design, std::move(changed));
 }
 
+void applySupplyCircuit(QWidget* window, const SupplyCircuit& circuit) {
+    static_cast<SupplyWindow*>(window)->applyCircuit(circuit);
+}
+
+QWidget* synthesis(QWidget* owner, std::function<bool()> engineBusy,
+                   std::function<void(const SupplyCircuit&)> apply) {
+    auto* window = new SynthesisWindow(std::move(engineBusy), owner);
+    QObject::connect(window, &SynthesisWindow::applyRequested, window,
+                     [apply = std::move(apply)](const SupplyCircuit& circuit) { apply(circuit); });
+    return window;
+}
+
 QPixmap renderSvg(const QString& path, QSize size, qreal devicePixelRatio) {
     QSvgRenderer renderer(path);
     if (!renderer.isValid()) {
@@ -67,13 +80,21 @@ void setPanelCircuit(QWidget* panel, const SupplyCircuit& circuit) {
     static_cast<CircuitSimulationPanel*>(panel)->setCircuit(circuit);
 }
 
-constexpr LateWindows kLinked = {kLateWindowsVersion,    &designCurves,
-                                 &useCurvesSettings,     &simulation,
-                                 &useSimulationSettings, &renderSvg,
-                                 &printReport,           &simulationForReport,
-                                 &curvesForReport,       &circuitSimulationPanel,
-                                 &setPanelCircuit,       &supply,
-                                 &useSupplyDesign};
+constexpr LateWindows kLinked = {kLateWindowsVersion,
+                                 &designCurves,
+                                 &useCurvesSettings,
+                                 &simulation,
+                                 &useSimulationSettings,
+                                 &renderSvg,
+                                 &printReport,
+                                 &simulationForReport,
+                                 &curvesForReport,
+                                 &circuitSimulationPanel,
+                                 &setPanelCircuit,
+                                 &supply,
+                                 &useSupplyDesign,
+                                 &applySupplyCircuit,
+                                 &synthesis};
 
 }  // namespace
 

@@ -61,8 +61,14 @@ struct LateWindows {
     // The supply window follows the design's `design` and calls `changed` when the user changes
     // it.
     void (*useSupplyDesign)(QWidget* supply, SupplyDesign& design, std::function<void()> changed);
+    // The supply window's design becomes `circuit`, in one step of its undo stack.
+    void (*applySupplyCircuit)(QWidget* supply, const SupplyCircuit& circuit);
+    // «Синтез блока питания», a child window of `owner`; a search is refused while `engineBusy`
+    // says another run holds the engine, and `apply` takes the candidate the builder applies.
+    QWidget* (*synthesis)(QWidget* owner, std::function<bool()> engineBusy,
+                          std::function<void(const SupplyCircuit&)> apply);
 };
-inline constexpr int kLateWindowsVersion = 5;
+inline constexpr int kLateWindowsVersion = 6;
 inline constexpr char kLateWindowsEntry[] = "kivet_late_windows";
 
 // The table of the module, loaded on the first call from the folder beside the program (the

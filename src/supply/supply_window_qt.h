@@ -62,6 +62,10 @@ public:
     QLineEdit* field(const QString& key) const;
     QListWidget* sectionList() const { return sectionList_; }
 
+public slots:
+    // The design's circuit becomes `circuit` (a synthesised one), one step of the undo stack.
+    void applyCircuit(const kivet::SupplyCircuit& circuit);
+
 protected:
     // Ctrl+Z and Ctrl+Shift+Z are the window's in its fields too, not each field's own.
     bool eventFilter(QObject* watched, QEvent* event) override;

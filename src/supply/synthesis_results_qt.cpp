@@ -8,7 +8,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "state/field_text.h"
 #include "supply/circuit_analysis.h"
 #include "supply/supply_schematic_qt.h"
 #include "supply/synthesis_simulation.h"
@@ -18,8 +17,9 @@ namespace kivet {
 
 namespace {
 
+// Four significant digits, the same in every language (QString::number ignores the locale).
 QString num(double value) {
-    return QString::fromStdString(formatNumber("%.4g", value));
+    return QString::number(value, 'g', 4);
 }
 
 QTableWidget* readOnlyTable(const QStringList& headers, const char* name) {

@@ -122,8 +122,13 @@ QLineEdit* SynthesisWindow::field(const QString& key) const {
 void SynthesisWindow::addNodeRow(const QStringList& cells) {
     const int row = nodes_->rowCount();
     nodes_->insertRow(row);
+    // Each cell an edit field of its own, so that what is typed stays as typed, a wrong entry
+    // included, and is marked where it stands.
     for (int c = 0; c < kSeries; ++c) {
-        nodes_->setItem(row, c, new QTableWidgetItem(c < cells.size() ? cells[c] : QString()));
+        auto* edit = new QLineEdit(c < cells.size() ? cells[c] : QString());
+        edit->setFrame(false);
+        connect(edit, &QLineEdit::textChanged, this, &SynthesisWindow::checkEntries);
+        nodes_->setCellWidget(row, c, edit);
     }
     auto* series = new QComboBox;
     series->addItems({tr("резистор"), tr("дроссель"), tr("любой")});
@@ -154,19 +159,18 @@ QWidget* SynthesisWindow::buildTargets() {
          tr("Подавление, дБ"), tr("Частоты нагрузки от, Гц"), tr("до, Гц"), tr("Перед узлом")});
     nodes_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     nodes_->setMinimumHeight(150);
-    addNodeRow({QStringLiteral("B+1"), QStringLiteral("420"), QStringLiteral("120"),
+    addNodeRow({QStringLiteral("B1"), QStringLiteral("420"), QStringLiteral("120"),
                 QStringLiteral("20"), QStringLiteral("3000")});
-    addNodeRow({QStringLiteral("B+2"), QStringLiteral("380"), QStringLiteral("20"),
+    addNodeRow({QStringLiteral("B2"), QStringLiteral("380"), QStringLiteral("20"),
                 QStringLiteral("20"), QStringLiteral("100")});
-    addNodeRow({QStringLiteral("B+3"), QStringLiteral("300"), QStringLiteral("5"),
+    addNodeRow({QStringLiteral("B3"), QStringLiteral("300"), QStringLiteral("5"),
                 QStringLiteral("20"), QStringLiteral("20")});
-    connect(nodes_, &QTableWidget::itemChanged, this, &SynthesisWindow::checkEntries);
     nodeLayout->addWidget(nodes_);
     auto* rowButtons = new QHBoxLayout;
     auto* addRow = new QPushButton(tr("Добавить узел"));
     auto* removeRow = new QPushButton(tr("Убрать узел"));
     connect(addRow, &QPushButton::clicked, this, [this] {
-        addNodeRow({QStringLiteral("B+%1").arg(nodes_->rowCount() + 1)});
+        addNodeRow({QStringLiteral("B%1").arg(nodes_->rowCount() + 1)});
         checkEntries();
     });
     connect(removeRow, &QPushButton::clicked, this, [this] {
@@ -313,8 +317,8 @@ SynthesisTargets SynthesisWindow::targets() const {
     t.mains.frequency = number(frequency_->text());
     t.band = band_->currentIndex() == 1 ? SynthesisBand::EveryCorner : SynthesisBand::Nominal;
     const auto cell = [this](int row, int column) {
-        const QTableWidgetItem* item = nodes_->item(row, column);
-        return item != nullptr ? item->text() : QString();
+        const auto* edit = qobject_cast<const QLineEdit*>(nodes_->cellWidget(row, column));
+        return edit != nullptr ? edit->text() : QString();
     };
     for (int row = 0; row < nodes_->rowCount(); ++row) {
         NodeTarget node;
@@ -420,7 +424,6 @@ std::vector<SynthesisProblem> SynthesisWindow::problems() const {
 
 void SynthesisWindow::checkEntries() {
     const std::vector<SynthesisProblem> found = problems();
-    const QSignalBlocker blockNodes(nodes_);
     for (QLineEdit* edit : edits_) {
         markProblem(edit, {});
     }
@@ -428,11 +431,13 @@ void SynthesisWindow::checkEntries() {
                                                       measures_, frequency_}) {
         markProblem(w, {});
     }
+    const auto cellEdit = [this](int row, int column) {
+        return qobject_cast<QLineEdit*>(nodes_->cellWidget(row, column));
+    };
     for (int row = 0; row < nodes_->rowCount(); ++row) {
         for (int c = 0; c < kSeries; ++c) {
-            if (QTableWidgetItem* item = nodes_->item(row, c)) {
-                item->setBackground(QBrush());
-                item->setToolTip({});
+            if (QLineEdit* edit = cellEdit(row, c)) {
+                markProblem(edit, {});
             }
         }
     }
@@ -510,14 +515,13 @@ void SynthesisWindow::checkEntries() {
                     }
                 }();
                 for (int row = 0; row < nodes_->rowCount(); ++row) {
-                    const QTableWidgetItem* name = nodes_->item(row, kName);
+                    const QLineEdit* name = cellEdit(row, kName);
                     if (name == nullptr || name->text().trimmed().toStdString() != p.target) {
                         continue;
                     }
                     for (int c : columns) {
-                        if (QTableWidgetItem* item = nodes_->item(row, c)) {
-                            item->setBackground(QColor(0xff, 0xd6, 0xd6));
-                            item->setToolTip(text);
+                        if (QLineEdit* edit = cellEdit(row, c)) {
+                            markProblem(edit, text);
                         }
                     }
                 }

@@ -4357,10 +4357,6 @@
         <translation>%1 VA</translation>
     </message>
     <message>
-        <source>Искать</source>
-        <translation>Search</translation>
-    </message>
-    <message>
         <source>Прервать</source>
         <translation>Stop</translation>
     </message>
@@ -4967,6 +4963,10 @@
     <message>
         <source>Наименьшее по</source>
         <translation>Smallest by</translation>
+    </message>
+    <message>
+        <source>&amp;Искать</source>
+        <translation>&amp;Search</translation>
     </message>
 </context>
 </TS>

@@ -78,7 +78,7 @@ QWidget* SynthesisWindow::buildResults() {
     auto* panel = new QWidget;
     auto* column = new QVBoxLayout(panel);
     auto* buttons = new QHBoxLayout;
-    search_ = new QPushButton(tr("Искать"));
+    search_ = new QPushButton(tr("&Искать"));
     search_->setObjectName(QStringLiteral("search"));
     cancel_ = new QPushButton(tr("Прервать"));
     cancel_->setObjectName(QStringLiteral("cancel"));
@@ -289,6 +289,10 @@ void SynthesisWindow::showCandidate(int row) {
     SupplyDesign design;
     design.followsMainWindow = false;
     design.circuit = c.circuit;
+    // The schematic names the nodes as the targets do.
+    for (const NodeTarget& node : part.nodes) {
+        design.labels[node.node] = node.node;
+    }
     schematic_->showDesign(design, analyseSupply(design.circuit));
 }
 

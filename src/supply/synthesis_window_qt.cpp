@@ -87,6 +87,7 @@ SynthesisWindow::SynthesisWindow(std::function<bool()> engineBusy, QWidget* owne
     splitter->addWidget(scroll);
     splitter->addWidget(buildResults());
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({600, 680});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
     resize(1280, 800);
@@ -159,12 +160,13 @@ QWidget* SynthesisWindow::buildTargets() {
          tr("Подавление, дБ"), tr("Частоты нагрузки от, Гц"), tr("до, Гц"), tr("Перед узлом")});
     nodes_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     nodes_->setMinimumHeight(150);
+    // A three-node amplifier's supply the search meets with the 5U4GB and a free winding.
     addNodeRow({QStringLiteral("B1"), QStringLiteral("420"), QStringLiteral("120"),
-                QStringLiteral("20"), QStringLiteral("3000")});
+                QStringLiteral("40"), QStringLiteral("15000")});
     addNodeRow({QStringLiteral("B2"), QStringLiteral("380"), QStringLiteral("20"),
-                QStringLiteral("20"), QStringLiteral("100")});
-    addNodeRow({QStringLiteral("B3"), QStringLiteral("300"), QStringLiteral("5"),
-                QStringLiteral("20"), QStringLiteral("20")});
+                QStringLiteral("40"), QStringLiteral("500")});
+    addNodeRow({QStringLiteral("B3"), QStringLiteral("330"), QStringLiteral("5"),
+                QStringLiteral("40"), QStringLiteral("200")});
     nodeLayout->addWidget(nodes_);
     auto* rowButtons = new QHBoxLayout;
     auto* addRow = new QPushButton(tr("Добавить узел"));

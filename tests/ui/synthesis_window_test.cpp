@@ -14,8 +14,10 @@
 #include <QTest>
 #include <QUndoStack>
 #include <algorithm>
+#include <future>
 
 #include "app/main_window_qt.h"
+#include "simulation/simulation_runner_qt.h"
 #include "supply/supply_window_qt.h"
 #include "ui_test_support.h"
 
@@ -149,6 +151,30 @@ TEST_F(SynthesisWindowTest, AnInfeasibleTargetIsNamedWithItsBound) {
     EXPECT_TRUE(words.contains(QStringLiteral("B1"))) << words.toStdString();
     EXPECT_TRUE(words.contains(text("595 В"))) << words.toStdString();
     EXPECT_FALSE(window->applyButton()->isEnabled());
+}
+
+// The process has one engine: while the design's runner simulates, a search is refused with a
+// message and nothing starts; once the run ends, the search goes.
+TEST_F(SynthesisWindowTest, ASearchIsRefusedWhileTheDesignsRunnerSimulates) {
+    SimulationRunner* runner = main.simulationRunner();
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    runner->setSequence([released](DesignState, const SupplySimulationOptions&) {
+        released.wait();
+        return SupplySimulation{};
+    });
+    runner->start(state, {});
+    ASSERT_TRUE(runner->running());
+    QTest::mouseClick(window->searchButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->searching());
+    EXPECT_TRUE(window->statusLabel()->text().startsWith(text("Моделирование уже идёт")))
+        << window->statusLabel()->text().toStdString();
+    EXPECT_EQ(window->candidateTable()->rowCount(), 0);
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->running(); }));
+    typeTargets("600", "5");
+    ASSERT_TRUE(search());
+    EXPECT_FALSE(window->shortfallLabel()->text().isEmpty());
 }
 
 }  // namespace

@@ -153,6 +153,24 @@ TEST_F(SynthesisWindowTest, AnInfeasibleTargetIsNamedWithItsBound) {
     EXPECT_FALSE(window->applyButton()->isEnabled());
 }
 
+// «Прервать» ends a long search: wide ranges make one that would run for a long while.
+TEST_F(SynthesisWindowTest, CancelEndsASearchUnderWay) {
+    typeTargets("420", "40");
+    typeInto(window->field(QStringLiteral("capacitors.lowest")), QStringLiteral("1"));
+    typeInto(window->field(QStringLiteral("capacitors.highest")), QStringLiteral("1000"));
+    typeInto(window->field(QStringLiteral("resistors.lowest")), QStringLiteral("10"));
+    typeInto(window->field(QStringLiteral("resistors.highest")), QStringLiteral("100000"));
+    QTest::mouseClick(window->searchButton(), Qt::LeftButton);
+    ASSERT_TRUE(window->searching());
+    EXPECT_FALSE(window->searchButton()->isEnabled());
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->searching(); }, kSearchWait));
+    EXPECT_TRUE(window->statusLabel()->text().startsWith(text("Поиск прерван")))
+        << window->statusLabel()->text().toStdString();
+    EXPECT_TRUE(window->searchButton()->isEnabled());
+    EXPECT_FALSE(window->cancelButton()->isEnabled());
+}
+
 // The process has one engine: while the design's runner simulates, a search is refused with a
 // message and nothing starts; once the run ends, the search goes.
 TEST_F(SynthesisWindowTest, ASearchIsRefusedWhileTheDesignsRunnerSimulates) {

@@ -10,6 +10,8 @@
 #   docs/simulation_window.png  the simulation window after a run of the default design
 #   docs/ratings_window.png  the part ratings from the main window's window menu: the 5U4GB
 #                          preset taken, a few ratings typed, the valve law chosen and simulated
+#   docs/synthesis_window.png  the supply synthesis window from the «Окна» menu after a search
+#       of its own start targets, the best candidate chosen
 #   docs/supply_window.png  the power supply window from the «Окна» menu, started from its 5U4GB
 #                          capacitor-input template
 #   docs/supply_parts_window.png, supply_simulation_window.png, supply_impedance_window.png,
@@ -17,7 +19,7 @@
 #                          ratings, the simulation after a run, every node's output impedance,
 #                          the design curves, the mains corners
 # in Russian, and the same windows in English as docs/*_window_en.png.
-# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|simulation|ratings|supply|supply_parts|supply_simulation|supply_impedance|supply_curves|supply_checks|all] [ru|en|all] [path to kivet]
+# Usage: scripts/screenshot.sh [main|choke|graph|curves|choke_curves|simulation|ratings|supply|supply_parts|supply_simulation|supply_impedance|supply_curves|supply_checks|synthesis|all] [ru|en|all] [path to kivet]
 # The virtual server runs no window manager, so each picture is the window's client area without
 # a frame or caption. Needs Xvfb, xdotool, xwininfo (x11-utils) and ImageMagick's import.
 set -euo pipefail
@@ -58,7 +60,7 @@ capture() {  # window kind, language, output file
     mkdir -p "$XDG_DATA_HOME"
     # The simulation window sizes itself to the screen; a wider one shows it as it is meant.
     local screen=1024x768x24
-    case "$1" in simulation | ratings | supply*) screen=1280x800x24 ;; esac
+    case "$1" in simulation | ratings | supply* | synthesis) screen=1280x800x24 ;; esac
     scripts/with-xvfb.sh --screen "$screen" --dpi 96 bash -c '
         set -euo pipefail
         QT_QPA_PLATFORM=xcb "$APP" --language "$LANGUAGE_CODE" &
@@ -87,6 +89,7 @@ capture() {  # window kind, language, output file
             simulation_name="Simulation"
             ratings_name="Parts and their ratings"
             supply_name="Power supply"
+            synthesis_name="Supply synthesis"
         else
             main_name="Расчет выпрямителя с Г-фильтром.*"
             choke_name="Конструктивный расчет"
@@ -95,6 +98,7 @@ capture() {  # window kind, language, output file
             simulation_name="Моделирование"
             ratings_name="Элементы и их допустимые значения"
             supply_name="Блок питания"
+            synthesis_name="Синтез блока питания"
         fi
         main=$(wait_for "$main_name")
         # The «Окна» (Windows) menu of the main window by its letter, then its item number $1 (from 1):
@@ -230,6 +234,15 @@ capture() {  # window kind, language, output file
                 # The pointer off the window, so that no tooltip covers it.
                 xdotool mousemove 1279 799
                 shoot "$supply" ;;
+            synthesis)
+                # The search by its letter, over the start targets.
+                from_windows_menu 7
+                synthesis=$(wait_for "$synthesis_name")
+                sleep 0.5
+                xdotool windowfocus --sync "$synthesis"
+                if [ "$LANGUAGE_CODE" = en ]; then xdotool key alt+s; else xdotool key alt+Cyrillic_i; fi
+                sleep "${SYNTHESIS_WAIT:-15}"
+                shoot "$synthesis" ;;
         esac
     '
     rm -rf "$settings"
@@ -237,14 +250,14 @@ capture() {  # window kind, language, output file
 }
 
 usage() {
-    echo "usage: $0 [main|choke|graph|curves|choke_curves|simulation|ratings|supply|supply_parts|supply_simulation|supply_impedance|supply_curves|supply_checks|all] [ru|en|all] [path to kivet]" >&2
+    echo "usage: $0 [main|choke|graph|curves|choke_curves|simulation|ratings|supply|supply_parts|supply_simulation|supply_impedance|supply_curves|supply_checks|synthesis|all] [ru|en|all] [path to kivet]" >&2
     exit 2
 }
 case "$which" in
     main | choke | graph | curves | choke_curves | simulation | ratings | supply | supply_parts | \
-        supply_simulation | supply_impedance | supply_curves | supply_checks) kinds=("$which") ;;
+        supply_simulation | supply_impedance | supply_curves | supply_checks | synthesis) kinds=("$which") ;;
     all) kinds=(main choke graph curves choke_curves simulation ratings supply supply_parts
-        supply_simulation supply_impedance supply_curves supply_checks) ;;
+        supply_simulation supply_impedance supply_curves supply_checks synthesis) ;;
     *) usage ;;
 esac
 case "$language" in

@@ -2400,6 +2400,10 @@
         <source>&amp;Блок питания</source>
         <translation>Po&amp;wer supply</translation>
     </message>
+    <message>
+        <source>&amp;Синтез блока питания</source>
+        <translation>Supply s&amp;ynthesis</translation>
+    </message>
 </context>
 <context>
     <name>kivet::CircuitSimulationPanel</name>
@@ -4598,6 +4602,661 @@
     <message>
         <source>Сопротивление в цепи заряда %1 Ом на анод меньше, чем требует %2 (не меньше %3 Ом; источник: %4)</source>
         <translation>The charging path&apos;s %1 Ω per anode is less than %2 requires (at least %3 Ω; source: %4)</translation>
+    </message>
+    <message>
+        <source>синтезированная схема</source>
+        <translation>synthesised circuit</translation>
+    </message>
+</context>
+<context>
+    <name>kivet::SynthesisWindow</name>
+    <message>
+        <source>%1 В</source>
+        <translation>%1 V</translation>
+    </message>
+    <message>
+        <source>%1 мВ</source>
+        <translation>%1 mV</translation>
+    </message>
+    <message>
+        <source>%1 Гц</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>%1 Вт</source>
+        <translation>%1 W</translation>
+    </message>
+    <message>
+        <source>%1 А</source>
+        <translation>%1 A</translation>
+    </message>
+    <message>
+        <source>%1 Гн</source>
+        <translation>%1 H</translation>
+    </message>
+    <message>
+        <source>%1 мкФ</source>
+        <translation>%1 µF</translation>
+    </message>
+    <message>
+        <source>%1 Ом</source>
+        <translation>%1 Ω</translation>
+    </message>
+    <message>
+        <source>%1 В·А</source>
+        <translation>%1 VA</translation>
+    </message>
+    <message>
+        <source>&amp;Искать</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>Прервать</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Трансформатор</source>
+        <translation>Transformer</translation>
+    </message>
+    <message>
+        <source>Кенотрон</source>
+        <translation>Valve</translation>
+    </message>
+    <message>
+        <source>Вход</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Конденсаторы, мкФ</source>
+        <translation>Capacitors, µF</translation>
+    </message>
+    <message>
+        <source>Между узлами</source>
+        <translation>Between nodes</translation>
+    </message>
+    <message>
+        <source>Мера</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>По расчёту</source>
+        <translation>By analysis</translation>
+    </message>
+    <message>
+        <source>По моделированию</source>
+        <translation>By simulation</translation>
+    </message>
+    <message>
+        <source>Узел</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>U, В</source>
+        <translation>V, V</translation>
+    </message>
+    <message>
+        <source>Цель, В</source>
+        <translation>Target, V</translation>
+    </message>
+    <message>
+        <source>Пульсации, мВ разм.</source>
+        <translation>Ripple, mV p-p</translation>
+    </message>
+    <message>
+        <source>U моделир., В</source>
+        <translation>V simulated, V</translation>
+    </message>
+    <message>
+        <source>Пульсации моделир., мВ</source>
+        <translation>Ripple simulated, mV</translation>
+    </message>
+    <message>
+        <source>Проверка</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Где</source>
+        <translation>Where</translation>
+    </message>
+    <message>
+        <source>Худший случай</source>
+        <translation>Worst case</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Граница</source>
+        <translation>Bound</translation>
+    </message>
+    <message>
+        <source>Запас, %</source>
+        <translation>Margin, %</translation>
+    </message>
+    <message>
+        <source>Нужен, %</source>
+        <translation>Needed, %</translation>
+    </message>
+    <message>
+        <source>Выполнено</source>
+        <translation>Met</translation>
+    </message>
+    <message>
+        <source>Моделирование уже идёт: дождитесь его конца или прервите его, затем начните поиск снова.</source>
+        <translation>A simulation is already running: wait for it to end or cancel it, then start the search again.</translation>
+    </message>
+    <message>
+        <source>Поиск…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>Отбор: проверено %1 вариантов, доля %2 из %3</source>
+        <translation>Screening: %1 candidates checked, share %2 of %3</translation>
+    </message>
+    <message>
+        <source>Моделирование лучших: %1 из %2</source>
+        <translation>Simulating the best: %1 of %2</translation>
+    </message>
+    <message>
+        <source>; лучший пока: %1</source>
+        <translation>; best so far: %1</translation>
+    </message>
+    <message>
+        <source>не моделировался</source>
+        <translation>not simulated</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>на заказ, 2×%1 В</source>
+        <translation>wound to order, 2×%1 V</translation>
+    </message>
+    <message>
+        <source>%1, 2×%2 В</source>
+        <translation>%1, 2×%2 V</translation>
+    </message>
+    <message>
+        <source>дроссель %1 Гн</source>
+        <translation>choke %1 H</translation>
+    </message>
+    <message>
+        <source>конденсатор</source>
+        <translation>capacitor</translation>
+    </message>
+    <message>
+        <source>Поиск прерван; проверено %1 вариантов.</source>
+        <translation>Search stopped; %1 candidates checked.</translation>
+    </message>
+    <message>
+        <source>Ни один вариант не выполняет всех требований.</source>
+        <translation>No candidate meets every target.</translation>
+    </message>
+    <message>
+        <source>Проверено %1 вариантов, найдено %2.</source>
+        <translation>%1 candidates checked, %2 found.</translation>
+    </message>
+    <message>
+        <source>%1 ± %2</source>
+        <translation>%1 ± %2</translation>
+    </message>
+    <message>
+        <source>номинал</source>
+        <translation>nominal</translation>
+    </message>
+    <message>
+        <source>−15 %</source>
+        <translation>−15 %</translation>
+    </message>
+    <message>
+        <source>−10 %</source>
+        <translation>−10 %</translation>
+    </message>
+    <message>
+        <source>+10 %</source>
+        <translation>+10 %</translation>
+    </message>
+    <message>
+        <source>напряжение не ниже</source>
+        <translation>voltage at least</translation>
+    </message>
+    <message>
+        <source>напряжение не выше</source>
+        <translation>voltage at most</translation>
+    </message>
+    <message>
+        <source>пульсации</source>
+        <translation>ripple</translation>
+    </message>
+    <message>
+        <source>фон в громкоговорителе</source>
+        <translation>hum at the speaker</translation>
+    </message>
+    <message>
+        <source>резонанс вне частот нагрузки</source>
+        <translation>resonance clear of the load</translation>
+    </message>
+    <message>
+        <source>напряжение конденсатора</source>
+        <translation>capacitor voltage</translation>
+    </message>
+    <message>
+        <source>мощность резистора</source>
+        <translation>resistor power</translation>
+    </message>
+    <message>
+        <source>ток дросселя</source>
+        <translation>choke current</translation>
+    </message>
+    <message>
+        <source>критическая индуктивность</source>
+        <translation>critical inductance</translation>
+    </message>
+    <message>
+        <source>обратное напряжение анода</source>
+        <translation>anode reverse voltage</translation>
+    </message>
+    <message>
+        <source>импульсный ток анода</source>
+        <translation>anode peak current</translation>
+    </message>
+    <message>
+        <source>выпрямленный ток кенотрона</source>
+        <translation>rectifier DC current</translation>
+    </message>
+    <message>
+        <source>первая ёмкость</source>
+        <translation>first capacitor</translation>
+    </message>
+    <message>
+        <source>сопротивление в цепи анода</source>
+        <translation>anode supply resistance</translation>
+    </message>
+    <message>
+        <source>ток обмотки</source>
+        <translation>winding current</translation>
+    </message>
+    <message>
+        <source>мощность трансформатора</source>
+        <translation>transformer power</translation>
+    </message>
+    <message>
+        <source>обмотка на заказ</source>
+        <translation>winding to order</translation>
+    </message>
+    <message>
+        <source>напряжение обмотки</source>
+        <translation>winding voltage</translation>
+    </message>
+    <message>
+        <source>кенотрон</source>
+        <translation>valve</translation>
+    </message>
+    <message>
+        <source>диапазон ёмкостей</source>
+        <translation>capacitance range</translation>
+    </message>
+    <message>
+        <source>ряд напряжений конденсаторов</source>
+        <translation>capacitor voltage series</translation>
+    </message>
+    <message>
+        <source>диапазон сопротивлений</source>
+        <translation>resistance range</translation>
+    </message>
+    <message>
+        <source>ряд мощностей резисторов</source>
+        <translation>resistor power series</translation>
+    </message>
+    <message>
+        <source>дроссели</source>
+        <translation>chokes</translation>
+    </message>
+    <message>
+        <source>%1 «%2»: граница %3, лучшее достигнутое %4; менять: %5</source>
+        <translation>%1 “%2”: bound %3, best reached %4; move: %5</translation>
+    </message>
+    <message>
+        <source>2×%1 В</source>
+        <translation>2×%1 V</translation>
+    </message>
+    <message>
+        <source> — нужно %1</source>
+        <translation> — needs %1</translation>
+    </message>
+    <message>
+        <source>, наибольшее разрешённое %1</source>
+        <translation>, the largest allowed %1</translation>
+    </message>
+    <message>
+        <source> (по отдельности выполнимо, но не вместе с остальным)</source>
+        <translation> (each can be met, but not all together)</translation>
+    </message>
+    <message>
+        <source>узлы</source>
+        <translation>nodes</translation>
+    </message>
+    <message>
+        <source>имя узла</source>
+        <translation>node name</translation>
+    </message>
+    <message>
+        <source>напряжение</source>
+        <translation>voltage</translation>
+    </message>
+    <message>
+        <source>ток</source>
+        <translation>current</translation>
+    </message>
+    <message>
+        <source>допуск</source>
+        <translation>tolerance</translation>
+    </message>
+    <message>
+        <source>фон</source>
+        <translation>hum</translation>
+    </message>
+    <message>
+        <source>подавление</source>
+        <translation>rejection</translation>
+    </message>
+    <message>
+        <source>частоты нагрузки</source>
+        <translation>load frequencies</translation>
+    </message>
+    <message>
+        <source>необязательное звено</source>
+        <translation>optional section</translation>
+    </message>
+    <message>
+        <source>частота сети</source>
+        <translation>mains frequency</translation>
+    </message>
+    <message>
+        <source>кенотроны</source>
+        <translation>valves</translation>
+    </message>
+    <message>
+        <source>напряжения конденсаторов</source>
+        <translation>capacitor voltages</translation>
+    </message>
+    <message>
+        <source>мощности резисторов</source>
+        <translation>resistor powers</translation>
+    </message>
+    <message>
+        <source>дроссели на заказ</source>
+        <translation>chokes to order</translation>
+    </message>
+    <message>
+        <source>трансформаторы</source>
+        <translation>transformers</translation>
+    </message>
+    <message>
+        <source>запасы</source>
+        <translation>margins</translation>
+    </message>
+    <message>
+        <source>мера</source>
+        <translation>measure</translation>
+    </message>
+    <message>
+        <source>не число или вне допустимого</source>
+        <translation>not a number or out of bounds</translation>
+    </message>
+    <message>
+        <source>в диапазоне нет ни одного значения</source>
+        <translation>the range holds no value</translation>
+    </message>
+    <message>
+        <source>выше узла перед ним, а между ними только пассивные элементы</source>
+        <translation>above the node before it, with only passive parts between</translation>
+    </message>
+    <message>
+        <source>такое имя уже есть</source>
+        <translation>this name is taken</translation>
+    </message>
+    <message>
+        <source>ничего не выбрано</source>
+        <translation>nothing chosen</translation>
+    </message>
+    <message>
+        <source>это звено нельзя опустить</source>
+        <translation>this section cannot be left out</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>«%1», %2: %3</source>
+        <translation>“%1”, %2: %3</translation>
+    </message>
+    <message>
+        <source>Синтез блока питания</source>
+        <translation>Supply synthesis</translation>
+    </message>
+    <message>
+        <source>резистор</source>
+        <translation>resistor</translation>
+    </message>
+    <message>
+        <source>дроссель</source>
+        <translation>choke</translation>
+    </message>
+    <message>
+        <source>любой</source>
+        <translation>either</translation>
+    </message>
+    <message>
+        <source>Сеть</source>
+        <translation>Mains</translation>
+    </message>
+    <message>
+        <source>Частота, Гц</source>
+        <translation>Frequency, Hz</translation>
+    </message>
+    <message>
+        <source>номинальное напряжение</source>
+        <translation>nominal voltage</translation>
+    </message>
+    <message>
+        <source>все отклонения сети (−15 %, −10 %, +10 %)</source>
+        <translation>every mains corner (−15 %, −10 %, +10 %)</translation>
+    </message>
+    <message>
+        <source>Расчёт для</source>
+        <translation>Design for</translation>
+    </message>
+    <message>
+        <source>Узлы, от выпрямителя</source>
+        <translation>Nodes, from the rectifier</translation>
+    </message>
+    <message>
+        <source>I, мА</source>
+        <translation>I, mA</translation>
+    </message>
+    <message>
+        <source>±, В</source>
+        <translation>±, V</translation>
+    </message>
+    <message>
+        <source>Фон, мВ</source>
+        <translation>Hum, mV</translation>
+    </message>
+    <message>
+        <source>Подавление, дБ</source>
+        <translation>Rejection, dB</translation>
+    </message>
+    <message>
+        <source>Частоты нагрузки от, Гц</source>
+        <translation>Load frequencies from, Hz</translation>
+    </message>
+    <message>
+        <source>до, Гц</source>
+        <translation>to, Hz</translation>
+    </message>
+    <message>
+        <source>Перед узлом</source>
+        <translation>Before the node</translation>
+    </message>
+    <message>
+        <source>Добавить узел</source>
+        <translation>Add node</translation>
+    </message>
+    <message>
+        <source>Убрать узел</source>
+        <translation>Remove node</translation>
+    </message>
+    <message>
+        <source>Кенотроны, которые можно взять</source>
+        <translation>Valves allowed</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>емкостной</source>
+        <translation>capacitor</translation>
+    </message>
+    <message>
+        <source>дроссельный</source>
+        <translation>choke</translation>
+    </message>
+    <message>
+        <source>Вход фильтра</source>
+        <translation>Filter input</translation>
+    </message>
+    <message>
+        <source>Конденсаторы и резисторы</source>
+        <translation>Capacitors and resistors</translation>
+    </message>
+    <message>
+        <source>Ряд ёмкостей</source>
+        <translation>Capacitance series</translation>
+    </message>
+    <message>
+        <source>Ёмкость от, мкФ</source>
+        <translation>Capacitance from, µF</translation>
+    </message>
+    <message>
+        <source>до, мкФ</source>
+        <translation>to, µF</translation>
+    </message>
+    <message>
+        <source>Рабочие напряжения, В</source>
+        <translation>Voltage ratings, V</translation>
+    </message>
+    <message>
+        <source>Ряд сопротивлений</source>
+        <translation>Resistance series</translation>
+    </message>
+    <message>
+        <source>Сопротивление от, Ом</source>
+        <translation>Resistance from, Ω</translation>
+    </message>
+    <message>
+        <source>до, Ом</source>
+        <translation>to, Ω</translation>
+    </message>
+    <message>
+        <source>Мощности, Вт</source>
+        <translation>Power ratings, W</translation>
+    </message>
+    <message>
+        <source>Дроссели</source>
+        <translation>Chokes</translation>
+    </message>
+    <message>
+        <source>%1: %2 Гн, %3 Ом — %4</source>
+        <translation>%1: %2 H, %3 Ω — %4</translation>
+    </message>
+    <message>
+        <source>или на заказ:</source>
+        <translation>or to order:</translation>
+    </message>
+    <message>
+        <source>Индуктивность от, Гн</source>
+        <translation>Inductance from, H</translation>
+    </message>
+    <message>
+        <source>до, Гн</source>
+        <translation>to, H</translation>
+    </message>
+    <message>
+        <source>Сопротивление, Ом/Гн</source>
+        <translation>Resistance, Ω/H</translation>
+    </message>
+    <message>
+        <source>%1: 2×%2 В, %3 Ом — %4</source>
+        <translation>%1: 2×%2 V, %3 Ω — %4</translation>
+    </message>
+    <message>
+        <source>или на заказ, половина обмотки:</source>
+        <translation>or to order, half-winding:</translation>
+    </message>
+    <message>
+        <source>от, В</source>
+        <translation>from, V</translation>
+    </message>
+    <message>
+        <source>до, В</source>
+        <translation>to, V</translation>
+    </message>
+    <message>
+        <source>шаг, В</source>
+        <translation>step, V</translation>
+    </message>
+    <message>
+        <source>сопротивление половины, Ом</source>
+        <translation>resistance of each half, Ω</translation>
+    </message>
+    <message>
+        <source>Запасы и мера</source>
+        <translation>Margins and measure</translation>
+    </message>
+    <message>
+        <source>Запас каждого номинала, %</source>
+        <translation>Margin of every rating, %</translation>
+    </message>
+    <message>
+        <source>Запас над критической индуктивностью, %</source>
+        <translation>Margin above critical inductance, %</translation>
+    </message>
+    <message>
+        <source>энергия конденсаторов ½·C·U²</source>
+        <translation>capacitor energy ½·C·V²</translation>
+    </message>
+    <message>
+        <source>дроссели L·I²</source>
+        <translation>chokes L·I²</translation>
+    </message>
+    <message>
+        <source>мощность трансформатора, В·А</source>
+        <translation>transformer power, VA</translation>
+    </message>
+    <message>
+        <source>число элементов</source>
+        <translation>number of parts</translation>
+    </message>
+    <message>
+        <source>Наименьшее по</source>
+        <translation>Smallest by</translation>
     </message>
 </context>
 </TS>

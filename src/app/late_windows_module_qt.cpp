@@ -16,6 +16,7 @@
 #include "supply/spice_run.h"
 #include "supply/supply_impedance_panel_qt.h"
 #include "supply/supply_window_qt.h"
+#include "supply/synthesis_window_qt.h"
 #include "sweep/design_curves_window_qt.h"
 #include "sweep/supply_curves_panel_qt.h"
 
@@ -96,6 +97,18 @@ void useSupplyDesign(QWidget* window, SupplyDesign& design, std::function<void()
     static_cast<SupplyWindow*>(window)->useDesign(design, std::move(changed));
 }
 
+void applySupplyCircuit(QWidget* window, const SupplyCircuit& circuit) {
+    static_cast<SupplyWindow*>(window)->applyCircuit(circuit);
+}
+
+QWidget* synthesis(QWidget* owner, std::function<bool()> engineBusy,
+                   std::function<void(const SupplyCircuit&)> apply) {
+    auto* window = new SynthesisWindow(std::move(engineBusy), owner);
+    QObject::connect(window, &SynthesisWindow::applyRequested, window,
+                     [apply = std::move(apply)](const SupplyCircuit& circuit) { apply(circuit); });
+    return window;
+}
+
 QPixmap renderSvg(const QString& path, QSize size, qreal devicePixelRatio) {
     QSvgRenderer renderer(path);
     if (!renderer.isValid()) {
@@ -151,7 +164,8 @@ constexpr LateWindows kLinked = {kLateWindowsVersion,    &designCurves,
                                  &printReport,           &simulationForReport,
                                  &curvesForReport,       &circuitSimulationPanel,
                                  &setPanelCircuit,       &supply,
-                                 &useSupplyDesign,       &supplyRunsForReport};
+                                 &useSupplyDesign,       &supplyRunsForReport,
+                                 &applySupplyCircuit,    &synthesis};
 
 }  // namespace
 

@@ -67,8 +67,14 @@ struct LateWindows {
     // nothing when it has simulated none, or another circuit.
     std::vector<ReportSupplyRun> (*supplyRunsForReport)(const QWidget* supply,
                                                         const SupplyCircuit& circuit);
+    // The supply window's design becomes `circuit`, in one step of its undo stack.
+    void (*applySupplyCircuit)(QWidget* supply, const SupplyCircuit& circuit);
+    // «Синтез блока питания», a child window of `owner`; a search is refused while `engineBusy`
+    // says another run holds the engine, and `apply` takes the candidate the builder applies.
+    QWidget* (*synthesis)(QWidget* owner, std::function<bool()> engineBusy,
+                          std::function<void(const SupplyCircuit&)> apply);
 };
-inline constexpr int kLateWindowsVersion = 7;
+inline constexpr int kLateWindowsVersion = 8;
 inline constexpr char kLateWindowsEntry[] = "kivet_late_windows";
 
 // The table of the module, loaded on the first call from the folder beside the program (the

@@ -80,6 +80,8 @@ void CKivetDlg::createCommands() {
         makeCommand(MainCommand::PartRatings, tr("&Элементы и их допустимые значения"),
                     &CKivetDlg::OnPartRatings);
     QAction* supply = makeCommand(MainCommand::Supply, tr("&Блок питания"), &CKivetDlg::OnSupply);
+    QAction* synthesis =
+        makeCommand(MainCommand::Synthesis, tr("&Синтез блока питания"), &CKivetDlg::OnSynthesis);
 
     QAction* help = makeCommand(MainCommand::Help, tr("&Справка"), nullptr);
     connect(help, &QAction::triggered, this, [this] { showHelp(this); });
@@ -101,7 +103,7 @@ void CKivetDlg::createCommands() {
     file->addSeparator();
     file->addAction(quit);
     QMenu* windows = menuBar_->addMenu(tr("&Окна"));
-    windows->addActions({choke, impedance, curves, simulation, ratings, supply});
+    windows->addActions({choke, impedance, curves, simulation, ratings, supply, synthesis});
     QMenu* helpMenu = menuBar_->addMenu(tr("&Справка"));
     helpMenu->addAction(help);
     if (!aboutItem.isEmpty()) {

@@ -203,6 +203,9 @@ CKivetDlg::~CKivetDlg() {
     if (simulationWindow_ != nullptr) {
         saveWindowGeometry(*simulationWindow_, QStringLiteral("simulation"));
     }
+    if (synthesisWindow_ != nullptr) {
+        saveWindowGeometry(*synthesisWindow_, QStringLiteral("synthesis"));
+    }
     if (supplyWindow_ != nullptr) {
         saveWindowGeometry(*supplyWindow_, QStringLiteral("supply"));
     }
@@ -519,6 +522,27 @@ void CKivetDlg::OnSupply() {
         nameHelpKey(window);
         windows->useSupplyDesign(window, sections().supply, [this] { settingsChanged(); });
         restoreWindowGeometry(*window, QStringLiteral("supply"));
+        return window;
+    });
+}
+
+void CKivetDlg::OnSynthesis() {
+    openNonModal(synthesisWindow_, [this]() -> QWidget* {
+        const LateWindows* windows = lateWindowsFor(this, activation_);
+        if (windows == nullptr) {
+            return nullptr;
+        }
+        SimulationRunner* runner = simulationRunner();
+        QWidget* window = windows->synthesis(
+            this, [runner] { return runner->running(); },
+            [this](const SupplyCircuit& circuit) {
+                OnSupply();
+                if (supplyWindow_ != nullptr) {
+                    lateWindows()->applySupplyCircuit(supplyWindow_, circuit);
+                }
+            });
+        nameHelpKey(window);
+        restoreWindowGeometry(*window, QStringLiteral("synthesis"));
         return window;
     });
 }

@@ -46,6 +46,7 @@ enum class MainCommand : std::size_t {
     Simulation,
     PartRatings,
     Supply,
+    Synthesis,
     Help,
     About,
 };
@@ -126,6 +127,10 @@ public:
     // Opens «Блок питания» beside this window; made on first use.
     void OnSupply();
     QWidget* supplyWindow() const { return supplyWindow_; }
+    // Opens «Синтез блока питания» beside this window; made on first use. A candidate it applies
+    // becomes the supply window's design, which opens for it.
+    void OnSynthesis();
+    QWidget* synthesisWindow() const { return synthesisWindow_; }
     // The one runner of the design's simulations, which the simulation and ratings windows share.
     SimulationRunner* simulationRunner();
     // "Создать": the start values, once unsaved changes have been dealt with.
@@ -219,6 +224,7 @@ private:
     QWidget* designCurves_ = nullptr;
     QPointer<QWidget> simulationWindow_;
     QPointer<QWidget> supplyWindow_;
+    QPointer<QWidget> synthesisWindow_;
     QPointer<PartRatingsWindow> partRatings_;
     SimulationRunner* simulationRunner_ = nullptr;
     QString printFile_;

@@ -501,6 +501,14 @@ void SupplyWindow::useDesign(SupplyDesign& design, std::function<void()> changed
     setDesign(design, std::nullopt);
 }
 
+void SupplyWindow::applyCircuit(const SupplyCircuit& circuit) {
+    edit(tr("синтезированная схема"), [&circuit](SupplyDesign& d) {
+        d.circuit = circuit;
+        d.labels.clear();
+        d.rectifierPart.clear();
+    });
+}
+
 void SupplyWindow::addPanel(QWidget* panel, const QString& title) {
     panels_->addTab(panel, title);
 }

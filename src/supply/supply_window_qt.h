@@ -82,6 +82,9 @@ public:
     void setSimulatedStresses(const SupplyCircuit& circuit, const CircuitStresses& stresses);
     // «Элементы»: every part's ratings against its stresses, the ratings the design's.
     ElementRatingsView* ratingsView() const { return ratingsView_; }
+public slots:
+    // The design's circuit becomes `circuit` (a synthesised one), one step of the undo stack.
+    void applyCircuit(const kivet::SupplyCircuit& circuit);
 
 protected:
     // Ctrl+Z and Ctrl+Shift+Z are the window's in its fields too, not each field's own.

@@ -297,7 +297,8 @@ TEST_P(MainMenuCommand, DoesWhatItSays) {
         case MainCommand::DesignCurves:
         case MainCommand::Simulation:
         case MainCommand::PartRatings:
-        case MainCommand::Supply: {
+        case MainCommand::Supply:
+        case MainCommand::Synthesis: {
             const auto opened = [this, &c]() -> QWidget* {
                 switch (c.command) {
                     case MainCommand::DesignCurves:
@@ -306,6 +307,8 @@ TEST_P(MainMenuCommand, DoesWhatItSays) {
                         return window.simulationWindow();
                     case MainCommand::Supply:
                         return window.supplyWindow();
+                    case MainCommand::Synthesis:
+                        return window.synthesisWindow();
                     default:
                         return window.partRatingsWindow();
                 }
@@ -341,6 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"Simulation", MainCommand::Simulation, Route::Keys},
                       CommandCase{"PartRatings", MainCommand::PartRatings, Route::Keys},
                       CommandCase{"Supply", MainCommand::Supply, Route::Keys},
+                      CommandCase{"Synthesis", MainCommand::Synthesis, Route::Keys},
                       CommandCase{"Help", MainCommand::Help, Route::Keys},
                       CommandCase{"Help", MainCommand::Help, Route::Shortcut},
                       CommandCase{"About", MainCommand::About, Route::Keys}),

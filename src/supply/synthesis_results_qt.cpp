@@ -1,0 +1,488 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The synthesis window's search and what it found (the targets' side is synthesis_window_qt.cpp).
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "supply/circuit_analysis.h"
+#include "supply/supply_schematic_qt.h"
+#include "supply/synthesis_simulation.h"
+#include "supply/synthesis_window_state_qt.h"
+
+namespace kivet {
+
+namespace {
+
+// Four significant digits, the same in every language (QString::number ignores the locale).
+QString num(double value) {
+    return QString::number(value, 'g', 4);
+}
+
+QTableWidget* readOnlyTable(const QStringList& headers, const char* name) {
+    auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
+    table->setObjectName(QLatin1String(name));
+    table->setHorizontalHeaderLabels(headers);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->verticalHeader()->setVisible(false);
+    return table;
+}
+
+void setRow(QTableWidget* table, int row, const QStringList& cells) {
+    for (int c = 0; c < cells.size(); ++c) {
+        table->setItem(row, c, new QTableWidgetItem(cells[c]));
+    }
+}
+
+}  // namespace
+
+// A check's value in its own unit, as the builder reads it.
+QString valueText(CheckKind kind, double value) {
+    switch (kind) {
+        case CheckKind::NodeVoltageLow:
+        case CheckKind::NodeVoltageHigh:
+        case CheckKind::CapacitorVoltage:
+        case CheckKind::AnodeReverseVoltage:
+            return SynthesisWindow::tr("%1 В").arg(num(value));
+        case CheckKind::NodeRipple:
+        case CheckKind::NodeHum:
+            return SynthesisWindow::tr("%1 мВ").arg(num(value * 1e3));
+        case CheckKind::ResonanceClear:
+            return SynthesisWindow::tr("%1 Гц").arg(num(value));
+        case CheckKind::ResistorDissipation:
+            return SynthesisWindow::tr("%1 Вт").arg(num(value));
+        case CheckKind::ChokeCurrent:
+        case CheckKind::AnodePeakCurrent:
+        case CheckKind::RectifierDcCurrent:
+        case CheckKind::TransformerCurrent:
+            return SynthesisWindow::tr("%1 А").arg(num(value));
+        case CheckKind::CriticalInductance:
+            return SynthesisWindow::tr("%1 Гн").arg(num(value));
+        case CheckKind::InputCapacitance:
+            return SynthesisWindow::tr("%1 мкФ").arg(num(value * 1e6));
+        case CheckKind::SupplyResistance:
+            return SynthesisWindow::tr("%1 Ом").arg(num(value));
+        case CheckKind::TransformerVoltAmperes:
+            return SynthesisWindow::tr("%1 В·А").arg(num(value));
+    }
+    return num(value);
+}
+
+QWidget* SynthesisWindow::buildResults() {
+    auto* panel = new QWidget;
+    auto* column = new QVBoxLayout(panel);
+    auto* buttons = new QHBoxLayout;
+    search_ = new QPushButton(tr("&Искать"));
+    search_->setObjectName(QStringLiteral("search"));
+    cancel_ = new QPushButton(tr("Прервать"));
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    cancel_->setEnabled(false);
+    apply_ = new QPushButton(tr("Применить"));
+    apply_->setObjectName(QStringLiteral("apply"));
+    apply_->setEnabled(false);
+    connect(search_, &QPushButton::clicked, this, &SynthesisWindow::startSearch);
+    connect(cancel_, &QPushButton::clicked, this, &SynthesisWindow::cancelSearch);
+    connect(apply_, &QPushButton::clicked, this, &SynthesisWindow::applyCandidate);
+    buttons->addWidget(search_);
+    buttons->addWidget(cancel_);
+    buttons->addStretch();
+    buttons->addWidget(apply_);
+    column->addLayout(buttons);
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setWordWrap(true);
+    column->addWidget(status_);
+
+    auto* split = new QSplitter(Qt::Vertical);
+    candidates_ = readOnlyTable(
+        {tr("№"), tr("Трансформатор"), tr("Кенотрон"), tr("Вход"), tr("Конденсаторы, мкФ"),
+         tr("Между узлами"), tr("Мера"), tr("По расчёту"), tr("По моделированию")},
+        "candidates");
+    connect(candidates_, &QTableWidget::currentCellChanged, this,
+            [this](int row) { showCandidate(row); });
+    split->addWidget(candidates_);
+    shortfalls_ = new QLabel;
+    shortfalls_->setObjectName(QStringLiteral("shortfalls"));
+    shortfalls_->setWordWrap(true);
+    shortfalls_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    shortfalls_->setVisible(false);
+    split->addWidget(shortfalls_);
+    schematic_ = new SupplySchematic(split);
+    split->addWidget(schematic_);
+    numbers_ = readOnlyTable({tr("Узел"), tr("U, В"), tr("Цель, В"), tr("Пульсации, мВ разм."),
+                              tr("U моделир., В"), tr("Пульсации моделир., мВ")},
+                             "numbers");
+    split->addWidget(numbers_);
+    checks_ = readOnlyTable({tr("Проверка"), tr("Где"), tr("Худший случай"), tr("Значение"),
+                             tr("Граница"), tr("Запас, %"), tr("Нужен, %"), tr("Выполнено")},
+                            "checks");
+    split->addWidget(checks_);
+    column->addWidget(split, 1);
+    return panel;
+}
+
+void SynthesisWindow::startSearch() {
+    if (!done_ || !problems().empty()) {
+        return;
+    }
+    if (engineBusy_ && engineBusy_()) {
+        status_->setText(
+            tr("Моделирование уже идёт: дождитесь его конца или прервите его, "
+               "затем начните поиск снова."));
+        return;
+    }
+    state_->searched = targets();
+    state_->result.reset();
+    done_ = false;
+    search_->setEnabled(false);
+    cancel_->setEnabled(true);
+    apply_->setEnabled(false);
+    candidates_->setRowCount(0);
+    shortfalls_->setVisible(false);
+    status_->setText(tr("Поиск…"));
+    // The process's one engine, one candidate after the other, on the search's own thread.
+    SimulationBatch batch = oneAtATime(engineConfirmation());
+    worker_ = std::jthread([this, targets = *state_->searched,
+                            batch = std::move(batch)](const std::stop_token& stop) {
+        const auto progress = [this](const SynthesisProgress& p) {
+            {
+                const std::lock_guard lock(state_->progressMutex);
+                state_->progress = p;
+            }
+            if (!state_->progressPosted.exchange(true)) {
+                QMetaObject::invokeMethod(
+                    this, [this] { showProgress(); }, Qt::QueuedConnection);
+            }
+        };
+        SynthesisResult result = runSynthesis(targets, {}, batch, progress, stop);
+        QMetaObject::invokeMethod(
+            this, [this, result = std::move(result)]() mutable { searchEnded(std::move(result)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void SynthesisWindow::cancelSearch() {
+    worker_.request_stop();
+    cancel_->setEnabled(false);
+}
+
+void SynthesisWindow::showProgress() {
+    state_->progressPosted = false;
+    std::optional<SynthesisProgress> p;
+    {
+        const std::lock_guard lock(state_->progressMutex);
+        p = state_->progress;
+    }
+    if (!p || done_) {
+        return;
+    }
+    QString text = p->phase == SynthesisPhase::Screening
+                       ? tr("Отбор: проверено %1 вариантов, доля %2 из %3")
+                             .arg(p->screened)
+                             .arg(p->done)
+                             .arg(p->total)
+                       : tr("Моделирование лучших: %1 из %2").arg(p->done).arg(p->total);
+    if (!p->bestMeasure.empty()) {
+        text += tr("; лучший пока: %1").arg(num(p->bestMeasure.front()));
+    }
+    status_->setText(text);
+}
+
+void SynthesisWindow::searchEnded(SynthesisResult result) {
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    done_ = true;
+    cancel_->setEnabled(false);
+    state_->result = std::move(result);
+    const auto& list = state_->result->candidates;
+    candidates_->setRowCount(static_cast<int>(list.size()));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const SynthesisCandidate& c = list[i];
+        const CandidateParts& p = c.parts;
+        QStringList caps;
+        for (double f : p.capacitance) {
+            caps << num(f * 1e6);
+        }
+        QStringList series;
+        for (std::size_t n = 1; n < p.series.size(); ++n) {
+            series << (p.series[n].choke ? tr("%1 Гн").arg(num(p.series[n].value))
+                                         : tr("%1 Ом").arg(num(p.series[n].value)));
+        }
+        QStringList measures;
+        for (double m : c.measures) {
+            measures << num(m);
+        }
+        const QString sim = !c.simulated || !c.simulated->ran ? tr("не моделировался")
+                            : c.simulated->meets              ? tr("да")
+                                                              : tr("нет");
+        const QString transformer =
+            p.transformer.empty()
+                ? tr("на заказ, 2×%1 В").arg(num(p.halfWindingVoltage))
+                : tr("%1, 2×%2 В")
+                      .arg(QString::fromStdString(p.transformer), num(p.halfWindingVoltage));
+        setRow(
+            candidates_, static_cast<int>(i),
+            {QString::number(i + 1), transformer,
+             QString::fromStdString(state_->searched->rectifiers[p.rectifier].name),
+             p.chokeInput ? tr("дроссель %1 Гн").arg(num(p.inputChoke.value)) : tr("конденсатор"),
+             caps.join(QStringLiteral(", ")), series.join(QStringLiteral(", ")),
+             measures.join(QStringLiteral(" / ")), c.meets ? tr("да") : tr("нет"), sim});
+    }
+    QStringList words;
+    for (const Shortfall& s : state_->result->shortfalls) {
+        words << shortfallText(s);
+    }
+    shortfalls_->setText(words.join(QLatin1Char('\n')));
+    shortfalls_->setVisible(!words.isEmpty());
+    status_->setText(
+        state_->result->cancelled
+            ? tr("Поиск прерван; проверено %1 вариантов.").arg(state_->result->screened)
+        : list.empty() ? tr("Ни один вариант не выполняет всех требований.")
+                       : tr("Проверено %1 вариантов, найдено %2.")
+                             .arg(state_->result->screened)
+                             .arg(list.size()));
+    search_->setEnabled(problems().empty());
+    if (!list.empty()) {
+        candidates_->setCurrentCell(0, 0);
+    }
+}
+
+void SynthesisWindow::showCandidate(int row) {
+    numbers_->setRowCount(0);
+    checks_->setRowCount(0);
+    if (!state_->result || row < 0 || row >= static_cast<int>(state_->result->candidates.size())) {
+        apply_->setEnabled(false);
+        return;
+    }
+    const SynthesisCandidate& c = state_->result->candidates[static_cast<std::size_t>(row)];
+    apply_->setEnabled(true);
+    const SynthesisTargets part = withSections(*state_->searched, c.sections);
+    numbers_->setRowCount(static_cast<int>(part.nodes.size()));
+    for (std::size_t n = 0; n < part.nodes.size(); ++n) {
+        const ChainNumbers& a = c.numbers.front();
+        const bool ran = c.simulated && c.simulated->ran;
+        setRow(numbers_, static_cast<int>(n),
+               {QString::fromStdString(part.nodes[n].node), num(a.dc[n]),
+                part.nodes[n].voltage
+                    ? tr("%1 ± %2").arg(num(*part.nodes[n].voltage), num(part.nodes[n].tolerance))
+                    : QString(),
+                num(a.peakToPeak[n] * 1e3), ran ? num(c.simulated->numbers.dc[n]) : QString(),
+                ran ? num(c.simulated->numbers.peakToPeak[n] * 1e3) : QString()});
+    }
+    checks_->setRowCount(static_cast<int>(c.checks.size()));
+    const QStringList corners{tr("номинал"), tr("−15 %"), tr("−10 %"), tr("+10 %")};
+    for (std::size_t i = 0; i < c.checks.size(); ++i) {
+        const CandidateCheck& k = c.checks[i];
+        setRow(checks_, static_cast<int>(i),
+               {checkWord(k.kind), QString::fromStdString(k.where),
+                corners.value(static_cast<int>(k.corner)), valueText(k.kind, k.value),
+                valueText(k.kind, k.bound), num(k.headroom * 100.0), num(k.required * 100.0),
+                k.met ? tr("да") : tr("нет")});
+    }
+    SupplyDesign design;
+    design.followsMainWindow = false;
+    design.circuit = c.circuit;
+    // The schematic names the nodes as the targets do.
+    for (const NodeTarget& node : part.nodes) {
+        design.labels[node.node] = node.node;
+    }
+    schematic_->showDesign(design, analyseSupply(design.circuit));
+}
+
+void SynthesisWindow::applyCandidate() {
+    const int row = candidates_->currentRow();
+    if (state_->result && row >= 0 && row < static_cast<int>(state_->result->candidates.size())) {
+        emit applyRequested(state_->result->candidates[static_cast<std::size_t>(row)].circuit);
+    }
+}
+
+QString checkWord(CheckKind kind) {
+    switch (kind) {
+        case CheckKind::NodeVoltageLow:
+            return SynthesisWindow::tr("напряжение не ниже");
+        case CheckKind::NodeVoltageHigh:
+            return SynthesisWindow::tr("напряжение не выше");
+        case CheckKind::NodeRipple:
+            return SynthesisWindow::tr("пульсации");
+        case CheckKind::NodeHum:
+            return SynthesisWindow::tr("фон в громкоговорителе");
+        case CheckKind::ResonanceClear:
+            return SynthesisWindow::tr("резонанс вне частот нагрузки");
+        case CheckKind::CapacitorVoltage:
+            return SynthesisWindow::tr("напряжение конденсатора");
+        case CheckKind::ResistorDissipation:
+            return SynthesisWindow::tr("мощность резистора");
+        case CheckKind::ChokeCurrent:
+            return SynthesisWindow::tr("ток дросселя");
+        case CheckKind::CriticalInductance:
+            return SynthesisWindow::tr("критическая индуктивность");
+        case CheckKind::AnodeReverseVoltage:
+            return SynthesisWindow::tr("обратное напряжение анода");
+        case CheckKind::AnodePeakCurrent:
+            return SynthesisWindow::tr("импульсный ток анода");
+        case CheckKind::RectifierDcCurrent:
+            return SynthesisWindow::tr("выпрямленный ток кенотрона");
+        case CheckKind::InputCapacitance:
+            return SynthesisWindow::tr("первая ёмкость");
+        case CheckKind::SupplyResistance:
+            return SynthesisWindow::tr("сопротивление в цепи анода");
+        case CheckKind::TransformerCurrent:
+            return SynthesisWindow::tr("ток обмотки");
+        case CheckKind::TransformerVoltAmperes:
+            return SynthesisWindow::tr("мощность трансформатора");
+    }
+    return {};
+}
+
+QString shortfallText(const Shortfall& s) {
+    const QString where =
+        s.where.empty() ? SynthesisWindow::tr("обмотка на заказ") : QString::fromStdString(s.where);
+    QString input;
+    switch (s.input) {
+        case SynthesisInput::Transformers:
+            input = SynthesisWindow::tr("напряжение обмотки");
+            break;
+        case SynthesisInput::Rectifiers:
+            input = SynthesisWindow::tr("кенотрон");
+            break;
+        case SynthesisInput::Capacitors:
+            input = SynthesisWindow::tr("диапазон ёмкостей");
+            break;
+        case SynthesisInput::CapacitorVoltages:
+            input = SynthesisWindow::tr("ряд напряжений конденсаторов");
+            break;
+        case SynthesisInput::Resistors:
+            input = SynthesisWindow::tr("диапазон сопротивлений");
+            break;
+        case SynthesisInput::ResistorPowers:
+            input = SynthesisWindow::tr("ряд мощностей резисторов");
+            break;
+        case SynthesisInput::Chokes:
+            input = SynthesisWindow::tr("дроссели");
+            break;
+    }
+    QString text = SynthesisWindow::tr("%1 «%2»: граница %3, лучшее достигнутое %4; менять: %5")
+                       .arg(checkWord(s.kind), where, valueText(s.kind, s.bound),
+                            valueText(s.kind, s.best), input);
+    // The winding's figures are half-winding volts; a rating's are the check's own unit.
+    const auto inputValue = [&s](double v) {
+        return s.input == SynthesisInput::Transformers ? SynthesisWindow::tr("2×%1 В").arg(num(v))
+                                                       : valueText(s.kind, v);
+    };
+    if (s.needed) {
+        text += SynthesisWindow::tr(" — нужно %1").arg(inputValue(*s.needed));
+    }
+    if (s.allowed) {
+        text += SynthesisWindow::tr(", наибольшее разрешённое %1").arg(inputValue(*s.allowed));
+    }
+    if (s.jointly) {
+        text += SynthesisWindow::tr(" (по отдельности выполнимо, но не вместе с остальным)");
+    }
+    return text;
+}
+
+QString synthesisProblemText(const SynthesisProblem& p) {
+    QString field;
+    switch (p.field) {
+        case SynthesisField::Nodes:
+            field = SynthesisWindow::tr("узлы");
+            break;
+        case SynthesisField::NodeName:
+            field = SynthesisWindow::tr("имя узла");
+            break;
+        case SynthesisField::Voltage:
+            field = SynthesisWindow::tr("напряжение");
+            break;
+        case SynthesisField::Current:
+            field = SynthesisWindow::tr("ток");
+            break;
+        case SynthesisField::Tolerance:
+            field = SynthesisWindow::tr("допуск");
+            break;
+        case SynthesisField::Ripple:
+            field = SynthesisWindow::tr("пульсации");
+            break;
+        case SynthesisField::Hum:
+            field = SynthesisWindow::tr("фон");
+            break;
+        case SynthesisField::Rejection:
+            field = SynthesisWindow::tr("подавление");
+            break;
+        case SynthesisField::ClearOf:
+            field = SynthesisWindow::tr("частоты нагрузки");
+            break;
+        case SynthesisField::Optional:
+            field = SynthesisWindow::tr("необязательное звено");
+            break;
+        case SynthesisField::MainsFrequency:
+            field = SynthesisWindow::tr("частота сети");
+            break;
+        case SynthesisField::Rectifiers:
+            field = SynthesisWindow::tr("кенотроны");
+            break;
+        case SynthesisField::CapacitorRange:
+            field = SynthesisWindow::tr("диапазон ёмкостей");
+            break;
+        case SynthesisField::CapacitorVoltages:
+            field = SynthesisWindow::tr("напряжения конденсаторов");
+            break;
+        case SynthesisField::ResistorRange:
+            field = SynthesisWindow::tr("диапазон сопротивлений");
+            break;
+        case SynthesisField::ResistorPowers:
+            field = SynthesisWindow::tr("мощности резисторов");
+            break;
+        case SynthesisField::ChokeParts:
+            field = SynthesisWindow::tr("дроссели");
+            break;
+        case SynthesisField::FreeChokeRange:
+            field = SynthesisWindow::tr("дроссели на заказ");
+            break;
+        case SynthesisField::Transformers:
+            field = SynthesisWindow::tr("трансформаторы");
+            break;
+        case SynthesisField::FreeWindingRange:
+            field = SynthesisWindow::tr("обмотка на заказ");
+            break;
+        case SynthesisField::Margins:
+            field = SynthesisWindow::tr("запасы");
+            break;
+        case SynthesisField::Measures:
+            field = SynthesisWindow::tr("мера");
+            break;
+    }
+    QString kind;
+    switch (p.kind) {
+        case SynthesisProblemKind::NotFinite:
+            kind = SynthesisWindow::tr("не число или вне допустимого");
+            break;
+        case SynthesisProblemKind::EmptyRange:
+            kind = SynthesisWindow::tr("в диапазоне нет ни одного значения");
+            break;
+        case SynthesisProblemKind::AbovePrevious:
+            kind =
+                SynthesisWindow::tr("выше узла перед ним, а между ними только пассивные элементы");
+            break;
+        case SynthesisProblemKind::DuplicateName:
+            kind = SynthesisWindow::tr("такое имя уже есть");
+            break;
+        case SynthesisProblemKind::NoneAllowed:
+            kind = SynthesisWindow::tr("ничего не выбрано");
+            break;
+        case SynthesisProblemKind::CannotBeLeftOut:
+            kind = SynthesisWindow::tr("это звено нельзя опустить");
+            break;
+    }
+    return p.target.empty() ? SynthesisWindow::tr("%1: %2").arg(field, kind)
+                            : SynthesisWindow::tr("«%1», %2: %3")
+                                  .arg(QString::fromStdString(p.target), field, kind);
+}
+
+}  // namespace kivet

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "supply/supply_circuit.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace kivet {
+
+class SupplySchematic;
+struct SynthesisTargets;
+struct SynthesisProblem;
+struct SynthesisResult;
+
+// «Синтез блока питания»: what the amplifier needs of its supply and what may be bought, as the
+// builder types it, and the design search over it. The search runs on a thread of its own, its
+// simulations one after the other on the process's one engine; the window shows the best so far
+// while it runs, then the ranked candidates or what cannot be met. «Применить» asks, through
+// applyRequested, for the chosen candidate's circuit to become the supply's design.
+class SynthesisWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `engineBusy` says whether another run holds the engine (the design's runner), in which case
+    // a search is refused: the process has one engine.
+    SynthesisWindow(std::function<bool()> engineBusy, QWidget* owner);
+    ~SynthesisWindow() override;
+
+    // A field by its key ("mains.frequency", "capacitors.lowest"...), as its objectName says.
+    QLineEdit* field(const QString& key) const;
+    QTableWidget* nodeTable() const { return nodes_; }
+    QListWidget* rectifierList() const { return rectifiers_; }
+    QPushButton* searchButton() const { return search_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* applyButton() const { return apply_; }
+    QTableWidget* candidateTable() const { return candidates_; }
+    QLabel* statusLabel() const { return status_; }
+    QLabel* problemLabel() const { return problems_; }
+    QLabel* shortfallLabel() const { return shortfalls_; }
+    QTableWidget* checkTable() const { return checks_; }
+    bool searching() const { return !done_; }
+
+signals:
+    void applyRequested(const kivet::SupplyCircuit& circuit);
+
+private:
+    QWidget* buildTargets();
+    QWidget* buildResults();
+    QLineEdit* addEdit(const QString& key, const QString& text);
+    void addNodeRow(const QStringList& cells);
+    void checkEntries();
+    void startSearch();
+    void cancelSearch();
+    void showProgress();
+    void searchEnded(SynthesisResult result);
+    void showCandidate(int row);
+    void applyCandidate();
+    // What the window holds of the search, kept out of this header: the search's part records
+    // share their names with the catalogue's, which the supply window's header brings in.
+    struct State;
+
+    // The targets as typed, read into the search's shape (whatever their problems), and the
+    // problems the typed entries have: a text that is no number, or validateTargets' own.
+    SynthesisTargets targets() const;
+    std::vector<SynthesisProblem> problems() const;
+
+    std::function<bool()> engineBusy_;
+    std::unique_ptr<State> state_;
+
+    QLineEdit* frequency_ = nullptr;
+    QComboBox* band_ = nullptr;
+    QTableWidget* nodes_ = nullptr;
+    QListWidget* rectifiers_ = nullptr;
+    QComboBox* input_ = nullptr;
+    QComboBox* capacitorSeries_ = nullptr;
+    QComboBox* resistorSeries_ = nullptr;
+    QListWidget* chokes_ = nullptr;
+    QComboBox* freeChokeSeries_ = nullptr;
+    QListWidget* transformers_ = nullptr;
+    QListWidget* measures_ = nullptr;
+    std::vector<QLineEdit*> edits_;
+    QLabel* problems_ = nullptr;
+    QPushButton* search_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTableWidget* candidates_ = nullptr;
+    QTableWidget* numbers_ = nullptr;
+    QTableWidget* checks_ = nullptr;
+    QLabel* shortfalls_ = nullptr;
+    SupplySchematic* schematic_ = nullptr;
+
+    bool done_ = true;
+    std::jthread worker_;
+};
+
+}  // namespace kivet

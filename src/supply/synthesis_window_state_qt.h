@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the synthesis window keeps of its search, shared by its two source files alone.
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <mutex>
+#include <optional>
+
+#include "supply/synthesis_parts_qt.h"
+#include "supply/synthesis_search.h"
+#include "supply/synthesis_window_qt.h"
+
+namespace kivet {
+
+struct SynthesisWindow::State {
+    OfferedParts offered;
+    std::optional<SynthesisResult> result;
+    std::optional<SynthesisTargets> searched;
+    // The worker's latest progress, taken by the window when its queued call arrives.
+    std::mutex progressMutex;
+    std::optional<SynthesisProgress> progress;
+    std::atomic<bool> progressPosted{false};
+};
+
+// The words of the search's typed problems, verdicts and shortfalls.
+QString synthesisProblemText(const SynthesisProblem& problem);
+QString checkWord(CheckKind kind);
+QString valueText(CheckKind kind, double value);
+QString shortfallText(const Shortfall& shortfall);
+
+}  // namespace kivet

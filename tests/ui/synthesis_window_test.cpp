@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The synthesis window through its widgets: a wrong entry marked at its field and kept, a search
+// whose best candidate meets every target by the analysis and by the simulation, applied to the
+// supply window as one undoable step, and an infeasible target named with its bound.
+#include "supply/synthesis_window_qt.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QUndoStack>
+#include <algorithm>
+#include <future>
+
+#include "app/main_window_qt.h"
+#include "simulation/simulation_runner_qt.h"
+#include "supply/supply_window_qt.h"
+#include "ui_test_support.h"
+
+namespace kivet {
+namespace {
+
+using test::text;
+using test::typeInto;
+
+// A search with its simulations takes seconds; the wait is on the window's state, not a clock.
+constexpr int kSearchWait = 300000;
+
+// Types into a cell of the node table as a user does.
+QLineEdit* cell(QTableWidget* table, int row, int column) {
+    return qobject_cast<QLineEdit*>(table->cellWidget(row, column));
+}
+void typeCell(QTableWidget* table, int row, int column, const QString& keys) {
+    QLineEdit* edit = cell(table, row, column);
+    ASSERT_NE(edit, nullptr);
+    typeInto(edit, keys);
+}
+
+class SynthesisWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::activate(&main));
+        main.command(MainCommand::Synthesis)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return main.synthesisWindow() != nullptr && main.synthesisWindow()->isVisible();
+        }));
+        window = static_cast<SynthesisWindow*>(main.synthesisWindow());
+        ASSERT_TRUE(test::activate(window));
+    }
+    void TearDown() override {
+        if (window != nullptr) {
+            window->close();
+        }
+    }
+
+    // Three nodes: the output stage, the screens and the driver, with room to be met.
+    void typeTargets(const char* firstVoltage, const char* firstTolerance) {
+        QTableWidget* nodes = window->nodeTable();
+        const struct {
+            const char* voltage;
+            const char* current;
+            const char* tolerance;
+            const char* ripple;
+        } rows[] = {{firstVoltage, "120", firstTolerance, "15000"},
+                    {"380", "20", "40", "500"},
+                    {"330", "5", "40", "200"}};
+        for (int r = 0; r < 3; ++r) {
+            typeCell(nodes, r, 1, QString::fromLatin1(rows[r].voltage));
+            typeCell(nodes, r, 2, QString::fromLatin1(rows[r].current));
+            typeCell(nodes, r, 3, QString::fromLatin1(rows[r].tolerance));
+            typeCell(nodes, r, 4, QString::fromLatin1(rows[r].ripple));
+        }
+    }
+
+    bool search() {
+        QTest::mouseClick(window->searchButton(), Qt::LeftButton);
+        return QTest::qWaitFor([this] { return !window->searching(); }, kSearchWait);
+    }
+
+    DesignState state;
+    CKivetDlg main{state};
+    SynthesisWindow* window = nullptr;
+};
+
+TEST_F(SynthesisWindowTest, AWrongEntryIsMarkedAtItsFieldKeptAndNothingIsSearched) {
+    QLineEdit* lowest = window->field(QStringLiteral("capacitors.lowest"));
+    ASSERT_NE(lowest, nullptr);
+    typeInto(lowest, QStringLiteral("1O"));
+    EXPECT_EQ(lowest->text(), QStringLiteral("1O")) << "kept as typed";
+    EXPECT_FALSE(lowest->toolTip().isEmpty());
+    EXPECT_TRUE(window->problemLabel()->text().contains(text("диапазон ёмкостей")));
+    EXPECT_FALSE(window->searchButton()->isEnabled());
+    QTest::mouseClick(window->searchButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->searching());
+
+    // A node's voltage above the one before it, with only passive parts between.
+    typeInto(lowest, QStringLiteral("10"));
+    EXPECT_TRUE(lowest->toolTip().isEmpty());
+    typeCell(window->nodeTable(), 2, 1, QStringLiteral("500"));
+    EXPECT_FALSE(cell(window->nodeTable(), 2, 1)->toolTip().isEmpty());
+    EXPECT_EQ(cell(window->nodeTable(), 2, 1)->text(), QStringLiteral("500"));
+    EXPECT_TRUE(window->problemLabel()->text().contains(QStringLiteral("B3")));
+    EXPECT_FALSE(window->searchButton()->isEnabled());
+    typeCell(window->nodeTable(), 2, 1, QStringLiteral("300"));
+    EXPECT_TRUE(window->searchButton()->isEnabled());
+    EXPECT_TRUE(window->problemLabel()->text().isEmpty());
+}
+
+TEST_F(SynthesisWindowTest, TheBestCandidateMeetsEveryTargetAndIsAppliedInOneUndoableStep) {
+    typeTargets("420", "40");
+    ASSERT_TRUE(search());
+    QTableWidget* candidates = window->candidateTable();
+    ASSERT_GT(candidates->rowCount(), 0) << window->statusLabel()->text().toStdString() << "\n"
+                                         << window->shortfallLabel()->text().toStdString();
+    EXPECT_EQ(candidates->item(0, 7)->text(), text("да")) << "met by the analysis";
+    EXPECT_EQ(candidates->item(0, 8)->text(), text("да")) << "met by the simulation";
+    QTableWidget* checks = window->checkTable();
+    ASSERT_GT(checks->rowCount(), 0);
+    for (int r = 0; r < checks->rowCount(); ++r) {
+        EXPECT_EQ(checks->item(r, 7)->text(), text("да"))
+            << checks->item(r, 0)->text().toStdString();
+    }
+
+    ASSERT_TRUE(window->applyButton()->isEnabled());
+    QTest::mouseClick(window->applyButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return main.supplyWindow() != nullptr && main.supplyWindow()->isVisible(); }));
+    auto* supply = static_cast<SupplyWindow*>(main.supplyWindow());
+    const auto& chain = supply->design().circuit.chain;
+    const auto named = [&chain](const char* name) {
+        return std::any_of(chain.begin(), chain.end(),
+                           [name](const ChainElement& e) { return e.name == name; });
+    };
+    EXPECT_TRUE(named("CB1") && named("CB2") && named("CB3"));
+    EXPECT_EQ(main.sections().supply.circuit, supply->design().circuit);
+    ASSERT_EQ(supply->undoStack()->count(), 1);
+    supply->undoStack()->undo();
+    EXPECT_FALSE(named("CB1")) << "undo brings the previous design back";
+    supply->close();
+}
+
+TEST_F(SynthesisWindowTest, AnInfeasibleTargetIsNamedWithItsBound) {
+    typeTargets("600", "5");
+    ASSERT_TRUE(search());
+    EXPECT_EQ(window->candidateTable()->rowCount(), 0);
+    const QString words = window->shortfallLabel()->text();
+    EXPECT_TRUE(words.contains(QStringLiteral("B1"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(text("595 В"))) << words.toStdString();
+    EXPECT_FALSE(window->applyButton()->isEnabled());
+}
+
+// «Прервать» ends a long search: wide ranges make one that would run for a long while.
+TEST_F(SynthesisWindowTest, CancelEndsASearchUnderWay) {
+    typeTargets("420", "40");
+    typeInto(window->field(QStringLiteral("capacitors.lowest")), QStringLiteral("1"));
+    typeInto(window->field(QStringLiteral("capacitors.highest")), QStringLiteral("1000"));
+    typeInto(window->field(QStringLiteral("resistors.lowest")), QStringLiteral("10"));
+    typeInto(window->field(QStringLiteral("resistors.highest")), QStringLiteral("100000"));
+    QTest::mouseClick(window->searchButton(), Qt::LeftButton);
+    ASSERT_TRUE(window->searching());
+    EXPECT_FALSE(window->searchButton()->isEnabled());
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->searching(); }, kSearchWait));
+    EXPECT_TRUE(window->statusLabel()->text().startsWith(text("Поиск прерван")))
+        << window->statusLabel()->text().toStdString();
+    EXPECT_TRUE(window->searchButton()->isEnabled());
+    EXPECT_FALSE(window->cancelButton()->isEnabled());
+}
+
+// The process has one engine: while the design's runner simulates, a search is refused with a
+// message and nothing starts; once the run ends, the search goes.
+TEST_F(SynthesisWindowTest, ASearchIsRefusedWhileTheDesignsRunnerSimulates) {
+    SimulationRunner* runner = main.simulationRunner();
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    runner->setSequence([released](DesignState, const SupplySimulationOptions&) {
+        released.wait();
+        return SupplySimulation{};
+    });
+    runner->start(state, {});
+    ASSERT_TRUE(runner->running());
+    QTest::mouseClick(window->searchButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->searching());
+    EXPECT_TRUE(window->statusLabel()->text().startsWith(text("Моделирование уже идёт")))
+        << window->statusLabel()->text().toStdString();
+    EXPECT_EQ(window->candidateTable()->rowCount(), 0);
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->running(); }));
+    typeTargets("600", "5");
+    ASSERT_TRUE(search());
+    EXPECT_FALSE(window->shortfallLabel()->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace kivet

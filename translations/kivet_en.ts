@@ -2420,94 +2420,6 @@
         <translation>at no load</translation>
     </message>
     <message>
-        <source>напряжение обмотки не положительно</source>
-        <translation>the winding voltage is not positive</translation>
-    </message>
-    <message>
-        <source>частота сети не положительна</source>
-        <translation>the mains frequency is not positive</translation>
-    </message>
-    <message>
-        <source>сопротивление или индуктивность рассеяния обмотки отрицательны</source>
-        <translation>the winding resistance or leakage inductance is negative</translation>
-    </message>
-    <message>
-        <source>номинал трансформатора не положителен</source>
-        <translation>a transformer rating is not positive</translation>
-    </message>
-    <message>
-        <source>значения накальной обмотки отрицательны</source>
-        <translation>a heater winding value is negative</translation>
-    </message>
-    <message>
-        <source>однополупериодная схема не моделируется</source>
-        <translation>the half-wave arrangement cannot be simulated</translation>
-    </message>
-    <message>
-        <source>точка падения напряжения выпрямителя не положительна</source>
-        <translation>the rectifier drop point is not positive</translation>
-    </message>
-    <message>
-        <source>параметры диода вне допустимых пределов</source>
-        <translation>the diode parameters are out of range</translation>
-    </message>
-    <message>
-        <source>сопротивление в цепи анода отрицательно</source>
-        <translation>the anode resistance is negative</translation>
-    </message>
-    <message>
-        <source>в цепи нет ни одного элемента</source>
-        <translation>the chain has no element</translation>
-    </message>
-    <message>
-        <source>недопустимое имя</source>
-        <translation>not a valid name</translation>
-    </message>
-    <message>
-        <source>имя повторяется</source>
-        <translation>the name is used twice</translation>
-    </message>
-    <message>
-        <source>недопустимое имя узла</source>
-        <translation>not a valid node name</translation>
-    </message>
-    <message>
-        <source>узел уже пройден цепью</source>
-        <translation>the chain has already passed this node</translation>
-    </message>
-    <message>
-        <source>конденсатор не на узле цепи</source>
-        <translation>the capacitor is not on the chain’s node</translation>
-    </message>
-    <message>
-        <source>значение элемента не положительно</source>
-        <translation>the element value is not positive</translation>
-    </message>
-    <message>
-        <source>сопротивление элемента отрицательно</source>
-        <translation>the element resistance is negative</translation>
-    </message>
-    <message>
-        <source>нагрузка на узле, которого нет в цепи</source>
-        <translation>the load is on a node the chain does not have</translation>
-    </message>
-    <message>
-        <source>ток нагрузки отрицателен или резистор не положителен</source>
-        <translation>a load current is negative or a resistor not positive</translation>
-    </message>
-    <message>
-        <source>частота гармоники нагрузки не положительна</source>
-        <translation>the load harmonic frequency is not positive</translation>
-    </message>
-    <message>
-        <source>предел времени прогона слишком мал или велик</source>
-        <translation>the run time limit is too short or too long</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
         <source>Смоделировать</source>
         <translation>Simulate</translation>
     </message>
@@ -2580,10 +2492,6 @@
         <translation>Another simulation is running: wait for it to end.</translation>
     </message>
     <message>
-        <source>Моделирование невозможно: %1.</source>
-        <translation>The simulation is not possible: %1.</translation>
-    </message>
-    <message>
         <source>Прерывание…</source>
         <translation>Stopping…</translation>
     </message>
@@ -2642,6 +2550,10 @@
     <message>
         <source>Не удалось записать файл %1.</source>
         <translation>Could not write the file %1.</translation>
+    </message>
+    <message>
+        <source>Моделирование невозможно. %1</source>
+        <translation>The simulation is not possible. %1</translation>
     </message>
 </context>
 <context>
@@ -3736,6 +3648,10 @@
     <message>
         <source>В фильтре нет ни конденсатора, ни дросселя.</source>
         <translation>The filter has neither a capacitor nor a choke.</translation>
+    </message>
+    <message>
+        <source>После дросселя %1 нет ни конденсатора, ни резистора утечки, ни следующего звена: ток нагрузки не может сразу пройти через дроссель, такую цепь не рассчитать.</source>
+        <translation>After the choke %1 there is no capacitor, no bleeder and no further section: the load current cannot pass the choke at once, and such a circuit cannot be calculated.</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,7 @@
 #include "state/field_text.h"
 #include "supply/circuit_export.h"
 #include "supply/circuit_netlist.h"
+#include "supply/supply_estimate_qt.h"
 #include "ui/chart_view_qt.h"
 
 namespace kivet {
@@ -71,83 +72,6 @@ QString runTitle(const SupplyRunRequest& request) {
             break;
     }
     return CircuitSimulationPanel::tr("без нагрузки");
-}
-
-QString problemText(const SupplyProblem& problem) {
-    const QString where = QString::fromStdString(problem.element);
-    QString text;
-    switch (problem.kind) {
-        case SupplyProblemKind::MainsVoltage:
-            text = CircuitSimulationPanel::tr("напряжение обмотки не положительно");
-            break;
-        case SupplyProblemKind::MainsFrequency:
-            text = CircuitSimulationPanel::tr("частота сети не положительна");
-            break;
-        case SupplyProblemKind::HalfWindingValues:
-            text = CircuitSimulationPanel::tr(
-                "сопротивление или индуктивность рассеяния обмотки "
-                "отрицательны");
-            break;
-        case SupplyProblemKind::TransformerRating:
-            text = CircuitSimulationPanel::tr("номинал трансформатора не положителен");
-            break;
-        case SupplyProblemKind::HeaterValues:
-            text = CircuitSimulationPanel::tr("значения накальной обмотки отрицательны");
-            break;
-        case SupplyProblemKind::ArrangementUnsupported:
-            text = CircuitSimulationPanel::tr("однополупериодная схема не моделируется");
-            break;
-        case SupplyProblemKind::RectifierDropPoint:
-            text = CircuitSimulationPanel::tr(
-                "точка падения напряжения выпрямителя не "
-                "положительна");
-            break;
-        case SupplyProblemKind::RectifierDiode:
-            text = CircuitSimulationPanel::tr("параметры диода вне допустимых пределов");
-            break;
-        case SupplyProblemKind::AnodeResistance:
-            text = CircuitSimulationPanel::tr("сопротивление в цепи анода отрицательно");
-            break;
-        case SupplyProblemKind::EmptyChain:
-            text = CircuitSimulationPanel::tr("в цепи нет ни одного элемента");
-            break;
-        case SupplyProblemKind::ElementName:
-            text = CircuitSimulationPanel::tr("недопустимое имя");
-            break;
-        case SupplyProblemKind::DuplicateName:
-            text = CircuitSimulationPanel::tr("имя повторяется");
-            break;
-        case SupplyProblemKind::NodeName:
-            text = CircuitSimulationPanel::tr("недопустимое имя узла");
-            break;
-        case SupplyProblemKind::NodeReused:
-            text = CircuitSimulationPanel::tr("узел уже пройден цепью");
-            break;
-        case SupplyProblemKind::ShuntOffChain:
-            text = CircuitSimulationPanel::tr("конденсатор не на узле цепи");
-            break;
-        case SupplyProblemKind::ElementValue:
-            text = CircuitSimulationPanel::tr("значение элемента не положительно");
-            break;
-        case SupplyProblemKind::ElementResistance:
-            text = CircuitSimulationPanel::tr("сопротивление элемента отрицательно");
-            break;
-        case SupplyProblemKind::LoadNode:
-            text = CircuitSimulationPanel::tr("нагрузка на узле, которого нет в цепи");
-            break;
-        case SupplyProblemKind::LoadValues:
-            text = CircuitSimulationPanel::tr(
-                "ток нагрузки отрицателен или резистор не "
-                "положителен");
-            break;
-        case SupplyProblemKind::RunHarmonicFrequency:
-            text = CircuitSimulationPanel::tr("частота гармоники нагрузки не положительна");
-            break;
-        case SupplyProblemKind::RunStopTime:
-            text = CircuitSimulationPanel::tr("предел времени прогона слишком мал или велик");
-            break;
-    }
-    return where.isEmpty() ? text : CircuitSimulationPanel::tr("%1: %2").arg(where, text);
 }
 
 std::vector<SavedVector> defaultCurrents(const SupplyCircuit& circuit) {
@@ -305,10 +229,9 @@ void CircuitSimulationPanel::simulate() {
         asked_ = false;
         QStringList reasons;
         for (const SupplyProblem& problem : refusal.problems) {
-            reasons.append(problemText(problem));
+            reasons.append(supplyProblemText(problem));
         }
-        setStatus(tr("Моделирование невозможно: %1.").arg(reasons.join(QStringLiteral("; "))),
-                  true);
+        setStatus(tr("Моделирование невозможно. %1").arg(reasons.join(QLatin1Char(' '))), true);
     }
 }
 

@@ -210,6 +210,27 @@ std::vector<SupplyProblem> validateSupply(const SupplyCircuit& circuit) {
             problem(SupplyProblemKind::LoadValues, load.name);
         }
     }
+    // A series inductor's end node must give its current somewhere to go besides a load's
+    // current source: a capacitor on it, a bleeder, or the chain going on.
+    for (std::size_t i = 0; i < circuit.chain.size(); ++i) {
+        const ChainElement& inductor = circuit.chain[i];
+        if (inductor.kind != ElementKind::SeriesInductor) {
+            continue;
+        }
+        const std::string end = upper(inductor.node);
+        const bool continues = i + 1 < circuit.chain.size();
+        const bool bled = std::any_of(
+            circuit.loads.begin(), circuit.loads.end(),
+            [&](const NodeLoad& load) { return upper(load.node) == end && load.bleeder; });
+        const bool loaded =
+            std::any_of(circuit.loads.begin(), circuit.loads.end(), [&](const NodeLoad& load) {
+                return upper(load.node) == end &&
+                       (load.quiescentCurrent > 0.0 || load.harmonicAmplitude > 0.0);
+            });
+        if (loaded && !continues && !bled) {
+            problem(SupplyProblemKind::InductorIntoLoad, inductor.name);
+        }
+    }
     return problems;
 }
 

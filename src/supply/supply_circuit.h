@@ -132,6 +132,10 @@ enum class SupplyProblemKind {
     ElementResistance,       // DC resistance or ESR not finite and non-negative
     LoadNode,                // a load on a node the chain does not have
     LoadValues,              // a load current not finite and non-negative, a bleeder not positive
+    // element: a series inductor whose end node holds nothing but loads' currents (no capacitor,
+    // no bleeder, no element after it): the load would force the inductor's current at once,
+    // which no circuit can, and the engine finds no step.
+    InductorIntoLoad,
     // Of a run rather than of the supply (circuit_simulation.h):
     RunHarmonicFrequency,  // not finite and positive
     RunStopTime,           // not positive, too short for the settling rule, or too many steps

@@ -125,6 +125,12 @@ QString supplyProblemText(const SupplyProblem& problem) {
                        "Нагрузка %1: токи не могут быть отрицательными, а "
                        "резистор утечки должен быть больше нуля.")
                 .arg(where);
+        case SupplyProblemKind::InductorIntoLoad:
+            return SupplyEstimateView::tr(
+                       "После дросселя %1 нет ни конденсатора, ни резистора утечки, ни следующего "
+                       "звена: ток нагрузки не может сразу пройти через дроссель, такую цепь не "
+                       "рассчитать.")
+                .arg(where);
         case SupplyProblemKind::RunHarmonicFrequency:
             return SupplyEstimateView::tr("Частота гармоники тока должна быть больше нуля.");
         case SupplyProblemKind::RunStopTime:

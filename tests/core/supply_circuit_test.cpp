@@ -152,12 +152,26 @@ TEST(SupplyCircuit, ValidationNamesEachFaultAndItsPart) {
         {"two loads of one name",
          [](SupplyCircuit& c) { c.loads[1].name = "out"; },
          {SupplyProblemKind::DuplicateName, "out"}},
+        {"a choke into the loads alone",
+         [](SupplyCircuit& c) {
+             c.chain.resize(2);
+             c.loads = {{"OUT", "B2", 0.1, 0.0, std::nullopt, std::nullopt}};
+         },
+         {SupplyProblemKind::InductorIntoLoad, "L1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SupplyCircuit circuit = fourNodeChain();
         c.spoil(circuit);
         EXPECT_EQ(validateSupply(circuit), std::vector<SupplyProblem>{c.expected});
+    }
+    // A choke's end that a bleeder, or no load at all, holds is no fault.
+    for (const std::optional<double> bleeder :
+         {std::optional<double>{47e3}, std::optional<double>{}}) {
+        SupplyCircuit choke = fourNodeChain();
+        choke.chain.resize(2);
+        choke.loads = {{"OUT", "B2", bleeder ? 0.1 : 0.0, 0.0, bleeder, std::nullopt}};
+        EXPECT_TRUE(validateSupply(choke).empty());
     }
     // A zero resistor is a short, not a fault.
     SupplyCircuit shorted = fourNodeChain();

@@ -153,8 +153,8 @@ TEST(CircuitSimulationPanel, CancelsItsRunAndRefusesACircuitThatCannotRun) {
     EXPECT_FALSE(runner.running());
     EXPECT_FALSE(panel.running());
     EXPECT_EQ(panel.status()->text(),
-              QStringLiteral("Моделирование невозможно: AMP: нагрузка на узле, которого нет в "
-                             "цепи."));
+              QStringLiteral("Моделирование невозможно. Нагрузка AMP подключена к узлу, которого "
+                             "нет."));
 }
 
 TEST(CircuitSimulationPanel, SpeaksEnglishUnderEnglish) {

@@ -191,25 +191,6 @@ void paintCorners(ReportPages& pages, const ReportSupply& supply, const SupplyLi
 
 // --- Tolerances -----------------------------------------------------------------------------
 
-std::size_t sampleCount(const std::string& text) {
-    const double value = readWholeFieldNumber(text);
-    if (!std::isfinite(value) || value < 1.0 || value > double(kMaxSamples) ||
-        value != std::floor(value)) {
-        return 0;
-    }
-    return static_cast<std::size_t>(value);
-}
-
-std::optional<std::uint64_t> seedValue(const std::string& text) {
-    const std::string digits = QString::fromStdString(text).trimmed().toStdString();
-    std::uint64_t seed = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    return seed;
-}
-
 // A histogram as a step curve over the deviation from `nominal` (%), each bin's share of the
 // samples (%) held across its width.
 PlotSeries deviationSeries(const Histogram& histogram, double nominal, std::size_t samples,
@@ -275,11 +256,11 @@ void paintTolerances(ReportPages& pages, const SupplyDesign& design, const Suppl
     pages.heading(DesignReport::tr("Допуски деталей (Монте-Карло)"), pages.lines(4));
     const ToleranceTable table = toleranceTable(checks);
     MonteCarloOptions options;
-    options.samples = sampleCount(checks.samples);
-    options.seed = seedValue(checks.seed).value_or(0);
+    options.samples = checkedSampleCount(checks.samples);
+    options.seed = checkedSeed(checks.seed).value_or(0);
     options.analysis = supplyAnalysisOptions(design);
     const std::vector<MonteCarloProblem> problems = checkMonteCarlo(design.circuit, table, options);
-    if (!problems.empty() || !seedValue(checks.seed)) {
+    if (!problems.empty() || !checkedSeed(checks.seed)) {
         pages.text(
             DesignReport::tr("Не рассчитаны: допуски, число испытаний или начальное число "
                              "введены неверно, либо схема не рассчитывается."));

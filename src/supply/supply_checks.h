@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace kivet {
@@ -32,6 +34,12 @@ struct SupplyChecks {
 
     bool operator==(const SupplyChecks&) const = default;
 };
+
+// The number of samples a text gives: a whole number from 1 to the tolerance runs' limit, or 0
+// (which the runs' checks refuse) for anything else.
+std::size_t checkedSampleCount(const std::string& text);
+// The seed a text gives: a whole number that is not negative, blanks around it aside.
+std::optional<std::uint64_t> checkedSeed(const std::string& text);
 
 // The tolerances' entries in SupplyChecks::tolerances order.
 enum class ToleranceEntry : std::size_t { Electrolytic, Film, Resistor, Choke, Mains };

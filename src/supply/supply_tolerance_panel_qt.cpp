@@ -30,26 +30,6 @@ double entryNumber(const std::string& text) {
     return readWholeFieldNumber(text);
 }
 
-// The samples field: a whole number, or 0 (which the checks refuse) for anything else.
-std::size_t sampleCount(const std::string& text) {
-    const double value = entryNumber(text);
-    if (!std::isfinite(value) || value < 1.0 || value > double(kMaxSamples) ||
-        value != std::floor(value)) {
-        return 0;
-    }
-    return static_cast<std::size_t>(value);
-}
-
-std::optional<std::uint64_t> seedValue(const std::string& text) {
-    const std::string digits = QString::fromStdString(text).trimmed().toStdString();
-    std::uint64_t seed = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    return seed;
-}
-
 void markField(QLineEdit* edit, const QString& why) {
     edit->setStyleSheet(why.isEmpty() ? QString()
                                       : QStringLiteral("QLineEdit { border: 1px solid #c00000; }"));
@@ -195,8 +175,8 @@ ToleranceTable SupplyTolerancePanel::table() const {
 
 MonteCarloOptions SupplyTolerancePanel::options() const {
     MonteCarloOptions options;
-    options.samples = sampleCount(checks_.samples);
-    options.seed = seedValue(checks_.seed).value_or(0);
+    options.samples = checkedSampleCount(checks_.samples);
+    options.seed = checkedSeed(checks_.seed).value_or(0);
     return options;
 }
 
@@ -228,16 +208,16 @@ void SupplyTolerancePanel::markEntries() {
         }
         markField(defaultEdits_[i], why);
     }
-    markField(samples_, sampleCount(checks_.samples) == 0
+    markField(samples_, checkedSampleCount(checks_.samples) == 0
                             ? tr("Число испытаний — целое от 1 до %1.").arg(kMaxSamples)
                             : QString());
-    markField(seed_, seedValue(checks_.seed)
+    markField(seed_, checkedSeed(checks_.seed)
                          ? QString()
                          : tr("Начальное число — целое неотрицательное число."));
     const bool circuitBad = std::any_of(found.begin(), found.end(), [](const auto& problem) {
         return problem.kind == MonteCarloProblemKind::CircuitProblems;
     });
-    const bool runnable = found.empty() && seedValue(checks_.seed).has_value();
+    const bool runnable = found.empty() && checkedSeed(checks_.seed).has_value();
     run_->setEnabled(runnable && !running_);
     simulate_->setEnabled(runnable && !running_);
     run_->setToolTip(circuitBad ? tr("Схема не рассчитывается: исправьте её элементы.")
@@ -263,7 +243,7 @@ void SupplyTolerancePanel::setEngineOptions(EnginePoolOptions options) {
 
 bool SupplyTolerancePanel::start(bool simulated) {
     markEntries();
-    if (!problems().empty() || !seedValue(checks_.seed) || running_) {
+    if (!problems().empty() || !checkedSeed(checks_.seed) || running_) {
         return false;
     }
     if (worker_.joinable()) {

@@ -34,6 +34,7 @@
 #include "supply/supply_estimate_qt.h"
 #include "supply/supply_schematic_qt.h"
 #include "ui/dialog_builder_qt.h"
+#include "ui/done_edit_step_qt.h"
 #include "ui/record_watch_qt.h"
 
 namespace kivet {
@@ -41,27 +42,6 @@ namespace kivet {
 namespace {
 
 const QColor kWarningText(150, 0, 0);
-
-// One step of the stack: the design before and after it. The first redo is the edit itself,
-// which has already happened.
-class DesignStep final : public QUndoCommand {
-public:
-    DesignStep(const QString& text, std::function<void()> undo, std::function<void()> redo)
-        : QUndoCommand(text), undo_(std::move(undo)), redo_(std::move(redo)) {}
-    void undo() override { undo_(); }
-    void redo() override {
-        if (first_) {
-            first_ = false;
-            return;
-        }
-        redo_();
-    }
-
-private:
-    std::function<void()> undo_;
-    std::function<void()> redo_;
-    bool first_ = true;
-};
 
 QString templateText(SupplyTemplate which) {
     switch (which) {
@@ -309,7 +289,7 @@ void SupplyWindow::fieldCommitted(Field& /*field*/) {
     const SupplyDesign after = design_;
     const DesignState recordAfter = record_;
     const auto selected = selectedSection();
-    undo_->push(new DesignStep(
+    undo_->push(new DoneEditStep(
         tr("изменение значения"),
         [this, before, recordBefore, recordEdited, selected] {
             if (recordEdited) {
@@ -400,7 +380,7 @@ void SupplyWindow::edit(const QString& text, const std::function<void(SupplyDesi
         return;
     }
     const auto selected = selectedSection();
-    undo_->push(new DesignStep(
+    undo_->push(new DoneEditStep(
         text, [this, before, selected] { setDesign(before, selected); },
         [this, after, selected] { setDesign(after, selected); }));
     setDesign(after, selected);
@@ -422,7 +402,7 @@ void SupplyWindow::editChecks(const SupplyChecks& checks, bool committed) {
         if (!(before == design_)) {
             const SupplyDesign after = design_;
             const auto selected = selectedSection();
-            undo_->push(new DesignStep(
+            undo_->push(new DoneEditStep(
                 tr("проверки"), [this, before, selected] { setDesign(before, selected); },
                 [this, after, selected] { setDesign(after, selected); }));
         }
@@ -457,7 +437,7 @@ void SupplyWindow::applyTemplate() {
     if (chosen == before) {
         return;
     }
-    undo_->push(new DesignStep(
+    undo_->push(new DoneEditStep(
         tr("шаблон"), [this, before] { setDesign(before, std::nullopt); },
         [this, chosen] { setDesign(chosen, std::nullopt); }));
     setDesign(chosen, std::nullopt);

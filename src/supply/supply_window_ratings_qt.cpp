@@ -10,33 +10,11 @@
 
 #include "ratings/element_ratings_model_qt.h"
 #include "supply/supply_window_qt.h"
+#include "ui/done_edit_step_qt.h"
 
 namespace kivet {
 
-namespace {
-
-// One step of the ratings: the design before and after it. The first redo is the edit itself,
-// which has already happened.
-class RatingsStep final : public QUndoCommand {
-public:
-    RatingsStep(const QString& text, std::function<void()> undo, std::function<void()> redo)
-        : QUndoCommand(text), undo_(std::move(undo)), redo_(std::move(redo)) {}
-    void undo() override { undo_(); }
-    void redo() override {
-        if (first_) {
-            first_ = false;
-            return;
-        }
-        redo_();
-    }
-
-private:
-    std::function<void()> undo_;
-    std::function<void()> redo_;
-    bool first_ = true;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 QWidget* SupplyWindow::buildRatings() {
     auto* page = new QWidget(this);
@@ -141,7 +119,7 @@ void SupplyWindow::ratingsEdited() {
     after.ratings = std::move(typed);
     after.ratingOrigins = std::move(origins);
     const auto selected = selectedSection();
-    undo_->push(new RatingsStep(
+    undo_->push(new DoneEditStep(
         tr("номинал"), [this, before, selected] { setDesign(before, selected); },
         [this, after, selected] { setDesign(after, selected); }));
     setDesign(after, selected);

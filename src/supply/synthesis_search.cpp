@@ -36,7 +36,7 @@ struct WindingOption {
 
 std::vector<WindingOption> windingOptions(const TransformerChoice& choice) {
     std::vector<WindingOption> options;
-    for (const TransformerPart& part : choice.parts) {
+    for (const SynthesisTransformer& part : choice.parts) {
         options.push_back({part.name, part.halfWindingVoltage, part.resistance, part.ratedCurrent,
                            part.voltAmperes});
     }
@@ -55,7 +55,7 @@ std::vector<WindingOption> windingOptions(const TransformerChoice& choice) {
 
 std::vector<SeriesPart> chokeOptions(const ChokeChoice& choice) {
     std::vector<SeriesPart> options;
-    for (const ChokePart& part : choice.parts) {
+    for (const SynthesisChoke& part : choice.parts) {
         options.push_back({true, part.inductance, part.resistance, part.ratedCurrent, part.name});
     }
     if (choice.free) {

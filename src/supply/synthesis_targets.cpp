@@ -210,7 +210,7 @@ std::vector<SynthesisProblem> validateTargets(const SynthesisTargets& targets) {
     }
     if (chokesNeeded(targets)) {
         const ChokeChoice& c = targets.chokes;
-        for (const ChokePart& part : c.parts) {
+        for (const SynthesisChoke& part : c.parts) {
             if (!finitePositive(part.inductance) || !std::isfinite(part.resistance) ||
                 part.resistance < 0.0 ||
                 (part.ratedCurrent && !finitePositive(*part.ratedCurrent))) {
@@ -234,7 +234,7 @@ std::vector<SynthesisProblem> validateTargets(const SynthesisTargets& targets) {
         }
     }
     const TransformerChoice& t = targets.transformers;
-    for (const TransformerPart& part : t.parts) {
+    for (const SynthesisTransformer& part : t.parts) {
         if (!finitePositive(part.halfWindingVoltage) || !std::isfinite(part.resistance) ||
             part.resistance < 0.0 || (part.ratedCurrent && !finitePositive(*part.ratedCurrent)) ||
             (part.voltAmperes && !finitePositive(*part.voltAmperes))) {

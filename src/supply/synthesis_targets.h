@@ -72,7 +72,7 @@ struct ResistorChoice {
     std::vector<double> powers{0.5, 1.0, 2.0, 3.0, 5.0, 10.0};  // W ratings one can buy
 };
 
-struct ChokePart {
+struct SynthesisChoke {
     std::string name;
     std::string source;                  // where its values come from, shown with them
     double inductance = 0.0;             // H
@@ -89,11 +89,11 @@ struct FreeChokes {
 };
 
 struct ChokeChoice {
-    std::vector<ChokePart> parts;
+    std::vector<SynthesisChoke> parts;
     std::optional<FreeChokes> free;
 };
 
-struct TransformerPart {
+struct SynthesisTransformer {
     std::string name;
     std::string source;
     double halfWindingVoltage = 0.0;     // V RMS each half, at nominal mains
@@ -111,7 +111,7 @@ struct FreeWinding {
 };
 
 struct TransformerChoice {
-    std::vector<TransformerPart> parts;
+    std::vector<SynthesisTransformer> parts;
     std::optional<FreeWinding> free;
 };
 

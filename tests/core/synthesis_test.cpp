@@ -451,7 +451,7 @@ const InfeasibleCase kInfeasibleCases[] = {
      CheckKind::InputCapacitance, SynthesisInput::Rectifiers},
     {"TransformerCurrentRating",
      [](SynthesisTargets& t) {
-         for (TransformerPart& part : t.transformers.parts) {
+         for (SynthesisTransformer& part : t.transformers.parts) {
              part.ratedCurrent = 0.1;
          }
      },

@@ -40,8 +40,8 @@ inline RectifierPart rectifier5Y3GT() {
 }
 
 // Windings wound to the test's own figures (no part list holds them): what the search may pick.
-inline TransformerPart winding(const std::string& name, double voltage, double resistance) {
-    TransformerPart part;
+inline SynthesisTransformer winding(const std::string& name, double voltage, double resistance) {
+    SynthesisTransformer part;
     part.name = name;
     part.source = "test";
     part.halfWindingVoltage = voltage;

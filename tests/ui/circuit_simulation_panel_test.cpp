@@ -84,7 +84,8 @@ TEST(CircuitSimulationPanel, SimulatesTheCircuitAndSetsTheEstimateBesideTheRuns)
     for (int row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
         const double simulated = cellNumber(table, row, 2);
-        EXPECT_NEAR(simulated, panel.runs()[0]->measurements.nodes[row].mean, 0.005);
+        EXPECT_NEAR(simulated,
+                    panel.runs()[0]->measurements.nodes[static_cast<std::size_t>(row)].mean, 0.005);
         // The difference column: within the 2 % the estimate is held to.
         const double difference = cellNumber(table, row, 3);
         ASSERT_FALSE(std::isnan(difference)) << table->item(row, 3)->text().toStdString();

@@ -39,8 +39,8 @@ constexpr int kProtocolDescriptor = 3;
 // worker fail in that way during the run of the request with that tag, at the engine's first
 // progress report, as a library that crashes or locks up mid-run would.
 std::string_view faultFor(std::uint64_t tag) {
-    const char* spec = std::getenv("KIVET_ENGINE_WORKER_FAULT");
-    std::string_view rest = spec != nullptr ? spec : "";
+    const char* faults = std::getenv("KIVET_ENGINE_WORKER_FAULT");
+    std::string_view rest = faults != nullptr ? faults : "";
     while (!rest.empty()) {
         const std::size_t comma = rest.find(',');
         const std::string_view item = rest.substr(0, comma);

@@ -327,12 +327,8 @@ void DesignCurvesWindow::showEvent(QShowEvent* event) {
 }
 
 SweepRange DesignCurvesWindow::typedRange() const {
-    SweepRange range;
-    range.from = readRangeBound(fromEdit_->text().toStdString());
-    range.to = readRangeBound(toEdit_->text().toStdString());
-    range.points = readPointCount(pointsEdit_->text().toStdString());
-    range.scale = logarithmicBox_->isChecked() ? SweepScale::Logarithmic : SweepScale::Linear;
-    return range;
+    return typedSweepRange(fromEdit_->text().toStdString(), toEdit_->text().toStdString(),
+                           pointsEdit_->text().toStdString(), logarithmicBox_->isChecked());
 }
 
 QString DesignCurvesWindow::rangeMessage() const {

@@ -373,12 +373,8 @@ void SupplyCurvesPanel::showEvent(QShowEvent* event) {
 }
 
 SweepRange SupplyCurvesPanel::typedRange() const {
-    SweepRange range;
-    range.from = readRangeBound(fromEdit_->text().toStdString());
-    range.to = readRangeBound(toEdit_->text().toStdString());
-    range.points = readPointCount(pointsEdit_->text().toStdString());
-    range.scale = logarithmicBox_->isChecked() ? SweepScale::Logarithmic : SweepScale::Linear;
-    return range;
+    return typedSweepRange(fromEdit_->text().toStdString(), toEdit_->text().toStdString(),
+                           pointsEdit_->text().toStdString(), logarithmicBox_->isChecked());
 }
 
 std::vector<ChainResultRef> SupplyCurvesPanel::chosenResults() const {

@@ -39,4 +39,14 @@ int readPointCount(std::string_view text) {
     return static_cast<int>(value);
 }
 
+SweepRange typedSweepRange(std::string_view from, std::string_view to, std::string_view points,
+                           bool logarithmic) {
+    SweepRange range;
+    range.from = readRangeBound(from);
+    range.to = readRangeBound(to);
+    range.points = readPointCount(points);
+    range.scale = logarithmic ? SweepScale::Logarithmic : SweepScale::Linear;
+    return range;
+}
+
 }  // namespace kivet

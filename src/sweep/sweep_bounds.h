@@ -28,4 +28,8 @@ double readRangeBound(std::string_view text);
 // number within int.
 int readPointCount(std::string_view text);
 
+// The range the fields of a curves window give, as typed: its bounds, its points and its scale.
+SweepRange typedSweepRange(std::string_view from, std::string_view to, std::string_view points,
+                           bool logarithmic);
+
 }  // namespace kivet

@@ -9,6 +9,7 @@
 #include "project/supply_section_qt.h"
 #include "ratings/ratings_design.h"
 #include "simulation/simulation_settings.h"
+#include "supply/synthesis_design.h"
 #include "sweep/curves_settings.h"
 
 namespace kivet {
@@ -36,6 +37,8 @@ public:
     RatingsDesign ratings;
     // The power supply window's design.
     SupplyDesign supply;
+    // The synthesis window's targets as typed and what its last search found.
+    SynthesisDesign synthesis;
 
     ProjectSections all() const { return list_; }
 

@@ -8,30 +8,10 @@
 #include <utility>
 
 #include "supply/seed_circuit.h"
+#include "supply/stable_names.h"
 
 namespace kivet {
 namespace {
-
-template <typename Enum, std::size_t N>
-const char* nameOf(const std::array<std::pair<Enum, const char*>, N>& table, Enum value) {
-    for (const auto& [entry, name] : table) {
-        if (entry == value) {
-            return name;
-        }
-    }
-    return nullptr;
-}
-
-template <typename Enum, std::size_t N>
-std::optional<Enum> byName(const std::array<std::pair<Enum, const char*>, N>& table,
-                           std::string_view name) {
-    for (const auto& [entry, entryName] : table) {
-        if (name == entryName) {
-            return entry;
-        }
-    }
-    return std::nullopt;
-}
 
 constexpr std::array<std::pair<SupplyTemplate, const char*>, kSupplyTemplateCount> kTemplateNames{{
     {SupplyTemplate::MainWindow, "mainWindow"},

@@ -17,9 +17,8 @@ namespace kivet {
 
 namespace {
 
-// Four significant digits, the same in every language (QString::number ignores the locale).
 QString num(double value) {
-    return QString::number(value, 'g', 4);
+    return synthesisNumber(value);
 }
 
 QTableWidget* readOnlyTable(const QStringList& headers, const char* name) {
@@ -41,38 +40,6 @@ void setRow(QTableWidget* table, int row, const QStringList& cells) {
 }
 
 }  // namespace
-
-// A check's value in its own unit, as the builder reads it.
-QString valueText(CheckKind kind, double value) {
-    switch (kind) {
-        case CheckKind::NodeVoltageLow:
-        case CheckKind::NodeVoltageHigh:
-        case CheckKind::CapacitorVoltage:
-        case CheckKind::AnodeReverseVoltage:
-            return SynthesisWindow::tr("%1 В").arg(num(value));
-        case CheckKind::NodeRipple:
-        case CheckKind::NodeHum:
-            return SynthesisWindow::tr("%1 мВ").arg(num(value * 1e3));
-        case CheckKind::ResonanceClear:
-            return SynthesisWindow::tr("%1 Гц").arg(num(value));
-        case CheckKind::ResistorDissipation:
-            return SynthesisWindow::tr("%1 Вт").arg(num(value));
-        case CheckKind::ChokeCurrent:
-        case CheckKind::AnodePeakCurrent:
-        case CheckKind::RectifierDcCurrent:
-        case CheckKind::TransformerCurrent:
-            return SynthesisWindow::tr("%1 А").arg(num(value));
-        case CheckKind::CriticalInductance:
-            return SynthesisWindow::tr("%1 Гн").arg(num(value));
-        case CheckKind::InputCapacitance:
-            return SynthesisWindow::tr("%1 мкФ").arg(num(value * 1e6));
-        case CheckKind::SupplyResistance:
-            return SynthesisWindow::tr("%1 Ом").arg(num(value));
-        case CheckKind::TransformerVoltAmperes:
-            return SynthesisWindow::tr("%1 В·А").arg(num(value));
-    }
-    return num(value);
-}
 
 QWidget* SynthesisWindow::buildResults() {
     auto* panel = new QWidget;
@@ -277,14 +244,12 @@ void SynthesisWindow::showCandidate(int row) {
                 ran ? num(c.simulated->numbers.peakToPeak[n] * 1e3) : QString()});
     }
     checks_->setRowCount(static_cast<int>(c.checks.size()));
-    const QStringList corners{tr("номинал"), tr("−15 %"), tr("−10 %"), tr("+10 %")};
     for (std::size_t i = 0; i < c.checks.size(); ++i) {
         const CandidateCheck& k = c.checks[i];
         setRow(checks_, static_cast<int>(i),
-               {checkWord(k.kind), QString::fromStdString(k.where),
-                corners.value(static_cast<int>(k.corner)), valueText(k.kind, k.value),
-                valueText(k.kind, k.bound), num(k.headroom * 100.0), num(k.required * 100.0),
-                k.met ? tr("да") : tr("нет")});
+               {checkWord(k.kind), QString::fromStdString(k.where), cornerWord(k.corner),
+                valueText(k.kind, k.value), valueText(k.kind, k.bound), num(k.headroom * 100.0),
+                num(k.required * 100.0), k.met ? tr("да") : tr("нет")});
     }
     SupplyDesign design;
     design.followsMainWindow = false;
@@ -301,188 +266,6 @@ void SynthesisWindow::applyCandidate() {
     if (state_->result && row >= 0 && row < static_cast<int>(state_->result->candidates.size())) {
         emit applyRequested(state_->result->candidates[static_cast<std::size_t>(row)].circuit);
     }
-}
-
-QString checkWord(CheckKind kind) {
-    switch (kind) {
-        case CheckKind::NodeVoltageLow:
-            return SynthesisWindow::tr("напряжение не ниже");
-        case CheckKind::NodeVoltageHigh:
-            return SynthesisWindow::tr("напряжение не выше");
-        case CheckKind::NodeRipple:
-            return SynthesisWindow::tr("пульсации");
-        case CheckKind::NodeHum:
-            return SynthesisWindow::tr("фон в громкоговорителе");
-        case CheckKind::ResonanceClear:
-            return SynthesisWindow::tr("резонанс вне частот нагрузки");
-        case CheckKind::CapacitorVoltage:
-            return SynthesisWindow::tr("напряжение конденсатора");
-        case CheckKind::ResistorDissipation:
-            return SynthesisWindow::tr("мощность резистора");
-        case CheckKind::ChokeCurrent:
-            return SynthesisWindow::tr("ток дросселя");
-        case CheckKind::CriticalInductance:
-            return SynthesisWindow::tr("критическая индуктивность");
-        case CheckKind::AnodeReverseVoltage:
-            return SynthesisWindow::tr("обратное напряжение анода");
-        case CheckKind::AnodePeakCurrent:
-            return SynthesisWindow::tr("импульсный ток анода");
-        case CheckKind::RectifierDcCurrent:
-            return SynthesisWindow::tr("выпрямленный ток кенотрона");
-        case CheckKind::InputCapacitance:
-            return SynthesisWindow::tr("первая ёмкость");
-        case CheckKind::SupplyResistance:
-            return SynthesisWindow::tr("сопротивление в цепи анода");
-        case CheckKind::TransformerCurrent:
-            return SynthesisWindow::tr("ток обмотки");
-        case CheckKind::TransformerVoltAmperes:
-            return SynthesisWindow::tr("мощность трансформатора");
-    }
-    return {};
-}
-
-QString shortfallText(const Shortfall& s) {
-    const QString where =
-        s.where.empty() ? SynthesisWindow::tr("обмотка на заказ") : QString::fromStdString(s.where);
-    QString input;
-    switch (s.input) {
-        case SynthesisInput::Transformers:
-            input = SynthesisWindow::tr("напряжение обмотки");
-            break;
-        case SynthesisInput::Rectifiers:
-            input = SynthesisWindow::tr("кенотрон");
-            break;
-        case SynthesisInput::Capacitors:
-            input = SynthesisWindow::tr("диапазон ёмкостей");
-            break;
-        case SynthesisInput::CapacitorVoltages:
-            input = SynthesisWindow::tr("ряд напряжений конденсаторов");
-            break;
-        case SynthesisInput::Resistors:
-            input = SynthesisWindow::tr("диапазон сопротивлений");
-            break;
-        case SynthesisInput::ResistorPowers:
-            input = SynthesisWindow::tr("ряд мощностей резисторов");
-            break;
-        case SynthesisInput::Chokes:
-            input = SynthesisWindow::tr("дроссели");
-            break;
-    }
-    QString text = SynthesisWindow::tr("%1 «%2»: граница %3, лучшее достигнутое %4; менять: %5")
-                       .arg(checkWord(s.kind), where, valueText(s.kind, s.bound),
-                            valueText(s.kind, s.best), input);
-    // The winding's figures are half-winding volts; a rating's are the check's own unit.
-    const auto inputValue = [&s](double v) {
-        return s.input == SynthesisInput::Transformers ? SynthesisWindow::tr("2×%1 В").arg(num(v))
-                                                       : valueText(s.kind, v);
-    };
-    if (s.needed) {
-        text += SynthesisWindow::tr(" — нужно %1").arg(inputValue(*s.needed));
-    }
-    if (s.allowed) {
-        text += SynthesisWindow::tr(", наибольшее разрешённое %1").arg(inputValue(*s.allowed));
-    }
-    if (s.jointly) {
-        text += SynthesisWindow::tr(" (по отдельности выполнимо, но не вместе с остальным)");
-    }
-    return text;
-}
-
-QString synthesisProblemText(const SynthesisProblem& p) {
-    QString field;
-    switch (p.field) {
-        case SynthesisField::Nodes:
-            field = SynthesisWindow::tr("узлы");
-            break;
-        case SynthesisField::NodeName:
-            field = SynthesisWindow::tr("имя узла");
-            break;
-        case SynthesisField::Voltage:
-            field = SynthesisWindow::tr("напряжение");
-            break;
-        case SynthesisField::Current:
-            field = SynthesisWindow::tr("ток");
-            break;
-        case SynthesisField::Tolerance:
-            field = SynthesisWindow::tr("допуск");
-            break;
-        case SynthesisField::Ripple:
-            field = SynthesisWindow::tr("пульсации");
-            break;
-        case SynthesisField::Hum:
-            field = SynthesisWindow::tr("фон");
-            break;
-        case SynthesisField::Rejection:
-            field = SynthesisWindow::tr("подавление");
-            break;
-        case SynthesisField::ClearOf:
-            field = SynthesisWindow::tr("частоты нагрузки");
-            break;
-        case SynthesisField::Optional:
-            field = SynthesisWindow::tr("необязательное звено");
-            break;
-        case SynthesisField::MainsFrequency:
-            field = SynthesisWindow::tr("частота сети");
-            break;
-        case SynthesisField::Rectifiers:
-            field = SynthesisWindow::tr("кенотроны");
-            break;
-        case SynthesisField::CapacitorRange:
-            field = SynthesisWindow::tr("диапазон ёмкостей");
-            break;
-        case SynthesisField::CapacitorVoltages:
-            field = SynthesisWindow::tr("напряжения конденсаторов");
-            break;
-        case SynthesisField::ResistorRange:
-            field = SynthesisWindow::tr("диапазон сопротивлений");
-            break;
-        case SynthesisField::ResistorPowers:
-            field = SynthesisWindow::tr("мощности резисторов");
-            break;
-        case SynthesisField::ChokeParts:
-            field = SynthesisWindow::tr("дроссели");
-            break;
-        case SynthesisField::FreeChokeRange:
-            field = SynthesisWindow::tr("дроссели на заказ");
-            break;
-        case SynthesisField::Transformers:
-            field = SynthesisWindow::tr("трансформаторы");
-            break;
-        case SynthesisField::FreeWindingRange:
-            field = SynthesisWindow::tr("обмотка на заказ");
-            break;
-        case SynthesisField::Margins:
-            field = SynthesisWindow::tr("запасы");
-            break;
-        case SynthesisField::Measures:
-            field = SynthesisWindow::tr("мера");
-            break;
-    }
-    QString kind;
-    switch (p.kind) {
-        case SynthesisProblemKind::NotFinite:
-            kind = SynthesisWindow::tr("не число или вне допустимого");
-            break;
-        case SynthesisProblemKind::EmptyRange:
-            kind = SynthesisWindow::tr("в диапазоне нет ни одного значения");
-            break;
-        case SynthesisProblemKind::AbovePrevious:
-            kind =
-                SynthesisWindow::tr("выше узла перед ним, а между ними только пассивные элементы");
-            break;
-        case SynthesisProblemKind::DuplicateName:
-            kind = SynthesisWindow::tr("такое имя уже есть");
-            break;
-        case SynthesisProblemKind::NoneAllowed:
-            kind = SynthesisWindow::tr("ничего не выбрано");
-            break;
-        case SynthesisProblemKind::CannotBeLeftOut:
-            kind = SynthesisWindow::tr("это звено нельзя опустить");
-            break;
-    }
-    return p.target.empty() ? SynthesisWindow::tr("%1: %2").arg(field, kind)
-                            : SynthesisWindow::tr("«%1», %2: %3")
-                                  .arg(QString::fromStdString(p.target), field, kind);
 }
 
 }  // namespace kivet

@@ -62,6 +62,7 @@ struct SeriesPart {
     std::optional<double> ratedCurrent;  // A, a choke's
     std::string name;                    // a listed choke's part name; empty otherwise
     double dcResistance() const { return choke ? resistance : value; }
+    bool operator==(const SeriesPart&) const = default;
 };
 
 struct CandidateParts {
@@ -77,6 +78,7 @@ struct CandidateParts {
     std::vector<SeriesPart> series;        // per node; the first node's unused
     std::vector<double> capacitorVoltage;  // V, each capacitor's rating, per node
     std::vector<double> resistorPower;     // W, each resistor's rating, per node (0: none)
+    bool operator==(const CandidateParts&) const = default;
 };
 
 // What a candidate does at one mains corner, from whichever estimate or run.

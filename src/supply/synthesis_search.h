@@ -49,6 +49,7 @@ struct CandidateCheck {
     double headroom = 0.0;  // as CheckSlot's
     double required = 0.0;
     bool met = false;
+    bool operator==(const CandidateCheck&) const = default;
 };
 
 struct SimulationVerdict {
@@ -98,6 +99,7 @@ struct Shortfall {
     std::optional<double> needed;
     std::optional<double> allowed;
     bool jointly = false;
+    bool operator==(const Shortfall&) const = default;
 };
 
 enum class SynthesisPhase { Screening, Simulating };

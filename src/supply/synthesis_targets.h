@@ -189,6 +189,7 @@ enum class SynthesisProblemKind {
     // An optional node that is the first, has a voltage target or a current, or is one more
     // than kMaxOptionalSections.
     CannotBeLeftOut,
+    NotOffered,  // a part named that no parts file offers (synthesis_design.h)
 };
 
 struct SynthesisProblem {

@@ -9,6 +9,7 @@
 
 #include "supply/synthesis_parts_qt.h"
 #include "supply/synthesis_search.h"
+#include "supply/synthesis_texts_qt.h"
 #include "supply/synthesis_window_qt.h"
 
 namespace kivet {
@@ -22,11 +23,5 @@ struct SynthesisWindow::State {
     std::optional<SynthesisProgress> progress;
     std::atomic<bool> progressPosted{false};
 };
-
-// The words of the search's typed problems, verdicts and shortfalls.
-QString synthesisProblemText(const SynthesisProblem& problem);
-QString checkWord(CheckKind kind);
-QString valueText(CheckKind kind, double value);
-QString shortfallText(const Shortfall& shortfall);
 
 }  // namespace kivet

@@ -2311,6 +2311,281 @@
     </message>
 </context>
 <context>
+    <name>SynthesisTexts</name>
+    <message>
+        <source>номинал</source>
+        <translation>nominal</translation>
+    </message>
+    <message>
+        <source>−15 %</source>
+        <translation>−15 %</translation>
+    </message>
+    <message>
+        <source>−10 %</source>
+        <translation>−10 %</translation>
+    </message>
+    <message>
+        <source>+10 %</source>
+        <translation>+10 %</translation>
+    </message>
+    <message>
+        <source>%1 В</source>
+        <translation>%1 V</translation>
+    </message>
+    <message>
+        <source>%1 мВ</source>
+        <translation>%1 mV</translation>
+    </message>
+    <message>
+        <source>%1 Гц</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>%1 Вт</source>
+        <translation>%1 W</translation>
+    </message>
+    <message>
+        <source>%1 А</source>
+        <translation>%1 A</translation>
+    </message>
+    <message>
+        <source>%1 Гн</source>
+        <translation>%1 H</translation>
+    </message>
+    <message>
+        <source>%1 мкФ</source>
+        <translation>%1 µF</translation>
+    </message>
+    <message>
+        <source>%1 Ом</source>
+        <translation>%1 Ω</translation>
+    </message>
+    <message>
+        <source>%1 В·А</source>
+        <translation>%1 VA</translation>
+    </message>
+    <message>
+        <source>напряжение не ниже</source>
+        <translation>voltage at least</translation>
+    </message>
+    <message>
+        <source>напряжение не выше</source>
+        <translation>voltage at most</translation>
+    </message>
+    <message>
+        <source>пульсации</source>
+        <translation>ripple</translation>
+    </message>
+    <message>
+        <source>фон в громкоговорителе</source>
+        <translation>hum at the speaker</translation>
+    </message>
+    <message>
+        <source>резонанс вне частот нагрузки</source>
+        <translation>resonance clear of the load</translation>
+    </message>
+    <message>
+        <source>напряжение конденсатора</source>
+        <translation>capacitor voltage</translation>
+    </message>
+    <message>
+        <source>мощность резистора</source>
+        <translation>resistor power</translation>
+    </message>
+    <message>
+        <source>ток дросселя</source>
+        <translation>choke current</translation>
+    </message>
+    <message>
+        <source>критическая индуктивность</source>
+        <translation>critical inductance</translation>
+    </message>
+    <message>
+        <source>обратное напряжение анода</source>
+        <translation>anode reverse voltage</translation>
+    </message>
+    <message>
+        <source>импульсный ток анода</source>
+        <translation>anode peak current</translation>
+    </message>
+    <message>
+        <source>выпрямленный ток кенотрона</source>
+        <translation>rectifier DC current</translation>
+    </message>
+    <message>
+        <source>первая ёмкость</source>
+        <translation>first capacitor</translation>
+    </message>
+    <message>
+        <source>сопротивление в цепи анода</source>
+        <translation>anode supply resistance</translation>
+    </message>
+    <message>
+        <source>ток обмотки</source>
+        <translation>winding current</translation>
+    </message>
+    <message>
+        <source>мощность трансформатора</source>
+        <translation>transformer power</translation>
+    </message>
+    <message>
+        <source>обмотка на заказ</source>
+        <translation>winding to order</translation>
+    </message>
+    <message>
+        <source>напряжение обмотки</source>
+        <translation>winding voltage</translation>
+    </message>
+    <message>
+        <source>кенотрон</source>
+        <translation>valve</translation>
+    </message>
+    <message>
+        <source>диапазон ёмкостей</source>
+        <translation>capacitance range</translation>
+    </message>
+    <message>
+        <source>ряд напряжений конденсаторов</source>
+        <translation>capacitor voltage series</translation>
+    </message>
+    <message>
+        <source>диапазон сопротивлений</source>
+        <translation>resistance range</translation>
+    </message>
+    <message>
+        <source>ряд мощностей резисторов</source>
+        <translation>resistor power series</translation>
+    </message>
+    <message>
+        <source>дроссели</source>
+        <translation>chokes</translation>
+    </message>
+    <message>
+        <source>%1 «%2»: граница %3, лучшее достигнутое %4; менять: %5</source>
+        <translation>%1 “%2”: bound %3, best reached %4; move: %5</translation>
+    </message>
+    <message>
+        <source>2×%1 В</source>
+        <translation>2×%1 V</translation>
+    </message>
+    <message>
+        <source> — нужно %1</source>
+        <translation> — needs %1</translation>
+    </message>
+    <message>
+        <source>, наибольшее разрешённое %1</source>
+        <translation>, the largest allowed %1</translation>
+    </message>
+    <message>
+        <source> (по отдельности выполнимо, но не вместе с остальным)</source>
+        <translation> (each can be met, but not all together)</translation>
+    </message>
+    <message>
+        <source>узлы</source>
+        <translation>nodes</translation>
+    </message>
+    <message>
+        <source>имя узла</source>
+        <translation>node name</translation>
+    </message>
+    <message>
+        <source>напряжение</source>
+        <translation>voltage</translation>
+    </message>
+    <message>
+        <source>ток</source>
+        <translation>current</translation>
+    </message>
+    <message>
+        <source>допуск</source>
+        <translation>tolerance</translation>
+    </message>
+    <message>
+        <source>фон</source>
+        <translation>hum</translation>
+    </message>
+    <message>
+        <source>подавление</source>
+        <translation>rejection</translation>
+    </message>
+    <message>
+        <source>частоты нагрузки</source>
+        <translation>load frequencies</translation>
+    </message>
+    <message>
+        <source>необязательное звено</source>
+        <translation>optional section</translation>
+    </message>
+    <message>
+        <source>частота сети</source>
+        <translation>mains frequency</translation>
+    </message>
+    <message>
+        <source>кенотроны</source>
+        <translation>valves</translation>
+    </message>
+    <message>
+        <source>напряжения конденсаторов</source>
+        <translation>capacitor voltages</translation>
+    </message>
+    <message>
+        <source>мощности резисторов</source>
+        <translation>resistor powers</translation>
+    </message>
+    <message>
+        <source>дроссели на заказ</source>
+        <translation>chokes to order</translation>
+    </message>
+    <message>
+        <source>трансформаторы</source>
+        <translation>transformers</translation>
+    </message>
+    <message>
+        <source>запасы</source>
+        <translation>margins</translation>
+    </message>
+    <message>
+        <source>мера</source>
+        <translation>measure</translation>
+    </message>
+    <message>
+        <source>не число или вне допустимого</source>
+        <translation>not a number or out of bounds</translation>
+    </message>
+    <message>
+        <source>в диапазоне нет ни одного значения</source>
+        <translation>the range holds no value</translation>
+    </message>
+    <message>
+        <source>выше узла перед ним, а между ними только пассивные элементы</source>
+        <translation>above the node before it, with only passive parts between</translation>
+    </message>
+    <message>
+        <source>такое имя уже есть</source>
+        <translation>this name is taken</translation>
+    </message>
+    <message>
+        <source>ничего не выбрано</source>
+        <translation>nothing chosen</translation>
+    </message>
+    <message>
+        <source>это звено нельзя опустить</source>
+        <translation>this section cannot be left out</translation>
+    </message>
+    <message>
+        <source>нет в файлах деталей</source>
+        <translation>not in the parts files</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>«%1», %2: %3</source>
+        <translation>“%1”, %2: %3</translation>
+    </message>
+</context>
+<context>
     <name>kivet::CKivetDlg</name>
     <message>
         <source>&amp;Закрыть</source>
@@ -4527,40 +4802,12 @@
 <context>
     <name>kivet::SynthesisWindow</name>
     <message>
-        <source>%1 В</source>
-        <translation>%1 V</translation>
-    </message>
-    <message>
-        <source>%1 мВ</source>
-        <translation>%1 mV</translation>
-    </message>
-    <message>
-        <source>%1 Гц</source>
-        <translation>%1 Hz</translation>
-    </message>
-    <message>
-        <source>%1 Вт</source>
-        <translation>%1 W</translation>
-    </message>
-    <message>
-        <source>%1 А</source>
-        <translation>%1 A</translation>
-    </message>
-    <message>
         <source>%1 Гн</source>
         <translation>%1 H</translation>
     </message>
     <message>
-        <source>%1 мкФ</source>
-        <translation>%1 µF</translation>
-    </message>
-    <message>
         <source>%1 Ом</source>
         <translation>%1 Ω</translation>
-    </message>
-    <message>
-        <source>%1 В·А</source>
-        <translation>%1 VA</translation>
     </message>
     <message>
         <source>&amp;Искать</source>
@@ -4729,238 +4976,6 @@
     <message>
         <source>%1 ± %2</source>
         <translation>%1 ± %2</translation>
-    </message>
-    <message>
-        <source>номинал</source>
-        <translation>nominal</translation>
-    </message>
-    <message>
-        <source>−15 %</source>
-        <translation>−15 %</translation>
-    </message>
-    <message>
-        <source>−10 %</source>
-        <translation>−10 %</translation>
-    </message>
-    <message>
-        <source>+10 %</source>
-        <translation>+10 %</translation>
-    </message>
-    <message>
-        <source>напряжение не ниже</source>
-        <translation>voltage at least</translation>
-    </message>
-    <message>
-        <source>напряжение не выше</source>
-        <translation>voltage at most</translation>
-    </message>
-    <message>
-        <source>пульсации</source>
-        <translation>ripple</translation>
-    </message>
-    <message>
-        <source>фон в громкоговорителе</source>
-        <translation>hum at the speaker</translation>
-    </message>
-    <message>
-        <source>резонанс вне частот нагрузки</source>
-        <translation>resonance clear of the load</translation>
-    </message>
-    <message>
-        <source>напряжение конденсатора</source>
-        <translation>capacitor voltage</translation>
-    </message>
-    <message>
-        <source>мощность резистора</source>
-        <translation>resistor power</translation>
-    </message>
-    <message>
-        <source>ток дросселя</source>
-        <translation>choke current</translation>
-    </message>
-    <message>
-        <source>критическая индуктивность</source>
-        <translation>critical inductance</translation>
-    </message>
-    <message>
-        <source>обратное напряжение анода</source>
-        <translation>anode reverse voltage</translation>
-    </message>
-    <message>
-        <source>импульсный ток анода</source>
-        <translation>anode peak current</translation>
-    </message>
-    <message>
-        <source>выпрямленный ток кенотрона</source>
-        <translation>rectifier DC current</translation>
-    </message>
-    <message>
-        <source>первая ёмкость</source>
-        <translation>first capacitor</translation>
-    </message>
-    <message>
-        <source>сопротивление в цепи анода</source>
-        <translation>anode supply resistance</translation>
-    </message>
-    <message>
-        <source>ток обмотки</source>
-        <translation>winding current</translation>
-    </message>
-    <message>
-        <source>мощность трансформатора</source>
-        <translation>transformer power</translation>
-    </message>
-    <message>
-        <source>обмотка на заказ</source>
-        <translation>winding to order</translation>
-    </message>
-    <message>
-        <source>напряжение обмотки</source>
-        <translation>winding voltage</translation>
-    </message>
-    <message>
-        <source>кенотрон</source>
-        <translation>valve</translation>
-    </message>
-    <message>
-        <source>диапазон ёмкостей</source>
-        <translation>capacitance range</translation>
-    </message>
-    <message>
-        <source>ряд напряжений конденсаторов</source>
-        <translation>capacitor voltage series</translation>
-    </message>
-    <message>
-        <source>диапазон сопротивлений</source>
-        <translation>resistance range</translation>
-    </message>
-    <message>
-        <source>ряд мощностей резисторов</source>
-        <translation>resistor power series</translation>
-    </message>
-    <message>
-        <source>дроссели</source>
-        <translation>chokes</translation>
-    </message>
-    <message>
-        <source>%1 «%2»: граница %3, лучшее достигнутое %4; менять: %5</source>
-        <translation>%1 “%2”: bound %3, best reached %4; move: %5</translation>
-    </message>
-    <message>
-        <source>2×%1 В</source>
-        <translation>2×%1 V</translation>
-    </message>
-    <message>
-        <source> — нужно %1</source>
-        <translation> — needs %1</translation>
-    </message>
-    <message>
-        <source>, наибольшее разрешённое %1</source>
-        <translation>, the largest allowed %1</translation>
-    </message>
-    <message>
-        <source> (по отдельности выполнимо, но не вместе с остальным)</source>
-        <translation> (each can be met, but not all together)</translation>
-    </message>
-    <message>
-        <source>узлы</source>
-        <translation>nodes</translation>
-    </message>
-    <message>
-        <source>имя узла</source>
-        <translation>node name</translation>
-    </message>
-    <message>
-        <source>напряжение</source>
-        <translation>voltage</translation>
-    </message>
-    <message>
-        <source>ток</source>
-        <translation>current</translation>
-    </message>
-    <message>
-        <source>допуск</source>
-        <translation>tolerance</translation>
-    </message>
-    <message>
-        <source>фон</source>
-        <translation>hum</translation>
-    </message>
-    <message>
-        <source>подавление</source>
-        <translation>rejection</translation>
-    </message>
-    <message>
-        <source>частоты нагрузки</source>
-        <translation>load frequencies</translation>
-    </message>
-    <message>
-        <source>необязательное звено</source>
-        <translation>optional section</translation>
-    </message>
-    <message>
-        <source>частота сети</source>
-        <translation>mains frequency</translation>
-    </message>
-    <message>
-        <source>кенотроны</source>
-        <translation>valves</translation>
-    </message>
-    <message>
-        <source>напряжения конденсаторов</source>
-        <translation>capacitor voltages</translation>
-    </message>
-    <message>
-        <source>мощности резисторов</source>
-        <translation>resistor powers</translation>
-    </message>
-    <message>
-        <source>дроссели на заказ</source>
-        <translation>chokes to order</translation>
-    </message>
-    <message>
-        <source>трансформаторы</source>
-        <translation>transformers</translation>
-    </message>
-    <message>
-        <source>запасы</source>
-        <translation>margins</translation>
-    </message>
-    <message>
-        <source>мера</source>
-        <translation>measure</translation>
-    </message>
-    <message>
-        <source>не число или вне допустимого</source>
-        <translation>not a number or out of bounds</translation>
-    </message>
-    <message>
-        <source>в диапазоне нет ни одного значения</source>
-        <translation>the range holds no value</translation>
-    </message>
-    <message>
-        <source>выше узла перед ним, а между ними только пассивные элементы</source>
-        <translation>above the node before it, with only passive parts between</translation>
-    </message>
-    <message>
-        <source>такое имя уже есть</source>
-        <translation>this name is taken</translation>
-    </message>
-    <message>
-        <source>ничего не выбрано</source>
-        <translation>nothing chosen</translation>
-    </message>
-    <message>
-        <source>это звено нельзя опустить</source>
-        <translation>this section cannot be left out</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>«%1», %2: %3</source>
-        <translation>“%1”, %2: %3</translation>
     </message>
     <message>
         <source>Синтез блока питания</source>

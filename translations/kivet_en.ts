@@ -5189,5 +5189,17 @@
         <source>Наименьшее по</source>
         <translation>Smallest by</translation>
     </message>
+    <message>
+        <source> (применён)</source>
+        <translation> (applied)</translation>
+    </message>
+    <message>
+        <source>Требования изменены после этого поиска.</source>
+        <translation>The targets have changed since this search.</translation>
+    </message>
+    <message>
+        <source>%1 — нет в файлах деталей</source>
+        <translation>%1 — in no parts file</translation>
+    </message>
 </context>
 </TS>

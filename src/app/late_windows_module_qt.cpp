@@ -97,16 +97,21 @@ void useSupplyDesign(QWidget* window, SupplyDesign& design, std::function<void()
     static_cast<SupplyWindow*>(window)->useDesign(design, std::move(changed));
 }
 
-void applySupplyCircuit(QWidget* window, const SupplyCircuit& circuit) {
-    static_cast<SupplyWindow*>(window)->applyCircuit(circuit);
+void applySupplyCandidate(QWidget* window, const SupplyDesign& candidate) {
+    static_cast<SupplyWindow*>(window)->applyCandidate(candidate);
 }
 
 QWidget* synthesis(QWidget* owner, std::function<bool()> engineBusy,
-                   std::function<void(const SupplyCircuit&)> apply) {
+                   std::function<void(const SupplyDesign&)> apply) {
     auto* window = new SynthesisWindow(std::move(engineBusy), owner);
-    QObject::connect(window, &SynthesisWindow::applyRequested, window,
-                     [apply = std::move(apply)](const SupplyCircuit& circuit) { apply(circuit); });
+    QObject::connect(
+        window, &SynthesisWindow::applyRequested, window,
+        [apply = std::move(apply)](const SupplyDesign& candidate) { apply(candidate); });
     return window;
+}
+
+void useSynthesisDesign(QWidget* window, SynthesisDesign& design, std::function<void()> changed) {
+    static_cast<SynthesisWindow*>(window)->useDesign(design, std::move(changed));
 }
 
 QPixmap renderSvg(const QString& path, QSize size, qreal devicePixelRatio) {
@@ -165,7 +170,8 @@ constexpr LateWindows kLinked = {kLateWindowsVersion,    &designCurves,
                                  &curvesForReport,       &circuitSimulationPanel,
                                  &setPanelCircuit,       &supply,
                                  &useSupplyDesign,       &supplyRunsForReport,
-                                 &applySupplyCircuit,    &synthesis};
+                                 &applySupplyCandidate,  &synthesis,
+                                 &useSynthesisDesign};
 
 }  // namespace
 

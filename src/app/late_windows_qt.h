@@ -12,6 +12,7 @@
 #include "state/design_state.h"
 #include "supply/supply_circuit.h"
 #include "supply/supply_design.h"
+#include "supply/synthesis_design.h"
 #include "sweep/curves_settings.h"
 
 class QWidget;
@@ -67,14 +68,19 @@ struct LateWindows {
     // nothing when it has simulated none, or another circuit.
     std::vector<ReportSupplyRun> (*supplyRunsForReport)(const QWidget* supply,
                                                         const SupplyCircuit& circuit);
-    // The supply window's design becomes `circuit`, in one step of its undo stack.
-    void (*applySupplyCircuit)(QWidget* supply, const SupplyCircuit& circuit);
+    // The supply window's design becomes a candidate's (its circuit, node names and rectifier
+    // part), in one step of its undo stack.
+    void (*applySupplyCandidate)(QWidget* supply, const SupplyDesign& candidate);
     // «Синтез блока питания», a child window of `owner`; a search is refused while `engineBusy`
     // says another run holds the engine, and `apply` takes the candidate the builder applies.
     QWidget* (*synthesis)(QWidget* owner, std::function<bool()> engineBusy,
-                          std::function<void(const SupplyCircuit&)> apply);
+                          std::function<void(const SupplyDesign&)> apply);
+    // The synthesis window follows the design's `design` and calls `changed` when the user
+    // changes it or a search ends.
+    void (*useSynthesisDesign)(QWidget* synthesis, SynthesisDesign& design,
+                               std::function<void()> changed);
 };
-inline constexpr int kLateWindowsVersion = 8;
+inline constexpr int kLateWindowsVersion = 9;
 inline constexpr char kLateWindowsEntry[] = "kivet_late_windows";
 
 // The table of the module, loaded on the first call from the folder beside the program (the

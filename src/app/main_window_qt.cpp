@@ -535,13 +535,14 @@ void CKivetDlg::OnSynthesis() {
         SimulationRunner* runner = simulationRunner();
         QWidget* window = windows->synthesis(
             this, [runner] { return runner->running(); },
-            [this](const SupplyCircuit& circuit) {
+            [this](const SupplyDesign& candidate) {
                 OnSupply();
                 if (supplyWindow_ != nullptr) {
-                    lateWindows()->applySupplyCircuit(supplyWindow_, circuit);
+                    lateWindows()->applySupplyCandidate(supplyWindow_, candidate);
                 }
             });
         nameHelpKey(window);
+        windows->useSynthesisDesign(window, sections().synthesis, [this] { settingsChanged(); });
         restoreWindowGeometry(*window, QStringLiteral("synthesis"));
         return window;
     });
@@ -631,6 +632,10 @@ void CKivetDlg::afterProjectLoaded() {
     if (supplyWindow_ != nullptr) {
         lateWindows()->useSupplyDesign(supplyWindow_, sections().supply,
                                        [this] { settingsChanged(); });
+    }
+    if (synthesisWindow_ != nullptr) {
+        lateWindows()->useSynthesisDesign(synthesisWindow_, sections().synthesis,
+                                          [this] { settingsChanged(); });
     }
 }
 

@@ -481,11 +481,11 @@ void SupplyWindow::useDesign(SupplyDesign& design, std::function<void()> changed
     setDesign(design, std::nullopt);
 }
 
-void SupplyWindow::applyCircuit(const SupplyCircuit& circuit) {
-    edit(tr("синтезированная схема"), [&circuit](SupplyDesign& d) {
-        d.circuit = circuit;
-        d.labels.clear();
-        d.rectifierPart.clear();
+void SupplyWindow::applyCandidate(const SupplyDesign& candidate) {
+    edit(tr("синтезированная схема"), [&candidate](SupplyDesign& d) {
+        d.circuit = candidate.circuit;
+        d.labels = candidate.labels;
+        d.rectifierPart = candidate.rectifierPart;
     });
 }
 

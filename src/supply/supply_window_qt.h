@@ -83,8 +83,9 @@ public:
     // «Элементы»: every part's ratings against its stresses, the ratings the design's.
     ElementRatingsView* ratingsView() const { return ratingsView_; }
 public slots:
-    // The design's circuit becomes `circuit` (a synthesised one), one step of the undo stack.
-    void applyCircuit(const kivet::SupplyCircuit& circuit);
+    // The design becomes a synthesised candidate: its circuit, node names and rectifier part,
+    // one step of the undo stack.
+    void applyCandidate(const kivet::SupplyDesign& candidate);
 
 protected:
     // Ctrl+Z and Ctrl+Shift+Z are the window's in its fields too, not each field's own.

@@ -82,4 +82,29 @@ OfferedParts loadOfferedParts() {
     return offered;
 }
 
+SynthesisOffer offerOf(const OfferedParts& offered) {
+    SynthesisOffer offer;
+    for (const OfferedRectifier& r : offered.rectifiers) {
+        RectifierPart part;
+        part.name = r.name;
+        part.source = r.source;
+        part.model = r.model;
+        part.reverseVoltage = r.reverseVoltage;
+        part.peakCurrent = r.peakCurrent;
+        part.capacitorInputCurrent = r.capacitorInputCurrent;
+        part.chokeInputCurrent = r.chokeInputCurrent;
+        part.largestInputCapacitor = r.largestInputCapacitor;
+        part.smallestSupplyResistance = r.smallestSupplyResistance;
+        offer.rectifiers.push_back(std::move(part));
+    }
+    for (const OfferedChoke& c : offered.chokes) {
+        offer.chokes.push_back({c.name, c.source, c.inductance, c.resistance, c.ratedCurrent});
+    }
+    for (const OfferedTransformer& t : offered.transformers) {
+        offer.transformers.push_back(
+            {t.name, t.source, t.halfWindingVoltage, t.resistance, std::nullopt, t.voltAmperes});
+    }
+    return offer;
+}
+
 }  // namespace kivet

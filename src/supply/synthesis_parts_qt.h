@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "supply/rectifier_model.h"
+#include "supply/synthesis_design.h"
 
 namespace kivet {
 
@@ -51,5 +52,8 @@ struct OfferedParts {
 };
 
 OfferedParts loadOfferedParts();
+
+// The offered parts in the search's shape.
+SynthesisOffer offerOf(const OfferedParts& offered);
 
 }  // namespace kivet

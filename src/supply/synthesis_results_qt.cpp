@@ -94,6 +94,23 @@ QWidget* SynthesisWindow::buildResults() {
     return panel;
 }
 
+void SynthesisWindow::useDesign(SynthesisDesign& design, std::function<void()> changed) {
+    // A search under way answers the targets the window showed before: its end is dropped.
+    if (!done_) {
+        worker_.request_stop();
+        ++searchId_;
+        done_ = true;
+        cancel_->setEnabled(false);
+    }
+    design_ = nullptr;
+    changed_ = {};
+    setEntries(design.entries);
+    state_->found = design.found;
+    design_ = &design;
+    changed_ = std::move(changed);
+    showFound();
+}
+
 void SynthesisWindow::startSearch() {
     if (!done_ || !problems().empty()) {
         return;
@@ -104,8 +121,12 @@ void SynthesisWindow::startSearch() {
                "затем начните поиск снова."));
         return;
     }
-    state_->searched = targets();
-    state_->result.reset();
+    if (worker_.joinable()) {
+        // A dropped search's thread, stopped already.
+        worker_.join();
+    }
+    state_->searchedEntries = readEntries();
+    state_->searched = readTargets(*state_->searchedEntries, state_->offer);
     done_ = false;
     search_->setEnabled(false);
     cancel_->setEnabled(true);
@@ -113,9 +134,10 @@ void SynthesisWindow::startSearch() {
     candidates_->setRowCount(0);
     shortfalls_->setVisible(false);
     status_->setText(tr("Поиск…"));
+    const std::uint64_t id = ++searchId_;
     // The process's one engine, one candidate after the other, on the search's own thread.
     SimulationBatch batch = oneAtATime(engineConfirmation());
-    worker_ = std::jthread([this, targets = *state_->searched,
+    worker_ = std::jthread([this, id, targets = *state_->searched,
                             batch = std::move(batch)](const std::stop_token& stop) {
         const auto progress = [this](const SynthesisProgress& p) {
             {
@@ -129,7 +151,10 @@ void SynthesisWindow::startSearch() {
         };
         SynthesisResult result = runSynthesis(targets, {}, batch, progress, stop);
         QMetaObject::invokeMethod(
-            this, [this, result = std::move(result)]() mutable { searchEnded(std::move(result)); },
+            this,
+            [this, id, result = std::move(result)]() mutable {
+                searchEnded(id, std::move(result));
+            },
             Qt::QueuedConnection);
     });
 }
@@ -161,17 +186,42 @@ void SynthesisWindow::showProgress() {
     status_->setText(text);
 }
 
-void SynthesisWindow::searchEnded(SynthesisResult result) {
+void SynthesisWindow::searchEnded(std::uint64_t search, SynthesisResult result) {
+    if (search != searchId_) {
+        return;
+    }
     if (worker_.joinable()) {
         worker_.join();
     }
     done_ = true;
     cancel_->setEnabled(false);
-    state_->result = std::move(result);
-    const auto& list = state_->result->candidates;
+    state_->found = keepResult(*state_->searchedEntries, *state_->searched, result);
+    if (design_ != nullptr) {
+        design_->found = state_->found;
+        if (changed_) {
+            changed_();
+        }
+    }
+    showFound();
+}
+
+void SynthesisWindow::showFound() {
+    candidates_->setRowCount(0);
+    numbers_->setRowCount(0);
+    checks_->setRowCount(0);
+    apply_->setEnabled(false);
+    search_->setEnabled(done_ && problems().empty());
+    if (!state_->found) {
+        shortfalls_->setVisible(false);
+        status_->clear();
+        schematic_->setVisible(false);
+        return;
+    }
+    const SynthesisFound& found = *state_->found;
+    const auto& list = found.candidates;
     candidates_->setRowCount(static_cast<int>(list.size()));
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const SynthesisCandidate& c = list[i];
+        const KeptCandidate& c = list[i];
         const CandidateParts& p = c.parts;
         QStringList caps;
         for (double f : p.capacitance) {
@@ -186,62 +236,96 @@ void SynthesisWindow::searchEnded(SynthesisResult result) {
         for (double m : c.measures) {
             measures << num(m);
         }
-        const QString sim = !c.simulated || !c.simulated->ran ? tr("не моделировался")
-                            : c.simulated->meets              ? tr("да")
-                                                              : tr("нет");
+        const QString sim = c.simulated == SimulatedOutcome::NotRun ? tr("не моделировался")
+                            : c.simulated == SimulatedOutcome::Met ? tr("да")
+                                                                   : tr("нет");
         const QString transformer =
             p.transformer.empty()
                 ? tr("на заказ, 2×%1 В").arg(num(p.halfWindingVoltage))
                 : tr("%1, 2×%2 В")
                       .arg(QString::fromStdString(p.transformer), num(p.halfWindingVoltage));
+        QString rank = QString::number(i + 1);
+        if (found.applied == i) {
+            rank += tr(" (применён)");
+        }
         setRow(
             candidates_, static_cast<int>(i),
-            {QString::number(i + 1), transformer,
-             QString::fromStdString(state_->searched->rectifiers[p.rectifier].name),
+            {rank, transformer, QString::fromStdString(c.rectifier),
              p.chokeInput ? tr("дроссель %1 Гн").arg(num(p.inputChoke.value)) : tr("конденсатор"),
              caps.join(QStringLiteral(", ")), series.join(QStringLiteral(", ")),
              measures.join(QStringLiteral(" / ")), c.meets ? tr("да") : tr("нет"), sim});
     }
     QStringList words;
-    for (const Shortfall& s : state_->result->shortfalls) {
-        words << shortfallText(s);
+    for (const Shortfall& shortfall : found.shortfalls) {
+        words << shortfallText(shortfall);
     }
     shortfalls_->setText(words.join(QLatin1Char('\n')));
     shortfalls_->setVisible(!words.isEmpty());
-    status_->setText(
-        state_->result->cancelled
-            ? tr("Поиск прерван; проверено %1 вариантов.").arg(state_->result->screened)
-        : list.empty() ? tr("Ни один вариант не выполняет всех требований.")
-                       : tr("Проверено %1 вариантов, найдено %2.")
-                             .arg(state_->result->screened)
-                             .arg(list.size()));
-    search_->setEnabled(problems().empty());
+    QString status =
+        found.cancelled ? tr("Поиск прерван; проверено %1 вариантов.").arg(found.screened)
+        : list.empty()
+            ? tr("Ни один вариант не выполняет всех требований.")
+            : tr("Проверено %1 вариантов, найдено %2.").arg(found.screened).arg(list.size());
+    if (found.searched != readEntries()) {
+        status += QLatin1Char(' ') + tr("Требования изменены после этого поиска.");
+    }
+    status_->setText(status);
     if (!list.empty()) {
-        candidates_->setCurrentCell(0, 0);
+        candidates_->setCurrentCell(
+            found.applied && *found.applied < list.size() ? static_cast<int>(*found.applied) : 0,
+            0);
+    } else {
+        schematic_->setVisible(false);
     }
 }
+
+namespace {
+
+// The candidate as the supply window takes it: its nodes named as the targets name them and
+// the rectifier by the part whose law it has.
+SupplyDesign candidateDesign(const KeptCandidate& c) {
+    SupplyDesign design;
+    design.followsMainWindow = false;
+    design.circuit = c.circuit;
+    for (const std::string& node : c.nodes) {
+        design.labels[node] = node;
+    }
+    design.rectifierPart = c.rectifier;
+    return design;
+}
+
+}  // namespace
 
 void SynthesisWindow::showCandidate(int row) {
     numbers_->setRowCount(0);
     checks_->setRowCount(0);
-    if (!state_->result || row < 0 || row >= static_cast<int>(state_->result->candidates.size())) {
+    if (!state_->found || row < 0 || row >= static_cast<int>(state_->found->candidates.size())) {
         apply_->setEnabled(false);
         return;
     }
-    const SynthesisCandidate& c = state_->result->candidates[static_cast<std::size_t>(row)];
+    const SynthesisFound& found = *state_->found;
+    const KeptCandidate& c = found.candidates[static_cast<std::size_t>(row)];
     apply_->setEnabled(true);
-    const SynthesisTargets part = withSections(*state_->searched, c.sections);
-    numbers_->setRowCount(static_cast<int>(part.nodes.size()));
-    for (std::size_t n = 0; n < part.nodes.size(); ++n) {
-        const ChainNumbers& a = c.numbers.front();
-        const bool ran = c.simulated && c.simulated->ran;
+    const bool ran = c.simulated != SimulatedOutcome::NotRun;
+    numbers_->setRowCount(static_cast<int>(c.nodes.size()));
+    for (std::size_t n = 0; n < c.nodes.size(); ++n) {
+        // The target as it was typed for the search.
+        QString target;
+        for (const NodeTargetEntry& entry : found.searched.nodes) {
+            if (QString::fromStdString(entry.name).trimmed() ==
+                    QString::fromStdString(c.nodes[n]) &&
+                !QString::fromStdString(entry.voltage).trimmed().isEmpty()) {
+                target = tr("%1 ± %2").arg(QString::fromStdString(entry.voltage).trimmed(),
+                                           QString::fromStdString(entry.tolerance).trimmed());
+            }
+        }
+        const auto at = [n](const std::vector<double>& values, double scale) {
+            return n < values.size() ? num(values[n] * scale) : QString();
+        };
         setRow(numbers_, static_cast<int>(n),
-               {QString::fromStdString(part.nodes[n].node), num(a.dc[n]),
-                part.nodes[n].voltage
-                    ? tr("%1 ± %2").arg(num(*part.nodes[n].voltage), num(part.nodes[n].tolerance))
-                    : QString(),
-                num(a.peakToPeak[n] * 1e3), ran ? num(c.simulated->numbers.dc[n]) : QString(),
-                ran ? num(c.simulated->numbers.peakToPeak[n] * 1e3) : QString()});
+               {QString::fromStdString(c.nodes[n]), at(c.dc, 1.0), target, at(c.peakToPeak, 1e3),
+                ran ? at(c.simulatedDc, 1.0) : QString(),
+                ran ? at(c.simulatedPeakToPeak, 1e3) : QString()});
     }
     checks_->setRowCount(static_cast<int>(c.checks.size()));
     for (std::size_t i = 0; i < c.checks.size(); ++i) {
@@ -251,21 +335,32 @@ void SynthesisWindow::showCandidate(int row) {
                 valueText(k.kind, k.value), valueText(k.kind, k.bound), num(k.headroom * 100.0),
                 num(k.required * 100.0), k.met ? tr("да") : tr("нет")});
     }
-    SupplyDesign design;
-    design.followsMainWindow = false;
-    design.circuit = c.circuit;
-    // The schematic names the nodes as the targets do.
-    for (const NodeTarget& node : part.nodes) {
-        design.labels[node.node] = node.node;
-    }
+    const SupplyDesign design = candidateDesign(c);
     schematic_->showDesign(design, analyseSupply(design.circuit));
+    schematic_->setVisible(true);
 }
 
 void SynthesisWindow::applyCandidate() {
     const int row = candidates_->currentRow();
-    if (state_->result && row >= 0 && row < static_cast<int>(state_->result->candidates.size())) {
-        emit applyRequested(state_->result->candidates[static_cast<std::size_t>(row)].circuit);
+    if (!state_->found || row < 0 || row >= static_cast<int>(state_->found->candidates.size())) {
+        return;
     }
+    const auto index = static_cast<std::size_t>(row);
+    state_->found->applied = index;
+    if (design_ != nullptr) {
+        design_->found = state_->found;
+        if (changed_) {
+            changed_();
+        }
+    }
+    const SupplyDesign candidate = candidateDesign(state_->found->candidates[index]);
+    candidates_->item(row, 0)->setText(QString::number(row + 1) + tr(" (применён)"));
+    for (int r = 0; r < candidates_->rowCount(); ++r) {
+        if (r != row) {
+            candidates_->item(r, 0)->setText(QString::number(r + 1));
+        }
+    }
+    emit applyRequested(candidate);
 }
 
 }  // namespace kivet

@@ -11,22 +11,19 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cmath>
-#include <limits>
+#include <algorithm>
+#include <iterator>
+#include <string>
 
-#include "state/field_text.h"
 #include "supply/synthesis_window_state_qt.h"
 
 namespace kivet {
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 enum NodeColumn {
     kName,
@@ -42,28 +39,108 @@ enum NodeColumn {
     kNodeColumns
 };
 
-double number(const QString& text) {
-    return readWholeFieldNumber(text.toStdString());
+// The typed texts by the key of their field, one table for both ways.
+struct TextEntry {
+    const char* key;
+    std::string SynthesisEntries::*member;
+};
+constexpr TextEntry kTextEntries[] = {
+    {"mains.frequency", &SynthesisEntries::frequency},
+    {"capacitors.lowest", &SynthesisEntries::capacitorLowest},
+    {"capacitors.highest", &SynthesisEntries::capacitorHighest},
+    {"capacitors.voltages", &SynthesisEntries::capacitorVoltages},
+    {"resistors.lowest", &SynthesisEntries::resistorLowest},
+    {"resistors.highest", &SynthesisEntries::resistorHighest},
+    {"resistors.powers", &SynthesisEntries::resistorPowers},
+    {"chokes.lowest", &SynthesisEntries::chokeLowest},
+    {"chokes.highest", &SynthesisEntries::chokeHighest},
+    {"chokes.ohmPerHenry", &SynthesisEntries::chokeOhmPerHenry},
+    {"winding.lowest", &SynthesisEntries::windingLowest},
+    {"winding.highest", &SynthesisEntries::windingHighest},
+    {"winding.step", &SynthesisEntries::windingStep},
+    {"winding.resistance", &SynthesisEntries::windingResistance},
+    {"margins.rating", &SynthesisEntries::ratingMargin},
+    {"margins.critical", &SynthesisEntries::criticalMargin},
+};
+
+// The node table's cells, in its columns' order.
+constexpr std::string NodeTargetEntry::*kNodeCells[] = {
+    &NodeTargetEntry::name,      &NodeTargetEntry::voltage,   &NodeTargetEntry::current,
+    &NodeTargetEntry::tolerance, &NodeTargetEntry::ripple,    &NodeTargetEntry::hum,
+    &NodeTargetEntry::rejection, &NodeTargetEntry::clearFrom, &NodeTargetEntry::clearTo,
+};
+static_assert(std::size(kNodeCells) == kSeries);
+
+constexpr SynthesisMeasure kMeasures[] = {
+    SynthesisMeasure::CapacitorEnergy, SynthesisMeasure::ChokeEnergy,
+    SynthesisMeasure::TransformerVoltAmperes, SynthesisMeasure::PartCount};
+constexpr ESeries kSeriesChoices[] = {ESeries::E6, ESeries::E12, ESeries::E24};
+constexpr SeriesChoice kElementChoices[] = {SeriesChoice::Resistor, SeriesChoice::Choke,
+                                            SeriesChoice::Either};
+constexpr InputChoice kInputChoices[] = {InputChoice::Capacitor, InputChoice::Choke,
+                                         InputChoice::Either};
+
+template <typename Enum, std::size_t N>
+int indexOf(const Enum (&choices)[N], Enum value) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (choices[i] == value) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
 }
 
-std::optional<double> optionalNumber(const QString& text) {
-    if (text.trimmed().isEmpty()) {
-        return std::nullopt;
-    }
-    return number(text);
+template <typename Enum, std::size_t N>
+Enum choiceAt(const Enum (&choices)[N], const QComboBox* box) {
+    const int index = box != nullptr ? box->currentIndex() : 0;
+    return choices[index >= 0 && index < static_cast<int>(N) ? index : 0];
 }
 
-// A list of values one can buy, "350 450 500" or "350; 450": a word that is no number stays as
-// a NaN, which the targets' checks name.
-std::vector<double> numberList(const QString& text, double scale = 1.0) {
-    std::vector<double> values;
-    const QStringList words =
-        text.split(QRegularExpression(QStringLiteral("[\\s;,]+")), Qt::SkipEmptyParts);
-    values.reserve(static_cast<std::size_t>(words.size()));
-    for (const QString& word : words) {
-        values.push_back(number(word) * scale);
+// Checks the parts named, by the name each item holds; a name no item holds gets an item of its
+// own, marked as offered by no parts file, so that it is seen and kept until unchecked.
+void checkNames(QListWidget* list, const std::vector<std::string>& names) {
+    for (int i = list->count() - 1; i >= 0; --i) {
+        if (list->item(i)->data(Qt::UserRole + 1).toBool()) {
+            delete list->takeItem(i);
+        }
     }
-    return values;
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        const std::string name = item->data(Qt::UserRole).toString().toStdString();
+        const bool named = std::find(names.begin(), names.end(), name) != names.end();
+        item->setCheckState(named ? Qt::Checked : Qt::Unchecked);
+    }
+    for (const std::string& name : names) {
+        bool found = false;
+        for (int i = 0; i < list->count() && !found; ++i) {
+            found = list->item(i)->data(Qt::UserRole).toString().toStdString() == name;
+        }
+        if (!found) {
+            auto* item = new QListWidgetItem(
+                SynthesisWindow::tr("%1 — нет в файлах деталей").arg(QString::fromStdString(name)));
+            item->setData(Qt::UserRole, QString::fromStdString(name));
+            item->setData(Qt::UserRole + 1, true);
+            item->setCheckState(Qt::Checked);
+            list->addItem(item);
+        }
+    }
+}
+
+std::vector<std::string> checkedNames(const QListWidget* list) {
+    std::vector<std::string> names;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->checkState() == Qt::Checked) {
+            names.push_back(list->item(i)->data(Qt::UserRole).toString().toStdString());
+        }
+    }
+    return names;
+}
+
+QListWidgetItem* namedItem(const QString& text, const std::string& name) {
+    auto* item = new QListWidgetItem(text);
+    item->setData(Qt::UserRole, QString::fromStdString(name));
+    item->setCheckState(Qt::Unchecked);
+    return item;
 }
 
 void markProblem(QWidget* widget, const QString& text) {
@@ -79,6 +156,7 @@ SynthesisWindow::SynthesisWindow(std::function<bool()> engineBusy, QWidget* owne
       engineBusy_(std::move(engineBusy)),
       state_(std::make_unique<State>()) {
     state_->offered = loadOfferedParts();
+    state_->offer = offerOf(state_->offered);
     setWindowTitle(tr("Синтез блока питания"));
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     auto* scroll = new QScrollArea(splitter);
@@ -91,7 +169,8 @@ SynthesisWindow::SynthesisWindow(std::function<bool()> engineBusy, QWidget* owne
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
     resize(1280, 800);
-    checkEntries();
+    setEntries(SynthesisEntries{});
+    showFound();
 }
 
 SynthesisWindow::~SynthesisWindow() {
@@ -103,8 +182,8 @@ SynthesisWindow::~SynthesisWindow() {
     }
 }
 
-QLineEdit* SynthesisWindow::addEdit(const QString& key, const QString& text) {
-    auto* edit = new QLineEdit(text);
+QLineEdit* SynthesisWindow::addEdit(const QString& key) {
+    auto* edit = new QLineEdit;
     edit->setObjectName(key);
     connect(edit, &QLineEdit::textChanged, this, &SynthesisWindow::checkEntries);
     edits_.push_back(edit);
@@ -120,19 +199,20 @@ QLineEdit* SynthesisWindow::field(const QString& key) const {
     return nullptr;
 }
 
-void SynthesisWindow::addNodeRow(const QStringList& cells) {
+void SynthesisWindow::addNodeRow(const NodeTargetEntry& entry) {
     const int row = nodes_->rowCount();
     nodes_->insertRow(row);
     // Each cell an edit field of its own, so that what is typed stays as typed, a wrong entry
     // included, and is marked where it stands.
     for (int c = 0; c < kSeries; ++c) {
-        auto* edit = new QLineEdit(c < cells.size() ? cells[c] : QString());
+        auto* edit = new QLineEdit(QString::fromStdString(entry.*kNodeCells[c]));
         edit->setFrame(false);
         connect(edit, &QLineEdit::textChanged, this, &SynthesisWindow::checkEntries);
         nodes_->setCellWidget(row, c, edit);
     }
     auto* series = new QComboBox;
     series->addItems({tr("резистор"), tr("дроссель"), tr("любой")});
+    series->setCurrentIndex(indexOf(kElementChoices, entry.series));
     connect(series, &QComboBox::currentIndexChanged, this, &SynthesisWindow::checkEntries);
     nodes_->setCellWidget(row, kSeries, series);
 }
@@ -143,11 +223,12 @@ QWidget* SynthesisWindow::buildTargets() {
 
     auto* mains = new QGroupBox(tr("Сеть"));
     auto* mainsForm = new QFormLayout(mains);
-    frequency_ = addEdit(QStringLiteral("mains.frequency"), QStringLiteral("50"));
+    frequency_ = addEdit(QStringLiteral("mains.frequency"));
     mainsForm->addRow(tr("Частота, Гц"), frequency_);
     band_ = new QComboBox;
     band_->addItems(
         {tr("номинальное напряжение"), tr("все отклонения сети (−15 %, −10 %, +10 %)")});
+    connect(band_, &QComboBox::currentIndexChanged, this, &SynthesisWindow::checkEntries);
     mainsForm->addRow(tr("Расчёт для"), band_);
     column->addWidget(mains);
 
@@ -160,19 +241,14 @@ QWidget* SynthesisWindow::buildTargets() {
          tr("Подавление, дБ"), tr("Частоты нагрузки от, Гц"), tr("до, Гц"), tr("Перед узлом")});
     nodes_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     nodes_->setMinimumHeight(150);
-    // A three-node amplifier's supply the search meets with the 5U4GB and a free winding.
-    addNodeRow({QStringLiteral("B1"), QStringLiteral("420"), QStringLiteral("120"),
-                QStringLiteral("40"), QStringLiteral("15000")});
-    addNodeRow({QStringLiteral("B2"), QStringLiteral("380"), QStringLiteral("20"),
-                QStringLiteral("40"), QStringLiteral("500")});
-    addNodeRow({QStringLiteral("B3"), QStringLiteral("330"), QStringLiteral("5"),
-                QStringLiteral("40"), QStringLiteral("200")});
     nodeLayout->addWidget(nodes_);
     auto* rowButtons = new QHBoxLayout;
     auto* addRow = new QPushButton(tr("Добавить узел"));
     auto* removeRow = new QPushButton(tr("Убрать узел"));
     connect(addRow, &QPushButton::clicked, this, [this] {
-        addNodeRow({QStringLiteral("B%1").arg(nodes_->rowCount() + 1)});
+        NodeTargetEntry entry;
+        entry.name = "B" + std::to_string(nodes_->rowCount() + 1);
+        addNodeRow(entry);
         checkEntries();
     });
     connect(removeRow, &QPushButton::clicked, this, [this] {
@@ -193,10 +269,9 @@ QWidget* SynthesisWindow::buildTargets() {
     rectifiers_ = new QListWidget;
     rectifiers_->setObjectName(QStringLiteral("rectifiers"));
     for (const OfferedRectifier& r : state_->offered.rectifiers) {
-        auto* item = new QListWidgetItem(
-            tr("%1 — %2").arg(QString::fromStdString(r.name), QString::fromStdString(r.source)));
-        item->setCheckState(r.name == "5U4GB" ? Qt::Checked : Qt::Unchecked);
-        rectifiers_->addItem(item);
+        rectifiers_->addItem(namedItem(
+            tr("%1 — %2").arg(QString::fromStdString(r.name), QString::fromStdString(r.source)),
+            r.name));
     }
     rectifiers_->setMaximumHeight(110);
     connect(rectifiers_, &QListWidget::itemChanged, this, &SynthesisWindow::checkEntries);
@@ -204,6 +279,7 @@ QWidget* SynthesisWindow::buildTargets() {
     auto* inputRow = new QFormLayout;
     input_ = new QComboBox;
     input_->addItems({tr("емкостной"), tr("дроссельный"), tr("любой")});
+    connect(input_, &QComboBox::currentIndexChanged, this, &SynthesisWindow::checkEntries);
     inputRow->addRow(tr("Вход фильтра"), input_);
     rectLayout->addLayout(inputRow);
     column->addWidget(rectBox);
@@ -213,20 +289,19 @@ QWidget* SynthesisWindow::buildTargets() {
     auto* parts = new QFormLayout(partsBox);
     capacitorSeries_ = new QComboBox;
     capacitorSeries_->addItems(series);
-    capacitorSeries_->setCurrentIndex(1);
+    connect(capacitorSeries_, &QComboBox::currentIndexChanged, this,
+            &SynthesisWindow::checkEntries);
     parts->addRow(tr("Ряд ёмкостей"), capacitorSeries_);
-    parts->addRow(tr("Ёмкость от, мкФ"), addEdit(QStringLiteral("capacitors.lowest"), "10"));
-    parts->addRow(tr("до, мкФ"), addEdit(QStringLiteral("capacitors.highest"), "100"));
-    parts->addRow(tr("Рабочие напряжения, В"),
-                  addEdit(QStringLiteral("capacitors.voltages"), "350 450 500 600"));
+    parts->addRow(tr("Ёмкость от, мкФ"), addEdit(QStringLiteral("capacitors.lowest")));
+    parts->addRow(tr("до, мкФ"), addEdit(QStringLiteral("capacitors.highest")));
+    parts->addRow(tr("Рабочие напряжения, В"), addEdit(QStringLiteral("capacitors.voltages")));
     resistorSeries_ = new QComboBox;
     resistorSeries_->addItems(series);
-    resistorSeries_->setCurrentIndex(1);
+    connect(resistorSeries_, &QComboBox::currentIndexChanged, this, &SynthesisWindow::checkEntries);
     parts->addRow(tr("Ряд сопротивлений"), resistorSeries_);
-    parts->addRow(tr("Сопротивление от, Ом"), addEdit(QStringLiteral("resistors.lowest"), "100"));
-    parts->addRow(tr("до, Ом"), addEdit(QStringLiteral("resistors.highest"), "10000"));
-    parts->addRow(tr("Мощности, Вт"),
-                  addEdit(QStringLiteral("resistors.powers"), "0.5 1 2 3 5 10"));
+    parts->addRow(tr("Сопротивление от, Ом"), addEdit(QStringLiteral("resistors.lowest")));
+    parts->addRow(tr("до, Ом"), addEdit(QStringLiteral("resistors.highest")));
+    parts->addRow(tr("Мощности, Вт"), addEdit(QStringLiteral("resistors.powers")));
     column->addWidget(partsBox);
 
     auto* chokeBox = new QGroupBox(tr("Дроссели"));
@@ -234,13 +309,12 @@ QWidget* SynthesisWindow::buildTargets() {
     chokes_ = new QListWidget;
     chokes_->setObjectName(QStringLiteral("chokes"));
     for (const OfferedChoke& c : state_->offered.chokes) {
-        auto* item = new QListWidgetItem(tr("%1: %2 Гн, %3 Ом — %4")
-                                             .arg(QString::fromStdString(c.name))
-                                             .arg(c.inductance)
-                                             .arg(c.resistance)
-                                             .arg(QString::fromStdString(c.source)));
-        item->setCheckState(Qt::Unchecked);
-        chokes_->addItem(item);
+        chokes_->addItem(namedItem(tr("%1: %2 Гн, %3 Ом — %4")
+                                       .arg(QString::fromStdString(c.name))
+                                       .arg(c.inductance)
+                                       .arg(c.resistance)
+                                       .arg(QString::fromStdString(c.source)),
+                                   c.name));
     }
     chokes_->setMaximumHeight(110);
     connect(chokes_, &QListWidget::itemChanged, this, &SynthesisWindow::checkEntries);
@@ -250,12 +324,12 @@ QWidget* SynthesisWindow::buildTargets() {
     connect(freeChokes, &QCheckBox::toggled, this, &SynthesisWindow::checkEntries);
     freeChokeSeries_ = new QComboBox;
     freeChokeSeries_->addItems(series);
-    freeChokeSeries_->setCurrentIndex(1);
+    connect(freeChokeSeries_, &QComboBox::currentIndexChanged, this,
+            &SynthesisWindow::checkEntries);
     chokeLayout->addRow(freeChokes, freeChokeSeries_);
-    chokeLayout->addRow(tr("Индуктивность от, Гн"), addEdit(QStringLiteral("chokes.lowest"), "1"));
-    chokeLayout->addRow(tr("до, Гн"), addEdit(QStringLiteral("chokes.highest"), "20"));
-    chokeLayout->addRow(tr("Сопротивление, Ом/Гн"),
-                        addEdit(QStringLiteral("chokes.ohmPerHenry"), "10"));
+    chokeLayout->addRow(tr("Индуктивность от, Гн"), addEdit(QStringLiteral("chokes.lowest")));
+    chokeLayout->addRow(tr("до, Гн"), addEdit(QStringLiteral("chokes.highest")));
+    chokeLayout->addRow(tr("Сопротивление, Ом/Гн"), addEdit(QStringLiteral("chokes.ohmPerHenry")));
     column->addWidget(chokeBox);
 
     auto* trBox = new QGroupBox(tr("Трансформатор"));
@@ -263,41 +337,38 @@ QWidget* SynthesisWindow::buildTargets() {
     transformers_ = new QListWidget;
     transformers_->setObjectName(QStringLiteral("transformers"));
     for (const OfferedTransformer& t : state_->offered.transformers) {
-        auto* item = new QListWidgetItem(tr("%1: 2×%2 В, %3 Ом — %4")
+        transformers_->addItem(namedItem(tr("%1: 2×%2 В, %3 Ом — %4")
                                              .arg(QString::fromStdString(t.name))
                                              .arg(t.halfWindingVoltage)
                                              .arg(t.resistance)
-                                             .arg(QString::fromStdString(t.source)));
-        item->setCheckState(Qt::Unchecked);
-        transformers_->addItem(item);
+                                             .arg(QString::fromStdString(t.source)),
+                                         t.name));
     }
     transformers_->setMaximumHeight(110);
     connect(transformers_, &QListWidget::itemChanged, this, &SynthesisWindow::checkEntries);
     trLayout->addRow(transformers_);
     auto* freeWinding = new QCheckBox(tr("или на заказ, половина обмотки:"));
     freeWinding->setObjectName(QStringLiteral("winding.free"));
-    freeWinding->setChecked(true);
     connect(freeWinding, &QCheckBox::toggled, this, &SynthesisWindow::checkEntries);
     trLayout->addRow(freeWinding);
-    trLayout->addRow(tr("от, В"), addEdit(QStringLiteral("winding.lowest"), "300"));
-    trLayout->addRow(tr("до, В"), addEdit(QStringLiteral("winding.highest"), "375"));
-    trLayout->addRow(tr("шаг, В"), addEdit(QStringLiteral("winding.step"), "25"));
+    trLayout->addRow(tr("от, В"), addEdit(QStringLiteral("winding.lowest")));
+    trLayout->addRow(tr("до, В"), addEdit(QStringLiteral("winding.highest")));
+    trLayout->addRow(tr("шаг, В"), addEdit(QStringLiteral("winding.step")));
     trLayout->addRow(tr("сопротивление половины, Ом"),
-                     addEdit(QStringLiteral("winding.resistance"), "60"));
+                     addEdit(QStringLiteral("winding.resistance")));
     column->addWidget(trBox);
 
     auto* marginBox = new QGroupBox(tr("Запасы и мера"));
     auto* margins = new QFormLayout(marginBox);
-    margins->addRow(tr("Запас каждого номинала, %"),
-                    addEdit(QStringLiteral("margins.rating"), "10"));
+    margins->addRow(tr("Запас каждого номинала, %"), addEdit(QStringLiteral("margins.rating")));
     margins->addRow(tr("Запас над критической индуктивностью, %"),
-                    addEdit(QStringLiteral("margins.critical"), "10"));
+                    addEdit(QStringLiteral("margins.critical")));
     measures_ = new QListWidget;
     measures_->setObjectName(QStringLiteral("measures"));
     for (const QString& m : {tr("энергия конденсаторов ½·C·U²"), tr("дроссели L·I²"),
                              tr("мощность трансформатора, В·А"), tr("число элементов")}) {
         auto* item = new QListWidgetItem(m);
-        item->setCheckState(measures_->count() == 0 ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(Qt::Unchecked);
         measures_->addItem(item);
     }
     measures_->setMaximumHeight(90);
@@ -314,118 +385,89 @@ QWidget* SynthesisWindow::buildTargets() {
     return panel;
 }
 
-SynthesisTargets SynthesisWindow::targets() const {
-    SynthesisTargets t;
-    t.mains.frequency = number(frequency_->text());
-    t.band = band_->currentIndex() == 1 ? SynthesisBand::EveryCorner : SynthesisBand::Nominal;
-    const auto cell = [this](int row, int column) {
-        const auto* edit = qobject_cast<const QLineEdit*>(nodes_->cellWidget(row, column));
-        return edit != nullptr ? edit->text() : QString();
-    };
+void SynthesisWindow::setEntries(const SynthesisEntries& entries) {
+    loading_ = true;
+    for (const TextEntry& entry : kTextEntries) {
+        field(QLatin1String(entry.key))->setText(QString::fromStdString(entries.*entry.member));
+    }
+    band_->setCurrentIndex(entries.band == SynthesisBand::EveryCorner ? 1 : 0);
+    nodes_->setRowCount(0);
+    for (const NodeTargetEntry& node : entries.nodes) {
+        addNodeRow(node);
+    }
+    checkNames(rectifiers_, entries.rectifiers);
+    input_->setCurrentIndex(indexOf(kInputChoices, entries.input));
+    capacitorSeries_->setCurrentIndex(indexOf(kSeriesChoices, entries.capacitorSeries));
+    resistorSeries_->setCurrentIndex(indexOf(kSeriesChoices, entries.resistorSeries));
+    checkNames(chokes_, entries.chokes);
+    findChild<QCheckBox*>(QStringLiteral("chokes.free"))->setChecked(entries.freeChokes);
+    freeChokeSeries_->setCurrentIndex(indexOf(kSeriesChoices, entries.freeChokeSeries));
+    checkNames(transformers_, entries.transformers);
+    findChild<QCheckBox*>(QStringLiteral("winding.free"))->setChecked(entries.freeWinding);
+    for (int i = 0; i < measures_->count(); ++i) {
+        const bool chosen = std::find(entries.minimise.begin(), entries.minimise.end(),
+                                      kMeasures[i]) != entries.minimise.end();
+        measures_->item(i)->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
+    }
+    loading_ = false;
+    checkEntries();
+}
+
+SynthesisEntries SynthesisWindow::readEntries() const {
+    SynthesisEntries e;
+    for (const TextEntry& entry : kTextEntries) {
+        e.*entry.member = field(QLatin1String(entry.key))->text().toStdString();
+    }
+    e.band = band_->currentIndex() == 1 ? SynthesisBand::EveryCorner : SynthesisBand::Nominal;
+    e.nodes.clear();
     for (int row = 0; row < nodes_->rowCount(); ++row) {
-        NodeTarget node;
-        node.node = cell(row, kName).trimmed().toStdString();
-        node.voltage = optionalNumber(cell(row, kVoltage));
-        node.current = optionalNumber(cell(row, kCurrent)).value_or(0.0) * 1e-3;
-        node.tolerance = optionalNumber(cell(row, kTolerance)).value_or(0.0);
-        if (auto ripple = optionalNumber(cell(row, kRipple))) {
-            node.ripple = *ripple * 1e-3;
+        NodeTargetEntry node;
+        for (int c = 0; c < kSeries; ++c) {
+            const auto* edit = qobject_cast<const QLineEdit*>(nodes_->cellWidget(row, c));
+            node.*kNodeCells[c] = edit != nullptr ? edit->text().toStdString() : std::string();
         }
-        if (auto hum = optionalNumber(cell(row, kHum))) {
-            node.hum = *hum * 1e-3;
-        }
-        node.rejection = optionalNumber(cell(row, kRejection)).value_or(0.0);
-        const auto from = optionalNumber(cell(row, kClearFrom));
-        const auto to = optionalNumber(cell(row, kClearTo));
-        if (from || to) {
-            node.clearOf = FrequencyRange{from.value_or(kNaN), to.value_or(kNaN)};
-        }
-        const auto* series = qobject_cast<const QComboBox*>(nodes_->cellWidget(row, kSeries));
-        const int choice = series != nullptr ? series->currentIndex() : 0;
-        node.series = choice == 1   ? SeriesChoice::Choke
-                      : choice == 2 ? SeriesChoice::Either
-                                    : SeriesChoice::Resistor;
-        t.nodes.push_back(std::move(node));
+        node.series = choiceAt(kElementChoices,
+                               qobject_cast<const QComboBox*>(nodes_->cellWidget(row, kSeries)));
+        e.nodes.push_back(std::move(node));
     }
-    for (int i = 0; i < rectifiers_->count(); ++i) {
-        if (rectifiers_->item(i)->checkState() != Qt::Checked) {
-            continue;
-        }
-        const OfferedRectifier& r = state_->offered.rectifiers[static_cast<std::size_t>(i)];
-        RectifierPart part;
-        part.name = r.name;
-        part.source = r.source;
-        part.model = r.model;
-        part.reverseVoltage = r.reverseVoltage;
-        part.peakCurrent = r.peakCurrent;
-        part.capacitorInputCurrent = r.capacitorInputCurrent;
-        part.chokeInputCurrent = r.chokeInputCurrent;
-        part.largestInputCapacitor = r.largestInputCapacitor;
-        part.smallestSupplyResistance = r.smallestSupplyResistance;
-        t.rectifiers.push_back(std::move(part));
-    }
-    const int input = input_->currentIndex();
-    t.input = input == 1   ? InputChoice::Choke
-              : input == 2 ? InputChoice::Either
-                           : InputChoice::Capacitor;
-    const auto seriesOf = [](const QComboBox* box) {
-        return box->currentIndex() == 0   ? ESeries::E6
-               : box->currentIndex() == 2 ? ESeries::E24
-                                          : ESeries::E12;
-    };
-    const auto value = [this](const char* key) {
-        return number(field(QLatin1String(key))->text());
-    };
-    t.capacitors.series = seriesOf(capacitorSeries_);
-    t.capacitors.lowest = value("capacitors.lowest") * 1e-6;
-    t.capacitors.highest = value("capacitors.highest") * 1e-6;
-    t.capacitors.voltages = numberList(field(QStringLiteral("capacitors.voltages"))->text());
-    t.resistors.series = seriesOf(resistorSeries_);
-    t.resistors.lowest = value("resistors.lowest");
-    t.resistors.highest = value("resistors.highest");
-    t.resistors.powers = numberList(field(QStringLiteral("resistors.powers"))->text());
-    for (int i = 0; i < chokes_->count(); ++i) {
-        if (chokes_->item(i)->checkState() == Qt::Checked) {
-            const OfferedChoke& c = state_->offered.chokes[static_cast<std::size_t>(i)];
-            t.chokes.parts.push_back(
-                {c.name, c.source, c.inductance, c.resistance, c.ratedCurrent});
-        }
-    }
-    if (findChild<QCheckBox*>(QStringLiteral("chokes.free"))->isChecked()) {
-        t.chokes.free = FreeChokes{seriesOf(freeChokeSeries_), value("chokes.lowest"),
-                                   value("chokes.highest"), value("chokes.ohmPerHenry")};
-    }
-    for (int i = 0; i < transformers_->count(); ++i) {
-        if (transformers_->item(i)->checkState() == Qt::Checked) {
-            const OfferedTransformer& o = state_->offered.transformers[static_cast<std::size_t>(i)];
-            t.transformers.parts.push_back({o.name, o.source, o.halfWindingVoltage, o.resistance,
-                                            std::nullopt, o.voltAmperes});
-        }
-    }
-    if (findChild<QCheckBox*>(QStringLiteral("winding.free"))->isChecked()) {
-        t.transformers.free = FreeWinding{value("winding.lowest"), value("winding.highest"),
-                                          value("winding.step"), value("winding.resistance")};
-    }
-    t.margins.rating = value("margins.rating") / 100.0;
-    t.margins.criticalInductance = value("margins.critical") / 100.0;
-    t.minimise.clear();
-    constexpr SynthesisMeasure kMeasures[] = {
-        SynthesisMeasure::CapacitorEnergy, SynthesisMeasure::ChokeEnergy,
-        SynthesisMeasure::TransformerVoltAmperes, SynthesisMeasure::PartCount};
+    e.rectifiers = checkedNames(rectifiers_);
+    e.input = choiceAt(kInputChoices, input_);
+    e.capacitorSeries = choiceAt(kSeriesChoices, capacitorSeries_);
+    e.resistorSeries = choiceAt(kSeriesChoices, resistorSeries_);
+    e.chokes = checkedNames(chokes_);
+    e.freeChokes = findChild<QCheckBox*>(QStringLiteral("chokes.free"))->isChecked();
+    e.freeChokeSeries = choiceAt(kSeriesChoices, freeChokeSeries_);
+    e.transformers = checkedNames(transformers_);
+    e.freeWinding = findChild<QCheckBox*>(QStringLiteral("winding.free"))->isChecked();
+    e.minimise.clear();
     for (int i = 0; i < measures_->count(); ++i) {
         if (measures_->item(i)->checkState() == Qt::Checked) {
-            t.minimise.push_back(kMeasures[i]);
+            e.minimise.push_back(kMeasures[i]);
         }
     }
-    return t;
+    return e;
+}
+
+SynthesisTargets SynthesisWindow::targets() const {
+    return readTargets(readEntries(), state_->offer);
 }
 
 std::vector<SynthesisProblem> SynthesisWindow::problems() const {
-    return validateTargets(targets());
+    return entryProblems(readEntries(), state_->offer);
 }
 
 void SynthesisWindow::checkEntries() {
-    const std::vector<SynthesisProblem> found = problems();
+    if (loading_) {
+        return;
+    }
+    const SynthesisEntries entries = readEntries();
+    if (design_ != nullptr && design_->entries != entries) {
+        design_->entries = entries;
+        if (changed_) {
+            changed_();
+        }
+    }
+    const std::vector<SynthesisProblem> found = entryProblems(entries, state_->offer);
     for (QLineEdit* edit : edits_) {
         markProblem(edit, {});
     }

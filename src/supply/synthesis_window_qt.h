@@ -3,12 +3,13 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
-#include "supply/supply_circuit.h"
+#include "supply/supply_design.h"
 
 class QComboBox;
 class QLabel;
@@ -20,6 +21,10 @@ class QTableWidget;
 namespace kivet {
 
 class SupplySchematic;
+struct NodeTargetEntry;
+struct SynthesisDesign;
+struct SynthesisEntries;
+struct SynthesisFound;
 struct SynthesisTargets;
 struct SynthesisProblem;
 struct SynthesisResult;
@@ -28,7 +33,9 @@ struct SynthesisResult;
 // builder types it, and the design search over it. The search runs on a thread of its own, its
 // simulations one after the other on the process's one engine; the window shows the best so far
 // while it runs, then the ranked candidates or what cannot be met. «Применить» asks, through
-// applyRequested, for the chosen candidate's circuit to become the supply's design.
+// applyRequested, for the chosen candidate's circuit to become the supply's design. The targets
+// as typed and what the last search found are the design's (useDesign): a saved design opens
+// with both, and its report shows them.
 class SynthesisWindow : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +43,10 @@ public:
     // a search is refused: the process has one engine.
     SynthesisWindow(std::function<bool()> engineBusy, QWidget* owner);
     ~SynthesisWindow() override;
+
+    // The window shows `design` and keeps it up to date with what is typed and found, calling
+    // `changed` after each change. A search under way is dropped.
+    void useDesign(SynthesisDesign& design, std::function<void()> changed);
 
     // A field by its key ("mains.frequency", "capacitors.lowest"...), as its objectName says.
     QLineEdit* field(const QString& key) const;
@@ -52,18 +63,24 @@ public:
     bool searching() const { return !done_; }
 
 signals:
-    void applyRequested(const kivet::SupplyCircuit& circuit);
+    // The candidate as a supply design: its circuit, the nodes named as the targets name them,
+    // the rectifier's part.
+    void applyRequested(const kivet::SupplyDesign& candidate);
 
 private:
     QWidget* buildTargets();
     QWidget* buildResults();
-    QLineEdit* addEdit(const QString& key, const QString& text);
-    void addNodeRow(const QStringList& cells);
+    QLineEdit* addEdit(const QString& key);
+    void addNodeRow(const NodeTargetEntry& entry);
     void checkEntries();
     void startSearch();
     void cancelSearch();
     void showProgress();
-    void searchEnded(SynthesisResult result);
+    void searchEnded(std::uint64_t search, SynthesisResult result);
+    // The candidates of a search, run now or kept by the design.
+    void showFound();
+    void setEntries(const SynthesisEntries& entries);
+    SynthesisEntries readEntries() const;
     void showCandidate(int row);
     void applyCandidate();
     // What the window holds of the search, kept out of this header: the search's part records
@@ -76,6 +93,12 @@ private:
     std::vector<SynthesisProblem> problems() const;
 
     std::function<bool()> engineBusy_;
+    SynthesisDesign* design_ = nullptr;
+    std::function<void()> changed_;
+    // While the entries are written into the widgets, their signals say nothing new.
+    bool loading_ = false;
+    // Which search the window waits for; an older one's end is dropped.
+    std::uint64_t searchId_ = 0;
     std::unique_ptr<State> state_;
 
     QLineEdit* frequency_ = nullptr;

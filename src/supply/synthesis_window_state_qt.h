@@ -16,8 +16,12 @@ namespace kivet {
 
 struct SynthesisWindow::State {
     OfferedParts offered;
-    std::optional<SynthesisResult> result;
+    SynthesisOffer offer;
+    // The search under way: the entries and targets it searches.
+    std::optional<SynthesisEntries> searchedEntries;
     std::optional<SynthesisTargets> searched;
+    // The candidates shown: the last search's, run now or kept by the design.
+    std::optional<SynthesisFound> found;
     // The worker's latest progress, taken by the window when its queued call arrives.
     std::mutex progressMutex;
     std::optional<SynthesisProgress> progress;

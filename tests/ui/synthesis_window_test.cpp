@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "app/main_window_qt.h"
 #include "simulation/simulation_runner_qt.h"
 #include "supply/supply_window_qt.h"
+#include "supply/synthesis_design.h"
 #include "ui_test_support.h"
 
 namespace kivet {
@@ -137,10 +139,83 @@ TEST_F(SynthesisWindowTest, TheBestCandidateMeetsEveryTargetAndIsAppliedInOneUnd
     };
     EXPECT_TRUE(named("CB1") && named("CB2") && named("CB3"));
     EXPECT_EQ(main.sections().supply.circuit, supply->design().circuit);
+    // The nodes keep the targets' names, the rectifier its part (whose data the window offers).
+    EXPECT_EQ(nodeLabel(supply->design(), "B2"), "B2");
+    EXPECT_EQ(supply->design().rectifierPart, "5U4GB");
+    ASSERT_TRUE(main.sections().synthesis.found.has_value());
+    EXPECT_EQ(main.sections().synthesis.found->applied, 0U);
+    EXPECT_TRUE(candidates->item(0, 0)->text().contains(text("применён")));
     ASSERT_EQ(supply->undoStack()->count(), 1);
     supply->undoStack()->undo();
     EXPECT_FALSE(named("CB1")) << "undo brings the previous design back";
     supply->close();
+}
+
+// What is typed and what a search finds are the design's: the document is modified by them, and
+// a design that comes with targets and a kept search shows both, ready to apply, with no new
+// search.
+TEST_F(SynthesisWindowTest, TheTargetsAndTheLastSearchAreTheDesigns) {
+    main.document().markSaved(QString());
+    ASSERT_FALSE(main.isWindowModified());
+    typeCell(window->nodeTable(), 0, 1, QStringLiteral("41O"));
+    EXPECT_EQ(main.sections().synthesis.entries.nodes.at(0).voltage, "41O") << "kept as typed";
+    EXPECT_TRUE(main.isWindowModified());
+    typeTargets("420", "40");
+    ASSERT_TRUE(search());
+    ASSERT_TRUE(main.sections().synthesis.found.has_value());
+    const SynthesisFound found = *main.sections().synthesis.found;
+    ASSERT_FALSE(found.candidates.empty());
+    EXPECT_EQ(found.searched, main.sections().synthesis.entries);
+
+    // Another design (the start one), then this one again as a file brings it.
+    SynthesisDesign kept = main.sections().synthesis;
+    kept.entries.nodes.at(2).ripple = "250";
+    main.sections().synthesis = SynthesisDesign{};
+    main.document().announceLoaded();
+    EXPECT_EQ(window->candidateTable()->rowCount(), 0);
+    EXPECT_EQ(cell(window->nodeTable(), 2, 4)->text(), QStringLiteral("200"));
+    main.sections().synthesis = kept;
+    main.document().announceLoaded();
+    EXPECT_EQ(cell(window->nodeTable(), 2, 4)->text(), QStringLiteral("250"));
+    ASSERT_EQ(window->candidateTable()->rowCount(), static_cast<int>(found.candidates.size()));
+    EXPECT_TRUE(window->statusLabel()->text().contains(text("Требования изменены")))
+        << window->statusLabel()->text().toStdString();
+    EXPECT_EQ(main.sections().synthesis, kept) << "showing a design changes nothing of it";
+    ASSERT_TRUE(window->applyButton()->isEnabled());
+    QTest::mouseClick(window->applyButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return main.supplyWindow() != nullptr && main.supplyWindow()->isVisible(); }));
+    EXPECT_EQ(main.sections().supply.circuit, found.candidates.front().circuit);
+    main.supplyWindow()->close();
+}
+
+// A part the design names that no parts file offers (a file from another machine) is shown,
+// named as the problem, and kept until the builder unchecks it.
+TEST_F(SynthesisWindowTest, APartNoFileOffersIsShownAndKept) {
+    SynthesisDesign design;
+    design.entries.rectifiers = {"5U4GB", "GZ99"};
+    main.sections().synthesis = design;
+    main.document().announceLoaded();
+    QListWidget* list = window->rectifierList();
+    QListWidgetItem* stranger = nullptr;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text().startsWith(QStringLiteral("GZ99"))) {
+            stranger = list->item(i);
+        }
+    }
+    ASSERT_NE(stranger, nullptr);
+    EXPECT_EQ(stranger->checkState(), Qt::Checked);
+    EXPECT_TRUE(window->problemLabel()->text().contains(QStringLiteral("GZ99")));
+    EXPECT_FALSE(window->searchButton()->isEnabled());
+    EXPECT_EQ(main.sections().synthesis.entries.rectifiers, design.entries.rectifiers);
+    list->scrollToItem(stranger);
+    const QRect shown = list->visualItemRect(stranger);
+    // The check box sits at the item's left end.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(shown.left() + shown.height() / 2, shown.center().y()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stranger->checkState() == Qt::Unchecked; }));
+    EXPECT_EQ(main.sections().synthesis.entries.rectifiers, std::vector<std::string>{"5U4GB"});
+    EXPECT_TRUE(window->searchButton()->isEnabled());
 }
 
 TEST_F(SynthesisWindowTest, AnInfeasibleTargetIsNamedWithItsBound) {

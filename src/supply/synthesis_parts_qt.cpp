@@ -46,7 +46,7 @@ OfferedParts loadOfferedParts() {
         if (!law) {
             continue;
         }
-        OfferedRectifier part;
+        RectifierPart part;
         part.name = preset.part;
         part.source = preset.source;
         part.model = *law;
@@ -59,7 +59,7 @@ OfferedParts loadOfferedParts() {
         part.capacitorInputCurrent = value(preset.capacitorInputDcCurrent);
         part.largestInputCapacitor = value(preset.maxInputCapacitance, 1e-6);
         part.smallestSupplyResistance = value(preset.minSupplyResistance);
-        offered.rectifiers.push_back(std::move(part));
+        offered.parts.rectifiers.push_back(std::move(part));
     }
     const CatalogueLibrary catalogue = loadCatalogueLibrary();
     offered.problems += catalogue.problems;
@@ -69,42 +69,18 @@ OfferedParts loadOfferedParts() {
         }
         // The catalogue's current is the winding's DC rating, not the RMS per half the search
         // judges, so it is left to the builder.
-        offered.transformers.push_back({t.part, t.source, t.halfWindingVoltage->value,
-                                        t.windingResistance->value, value(t.voltAmperes)});
+        offered.parts.transformers.push_back({t.part, t.source, t.halfWindingVoltage->value,
+                                              t.windingResistance->value, std::nullopt,
+                                              value(t.voltAmperes)});
     }
     for (const ChokePart& c : catalogue.catalogue.chokes) {
         if (!c.inductance || !c.resistance) {
             continue;
         }
-        offered.chokes.push_back(
+        offered.parts.chokes.push_back(
             {c.part, c.source, c.inductance->value, c.resistance->value, value(c.dcCurrent)});
     }
     return offered;
-}
-
-SynthesisOffer offerOf(const OfferedParts& offered) {
-    SynthesisOffer offer;
-    for (const OfferedRectifier& r : offered.rectifiers) {
-        RectifierPart part;
-        part.name = r.name;
-        part.source = r.source;
-        part.model = r.model;
-        part.reverseVoltage = r.reverseVoltage;
-        part.peakCurrent = r.peakCurrent;
-        part.capacitorInputCurrent = r.capacitorInputCurrent;
-        part.chokeInputCurrent = r.chokeInputCurrent;
-        part.largestInputCapacitor = r.largestInputCapacitor;
-        part.smallestSupplyResistance = r.smallestSupplyResistance;
-        offer.rectifiers.push_back(std::move(part));
-    }
-    for (const OfferedChoke& c : offered.chokes) {
-        offer.chokes.push_back({c.name, c.source, c.inductance, c.resistance, c.ratedCurrent});
-    }
-    for (const OfferedTransformer& t : offered.transformers) {
-        offer.transformers.push_back(
-            {t.name, t.source, t.halfWindingVoltage, t.resistance, std::nullopt, t.voltAmperes});
-    }
-    return offer;
 }
 
 }  // namespace kivet

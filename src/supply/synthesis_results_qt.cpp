@@ -126,7 +126,7 @@ void SynthesisWindow::startSearch() {
         worker_.join();
     }
     state_->searchedEntries = readEntries();
-    state_->searched = readTargets(*state_->searchedEntries, state_->offer);
+    state_->searched = readTargets(*state_->searchedEntries, state_->offered.parts);
     done_ = false;
     search_->setEnabled(false);
     cancel_->setEnabled(true);

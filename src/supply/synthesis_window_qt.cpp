@@ -156,7 +156,6 @@ SynthesisWindow::SynthesisWindow(std::function<bool()> engineBusy, QWidget* owne
       engineBusy_(std::move(engineBusy)),
       state_(std::make_unique<State>()) {
     state_->offered = loadOfferedParts();
-    state_->offer = offerOf(state_->offered);
     setWindowTitle(tr("Синтез блока питания"));
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     auto* scroll = new QScrollArea(splitter);
@@ -268,7 +267,7 @@ QWidget* SynthesisWindow::buildTargets() {
     auto* rectLayout = new QVBoxLayout(rectBox);
     rectifiers_ = new QListWidget;
     rectifiers_->setObjectName(QStringLiteral("rectifiers"));
-    for (const OfferedRectifier& r : state_->offered.rectifiers) {
+    for (const RectifierPart& r : state_->offered.parts.rectifiers) {
         rectifiers_->addItem(namedItem(
             tr("%1 — %2").arg(QString::fromStdString(r.name), QString::fromStdString(r.source)),
             r.name));
@@ -308,7 +307,7 @@ QWidget* SynthesisWindow::buildTargets() {
     auto* chokeLayout = new QFormLayout(chokeBox);
     chokes_ = new QListWidget;
     chokes_->setObjectName(QStringLiteral("chokes"));
-    for (const OfferedChoke& c : state_->offered.chokes) {
+    for (const SynthesisChoke& c : state_->offered.parts.chokes) {
         chokes_->addItem(namedItem(tr("%1: %2 Гн, %3 Ом — %4")
                                        .arg(QString::fromStdString(c.name))
                                        .arg(c.inductance)
@@ -336,7 +335,7 @@ QWidget* SynthesisWindow::buildTargets() {
     auto* trLayout = new QFormLayout(trBox);
     transformers_ = new QListWidget;
     transformers_->setObjectName(QStringLiteral("transformers"));
-    for (const OfferedTransformer& t : state_->offered.transformers) {
+    for (const SynthesisTransformer& t : state_->offered.parts.transformers) {
         transformers_->addItem(namedItem(tr("%1: 2×%2 В, %3 Ом — %4")
                                              .arg(QString::fromStdString(t.name))
                                              .arg(t.halfWindingVoltage)
@@ -449,11 +448,11 @@ SynthesisEntries SynthesisWindow::readEntries() const {
 }
 
 SynthesisTargets SynthesisWindow::targets() const {
-    return readTargets(readEntries(), state_->offer);
+    return readTargets(readEntries(), state_->offered.parts);
 }
 
 std::vector<SynthesisProblem> SynthesisWindow::problems() const {
-    return entryProblems(readEntries(), state_->offer);
+    return entryProblems(readEntries(), state_->offered.parts);
 }
 
 void SynthesisWindow::checkEntries() {
@@ -467,7 +466,7 @@ void SynthesisWindow::checkEntries() {
             changed_();
         }
     }
-    const std::vector<SynthesisProblem> found = entryProblems(entries, state_->offer);
+    const std::vector<SynthesisProblem> found = entryProblems(entries, state_->offered.parts);
     for (QLineEdit* edit : edits_) {
         markProblem(edit, {});
     }

@@ -83,8 +83,8 @@ private:
     SynthesisEntries readEntries() const;
     void showCandidate(int row);
     void applyCandidate();
-    // What the window holds of the search, kept out of this header: the search's part records
-    // share their names with the catalogue's, which the supply window's header brings in.
+    // What the window holds of the search and its parts, kept out of this header so that the
+    // module's other windows do not compile the search's.
     struct State;
 
     // The targets as typed, read into the search's shape (whatever their problems), and the

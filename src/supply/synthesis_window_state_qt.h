@@ -16,7 +16,6 @@ namespace kivet {
 
 struct SynthesisWindow::State {
     OfferedParts offered;
-    SynthesisOffer offer;
     // The search under way: the entries and targets it searches.
     std::optional<SynthesisEntries> searchedEntries;
     std::optional<SynthesisTargets> searched;

@@ -5201,5 +5201,9 @@
         <source>%1 — нет в файлах деталей</source>
         <translation>%1 — in no parts file</translation>
     </message>
+    <message>
+        <source>отбор</source>
+        <translation>screened</translation>
+    </message>
 </context>
 </TS>

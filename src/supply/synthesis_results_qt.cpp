@@ -132,6 +132,9 @@ void SynthesisWindow::startSearch() {
     cancel_->setEnabled(true);
     apply_->setEnabled(false);
     candidates_->setRowCount(0);
+    numbers_->setRowCount(0);
+    checks_->setRowCount(0);
+    schematic_->setVisible(false);
     shortfalls_->setVisible(false);
     status_->setText(tr("Поиск…"));
     const std::uint64_t id = ++searchId_;
@@ -184,6 +187,43 @@ void SynthesisWindow::showProgress() {
         text += tr("; лучший пока: %1").arg(num(p->bestMeasure.front()));
     }
     status_->setText(text);
+    // The best so far by the screen, not yet confirmed: nothing to choose or apply until the
+    // search ends.
+    if (p->phase == SynthesisPhase::Screening) {
+        candidates_->setRowCount(static_cast<int>(p->best.size()));
+        for (std::size_t i = 0; i < p->best.size(); ++i) {
+            const CandidateParts& parts = p->best[i];
+            const QString rectifier =
+                parts.rectifier < state_->searched->rectifiers.size()
+                    ? QString::fromStdString(state_->searched->rectifiers[parts.rectifier].name)
+                    : QString();
+            setRow(candidates_, static_cast<int>(i),
+                   QStringList{QString::number(i + 1)} + partsCells(parts, rectifier) +
+                       QStringList{num(p->bestMeasure[i]), tr("отбор"), QString()});
+        }
+    }
+}
+
+// A candidate's parts in the candidates' table: transformer, rectifier, input, capacitors and
+// the elements between the nodes.
+QStringList SynthesisWindow::partsCells(const CandidateParts& p, const QString& rectifier) {
+    QStringList caps;
+    for (double f : p.capacitance) {
+        caps << num(f * 1e6);
+    }
+    QStringList series;
+    for (std::size_t n = 1; n < p.series.size(); ++n) {
+        series << (p.series[n].choke ? tr("%1 Гн").arg(num(p.series[n].value))
+                                     : tr("%1 Ом").arg(num(p.series[n].value)));
+    }
+    const QString transformer =
+        p.transformer.empty()
+            ? tr("на заказ, 2×%1 В").arg(num(p.halfWindingVoltage))
+            : tr("%1, 2×%2 В")
+                  .arg(QString::fromStdString(p.transformer), num(p.halfWindingVoltage));
+    return {transformer, rectifier,
+            p.chokeInput ? tr("дроссель %1 Гн").arg(num(p.inputChoke.value)) : tr("конденсатор"),
+            caps.join(QStringLiteral(", ")), series.join(QStringLiteral(", "))};
 }
 
 void SynthesisWindow::searchEnded(std::uint64_t search, SynthesisResult result) {
@@ -222,16 +262,6 @@ void SynthesisWindow::showFound() {
     candidates_->setRowCount(static_cast<int>(list.size()));
     for (std::size_t i = 0; i < list.size(); ++i) {
         const KeptCandidate& c = list[i];
-        const CandidateParts& p = c.parts;
-        QStringList caps;
-        for (double f : p.capacitance) {
-            caps << num(f * 1e6);
-        }
-        QStringList series;
-        for (std::size_t n = 1; n < p.series.size(); ++n) {
-            series << (p.series[n].choke ? tr("%1 Гн").arg(num(p.series[n].value))
-                                         : tr("%1 Ом").arg(num(p.series[n].value)));
-        }
         QStringList measures;
         for (double m : c.measures) {
             measures << num(m);
@@ -239,21 +269,14 @@ void SynthesisWindow::showFound() {
         const QString sim = c.simulated == SimulatedOutcome::NotRun ? tr("не моделировался")
                             : c.simulated == SimulatedOutcome::Met ? tr("да")
                                                                    : tr("нет");
-        const QString transformer =
-            p.transformer.empty()
-                ? tr("на заказ, 2×%1 В").arg(num(p.halfWindingVoltage))
-                : tr("%1, 2×%2 В")
-                      .arg(QString::fromStdString(p.transformer), num(p.halfWindingVoltage));
         QString rank = QString::number(i + 1);
         if (found.applied == i) {
             rank += tr(" (применён)");
         }
-        setRow(
-            candidates_, static_cast<int>(i),
-            {rank, transformer, QString::fromStdString(c.rectifier),
-             p.chokeInput ? tr("дроссель %1 Гн").arg(num(p.inputChoke.value)) : tr("конденсатор"),
-             caps.join(QStringLiteral(", ")), series.join(QStringLiteral(", ")),
-             measures.join(QStringLiteral(" / ")), c.meets ? tr("да") : tr("нет"), sim});
+        setRow(candidates_, static_cast<int>(i),
+               QStringList{rank} + partsCells(c.parts, QString::fromStdString(c.rectifier)) +
+                   QStringList{measures.join(QStringLiteral(" / ")), c.meets ? tr("да") : tr("нет"),
+                               sim});
     }
     QStringList words;
     for (const Shortfall& shortfall : found.shortfalls) {
@@ -299,7 +322,8 @@ SupplyDesign candidateDesign(const KeptCandidate& c) {
 void SynthesisWindow::showCandidate(int row) {
     numbers_->setRowCount(0);
     checks_->setRowCount(0);
-    if (!state_->found || row < 0 || row >= static_cast<int>(state_->found->candidates.size())) {
+    if (!done_ || !state_->found || row < 0 ||
+        row >= static_cast<int>(state_->found->candidates.size())) {
         apply_->setEnabled(false);
         return;
     }

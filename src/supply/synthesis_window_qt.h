@@ -21,6 +21,7 @@ class QTableWidget;
 namespace kivet {
 
 class SupplySchematic;
+struct CandidateParts;
 struct NodeTargetEntry;
 struct SynthesisDesign;
 struct SynthesisEntries;
@@ -82,6 +83,7 @@ private:
     void setEntries(const SynthesisEntries& entries);
     SynthesisEntries readEntries() const;
     void showCandidate(int row);
+    static QStringList partsCells(const CandidateParts& parts, const QString& rectifier);
     void applyCandidate();
     // What the window holds of the search and its parts, kept out of this header so that the
     // module's other windows do not compile the search's.

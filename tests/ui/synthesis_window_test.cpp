@@ -238,6 +238,14 @@ TEST_F(SynthesisWindowTest, CancelEndsASearchUnderWay) {
     QTest::mouseClick(window->searchButton(), Qt::LeftButton);
     ASSERT_TRUE(window->searching());
     EXPECT_FALSE(window->searchButton()->isEnabled());
+    // The best so far by the screen, shown as the search goes, with nothing to apply yet.
+    QTableWidget* candidates = window->candidateTable();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return candidates->rowCount() > 0 || !window->searching(); }, kSearchWait));
+    ASSERT_TRUE(window->searching()) << "the wide search ended before it showed its best";
+    EXPECT_EQ(candidates->item(0, 7)->text(), text("отбор"));
+    candidates->setCurrentCell(0, 0);
+    EXPECT_FALSE(window->applyButton()->isEnabled());
     QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !window->searching(); }, kSearchWait));
     EXPECT_TRUE(window->statusLabel()->text().startsWith(text("Поиск прерван")))

@@ -2014,7 +2014,7 @@ the node</translation>
     </message>
     <message>
         <source>По местам в поиске. Расчёт, модел.: выполняет ли вариант все требования и номиналы по расчёту и по моделированию («—» — не моделировался).</source>
-        <translation>By their rank in the search. Analysis, sim.: whether the candidate meets every target and rating by the analysis and by the simulation (“—”: not simulated).</translation>
+        <translation>By their rank in the search. Calculated, sim.: whether the candidate meets every target and rating by the calculation and by the simulation (“—”: not simulated).</translation>
     </message>
     <message>
         <source>№. Трансформатор</source>

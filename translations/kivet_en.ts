@@ -1636,6 +1636,446 @@
         <source>U, В</source>
         <translation>U, V</translation>
     </message>
+    <message>
+        <source>(не введено)</source>
+        <translation>(not given)</translation>
+    </message>
+    <message>
+        <source>«%1» — не число</source>
+        <translation>“%1” is not a number</translation>
+    </message>
+    <message>
+        <source>дроссель</source>
+        <translation>choke</translation>
+    </message>
+    <message>
+        <source>резистор или дроссель</source>
+        <translation>resistor or choke</translation>
+    </message>
+    <message>
+        <source>резистор</source>
+        <translation>resistor</translation>
+    </message>
+    <message>
+        <source>дроссельный</source>
+        <translation>choke</translation>
+    </message>
+    <message>
+        <source>ёмкостный или дроссельный</source>
+        <translation>capacitor or choke</translation>
+    </message>
+    <message>
+        <source>ёмкостный</source>
+        <translation>capacitor</translation>
+    </message>
+    <message>
+        <source>дроссели L·I²</source>
+        <translation>chokes L·I²</translation>
+    </message>
+    <message>
+        <source>мощность трансформатора</source>
+        <translation>transformer power</translation>
+    </message>
+    <message>
+        <source>число элементов</source>
+        <translation>number of parts</translation>
+    </message>
+    <message>
+        <source>энергия конденсаторов ½·C·U²</source>
+        <translation>capacitor energy ½·C·V²</translation>
+    </message>
+    <message>
+        <source>%1 Гн·А²</source>
+        <translation>%1 H·A²</translation>
+    </message>
+    <message>
+        <source>%1 В·А</source>
+        <translation>%1 VA</translation>
+    </message>
+    <message>
+        <source>%1 Дж</source>
+        <translation>%1 J</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>без имени</source>
+        <translation>unnamed</translation>
+    </message>
+    <message>
+        <source>напряжение</source>
+        <translation>voltage</translation>
+    </message>
+    <message>
+        <source>допуск</source>
+        <translation>tolerance</translation>
+    </message>
+    <message>
+        <source>ток</source>
+        <translation>current</translation>
+    </message>
+    <message>
+        <source>пульсации</source>
+        <translation>ripple</translation>
+    </message>
+    <message>
+        <source>фон</source>
+        <translation>hum</translation>
+    </message>
+    <message>
+        <source>подавление</source>
+        <translation>rejection</translation>
+    </message>
+    <message>
+        <source>частоты нагрузки от</source>
+        <translation>load frequencies from</translation>
+    </message>
+    <message>
+        <source>частоты нагрузки до</source>
+        <translation>load frequencies to</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>Узлы от выпрямителя: напряжение с допуском при токе узла, пульсации от пика до пика (p-p), фон в громкоговорителе с подавлением каскада, частоты нагрузки, которых резонанс должен избегать, и элемент перед узлом; узел без напряжения — звено фильтра.</source>
+        <translation>Nodes from the rectifier: the voltage with its tolerance at the node&apos;s current, the ripple peak to peak (p-p), the hum at the speaker with the stage&apos;s rejection, the load frequencies a resonance must keep clear of, and the element before the node; a node without a voltage is a filter section.</translation>
+    </message>
+    <message>
+        <source>±, В</source>
+        <translation>±, V</translation>
+    </message>
+    <message>
+        <source>Ток,
+мА</source>
+        <translation>Current,
+mA</translation>
+    </message>
+    <message>
+        <source>p-p не
+более, мВ</source>
+        <translation>p-p at
+most, mV</translation>
+    </message>
+    <message>
+        <source>Фон не
+более, мВ</source>
+        <translation>Hum at
+most, mV</translation>
+    </message>
+    <message>
+        <source>Подавление,
+дБ</source>
+        <translation>Rejection,
+dB</translation>
+    </message>
+    <message>
+        <source>Вне частот,
+Гц</source>
+        <translation>Clear of,
+Hz</translation>
+    </message>
+    <message>
+        <source>Перед
+узлом</source>
+        <translation>Before
+the node</translation>
+    </message>
+    <message>
+        <source>Сеть: %1 Гц; расчёт для %2.</source>
+        <translation>Mains: %1 Hz; designed for %2.</translation>
+    </message>
+    <message>
+        <source>номинального напряжения сети</source>
+        <translation>the nominal mains voltage</translation>
+    </message>
+    <message>
+        <source>всех отклонений сети (−15 %, −10 %, +10 %)</source>
+        <translation>every mains corner (−15 %, −10 %, +10 %)</translation>
+    </message>
+    <message>
+        <source>Узлы не заданы.</source>
+        <translation>No nodes are given.</translation>
+    </message>
+    <message>
+        <source>Кенотроны: ни один не выбран.</source>
+        <translation>Rectifier valves: none chosen.</translation>
+    </message>
+    <message>
+        <source>Кенотроны: %1.</source>
+        <translation>Rectifier valves: %1.</translation>
+    </message>
+    <message>
+        <source>Вход фильтра: %1.</source>
+        <translation>Filter input: %1.</translation>
+    </message>
+    <message>
+        <source>Конденсаторы: ряд %1 от %2 до %3 мкФ; рабочие напряжения %4 В.</source>
+        <translation>Capacitors: series %1 from %2 to %3 µF; voltage ratings %4 V.</translation>
+    </message>
+    <message>
+        <source>Резисторы: ряд %1 от %2 до %3 Ом; мощности %4 Вт.</source>
+        <translation>Resistors: series %1 from %2 to %3 Ω; power ratings %4 W.</translation>
+    </message>
+    <message>
+        <source>из списка — нет</source>
+        <translation>none from the list</translation>
+    </message>
+    <message>
+        <source>Дроссели: %1; на заказ: ряд %2 от %3 до %4 Гн, %5 Ом/Гн.</source>
+        <translation>Chokes: %1; wound to order: series %2 from %3 to %4 H, %5 Ω/H.</translation>
+    </message>
+    <message>
+        <source>Дроссели: %1; на заказ — нет.</source>
+        <translation>Chokes: %1; none wound to order.</translation>
+    </message>
+    <message>
+        <source>Трансформаторы: %1; на заказ: половина обмотки от %2 до %3 В через %4 В, сопротивление половины %5 Ом.</source>
+        <translation>Transformers: %1; wound to order: each half-winding from %2 to %3 V in steps of %4 V, %5 Ω each half.</translation>
+    </message>
+    <message>
+        <source>Трансформаторы: %1; на заказ — нет.</source>
+        <translation>Transformers: %1; none wound to order.</translation>
+    </message>
+    <message>
+        <source>Запасы: каждый номинал не менее чем на %1 % выше нагрузки в худшем случае; индуктивность входного дросселя на %2 % выше критической; первая ёмкость и сопротивление в цепи анода — в пределах кенотрона.</source>
+        <translation>Margins: every rating at least %1 % above its stress in the worst case; the input choke&apos;s inductance %2 % above the critical one; the first capacitance and the resistance in series with each anode within the valve&apos;s limits.</translation>
+    </message>
+    <message>
+        <source>Наименьшее по: мера не выбрана.</source>
+        <translation>Smallest by: no measure chosen.</translation>
+    </message>
+    <message>
+        <source>Наименьшее по: %1.</source>
+        <translation>Smallest by: %1.</translation>
+    </message>
+    <message>
+        <source>на заказ, 2×%1 В</source>
+        <translation>wound to order, 2×%1 V</translation>
+    </message>
+    <message>
+        <source>%1, 2×%2 В</source>
+        <translation>%1, 2×%2 V</translation>
+    </message>
+    <message>
+        <source>дроссель %1 Гн</source>
+        <translation>choke %1 H</translation>
+    </message>
+    <message>
+        <source>конденсатор</source>
+        <translation>capacitor</translation>
+    </message>
+    <message>
+        <source>%1 Гн</source>
+        <translation>%1 H</translation>
+    </message>
+    <message>
+        <source>%1 Ом</source>
+        <translation>%1 Ω</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>%1 Гн, %2 Ом</source>
+        <translation>%1 H, %2 Ω</translation>
+    </message>
+    <message>
+        <source> (%1)</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>%1 А</source>
+        <translation>%1 A</translation>
+    </message>
+    <message>
+        <source>Кенотрон: %1; трансформатор: %2, сопротивление половины обмотки %3 Ом; вход фильтра: %4.</source>
+        <translation>Rectifier valve: %1; transformer: %2, %3 Ω each half-winding; filter input: %4.</translation>
+    </message>
+    <message>
+        <source>%1 Вт</source>
+        <translation>%1 W</translation>
+    </message>
+    <message>
+        <source>Рабочее, В</source>
+        <translation>Rated, V</translation>
+    </message>
+    <message>
+        <source>Перед узлом</source>
+        <translation>Before the node</translation>
+    </message>
+    <message>
+        <source>Номинал</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>%1 ± %2</source>
+        <translation>%1 ± %2</translation>
+    </message>
+    <message>
+        <source>U и пульсации от пика до пика (p-p) — расчётом при номинальном напряжении сети; «модел.» — моделированием.</source>
+        <translation>U and the ripple peak to peak (p-p) by the analysis at the nominal mains; “sim.” by the simulation.</translation>
+    </message>
+    <message>
+        <source>Цель, В</source>
+        <translation>Target, V</translation>
+    </message>
+    <message>
+        <source>U модел., В</source>
+        <translation>U sim., V</translation>
+    </message>
+    <message>
+        <source>p-p не более, мВ</source>
+        <translation>p-p at most, mV</translation>
+    </message>
+    <message>
+        <source>p-p модел., мВ</source>
+        <translation>p-p sim., mV</translation>
+    </message>
+    <message>
+        <source>не моделировался</source>
+        <translation>not simulated</translation>
+    </message>
+    <message>
+        <source>выполнены</source>
+        <translation>met</translation>
+    </message>
+    <message>
+        <source>не выполнены</source>
+        <translation>not met</translation>
+    </message>
+    <message>
+        <source>Все требования и номиналы по расчёту: %1; по моделированию: %2.</source>
+        <translation>Every target and rating by the analysis: %1; by the simulation: %2.</translation>
+    </message>
+    <message>
+        <source>обмотка на заказ</source>
+        <translation>winding to order</translation>
+    </message>
+    <message>
+        <source>Где</source>
+        <translation>Where</translation>
+    </message>
+    <message>
+        <source>Худший случай</source>
+        <translation>Worst case</translation>
+    </message>
+    <message>
+        <source>Граница</source>
+        <translation>Bound</translation>
+    </message>
+    <message>
+        <source>Нужен, %</source>
+        <translation>Needed, %</translation>
+    </message>
+    <message>
+        <source>Вариант %1 — применён к блоку питания</source>
+        <translation>Candidate %1 — applied to the power supply</translation>
+    </message>
+    <message>
+        <source>Лучший вариант (%1) — к блоку питания не применён</source>
+        <translation>The best candidate (%1) — not applied to the power supply</translation>
+    </message>
+    <message>
+        <source>Мера: %1 — %2.</source>
+        <translation>Measure: %1 — %2.</translation>
+    </message>
+    <message>
+        <source>Узлы варианта</source>
+        <translation>The candidate&apos;s nodes</translation>
+    </message>
+    <message>
+        <source>Проверки варианта и их запасы</source>
+        <translation>The candidate&apos;s checks and their margins</translation>
+    </message>
+    <message>
+        <source>Запас: на сколько значение лучше границы в худшем случае; нужен — запас, которого требуют цели (0 %) и номиналы.</source>
+        <translation>Margin: how much better than its bound the value is in the worst case; needed: the margin the targets (0 %) and the ratings ask for.</translation>
+    </message>
+    <message>
+        <source>%1. %2</source>
+        <translation>%1. %2</translation>
+    </message>
+    <message>
+        <source>Другие варианты</source>
+        <translation>Other candidates</translation>
+    </message>
+    <message>
+        <source>По местам в поиске. Расчёт, модел.: выполняет ли вариант все требования и номиналы по расчёту и по моделированию («—» — не моделировался).</source>
+        <translation>By their rank in the search. Calculated, sim.: whether the candidate meets every target and rating by the calculation and by the simulation (“—”: not simulated).</translation>
+    </message>
+    <message>
+        <source>№. Трансформатор</source>
+        <translation>No. Transformer</translation>
+    </message>
+    <message>
+        <source>Кенотрон</source>
+        <translation>Valve</translation>
+    </message>
+    <message>
+        <source>Вход</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>C, мкФ</source>
+        <translation>C, µF</translation>
+    </message>
+    <message>
+        <source>Между узлами</source>
+        <translation>Between nodes</translation>
+    </message>
+    <message>
+        <source>Мера</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>Модел.</source>
+        <translation>Sim.</translation>
+    </message>
+    <message>
+        <source>Результат поиска</source>
+        <translation>What the search found</translation>
+    </message>
+    <message>
+        <source>Требования изменены после поиска: варианты ниже отвечают требованиям, по которым искали (выше).</source>
+        <translation>The targets were edited after the search: the candidates below answer the targets searched (above).</translation>
+    </message>
+    <message>
+        <source>Поиск был прерван: ниже — лучшее из проверенного до того.</source>
+        <translation>The search was cancelled: below is the best of what it had checked by then.</translation>
+    </message>
+    <message>
+        <source>Проверено вариантов: %1; выполнили все требования при отборе: %2.</source>
+        <translation>Candidates checked: %1; meeting every target in the screen: %2.</translation>
+    </message>
+    <message>
+        <source>Ни один вариант не выполняет всех требований.</source>
+        <translation>No candidate meets every target and rating.</translation>
+    </message>
+    <message>
+        <source>Синтез блока питания</source>
+        <translation>Power supply synthesis</translation>
+    </message>
+    <message>
+        <source>Требования, по которым выполнен поиск:</source>
+        <translation>The targets searched:</translation>
+    </message>
+    <message>
+        <source>Требования (поиск по ним не выполнялся):</source>
+        <translation>The targets (not searched yet):</translation>
+    </message>
 </context>
 <context>
     <name>GraphDialog</name>

@@ -86,6 +86,7 @@ ReportInput gatherReportInput(CKivetDlg& window) {
         input.curves = lateWindows()->curvesForReport(curves);
     }
     input.supply = reportSupply(input.record, input.ratings, window.sections().supply);
+    input.synthesis = reportSynthesis(window.sections().synthesis);
     // The supply's own simulation, when its window has run the chain the design holds now.
     if (const QWidget* supply = window.supplyWindow(); supply != nullptr && input.supply) {
         input.supply->runs =

@@ -13,6 +13,7 @@
 #include "simulation/spice_supply.h"
 #include "state/design_state.h"
 #include "supply/supply_design.h"
+#include "supply/synthesis_design.h"
 #include "sweep/curves_settings.h"
 
 namespace kivet {
@@ -92,6 +93,17 @@ struct ReportInput {
     // When the design has a supply of its own, or one that follows the main window with checks
     // the builder entered.
     std::optional<ReportSupply> supply;
+    // When the builder has typed targets of the synthesis or kept a search of them.
+    std::optional<SynthesisDesign> synthesis;
 };
+
+// The design's synthesis as the report takes it: none while it is as a new design starts, so
+// that a builder who never opened the synthesis gets no page of it.
+inline std::optional<SynthesisDesign> reportSynthesis(const SynthesisDesign& design) {
+    if (design == SynthesisDesign{}) {
+        return std::nullopt;
+    }
+    return design;
+}
 
 }  // namespace kivet

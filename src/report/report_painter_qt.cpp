@@ -363,6 +363,7 @@ bool paintReport(QPagedPaintDevice& device, const ReportInput& input) {
     paintRatingsSection(pages, input);
     paintSupplySection(pages, input);
     paintSupplyChecksSection(pages, input);
+    paintSynthesisSection(pages, input);
     return painter.end();
 }
 

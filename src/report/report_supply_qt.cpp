@@ -27,23 +27,6 @@ constexpr int kSchematicFontPixels = 12;
 // The most the schematic is enlarged: a short chain would otherwise fill half the page.
 constexpr double kSchematicMostScale = 2.6;
 
-void paintSchematic(ReportPages& pages, const SupplyDesign& design,
-                    const SupplyAnalysis& analysis) {
-    const double natural = SupplySchematicDrawing::naturalWidth(design);
-    const double scale = std::min(kSchematicMostScale, pages.width() / natural);
-    const int height = static_cast<int>(std::ceil(SupplySchematicDrawing::kHeight * scale));
-    const QRect band = pages.band(height);
-    QPainter& painter = pages.painter();
-    painter.save();
-    painter.translate(band.topLeft());
-    painter.scale(scale, scale);
-    QFont font = painter.font();
-    font.setPixelSize(kSchematicFontPixels);
-    painter.setFont(font);
-    SupplySchematicDrawing::paint(painter, design, analysis, Qt::black);
-    painter.restore();
-}
-
 QString label(const SupplyDesign& design, const std::string& node) {
     return fromCore(nodeLabel(design, node));
 }
@@ -171,6 +154,23 @@ void paintSupplyAssumptions(ReportPages& pages, const ReportSupply& supply,
 
 }  // namespace
 
+void paintSupplySchematic(ReportPages& pages, const SupplyDesign& design,
+                          const SupplyAnalysis& analysis) {
+    const double natural = SupplySchematicDrawing::naturalWidth(design);
+    const double scale = std::min(kSchematicMostScale, pages.width() / natural);
+    const int height = static_cast<int>(std::ceil(SupplySchematicDrawing::kHeight * scale));
+    const QRect band = pages.band(height);
+    QPainter& painter = pages.painter();
+    painter.save();
+    painter.translate(band.topLeft());
+    painter.scale(scale, scale);
+    QFont font = painter.font();
+    font.setPixelSize(kSchematicFontPixels);
+    painter.setFont(font);
+    SupplySchematicDrawing::paint(painter, design, analysis, Qt::black);
+    painter.restore();
+}
+
 AnalysisOptions supplyAnalysisOptions(const SupplyDesign& design) {
     AnalysisOptions options;
     if (!design.circuit.loads.empty()) {
@@ -225,7 +225,7 @@ void paintSupplySection(ReportPages& pages, const ReportInput& input) {
         paintSupplyAssumptions(pages, supply, analysis);
         return;
     }
-    paintSchematic(pages, supply.design, analysis);
+    paintSupplySchematic(pages, supply.design, analysis);
     pages.space();
     pages.heading(DesignReport::tr("Узлы (оценка)"), pages.lines(4));
     paintNodes(pages, supply.design, analysis);

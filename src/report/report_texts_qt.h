@@ -31,6 +31,12 @@ void paintRatingsSection(ReportPages& pages, const ReportInput& input);
 // then its hum, mains corners, tolerances and switch-on (report_supply_checks_qt.cpp).
 void paintSupplySection(ReportPages& pages, const ReportInput& input);
 void paintSupplyChecksSection(ReportPages& pages, const ReportInput& input);
+// The design search's page: its targets, the candidate chosen with its margins and the others,
+// or what none could meet (report_synthesis_qt.cpp).
+void paintSynthesisSection(ReportPages& pages, const ReportInput& input);
+// A supply's schematic across the column, as the supply window draws it (report_supply_qt.cpp).
+void paintSupplySchematic(ReportPages& pages, const SupplyDesign& design,
+                          const SupplyAnalysis& analysis);
 // The estimate's options as the supply window takes them: the first load's frequency.
 AnalysisOptions supplyAnalysisOptions(const SupplyDesign& design);
 

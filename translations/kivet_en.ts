@@ -5354,10 +5354,6 @@ the node</translation>
         <translation>Met</translation>
     </message>
     <message>
-        <source>Моделирование уже идёт: дождитесь его конца или прервите его, затем начните поиск снова.</source>
-        <translation>A simulation is already running: wait for it to end or cancel it, then start the search again.</translation>
-    </message>
-    <message>
         <source>Поиск…</source>
         <translation>Searching…</translation>
     </message>

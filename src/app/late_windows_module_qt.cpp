@@ -101,9 +101,8 @@ void applySupplyCandidate(QWidget* window, const SupplyDesign& candidate) {
     static_cast<SupplyWindow*>(window)->applyCandidate(candidate);
 }
 
-QWidget* synthesis(QWidget* owner, std::function<bool()> engineBusy,
-                   std::function<void(const SupplyDesign&)> apply) {
-    auto* window = new SynthesisWindow(std::move(engineBusy), owner);
+QWidget* synthesis(QWidget* owner, std::function<void(const SupplyDesign&)> apply) {
+    auto* window = new SynthesisWindow(owner);
     QObject::connect(
         window, &SynthesisWindow::applyRequested, window,
         [apply = std::move(apply)](const SupplyDesign& candidate) { apply(candidate); });

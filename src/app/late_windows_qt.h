@@ -71,10 +71,9 @@ struct LateWindows {
     // The supply window's design becomes a candidate's (its circuit, node names and rectifier
     // part), in one step of its undo stack.
     void (*applySupplyCandidate)(QWidget* supply, const SupplyDesign& candidate);
-    // «Синтез блока питания», a child window of `owner`; a search is refused while `engineBusy`
-    // says another run holds the engine, and `apply` takes the candidate the builder applies.
-    QWidget* (*synthesis)(QWidget* owner, std::function<bool()> engineBusy,
-                          std::function<void(const SupplyDesign&)> apply);
+    // «Синтез блока питания», a child window of `owner`; `apply` takes the candidate the builder
+    // applies.
+    QWidget* (*synthesis)(QWidget* owner, std::function<void(const SupplyDesign&)> apply);
     // The synthesis window follows the design's `design` and calls `changed` when the user
     // changes it or a search ends.
     void (*useSynthesisDesign)(QWidget* synthesis, SynthesisDesign& design,

@@ -532,15 +532,12 @@ void CKivetDlg::OnSynthesis() {
         if (windows == nullptr) {
             return nullptr;
         }
-        SimulationRunner* runner = simulationRunner();
-        QWidget* window = windows->synthesis(
-            this, [runner] { return runner->running(); },
-            [this](const SupplyDesign& candidate) {
-                OnSupply();
-                if (supplyWindow_ != nullptr) {
-                    lateWindows()->applySupplyCandidate(supplyWindow_, candidate);
-                }
-            });
+        QWidget* window = windows->synthesis(this, [this](const SupplyDesign& candidate) {
+            OnSupply();
+            if (supplyWindow_ != nullptr) {
+                lateWindows()->applySupplyCandidate(supplyWindow_, candidate);
+            }
+        });
         nameHelpKey(window);
         windows->useSynthesisDesign(window, sections().synthesis, [this] { settingsChanged(); });
         restoreWindowGeometry(*window, QStringLiteral("synthesis"));

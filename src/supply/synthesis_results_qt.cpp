@@ -7,6 +7,8 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <thread>
 
 #include "supply/circuit_analysis.h"
 #include "supply/supply_schematic_qt.h"
@@ -115,12 +117,6 @@ void SynthesisWindow::startSearch() {
     if (!done_ || !problems().empty()) {
         return;
     }
-    if (engineBusy_ && engineBusy_()) {
-        status_->setText(
-            tr("Моделирование уже идёт: дождитесь его конца или прервите его, "
-               "затем начните поиск снова."));
-        return;
-    }
     if (worker_.joinable()) {
         // A dropped search's thread, stopped already.
         worker_.join();
@@ -138,28 +134,44 @@ void SynthesisWindow::startSearch() {
     shortfalls_->setVisible(false);
     status_->setText(tr("Поиск…"));
     const std::uint64_t id = ++searchId_;
-    // The process's one engine, one candidate after the other, on the search's own thread.
-    SimulationBatch batch = oneAtATime(engineConfirmation());
-    worker_ = std::jthread([this, id, targets = *state_->searched,
-                            batch = std::move(batch)](const std::stop_token& stop) {
-        const auto progress = [this](const SynthesisProgress& p) {
-            {
-                const std::lock_guard lock(state_->progressMutex);
-                state_->progress = p;
-            }
-            if (!state_->progressPosted.exchange(true)) {
-                QMetaObject::invokeMethod(
-                    this, [this] { showProgress(); }, Qt::QueuedConnection);
-            }
-        };
-        SynthesisResult result = runSynthesis(targets, {}, batch, progress, stop);
-        QMetaObject::invokeMethod(
-            this,
-            [this, id, result = std::move(result)]() mutable {
-                searchEnded(id, std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
+    if (!pool_) {
+        EnginePoolOptions options = engineOptions_;
+        if (options.workers == 0) {
+            options.workers = std::clamp(std::thread::hardware_concurrency(), 1U,
+                                         static_cast<unsigned>(SynthesisOptions{}.best));
+        }
+        pool_ = std::make_shared<EnginePool>(std::move(options));
+    }
+    worker_ = std::jthread(
+        [this, id, targets = *state_->searched, pool = pool_](const std::stop_token& stop) {
+            const SimulationBatch batch = poolBatch(*pool);
+            const auto progress = [this](const SynthesisProgress& p) {
+                {
+                    const std::lock_guard lock(state_->progressMutex);
+                    state_->progress = p;
+                }
+                if (!state_->progressPosted.exchange(true)) {
+                    QMetaObject::invokeMethod(
+                        this, [this] { showProgress(); }, Qt::QueuedConnection);
+                }
+            };
+            SynthesisResult result = runSynthesis(targets, {}, batch, progress, stop);
+            QMetaObject::invokeMethod(
+                this,
+                [this, id, result = std::move(result)]() mutable {
+                    searchEnded(id, std::move(result));
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void SynthesisWindow::setEngineOptions(EnginePoolOptions options) {
+    cancelSearch();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    engineOptions_ = std::move(options);
+    pool_.reset();
 }
 
 void SynthesisWindow::cancelSearch() {

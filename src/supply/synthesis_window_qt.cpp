@@ -151,10 +151,8 @@ void markProblem(QWidget* widget, const QString& text) {
 
 }  // namespace
 
-SynthesisWindow::SynthesisWindow(std::function<bool()> engineBusy, QWidget* owner)
-    : QWidget(owner, Qt::Window),
-      engineBusy_(std::move(engineBusy)),
-      state_(std::make_unique<State>()) {
+SynthesisWindow::SynthesisWindow(QWidget* owner)
+    : QWidget(owner, Qt::Window), state_(std::make_unique<State>()) {
     state_->offered = loadOfferedParts();
     setWindowTitle(tr("Синтез блока питания"));
     auto* splitter = new QSplitter(Qt::Horizontal, this);

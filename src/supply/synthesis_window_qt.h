@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "supply/engine_pool.h"
 #include "supply/supply_design.h"
 
 class QComboBox;
@@ -32,7 +33,8 @@ struct SynthesisResult;
 
 // «Синтез блока питания»: what the amplifier needs of its supply and what may be bought, as the
 // builder types it, and the design search over it. The search runs on a thread of its own, its
-// simulations one after the other on the process's one engine; the window shows the best so far
+// simulations all at once through a pool of engine processes of the window's own, so that they
+// never meet the runs of the design's one engine in this process; the window shows the best so far
 // while it runs, then the ranked candidates or what cannot be met. «Применить» asks, through
 // applyRequested, for the chosen candidate's circuit to become the supply's design. The targets
 // as typed and what the last search found are the design's (useDesign): a saved design opens
@@ -40,14 +42,15 @@ struct SynthesisResult;
 class SynthesisWindow : public QWidget {
     Q_OBJECT
 public:
-    // `engineBusy` says whether another run holds the engine (the design's runner), in which case
-    // a search is refused: the process has one engine.
-    SynthesisWindow(std::function<bool()> engineBusy, QWidget* owner);
+    explicit SynthesisWindow(QWidget* owner);
     ~SynthesisWindow() override;
 
     // The window shows `design` and keeps it up to date with what is typed and found, calling
     // `changed` after each change. A search under way is dropped.
     void useDesign(SynthesisDesign& design, std::function<void()> changed);
+    // The engine processes the next search simulates through (the worker program, how many);
+    // by default the installed worker, as many as the candidates simulated and the cores allow.
+    void setEngineOptions(EnginePoolOptions options);
 
     // A field by its key ("mains.frequency", "capacitors.lowest"...), as its objectName says.
     QLineEdit* field(const QString& key) const;
@@ -94,7 +97,9 @@ private:
     SynthesisTargets targets() const;
     std::vector<SynthesisProblem> problems() const;
 
-    std::function<bool()> engineBusy_;
+    EnginePoolOptions engineOptions_;
+    // Made for the first search and kept for the next; the search's thread holds it too.
+    std::shared_ptr<EnginePool> pool_;
     SynthesisDesign* design_ = nullptr;
     std::function<void()> changed_;
     // While the entries are written into the widgets, their signals say nothing new.

@@ -16,9 +16,11 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <future>
+#include <string>
 
 #include "app/main_window_qt.h"
 #include "simulation/simulation_runner_qt.h"
+#include "supply/engine_pool.h"
 #include "supply/supply_window_qt.h"
 #include "supply/synthesis_design.h"
 #include "ui_test_support.h"
@@ -31,6 +33,17 @@ using test::typeInto;
 
 // A search with its simulations takes seconds; the wait is on the window's state, not a clock.
 constexpr int kSearchWait = 300000;
+
+// The build's worker program, or the test-only one that fails the jobs `faults` names.
+EnginePoolOptions engine(unsigned workers, const std::string& faults = {}) {
+    EnginePoolOptions options;
+    options.workers = workers;
+    options.program = faults.empty() ? KIVET_ENGINE_WORKER : KIVET_ENGINE_FAULT_WORKER;
+    if (!faults.empty()) {
+        options.environment = {"KIVET_ENGINE_WORKER_FAULT=" + faults};
+    }
+    return options;
+}
 
 // Types into a cell of the node table as a user does.
 QLineEdit* cell(QTableWidget* table, int row, int column) {
@@ -51,6 +64,7 @@ protected:
             return main.synthesisWindow() != nullptr && main.synthesisWindow()->isVisible();
         }));
         window = static_cast<SynthesisWindow*>(main.synthesisWindow());
+        window->setEngineOptions(engine(3));
         ASSERT_TRUE(test::activate(window));
     }
     void TearDown() override {
@@ -240,8 +254,8 @@ TEST_F(SynthesisWindowTest, CancelEndsASearchUnderWay) {
     EXPECT_FALSE(window->searchButton()->isEnabled());
     // The best so far by the screen, shown as the search goes, with nothing to apply yet.
     QTableWidget* candidates = window->candidateTable();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return candidates->rowCount() > 0 || !window->searching(); }, kSearchWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return candidates->rowCount() > 0 || !window->searching(); },
+                                kSearchWait));
     ASSERT_TRUE(window->searching()) << "the wide search ended before it showed its best";
     EXPECT_EQ(candidates->item(0, 7)->text(), text("отбор"));
     candidates->setCurrentCell(0, 0);
@@ -254,9 +268,10 @@ TEST_F(SynthesisWindowTest, CancelEndsASearchUnderWay) {
     EXPECT_FALSE(window->cancelButton()->isEnabled());
 }
 
-// The process has one engine: while the design's runner simulates, a search is refused with a
-// message and nothing starts; once the run ends, the search goes.
-TEST_F(SynthesisWindowTest, ASearchIsRefusedWhileTheDesignsRunnerSimulates) {
+// The search simulates through engine processes of its own: while the design's runner holds the
+// process's engine, a search runs to its end and confirms its best, and the runner's run is left
+// alone.
+TEST_F(SynthesisWindowTest, ASearchRunsWhileTheDesignsRunnerSimulates) {
     SimulationRunner* runner = main.simulationRunner();
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
@@ -266,16 +281,29 @@ TEST_F(SynthesisWindowTest, ASearchIsRefusedWhileTheDesignsRunnerSimulates) {
     });
     runner->start(state, {});
     ASSERT_TRUE(runner->running());
-    QTest::mouseClick(window->searchButton(), Qt::LeftButton);
-    EXPECT_FALSE(window->searching());
-    EXPECT_TRUE(window->statusLabel()->text().startsWith(text("Моделирование уже идёт")))
-        << window->statusLabel()->text().toStdString();
-    EXPECT_EQ(window->candidateTable()->rowCount(), 0);
+    typeTargets("420", "40");
+    ASSERT_TRUE(search());
+    QTableWidget* candidates = window->candidateTable();
+    ASSERT_GT(candidates->rowCount(), 0) << window->statusLabel()->text().toStdString();
+    EXPECT_EQ(candidates->item(0, 8)->text(), text("да")) << "confirmed by its simulation";
+    EXPECT_TRUE(runner->running()) << "the design's run goes on";
     release.set_value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->running(); }));
-    typeTargets("600", "5");
+}
+
+// A worker that crashes on one candidate's run fails that candidate alone: it is shown as not
+// simulated, after those whose runs confirmed them.
+TEST_F(SynthesisWindowTest, ACrashedRunLeavesOneCandidateUnconfirmed) {
+    window->setEngineOptions(engine(2, "crash:0"));
+    typeTargets("420", "40");
     ASSERT_TRUE(search());
-    EXPECT_FALSE(window->shortfallLabel()->text().isEmpty());
+    QTableWidget* candidates = window->candidateTable();
+    const int rows = candidates->rowCount();
+    ASSERT_GT(rows, 1) << window->statusLabel()->text().toStdString();
+    EXPECT_EQ(candidates->item(rows - 1, 8)->text(), text("не моделировался"));
+    for (int r = 0; r + 1 < rows; ++r) {
+        EXPECT_EQ(candidates->item(r, 8)->text(), text("да")) << r;
+    }
 }
 
 }  // namespace

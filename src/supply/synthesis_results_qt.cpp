@@ -245,6 +245,7 @@ void SynthesisWindow::searchEnded(std::uint64_t search, SynthesisResult result) 
     if (worker_.joinable()) {
         worker_.join();
     }
+    pool_.reset();
     done_ = true;
     cancel_->setEnabled(false);
     state_->found = keepResult(*state_->searchedEntries, *state_->searched, result);

@@ -98,7 +98,8 @@ private:
     std::vector<SynthesisProblem> problems() const;
 
     EnginePoolOptions engineOptions_;
-    // Made for the first search and kept for the next; the search's thread holds it too.
+    // Made for a search and let go when it ends, so that no engine process idles beside the
+    // window; the search's thread holds it too.
     std::shared_ptr<EnginePool> pool_;
     SynthesisDesign* design_ = nullptr;
     std::function<void()> changed_;

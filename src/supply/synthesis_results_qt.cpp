@@ -134,17 +134,19 @@ void SynthesisWindow::startSearch() {
     shortfalls_->setVisible(false);
     status_->setText(tr("Поиск…"));
     const std::uint64_t id = ++searchId_;
-    if (!pool_) {
-        EnginePoolOptions options = engineOptions_;
-        if (options.workers == 0) {
-            options.workers = std::clamp(std::thread::hardware_concurrency(), 1U,
-                                         static_cast<unsigned>(SynthesisOptions{}.best));
-        }
-        pool_ = std::make_shared<EnginePool>(std::move(options));
+    EnginePoolOptions options = engineOptions_;
+    if (options.workers == 0) {
+        options.workers = std::clamp(std::thread::hardware_concurrency(), 1U,
+                                     static_cast<unsigned>(SynthesisOptions{}.best));
     }
-    worker_ = std::jthread(
-        [this, id, targets = *state_->searched, pool = pool_](const std::stop_token& stop) {
-            const SimulationBatch batch = poolBatch(*pool);
+    // The search's own engine processes, started as its simulations need them and ended with its
+    // thread, so that none idles beside the window and none is reaped on the window's thread.
+    worker_ = std::jthread([this, id, targets = *state_->searched,
+                            options](const std::stop_token& stop) {
+        std::optional<SynthesisResult> result;
+        {
+            EnginePool pool(options);
+            const SimulationBatch batch = poolBatch(pool);
             const auto progress = [this](const SynthesisProgress& p) {
                 {
                     const std::lock_guard lock(state_->progressMutex);
@@ -155,14 +157,13 @@ void SynthesisWindow::startSearch() {
                         this, [this] { showProgress(); }, Qt::QueuedConnection);
                 }
             };
-            SynthesisResult result = runSynthesis(targets, {}, batch, progress, stop);
-            QMetaObject::invokeMethod(
-                this,
-                [this, id, result = std::move(result)]() mutable {
-                    searchEnded(id, std::move(result));
-                },
-                Qt::QueuedConnection);
-        });
+            result = runSynthesis(targets, {}, batch, progress, stop);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, found = std::move(*result)]() mutable { searchEnded(id, std::move(found)); },
+            Qt::QueuedConnection);
+    });
 }
 
 void SynthesisWindow::setEngineOptions(EnginePoolOptions options) {
@@ -171,7 +172,6 @@ void SynthesisWindow::setEngineOptions(EnginePoolOptions options) {
         worker_.join();
     }
     engineOptions_ = std::move(options);
-    pool_.reset();
 }
 
 void SynthesisWindow::cancelSearch() {
@@ -245,7 +245,6 @@ void SynthesisWindow::searchEnded(std::uint64_t search, SynthesisResult result) 
     if (worker_.joinable()) {
         worker_.join();
     }
-    pool_.reset();
     done_ = true;
     cancel_->setEnabled(false);
     state_->found = keepResult(*state_->searchedEntries, *state_->searched, result);

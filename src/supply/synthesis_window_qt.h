@@ -98,9 +98,6 @@ private:
     std::vector<SynthesisProblem> problems() const;
 
     EnginePoolOptions engineOptions_;
-    // Made for a search and let go when it ends, so that no engine process idles beside the
-    // window; the search's thread holds it too.
-    std::shared_ptr<EnginePool> pool_;
     SynthesisDesign* design_ = nullptr;
     std::function<void()> changed_;
     // While the entries are written into the widgets, their signals say nothing new.

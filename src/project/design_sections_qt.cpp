@@ -173,6 +173,8 @@ DesignSections::DesignSections()
                          simulationFromJson),
       ratingsSection_(QStringLiteral("ratings"), ratings, ratingsToJson, ratingsFromJson),
       supplySection_(QStringLiteral("supply"), supply, supplyToJson, supplyFromJson),
-      list_{&curvesSection_, &simulationSection_, &ratingsSection_, &supplySection_} {}
+      synthesisSection_(QStringLiteral("synthesis"), synthesis, synthesisToJson, synthesisFromJson),
+      list_{&curvesSection_, &simulationSection_, &ratingsSection_, &supplySection_,
+            &synthesisSection_} {}
 
 }  // namespace kivet

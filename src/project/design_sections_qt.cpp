@@ -1,67 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/design_sections_qt.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <algorithm>
 #include <optional>
 #include <string>
 
+#include "project/section_values_qt.h"
 #include "sweep/curves_settings.h"
 
 namespace kivet {
-
-namespace {
-
-class KivetFile {
-    Q_DECLARE_TR_FUNCTIONS(KivetFile)
-};
-
-// A typed text of a window kept in the file. Longer texts than any field holds are refused.
-constexpr qsizetype kTextLimit = 64;
-
-bool badValue(QString& problem, const char* key) {
-    problem = KivetFile::tr("значение «%1» записано неверно").arg(QString::fromLatin1(key));
-    return false;
-}
-
-// A field missing from a section that the program knows is damage, as a field missing from the
-// design is: every file of this format holds all of a section's fields, and the setting would
-// otherwise fall back to its start value unseen, for the next save to lose what the file held. (A
-// field added to a section later must be read as absent-tolerant, or the version raised.) A field
-// the program does not know is skipped, as an unknown section is.
-bool missingValue(QString& problem, const char* key) {
-    problem = KivetFile::tr("в разделе нет значения «%1»").arg(QString::fromLatin1(key));
-    return false;
-}
-
-// Each reader refuses a key that is absent or of the wrong type.
-bool readText(const QJsonObject& object, const char* key, std::string& out, QString& problem) {
-    const QJsonValue value = object.value(QString::fromLatin1(key));
-    if (value.isUndefined()) {
-        return missingValue(problem, key);
-    }
-    if (!value.isString() || value.toString().size() > kTextLimit) {
-        return badValue(problem, key);
-    }
-    out = value.toString().toStdString();
-    return true;
-}
-
-bool readBool(const QJsonObject& object, const char* key, bool& out, QString& problem) {
-    const QJsonValue value = object.value(QString::fromLatin1(key));
-    if (value.isUndefined()) {
-        return missingValue(problem, key);
-    }
-    if (!value.isBool()) {
-        return badValue(problem, key);
-    }
-    out = value.toBool();
-    return true;
-}
-
-}  // namespace
 
 // The input and the results by their names (sweep/curves_settings.h), so that the file does not
 // hang on the window's control ids or on the order of its results. No input chosen yet is the
@@ -84,9 +33,16 @@ QJsonObject curvesToJson(const CurvesSettings& settings) {
     };
 }
 
+// A field missing from a section that the program knows is damage, as a field missing from the
+// design is: every file of this format holds all of a section's fields, and the setting would
+// otherwise fall back to its start value unseen, for the next save to lose what the file held. (A
+// field added to a section later must be read as absent-tolerant, or the version raised.) A field
+// the program does not know is skipped, as an unknown section is. A typed text longer than any
+// field holds is refused.
 bool curvesFromJson(const QJsonObject& object, CurvesSettings& settings, QString& problem) {
+    SectionReader reader(object, {}, problem);
     std::string input;
-    if (!readText(object, "input", input, problem)) {
+    if (!reader.text("input", input)) {
         return false;
     }
     if (input.empty()) {
@@ -94,29 +50,21 @@ bool curvesFromJson(const QJsonObject& object, CurvesSettings& settings, QString
     } else if (const std::optional<int> id = curvesInputByName(input)) {
         settings.input = *id;
     } else {
-        return badValue(problem, "input");
+        return reader.refuse("input");
     }
-    if (!readText(object, "from", settings.from, problem) ||
-        !readText(object, "to", settings.to, problem) ||
-        !readText(object, "points", settings.points, problem) ||
-        !readBool(object, "logarithmic", settings.logarithmic, problem)) {
+    QJsonArray entries;
+    if (!reader.text("from", settings.from) || !reader.text("to", settings.to) ||
+        !reader.text("points", settings.points) ||
+        !reader.boolean("logarithmic", settings.logarithmic) || !reader.array("results", entries)) {
         return false;
     }
-    const QJsonValue results = object.value(QStringLiteral("results"));
-    if (results.isUndefined()) {
-        return missingValue(problem, "results");
-    }
-    if (!results.isArray()) {
-        return badValue(problem, "results");
-    }
     settings.results.clear();
-    const QJsonArray entries = results.toArray();
     for (const auto& entry : entries) {
         const std::optional<int> id =
             entry.isString() ? curvesResultByName(entry.toString().toStdString()) : std::nullopt;
         if (!id || std::find(settings.results.begin(), settings.results.end(), *id) !=
                        settings.results.end()) {
-            return badValue(problem, "results");
+            return reader.refuse("results");
         }
         settings.results.push_back(*id);
     }
@@ -134,10 +82,11 @@ QJsonObject simulationToJson(const SimulationSettings& settings) {
 }
 
 bool simulationFromJson(const QJsonObject& object, SimulationSettings& settings, QString& problem) {
-    return readBool(object, "dangerousFrequency", settings.dangerousFrequency, problem) &&
-           readText(object, "frequency", settings.frequency, problem) &&
-           readText(object, "timeLimit", settings.timeLimit, problem) &&
-           readBool(object, "noLoadRun", settings.noLoadRun, problem);
+    SectionReader reader(object, {}, problem);
+    return reader.boolean("dangerousFrequency", settings.dangerousFrequency) &&
+           reader.text("frequency", settings.frequency) &&
+           reader.text("timeLimit", settings.timeLimit) &&
+           reader.boolean("noLoadRun", settings.noLoadRun);
 }
 
 // The ratings section holds the flat texts the ratings give, each under its key.
@@ -153,14 +102,14 @@ bool ratingsFromJson(const QJsonObject& object, RatingsDesign& ratings, QString&
     FlatValues values;
     for (auto it = object.begin(); it != object.end(); ++it) {
         const std::string key = it.key().toStdString();
-        if (!it.value().isString() || it.value().toString().size() > kTextLimit) {
-            return badValue(problem, key.c_str());
+        if (!it.value().isString() || it.value().toString().size() > kSectionNameLimit) {
+            return badValue(problem, it.key());
         }
         values[key] = it.value().toString().toStdString();
     }
     RestoredRatings restored = fromFlatValues(values);
     if (!restored.rejectedKeys.empty()) {
-        return badValue(problem, restored.rejectedKeys.front().c_str());
+        return badValue(problem, QString::fromStdString(restored.rejectedKeys.front()));
     }
     ratings.ratings = restored.ratings;
     ratings.rectifier = restored.rectifier;
@@ -173,6 +122,8 @@ DesignSections::DesignSections()
                          simulationFromJson),
       ratingsSection_(QStringLiteral("ratings"), ratings, ratingsToJson, ratingsFromJson),
       supplySection_(QStringLiteral("supply"), supply, supplyToJson, supplyFromJson),
-      list_{&curvesSection_, &simulationSection_, &ratingsSection_, &supplySection_} {}
+      synthesisSection_(QStringLiteral("synthesis"), synthesis, synthesisToJson, synthesisFromJson),
+      list_{&curvesSection_, &simulationSection_, &ratingsSection_, &supplySection_,
+            &synthesisSection_} {}
 
 }  // namespace kivet

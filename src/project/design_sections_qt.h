@@ -7,6 +7,7 @@
 
 #include "project/kivet_file_qt.h"
 #include "project/supply_section_qt.h"
+#include "project/synthesis_section_qt.h"
 #include "ratings/ratings_design.h"
 #include "simulation/simulation_settings.h"
 #include "supply/synthesis_design.h"
@@ -47,7 +48,8 @@ private:
     SettingsSection<SimulationSettings> simulationSection_;
     SettingsSection<RatingsDesign> ratingsSection_;
     SettingsSection<SupplyDesign> supplySection_;
-    std::array<ProjectSection*, 4> list_;
+    SettingsSection<SynthesisDesign> synthesisSection_;
+    std::array<ProjectSection*, 5> list_;
 };
 
 }  // namespace kivet

@@ -12,7 +12,7 @@
 namespace kivet {
 
 // The .kivet project: a JSON object
-//   {"format": "kivet-design", "version": 3,
+//   {"format": "kivet-design", "version": 4,
 //    "design": {"turns": 3000, "resistance": 150, ...every field of the record by name...},
 //    "sections": {"curves": {...}, "simulation": {...}, ...}}
 // Floats are written as design_fields.h's FloatToken says, so that every bit comes back. Each
@@ -28,7 +28,7 @@ namespace kivet {
 // an older version opens through the migrations of kivet_migrations_qt.h; one of a newer version
 // is refused. Files are always written in the current version.
 inline constexpr const char* kKivetFormatName = "kivet-design";
-inline constexpr int kKivetFormatVersion = 3;
+inline constexpr int kKivetFormatVersion = 4;
 // A design is a few kilobytes; a file far larger than any design is refused before it is read.
 inline constexpr qint64 kKivetFileSizeLimit = 1 << 20;
 

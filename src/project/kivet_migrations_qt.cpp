@@ -131,11 +131,19 @@ bool fromVersion2(QJsonObject& root, QString& /*problem*/) {
     return true;
 }
 
+// Version 4 adds the design search's section. A file of version 3 had no search of its own: it
+// opens with the search's start values (its default targets, nothing found), which the codec
+// gives every known section a file lacks; nothing of the file needs translating.
+bool fromVersion3(QJsonObject& /*root*/, QString& /*problem*/) {
+    return true;
+}
+
 }  // namespace
 
 const std::array<KivetMigration, kKivetFormatVersion - 1> kKivetMigrations = {
     &fromVersion1,
     &fromVersion2,
+    &fromVersion3,
 };
 
 bool migrateKivet(QJsonObject& root, int version, QString& problem) {

@@ -1,180 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "project/supply_section_qt.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <array>
-#include <charconv>
 #include <string>
-#include <system_error>
+
+#include "project/section_values_qt.h"
 
 namespace kivet {
 
 namespace {
-
-class KivetFile {
-    Q_DECLARE_TR_FUNCTIONS(KivetFile)
-};
-
-// Longer names than any part or node carries are refused.
-constexpr qsizetype kNameLimit = 64;
-// A source longer than any row of the parts' data cites is refused.
-constexpr qsizetype kSourceLimit = 4096;
-// A chain longer than any supply is refused before it is read further.
-constexpr qsizetype kListLimit = 256;
-
-bool badValue(QString& problem, const QString& key) {
-    problem = KivetFile::tr("значение «%1» записано неверно").arg(key);
-    return false;
-}
-
-bool missingValue(QString& problem, const QString& key) {
-    problem = KivetFile::tr("в разделе нет значения «%1»").arg(key);
-    return false;
-}
-
-QJsonValue numberValue(double value) {
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, static_cast<qsizetype>(written.ptr - buffer));
-}
-
-QJsonValue optionalValue(const std::optional<double>& value) {
-    return value ? numberValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
-// A reader of one object, which names the first key that is missing or wrong, with the path of
-// the objects it lies in ("chain/2/value").
-class Reader {
-public:
-    Reader(const QJsonObject& object, QString path, QString& problem)
-        : object_(object), path_(std::move(path)), problem_(problem) {}
-
-    QString keyPath(const char* key) const {
-        return path_.isEmpty() ? QString::fromLatin1(key)
-                               : path_ + QLatin1Char('/') + QString::fromLatin1(key);
-    }
-
-    bool value(const char* key, QJsonValue& out) {
-        out = object_.value(QString::fromLatin1(key));
-        return !out.isUndefined() || missingValue(problem_, keyPath(key));
-    }
-    bool number(const char* key, double& out) {
-        QJsonValue value;
-        if (!this->value(key, value)) {
-            return false;
-        }
-        return parse(value, out) || badValue(problem_, keyPath(key));
-    }
-    bool optionalNumber(const char* key, std::optional<double>& out) {
-        QJsonValue value;
-        if (!this->value(key, value)) {
-            return false;
-        }
-        if (value.isNull()) {
-            out.reset();
-            return true;
-        }
-        double read = 0.0;
-        if (!parse(value, read)) {
-            return badValue(problem_, keyPath(key));
-        }
-        out = read;
-        return true;
-    }
-    bool text(const char* key, std::string& out) {
-        QJsonValue value;
-        if (!this->value(key, value)) {
-            return false;
-        }
-        if (!value.isString() || value.toString().size() > kNameLimit) {
-            return badValue(problem_, keyPath(key));
-        }
-        out = value.toString().toStdString();
-        return true;
-    }
-    // A text that cites a source (a path, an address or several), longer than any name.
-    bool longText(const char* key, std::string& out) {
-        QJsonValue value;
-        if (!this->value(key, value)) {
-            return false;
-        }
-        if (!value.isString() || value.toString().size() > kSourceLimit) {
-            return badValue(problem_, keyPath(key));
-        }
-        out = value.toString().toStdString();
-        return true;
-    }
-    bool boolean(const char* key, bool& out) {
-        QJsonValue value;
-        if (!this->value(key, value)) {
-            return false;
-        }
-        if (!value.isBool()) {
-            return badValue(problem_, keyPath(key));
-        }
-        out = value.toBool();
-        return true;
-    }
-    template <typename Enum>
-    bool named(const char* key, Enum& out, std::optional<Enum> (*byName)(std::string_view)) {
-        std::string name;
-        if (!text(key, name)) {
-            return false;
-        }
-        const std::optional<Enum> read = byName(name);
-        if (!read) {
-            return badValue(problem_, keyPath(key));
-        }
-        out = *read;
-        return true;
-    }
-    bool object(const char* key, QJsonObject& out) {
-        QJsonValue value;
-        if (!this->value(key, value)) {
-            return false;
-        }
-        if (!value.isObject()) {
-            return badValue(problem_, keyPath(key));
-        }
-        out = value.toObject();
-        return true;
-    }
-    bool array(const char* key, QJsonArray& out) {
-        QJsonValue value;
-        if (!this->value(key, value)) {
-            return false;
-        }
-        if (!value.isArray() || value.toArray().size() > kListLimit) {
-            return badValue(problem_, keyPath(key));
-        }
-        out = value.toArray();
-        return true;
-    }
-    // The reader of an entry of an array under `key`, which must be an object.
-    bool entry(const QJsonArray& list, const char* key, qsizetype index, QJsonObject& out) {
-        if (!list.at(index).isObject()) {
-            return badValue(problem_, keyPath(key) + QLatin1Char('/') + QString::number(index));
-        }
-        out = list.at(index).toObject();
-        return true;
-    }
-
-private:
-    static bool parse(const QJsonValue& value, double& out) {
-        if (!value.isString()) {
-            return false;
-        }
-        const std::string text = value.toString().toStdString();
-        const auto read = std::from_chars(text.data(), text.data() + text.size(), out);
-        return read.ec == std::errc{} && read.ptr == text.data() + text.size() && !text.empty();
-    }
-
-    const QJsonObject& object_;
-    QString path_;
-    QString& problem_;
-};
 
 // The names the file gives the tolerances' entries, in SupplyChecks::tolerances order.
 constexpr std::array<const char*, 5> kToleranceKeys{"electrolytic", "film", "resistor", "choke",
@@ -192,8 +28,8 @@ bool textsFromJson(const QJsonObject& object, const QString& path,
                    std::map<std::string, std::string>& texts, QString& problem) {
     texts.clear();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isString() || it.value().toString().size() > kNameLimit ||
-            it.key().size() > kNameLimit) {
+        if (!it.value().isString() || it.value().toString().size() > kSectionNameLimit ||
+            it.key().size() > kSectionNameLimit) {
             return badValue(problem, path + QLatin1Char('/') + it.key());
         }
         texts[it.key().toStdString()] = it.value().toString().toStdString();
@@ -223,7 +59,7 @@ QJsonObject checksToJson(const SupplyChecks& checks) {
 }
 
 bool checksFromJson(const QJsonObject& object, SupplyChecks& checks, QString& problem) {
-    Reader reader(object, QStringLiteral("checks"), problem);
+    SectionReader reader(object, QStringLiteral("checks"), problem);
     QJsonObject rejections;
     QJsonObject targets;
     QJsonObject tolerances;
@@ -242,7 +78,7 @@ bool checksFromJson(const QJsonObject& object, SupplyChecks& checks, QString& pr
         !reader.text("offTime", checks.offTime)) {
         return false;
     }
-    Reader tolerance(tolerances, QStringLiteral("checks/tolerances"), problem);
+    SectionReader tolerance(tolerances, QStringLiteral("checks/tolerances"), problem);
     for (std::size_t i = 0; i < kToleranceKeys.size(); ++i) {
         if (!tolerance.text(kToleranceKeys[i], checks.tolerances[i])) {
             return false;
@@ -275,7 +111,8 @@ QJsonArray ratingsToJson(const SupplyDesign& design) {
     return ratings;
 }
 
-bool ratingsFromJson(const QJsonArray& list, Reader& root, SupplyDesign& design, QString& problem) {
+bool ratingsFromJson(const QJsonArray& list, SectionReader& root, SupplyDesign& design,
+                     QString& problem) {
     design.ratings.clear();
     design.ratingOrigins.clear();
     for (qsizetype i = 0; i < list.size(); ++i) {
@@ -283,7 +120,7 @@ bool ratingsFromJson(const QJsonArray& list, Reader& root, SupplyDesign& design,
         if (!root.entry(list, "ratings", i, entry)) {
             return false;
         }
-        Reader r(entry, QStringLiteral("ratings/%1").arg(i), problem);
+        SectionReader r(entry, QStringLiteral("ratings/%1").arg(i), problem);
         StressKey key;
         std::string text;
         QJsonValue from;
@@ -302,7 +139,7 @@ bool ratingsFromJson(const QJsonArray& list, Reader& root, SupplyDesign& design,
             return badValue(problem, fromPath);
         }
         const QJsonObject fromObject = from.toObject();
-        Reader o(fromObject, fromPath, problem);
+        SectionReader o(fromObject, fromPath, problem);
         RatingOrigin origin;
         if (!o.text("part", origin.part) || !o.boolean("userPart", origin.userPart) ||
             !o.longText("source", origin.source) ||
@@ -321,7 +158,7 @@ QJsonObject pickToJson(const CataloguePick& pick) {
 
 bool pickFromJson(const QJsonObject& object, const QString& path, CataloguePick& pick,
                   QString& problem) {
-    Reader r(object, path, problem);
+    SectionReader r(object, path, problem);
     return r.text("part", pick.part) && r.text("maker", pick.maker);
 }
 
@@ -340,7 +177,7 @@ QJsonObject catalogueToJson(const SupplyDesign& design) {
 }
 
 bool catalogueFromJson(const QJsonObject& object, SupplyDesign& design, QString& problem) {
-    Reader r(object, QStringLiteral("catalogue"), problem);
+    SectionReader r(object, QStringLiteral("catalogue"), problem);
     QJsonValue transformer;
     QJsonObject chokes;
     if (!r.value("transformer", transformer) || !r.object("chokes", chokes)) {
@@ -359,13 +196,13 @@ bool catalogueFromJson(const QJsonObject& object, SupplyDesign& design, QString&
         design.transformerPart = pick;
     }
     design.chokeParts.clear();
-    if (chokes.size() > kListLimit) {
+    if (chokes.size() > kSectionListLimit) {
         return badValue(problem, QStringLiteral("catalogue/chokes"));
     }
     for (auto it = chokes.begin(); it != chokes.end(); ++it) {
         const QString path = QStringLiteral("catalogue/chokes/") + it.key();
         CataloguePick pick;
-        if (!it.value().isObject() || it.key().size() > kNameLimit) {
+        if (!it.value().isObject() || it.key().size() > kSectionNameLimit) {
             return badValue(problem, path);
         }
         if (!pickFromJson(it.value().toObject(), path, pick, problem)) {
@@ -387,8 +224,8 @@ QJsonObject namesToJson(const SupplyDesign& design) {
 bool namesFromJson(const QJsonObject& labels, SupplyDesign& design, QString& problem) {
     design.labels.clear();
     for (auto it = labels.begin(); it != labels.end(); ++it) {
-        if (!it.value().isString() || it.value().toString().size() > kNameLimit ||
-            it.key().size() > kNameLimit) {
+        if (!it.value().isString() || it.value().toString().size() > kSectionNameLimit ||
+            it.key().size() > kSectionNameLimit) {
             return badValue(problem, QStringLiteral("labels/") + it.key());
         }
         design.labels[it.key().toStdString()] = it.value().toString().toStdString();
@@ -396,8 +233,56 @@ bool namesFromJson(const QJsonObject& labels, SupplyDesign& design, QString& pro
     return true;
 }
 
-QJsonObject circuitToJson(const SupplyDesign& design) {
-    const SupplyCircuit& circuit = design.circuit;
+QString itemPath(const SectionReader& reader, const char* key, qsizetype index) {
+    return reader.keyPath(key) + QLatin1Char('/') + QString::number(index);
+}
+
+// What the supply design keeps beside the circuit itself: the preset the rectifier's law came
+// from and each load's harmonic frequency, in the objects they belong to.
+QJsonObject supplyCircuitToJson(const SupplyDesign& design) {
+    QJsonObject object = circuitToJson(design.circuit);
+    QJsonObject rectifier = object.value(QStringLiteral("rectifier")).toObject();
+    rectifier.insert(QStringLiteral("part"), QString::fromStdString(design.rectifierPart));
+    object.insert(QStringLiteral("rectifier"), rectifier);
+    QJsonArray loads = object.value(QStringLiteral("loads")).toArray();
+    for (qsizetype i = 0; i < loads.size(); ++i) {
+        QJsonObject load = loads.at(i).toObject();
+        const std::string& name = design.circuit.loads[static_cast<std::size_t>(i)].name;
+        load.insert(QStringLiteral("harmonicFrequency"), numberValue(loadFrequency(design, name)));
+        loads.replace(i, load);
+    }
+    object.insert(QStringLiteral("loads"), loads);
+    return object;
+}
+
+bool supplyCircuitFromJson(const QJsonObject& object, SupplyDesign& design, QString& problem) {
+    const QString path = QStringLiteral("circuit");
+    const SectionReader root(object, path, problem);
+    if (!circuitFromJson(object, path, design.circuit, problem)) {
+        return false;
+    }
+    const QJsonObject rectifier = object.value(QStringLiteral("rectifier")).toObject();
+    if (!SectionReader(rectifier, root.keyPath("rectifier"), problem)
+             .text("part", design.rectifierPart)) {
+        return false;
+    }
+    design.loadFrequencies.clear();
+    const QJsonArray loads = object.value(QStringLiteral("loads")).toArray();
+    for (qsizetype i = 0; i < loads.size(); ++i) {
+        const QJsonObject load = loads.at(i).toObject();
+        double frequency = 0.0;
+        if (!SectionReader(load, itemPath(root, "loads", i), problem)
+                 .number("harmonicFrequency", frequency)) {
+            return false;
+        }
+        design.loadFrequencies[design.circuit.loads[static_cast<std::size_t>(i)].name] = frequency;
+    }
+    return true;
+}
+
+}  // namespace
+
+QJsonObject circuitToJson(const SupplyCircuit& circuit) {
     const Transformer& transformer = circuit.transformer;
     QJsonArray heaters;
     for (const HeaterWinding& heater : transformer.heaters) {
@@ -423,7 +308,6 @@ QJsonObject circuitToJson(const SupplyDesign& design) {
             {QStringLiteral("node"), QString::fromStdString(load.node)},
             {QStringLiteral("quiescentCurrent"), numberValue(load.quiescentCurrent)},
             {QStringLiteral("harmonicAmplitude"), numberValue(load.harmonicAmplitude)},
-            {QStringLiteral("harmonicFrequency"), numberValue(loadFrequency(design, load.name))},
             {QStringLiteral("bleeder"), optionalValue(load.bleeder)},
             {QStringLiteral("onsetVoltage"), optionalValue(load.onsetVoltage)},
         });
@@ -453,7 +337,6 @@ QJsonObject circuitToJson(const SupplyDesign& design) {
              {QStringLiteral("emissionCoefficient"), numberValue(model.emissionCoefficient)},
              {QStringLiteral("ohmicResistance"), numberValue(model.ohmicResistance)},
              {QStringLiteral("anodeResistance"), numberValue(circuit.rectifier.anodeResistance)},
-             {QStringLiteral("part"), QString::fromStdString(design.rectifierPart)},
          }},
         {QStringLiteral("rectifierNode"), QString::fromStdString(circuit.rectifierNode)},
         {QStringLiteral("chain"), chain},
@@ -461,9 +344,9 @@ QJsonObject circuitToJson(const SupplyDesign& design) {
     };
 }
 
-bool circuitFromJson(const QJsonObject& object, SupplyDesign& design, QString& problem) {
-    SupplyCircuit& circuit = design.circuit;
-    Reader root(object, QStringLiteral("circuit"), problem);
+bool circuitFromJson(const QJsonObject& object, const QString& path, SupplyCircuit& circuit,
+                     QString& problem) {
+    SectionReader root(object, path, problem);
     QJsonObject mains;
     QJsonObject transformer;
     QJsonObject rectifier;
@@ -476,12 +359,12 @@ bool circuitFromJson(const QJsonObject& object, SupplyDesign& design, QString& p
         !root.array("loads", loads)) {
         return false;
     }
-    Reader m(mains, QStringLiteral("circuit/mains"), problem);
+    SectionReader m(mains, root.keyPath("mains"), problem);
     if (!m.number("halfWindingVoltage", circuit.mains.halfWindingVoltage) ||
         !m.number("frequency", circuit.mains.frequency)) {
         return false;
     }
-    Reader t(transformer, QStringLiteral("circuit/transformer"), problem);
+    SectionReader t(transformer, root.keyPath("transformer"), problem);
     Transformer& tf = circuit.transformer;
     if (!t.optionalNumber("resistance", tf.halfWinding.resistance) ||
         !t.optionalNumber("leakageInductance", tf.halfWinding.leakageInductance) ||
@@ -496,7 +379,7 @@ bool circuitFromJson(const QJsonObject& object, SupplyDesign& design, QString& p
         if (!t.entry(heaters, "heaters", i, entry)) {
             return false;
         }
-        Reader h(entry, QStringLiteral("circuit/transformer/heaters/%1").arg(i), problem);
+        SectionReader h(entry, itemPath(t, "heaters", i), problem);
         HeaterWinding heater;
         if (!h.text("name", heater.name) || !h.number("voltage", heater.voltage) ||
             !h.number("current", heater.current)) {
@@ -504,7 +387,7 @@ bool circuitFromJson(const QJsonObject& object, SupplyDesign& design, QString& p
         }
         tf.heaters.push_back(heater);
     }
-    Reader r(rectifier, QStringLiteral("circuit/rectifier"), problem);
+    SectionReader r(rectifier, root.keyPath("rectifier"), problem);
     RectifierModel& model = circuit.rectifier.model;
     if (!r.named("arrangement", circuit.rectifier.arrangement, &arrangementByName) ||
         !r.named("model", model.kind, &rectifierModelByName) ||
@@ -513,8 +396,7 @@ bool circuitFromJson(const QJsonObject& object, SupplyDesign& design, QString& p
         !r.number("saturationCurrent", model.saturationCurrent) ||
         !r.number("emissionCoefficient", model.emissionCoefficient) ||
         !r.number("ohmicResistance", model.ohmicResistance) ||
-        !r.number("anodeResistance", circuit.rectifier.anodeResistance) ||
-        !r.text("part", design.rectifierPart)) {
+        !r.number("anodeResistance", circuit.rectifier.anodeResistance)) {
         return false;
     }
     circuit.chain.clear();
@@ -523,7 +405,7 @@ bool circuitFromJson(const QJsonObject& object, SupplyDesign& design, QString& p
         if (!root.entry(chain, "chain", i, entry)) {
             return false;
         }
-        Reader e(entry, QStringLiteral("circuit/chain/%1").arg(i), problem);
+        SectionReader e(entry, itemPath(root, "chain", i), problem);
         ChainElement element;
         if (!e.named("kind", element.kind, &elementKindByName) || !e.text("name", element.name) ||
             !e.text("node", element.node) || !e.number("value", element.value) ||
@@ -533,30 +415,24 @@ bool circuitFromJson(const QJsonObject& object, SupplyDesign& design, QString& p
         circuit.chain.push_back(element);
     }
     circuit.loads.clear();
-    design.loadFrequencies.clear();
     for (qsizetype i = 0; i < loads.size(); ++i) {
         QJsonObject entry;
         if (!root.entry(loads, "loads", i, entry)) {
             return false;
         }
-        Reader l(entry, QStringLiteral("circuit/loads/%1").arg(i), problem);
+        SectionReader l(entry, itemPath(root, "loads", i), problem);
         NodeLoad load;
-        double frequency = 0.0;
         if (!l.text("name", load.name) || !l.text("node", load.node) ||
             !l.number("quiescentCurrent", load.quiescentCurrent) ||
             !l.number("harmonicAmplitude", load.harmonicAmplitude) ||
-            !l.number("harmonicFrequency", frequency) ||
             !l.optionalNumber("bleeder", load.bleeder) ||
             !l.optionalNumber("onsetVoltage", load.onsetVoltage)) {
             return false;
         }
-        design.loadFrequencies[load.name] = frequency;
         circuit.loads.push_back(load);
     }
     return true;
 }
-
-}  // namespace
 
 QJsonObject supplyToJson(const SupplyDesign& design) {
     QJsonObject object{
@@ -568,13 +444,13 @@ QJsonObject supplyToJson(const SupplyDesign& design) {
         {QStringLiteral("catalogue"), catalogueToJson(design)},
     };
     if (!design.followsMainWindow) {
-        object.insert(QStringLiteral("circuit"), circuitToJson(design));
+        object.insert(QStringLiteral("circuit"), supplyCircuitToJson(design));
     }
     return object;
 }
 
 bool supplyFromJson(const QJsonObject& object, SupplyDesign& design, QString& problem) {
-    Reader root(object, {}, problem);
+    SectionReader root(object, {}, problem);
     QJsonObject labels;
     QJsonObject checks;
     QJsonArray ratings;
@@ -598,7 +474,7 @@ bool supplyFromJson(const QJsonObject& object, SupplyDesign& design, QString& pr
     if (!root.object("circuit", circuit)) {
         return false;
     }
-    return circuitFromJson(circuit, design, problem);
+    return supplyCircuitFromJson(circuit, design, problem);
 }
 
 QJsonObject supplySectionOfOlderFiles() {

@@ -16,6 +16,12 @@ namespace kivet {
 QJsonObject supplyToJson(const SupplyDesign& design);
 bool supplyFromJson(const QJsonObject& object, SupplyDesign& design, QString& problem);
 
+// A circuit as the sections keep it, the supply's and a design search's candidates alike. `path`
+// is where the object lies in its section ("circuit"), which a problem names.
+QJsonObject circuitToJson(const SupplyCircuit& circuit);
+bool circuitFromJson(const QJsonObject& object, const QString& path, SupplyCircuit& circuit,
+                     QString& problem);
+
 // What a file written before the section existed means: the supply follows the main window.
 QJsonObject supplySectionOfOlderFiles();
 

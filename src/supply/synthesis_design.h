@@ -33,6 +33,9 @@ struct NodeTargetEntry {
     bool operator==(const NodeTargetEntry&) const = default;
 };
 
+// The longest text the design keeps of a field as typed; the window's fields take no more.
+inline constexpr std::size_t kSynthesisTextLimit = 64;
+
 struct SynthesisEntries {
     std::string frequency = "50";  // Hz of the mains
     SynthesisBand band = SynthesisBand::Nominal;

@@ -34,7 +34,8 @@ bool finitePositive(double value) {
 }
 
 bool plainName(const std::string& name) {
-    return !name.empty() && std::isalpha(static_cast<unsigned char>(name.front())) != 0 &&
+    return !name.empty() && name.size() <= kNodeNameLimit &&
+           std::isalpha(static_cast<unsigned char>(name.front())) != 0 &&
            std::all_of(name.begin(), name.end(),
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }

@@ -36,8 +36,12 @@ struct FrequencyRange {
     double highest = 0.0;
 };
 
+// The longest name of a node. The designed circuit's elements and loads are named after their
+// node ("CB2", "LOADB2"), and a design keeps them in its file, whose names are bounded.
+inline constexpr std::size_t kNodeNameLimit = 32;
+
 struct NodeTarget {
-    std::string node;  // the node's name in the designed circuit
+    std::string node;  // the node's name in the designed circuit, a letter then letters or digits
     // V at the node while its stage draws `current`; empty for a pure filter node.
     std::optional<double> voltage;
     double current = 0.0;          // A the stage at this node draws

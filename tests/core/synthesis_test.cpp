@@ -102,6 +102,10 @@ const ProblemCase kProblemCases[] = {
     {"NodeNameNotAName",
      [](SynthesisTargets& t) { t.nodes[1].node = "B 2"; },
      {SynthesisProblemKind::NotFinite, SynthesisField::NodeName, "B 2"}},
+    {"NodeNameTooLong",
+     [](SynthesisTargets& t) { t.nodes[1].node = "B" + std::string(kNodeNameLimit, '2'); },
+     {SynthesisProblemKind::NotFinite, SynthesisField::NodeName,
+      "B" + std::string(kNodeNameLimit, '2')}},
     {"EmptyHarmonicRange",
      [](SynthesisTargets& t) {
          t.nodes[0].clearOf = {{20.0, 10.0}};

@@ -281,7 +281,7 @@ TEST_F(ProjectFilesTest, AFaultyKivetChangesNothing) {
         {"an array", "[1, 2, 3]", "это не файл проекта kivet"},
         {"a newer version",
          edited([](QJsonObject& o) { o.insert("version", kKivetFormatVersion + 1); }),
-         "более новой версией программы (версия формата 4, эта программа читает версию 3)"},
+         "более новой версией программы (версия формата 5, эта программа читает версию 4)"},
         {"a version-1 input id that stood for no input", edited([](QJsonObject& o) {
              o.insert("version", 1);
              QJsonObject parts = o.value("sections").toObject();

@@ -127,6 +127,15 @@ const OlderFile kOlderFiles[] = {
     {"fuzz/corpus/kivet_file/rated_example_v2.kivet", "docs/rated_example.kivet", nullptr},
     {"fuzz/corpus/kivet_file/damaged_sections_v2.kivet", nullptr,
      "раздел «simulation» записан неверно: в разделе нет значения «timeLimit»"},
+    {"fuzz/corpus/kivet_file/start_values_v3.kivet", "fuzz/corpus/kivet_file/start_values.kivet",
+     nullptr},
+    {"fuzz/corpus/kivet_file/sections_and_specials_v3.kivet",
+     "fuzz/corpus/kivet_file/sections_and_specials.kivet", nullptr},
+    {"fuzz/corpus/kivet_file/rated_example_v3.kivet", "docs/rated_example.kivet", nullptr},
+    {"fuzz/corpus/kivet_file/supply_capacitor_input_v3.kivet",
+     "fuzz/corpus/kivet_file/supply_capacitor_input.kivet", nullptr},
+    {"fuzz/corpus/kivet_file/damaged_sections_v3.kivet", nullptr,
+     "раздел «simulation» записан неверно: в разделе нет значения «timeLimit»"},
 };
 
 TEST(KivetMigration, EveryOlderFileOpensWithEveryValue) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "json_path_edit.h"
 #include "project/design_sections_qt.h"
 #include "project/kivet_file_qt.h"
 #include "project/supply_section_qt.h"
@@ -146,35 +147,6 @@ TEST(SupplySection, AFollowingDesignKeepsNoChain) {
     EXPECT_TRUE(opened.design.circuit.chain.empty());
     EXPECT_EQ(opened.design.labels, design.labels);
     EXPECT_EQ(opened.design.ratings, design.ratings);
-}
-
-QJsonObject edit(const QJsonObject& object, const std::vector<QString>& path,
-                 const std::function<void(QJsonValueRef)>& change) {
-    // A path of keys and array indices below "supply".
-    std::function<QJsonValue(const QJsonValue&, std::size_t)> walk = [&](const QJsonValue& value,
-                                                                         std::size_t depth) {
-        if (depth == path.size()) {
-            QJsonArray holder{value};
-            change(holder[0]);
-            return holder.at(0);
-        }
-        bool isIndex = false;
-        const int index = path[depth].toInt(&isIndex);
-        if (isIndex) {
-            QJsonArray array = value.toArray();
-            array.replace(index, walk(array.at(index), depth + 1));
-            return QJsonValue(array);
-        }
-        QJsonObject inner = value.toObject();
-        const QJsonValue next = walk(inner.value(path[depth]), depth + 1);
-        if (next.isUndefined()) {
-            inner.remove(path[depth]);
-        } else {
-            inner.insert(path[depth], next);
-        }
-        return QJsonValue(inner);
-    };
-    return walk(object, 0).toObject();
 }
 
 TEST(SupplySection, ADamagedSectionIsRefusedByTheValueItNames) {

@@ -181,6 +181,7 @@ SynthesisWindow::~SynthesisWindow() {
 
 QLineEdit* SynthesisWindow::addEdit(const QString& key) {
     auto* edit = new QLineEdit;
+    edit->setMaxLength(kSynthesisTextLimit);
     edit->setObjectName(key);
     connect(edit, &QLineEdit::textChanged, this, &SynthesisWindow::checkEntries);
     edits_.push_back(edit);
@@ -203,6 +204,7 @@ void SynthesisWindow::addNodeRow(const NodeTargetEntry& entry) {
     // included, and is marked where it stands.
     for (int c = 0; c < kSeries; ++c) {
         auto* edit = new QLineEdit(QString::fromStdString(entry.*kNodeCells[c]));
+        edit->setMaxLength(kSynthesisTextLimit);
         edit->setFrame(false);
         connect(edit, &QLineEdit::textChanged, this, &SynthesisWindow::checkEntries);
         nodes_->setCellWidget(row, c, edit);

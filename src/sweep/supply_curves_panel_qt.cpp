@@ -432,6 +432,9 @@ void SupplyCurvesPanel::showResult(const QString& resultKey, bool shown) {
 }
 
 void SupplyCurvesPanel::setAnalysisOptions(const AnalysisOptions& options) {
+    if (options == options_) {
+        return;
+    }
     options_ = options;
     scheduleRedraw();
 }

@@ -273,12 +273,17 @@ TEST_F(SupplyTabNamesTest, EveryTabNamesTheNodesAsTheWindowAndARenameNeedsNoNewR
     EXPECT_EQ(simulation->runs(), runs);
     EXPECT_EQ(impedance->redrawCount(), impedanceDrawn);
     EXPECT_EQ(curves->redrawCount(), curvesDrawn);
+    const QString stale = panelText("kivet::CircuitSimulationPanel",
+                                    "Цепь изменена после моделирования: моделирование относится "
+                                    "к прежней цепи.");
+    int staleLabels = 0;
     for (const QLabel* label : simulation->findChildren<QLabel*>()) {
-        EXPECT_FALSE(label->isVisible() &&
-                     label->text() == panelText("kivet::CircuitSimulationPanel",
-                                                "Цепь изменена после моделирования: "
-                                                "моделирование относится к прежней цепи."));
+        if (label->text() == stale) {
+            ++staleLabels;
+            EXPECT_TRUE(label->isHidden());
+        }
     }
+    EXPECT_EQ(staleLabels, 1);
     // ... and the choices kept by id stand.
     EXPECT_FALSE(impedance->nodeShown(QStringLiteral("N1")));
     EXPECT_EQ(impedance->nodeList()

@@ -3270,6 +3270,10 @@ the node</translation>
         <source>Моделирование невозможно. %1</source>
         <translation>The simulation is not possible. %1</translation>
     </message>
+    <message>
+        <source>В netlist: %1</source>
+        <translation>In the netlist: %1</translation>
+    </message>
 </context>
 <context>
     <name>kivet::DesignCurvesWindow</name>

@@ -2,7 +2,9 @@
 // The windows of the kivet_late_windows module behind the table of app/late_windows_qt.h.
 #include <QPainter>
 #include <QSvgRenderer>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -74,6 +76,13 @@ QWidget* supply(DesignState& record, const RatingsDesign& ratings, QWidget* owne
         impedance->setCircuit(circuit);
         curves->setAnalysisOptions(options);
         curves->setCircuit(circuit);
+        std::map<std::string, std::string> labels;
+        for (const std::string& node : chainNodes(circuit)) {
+            labels[node] = nodeLabel(window->design(), node);
+        }
+        simulation->setNodeLabels(labels);
+        impedance->setNodeLabels(labels);
+        curves->setNodeLabels(labels);
     };
     QObject::connect(window, &SupplyWindow::designChanged, window, follow);
     follow();

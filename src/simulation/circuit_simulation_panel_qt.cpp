@@ -22,6 +22,7 @@
 #include "supply/circuit_export.h"
 #include "supply/circuit_netlist.h"
 #include "supply/supply_estimate_qt.h"
+#include "supply/supply_texts_qt.h"
 #include "ui/chart_view_qt.h"
 
 namespace kivet {
@@ -181,7 +182,38 @@ CircuitSimulationPanel::~CircuitSimulationPanel() {
 }
 
 void CircuitSimulationPanel::setCircuit(const SupplyCircuit& circuit) {
+    // The window hands its circuit over on every change of its design, a rename as well: the
+    // runs shown are of another circuit only when its values changed.
+    if (hasCircuit_ && circuit == circuit_) {
+        return;
+    }
     circuit_ = circuit;
+    hasCircuit_ = true;
+    analyse();
+}
+
+void CircuitSimulationPanel::setNodeLabels(const std::map<std::string, std::string>& labels) {
+    if (labels == labels_) {
+        return;
+    }
+    labels_ = labels;
+    updateTable();
+    // The choice of curves keeps its place: its entries are the runs' traces in their order.
+    if (ran_) {
+        const std::vector<std::string> nodes = chainNodes(ran_->circuit);
+        for (std::size_t i = 0; i < nodes.size() && static_cast<int>(i) + 1 < traceChoice_->count();
+             ++i) {
+            traceChoice_->setItemText(static_cast<int>(i + 1), traceTitle(nodeVoltage(nodes[i])));
+        }
+    }
+    const std::pair<double, double> view = chart_->xRange();
+    showTrace();
+    if (chart_->curveCount() > 0) {
+        chart_->setXRange(view.first, view.second);
+    }
+}
+
+void CircuitSimulationPanel::analyse() {
     AnalysisOptions options;
     options.harmonicFrequency = harmonicFrequency_;
     analysis_ = analyseSupply(circuit_, options);
@@ -195,7 +227,7 @@ void CircuitSimulationPanel::setCircuit(const SupplyCircuit& circuit) {
 void CircuitSimulationPanel::setRunOptions(double harmonicFrequency, double stopTime) {
     harmonicFrequency_ = harmonicFrequency;
     stopTime_ = stopTime;
-    setCircuit(circuit_);
+    analyse();
 }
 
 void CircuitSimulationPanel::setTracedCurrents(std::vector<SavedVector> currents) {
@@ -321,7 +353,7 @@ QString CircuitSimulationPanel::traceTitle(const SavedVector& vector) const {
     if (vector.kind == VectorKind::Voltage) {
         for (const std::string& node : chainNodes(circuit)) {
             if (nodeVoltage(node) == vector) {
-                return tr("U(%1), В").arg(QString::fromStdString(node));
+                return tr("U(%1), В").arg(nodeText(labels_, node));
             }
         }
     }
@@ -395,7 +427,7 @@ void CircuitSimulationPanel::updateTable() {
         const double p = calculated != nullptr ? calculated->ripplePeakToPeak : nan;
         const double pSim = simulated != nullptr ? simulated->peakToPeak : nan;
         const QString texts[kColumnCount] = {
-            QString::fromStdString(name),
+            nodeText(labels_, name),
             number(u, 2),
             number(uSim, 2),
             difference(u, uSim),
@@ -410,6 +442,9 @@ void CircuitSimulationPanel::updateTable() {
             auto* item = new QTableWidgetItem(texts[column]);
             if (column != kNodeColumn) {
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            } else {
+                // The netlist a run saves names the node by its id.
+                item->setToolTip(tr("В netlist: %1").arg(QString::fromStdString(name)));
             }
             table_->setItem(static_cast<int>(row), column, item);
         }

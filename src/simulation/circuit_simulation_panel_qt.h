@@ -3,7 +3,9 @@
 
 #include <QString>
 #include <QWidget>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "simulation/simulation_runner_qt.h"
@@ -24,7 +26,8 @@ class ChartView;
 // runs the circuit's quiescent, harmonic and no-load runs through the design's one runner; a
 // table per node sets the estimate (analyseSupply) beside what the runs measured, with their
 // difference; the traces of every node's voltage and of the chosen currents are plotted run by
-// run; each run's netlist can be saved as a .cir file.
+// run; each run's netlist can be saved as a .cir file. The nodes are shown by the builder's names,
+// the netlist keeps their ids.
 class CircuitSimulationPanel : public QWidget {
     Q_OBJECT
 public:
@@ -32,8 +35,12 @@ public:
     ~CircuitSimulationPanel() override;
 
     // The circuit the next run simulates and the estimate compares; what ran stays shown,
-    // marked as of another circuit, until the next run.
+    // marked as of another circuit, until the next run. The same circuit handed again changes
+    // nothing.
     void setCircuit(const SupplyCircuit& circuit);
+    // The builder's names of the nodes, by id, shown in the table, the choice of curves and the
+    // legend in place of the ids; a rename relabels what the runs gave without running again.
+    void setNodeLabels(const std::map<std::string, std::string>& labels);
     // The runs' frequency of the loads' harmonic and their limit; the defaults are the seed's.
     void setRunOptions(double harmonicFrequency, double stopTime);
     // Currents traced besides the node voltages (elementCurrent, anodeCurrent); by default every
@@ -70,11 +77,15 @@ private:
     void finished(bool cancelled);
     void showTrace();
     void updateTable();
+    // The circuit's estimate with the run options as they are, and the table from it.
+    void analyse();
     void setStatus(const QString& text, bool error);
     QString traceTitle(const SavedVector& vector) const;
 
     SimulationRunner* runner_;
     SupplyCircuit circuit_;
+    bool hasCircuit_ = false;
+    std::map<std::string, std::string> labels_;
     SupplyAnalysis analysis_;
     double harmonicFrequency_ = 10.0;
     double stopTime_ = 20.0;

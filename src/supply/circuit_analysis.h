@@ -68,6 +68,7 @@ struct AnalysisOptions {
     // The range the output impedance's peak is looked for in.
     double lowestFrequency = 1.0;
     double highestFrequency = 10000.0;
+    bool operator==(const AnalysisOptions&) const = default;
 };
 
 struct NodeAnalysis {

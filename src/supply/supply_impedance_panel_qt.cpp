@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "supply/circuit_analysis.h"
+#include "supply/supply_texts_qt.h"
 #include "ui/chart_canvas_qt.h"
 
 namespace kivet {
@@ -85,12 +86,31 @@ SupplyImpedancePanel::SupplyImpedancePanel(QWidget* parent)
 SupplyImpedancePanel::~SupplyImpedancePanel() = default;
 
 void SupplyImpedancePanel::setCircuit(const SupplyCircuit& circuit) {
+    // The window hands its circuit over on every change of its design, a rename or a check's
+    // entry as well: only a circuit of other values is analysed again.
+    if (hasCircuit_ && circuit == circuit_) {
+        return;
+    }
     circuit_ = circuit;
     hasCircuit_ = true;
     scheduleRedraw();
 }
 
+void SupplyImpedancePanel::setNodeLabels(const std::map<std::string, std::string>& labels) {
+    if (labels == labels_) {
+        return;
+    }
+    labels_ = labels;
+    // The curves already drawn are only named again; a redraw to come names them itself.
+    if (!stale_ && !redrawTimer_->isActive()) {
+        plot();
+    }
+}
+
 void SupplyImpedancePanel::setAnalysisOptions(const AnalysisOptions& options) {
+    if (options == options_) {
+        return;
+    }
     options_ = options;
     scheduleRedraw();
 }
@@ -155,7 +175,9 @@ void SupplyImpedancePanel::plot() {
     nodeList_->clear();
     for (std::size_t i = 0; i < impedances_.size(); ++i) {
         const NodeImpedanceCurve& node = impedances_[i];
+        // The id keeps the node's choice; the builder's name is what the list and legend show.
         const QString name = QString::fromStdString(node.node);
+        const QString shown = nodeText(labels_, node.node);
         // The node's place in the chain: a node keeps its colour whichever others are shown.
         const QColor color = curveColor(i);
         // The highest resonance names the node: a rise towards DC is no frequency to avoid.
@@ -166,9 +188,9 @@ void SupplyImpedancePanel::plot() {
             }
         }
         const QString peak = resonance ? tr("%1: %2 Ом на %3 Гц")
-                                             .arg(name, chartText(node.impedance[*resonance]),
+                                             .arg(shown, chartText(node.impedance[*resonance]),
                                                   chartText(node.frequency[*resonance]))
-                                       : tr("%1: без резонанса").arg(name);
+                                       : tr("%1: без резонанса").arg(shown);
         auto* item = new QListWidgetItem(swatch(color), peak, nodeList_);
         item->setData(Qt::UserRole, name);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -178,7 +200,7 @@ void SupplyImpedancePanel::plot() {
         }
         ChartCurve curve;
         // The legend and the read-out name the node; the shared axis says what is plotted.
-        curve.title = name;
+        curve.title = shown;
         curve.color = color;
         // |Z| spans decades between a resonance and the band's end.
         curve.yScale = ChartScale::Logarithmic;

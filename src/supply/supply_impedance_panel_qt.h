@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,7 +24,8 @@ namespace kivet {
 // The output impedance of every node of a supply over 1 Hz to 10 kHz, on logarithmic frequency,
 // one curve per node named by it, each node's peak in the list beside the plot, where the nodes
 // shown are chosen. A panel for a window that owns the circuit: it reads what setCircuit hands
-// it and redraws once the event loop is next idle, so a burst of edits is drawn once.
+// it and redraws once the event loop is next idle, so a burst of edits is drawn once; the same
+// circuit handed again costs nothing.
 class SupplyImpedancePanel : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +33,9 @@ public:
     ~SupplyImpedancePanel() override;
 
     void setCircuit(const SupplyCircuit& circuit);
+    // The builder's names of the nodes, by id, shown in the list and the legend in place of the
+    // ids; a rename relabels what is drawn without analysing again.
+    void setNodeLabels(const std::map<std::string, std::string>& labels);
     // The window's own analysis options (the loads' harmonic frequency, which the swing is
     // read at); the analysis' defaults until then.
     void setAnalysisOptions(const AnalysisOptions& options);
@@ -44,7 +49,7 @@ public:
     // What the plot shows: the chosen nodes' curves.
     const std::vector<ChartCurve>& curves() const { return curves_; }
 
-    // A node stays chosen, or not, by its name across circuits; a new node is shown.
+    // A node stays chosen, or not, by its id across circuits and renames; a new node is shown.
     void showNode(const QString& node, bool shown);
     bool nodeShown(const QString& node) const;
 
@@ -64,6 +69,7 @@ private:
     SupplyCircuit circuit_;
     AnalysisOptions options_;
     bool hasCircuit_ = false;
+    std::map<std::string, std::string> labels_;
     std::vector<NodeImpedanceCurve> impedances_;
     std::vector<ChartCurve> curves_;
     std::vector<QString> hiddenNodes_;

@@ -24,6 +24,7 @@
 #include <optional>
 
 #include "supply/circuit_analysis.h"
+#include "supply/supply_texts_qt.h"
 #include "sweep/sweep_bounds.h"
 #include "ui/language_qt.h"
 
@@ -217,6 +218,11 @@ SupplyCurvesPanel::SupplyCurvesPanel(QWidget* parent)
 SupplyCurvesPanel::~SupplyCurvesPanel() = default;
 
 void SupplyCurvesPanel::setCircuit(const SupplyCircuit& circuit) {
+    // The window hands its circuit over on every change of its design, a rename or a check's
+    // entry as well: only a circuit of other values is swept again.
+    if (hasCircuit_ && circuit == circuit_) {
+        return;
+    }
     const bool first = !hasCircuit_;
     circuit_ = circuit;
     hasCircuit_ = true;
@@ -254,38 +260,78 @@ void SupplyCurvesPanel::setCircuit(const SupplyCircuit& circuit) {
     scheduleRedraw();
 }
 
+std::string SupplyCurvesPanel::loadSymbol(const std::string& load) const {
+    const auto found = std::find_if(circuit_.loads.begin(), circuit_.loads.end(),
+                                    [&](const NodeLoad& l) { return l.name == load; });
+    if (found == circuit_.loads.end()) {
+        return load;
+    }
+    // The window shows a load as its node's: the load's own name only tells apart two on one.
+    const std::string node = nodeText(labels_, found->node).toStdString();
+    const auto onNode = std::count_if(circuit_.loads.begin(), circuit_.loads.end(),
+                                      [&](const NodeLoad& l) { return l.node == found->node; });
+    return onNode == 1 ? node : node + " (" + load + ")";
+}
+
+QString SupplyCurvesPanel::inputTitle(const ChainInput& input) const {
+    std::optional<ChainInputQuantity> quantity = chainInputQuantity(circuit_, input);
+    if (!quantity) {
+        return {};
+    }
+    if (input.kind == ChainInputKind::LoadCurrent) {
+        quantity->symbol = loadSymbol(input.name);
+    }
+    return QString::fromStdString(chainInputTitle(*quantity, shownWord));
+}
+
+QString SupplyCurvesPanel::resultTitle(const ChainResultRef& result) const {
+    ChainResultRef shown = result;
+    if (chainResultQuantity(result.result).place == ChainResultPlace::Node) {
+        shown.where = nodeText(labels_, result.where).toStdString();
+    }
+    return QString::fromStdString(chainResultTitle(shown, shownWord));
+}
+
 void SupplyCurvesPanel::fillChoices() {
     filling_ = true;
     // Most edits change a value, not the chain's parts: the lists then stay as they are, with
-    // the user's place in them.
+    // the user's place in them, and a rename only retitles their entries.
     QStringList inputs;
+    QStringList inputTitles;
     for (const ChainInput& input : chainInputs(circuit_)) {
         inputs.append(key(input));
-        inputs.append(QString::fromStdString(
-            chainInputTitle(*chainInputQuantity(circuit_, input), shownWord)));
+        inputTitles.append(inputTitle(input));
     }
     if (inputs != listedInputs_) {
         listedInputs_ = inputs;
         inputBox_->clear();
-        for (qsizetype i = 0; i + 1 < inputs.size(); i += 2) {
-            inputBox_->addItem(inputs[i + 1], inputs[i]);
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            inputBox_->addItem(inputTitles[i], inputs[i]);
         }
         inputBox_->setMaxVisibleItems(std::min(inputBox_->count(), 30));
+    } else {
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            inputBox_->setItemText(static_cast<int>(i), inputTitles[i]);
+        }
     }
     inputBox_->setCurrentIndex(std::max(0, inputBox_->findData(inputKey_)));
 
+    const std::vector<ChainResultRef> offered = offeredResults(circuit_);
     QStringList results;
-    for (const ChainResultRef& result : offeredResults(circuit_)) {
+    for (const ChainResultRef& result : offered) {
         results.append(key(result));
     }
-    if (results != listedResults_) {
+    if (results == listedResults_) {
+        for (int i = 0; i < resultList_->count(); ++i) {
+            resultList_->item(i)->setText(resultTitle(offered[static_cast<std::size_t>(i)]));
+        }
+    } else {
         listedResults_ = results;
         const int row = resultList_->currentRow();
         const int scroll = resultList_->verticalScrollBar()->value();
         resultList_->clear();
-        for (const ChainResultRef& result : offeredResults(circuit_)) {
-            auto* item = new QListWidgetItem(
-                QString::fromStdString(chainResultTitle(result, shownWord)), resultList_);
+        for (const ChainResultRef& result : offered) {
+            auto* item = new QListWidgetItem(resultTitle(result), resultList_);
             const QString name = key(result);
             item->setData(Qt::UserRole, name);
             item->setToolTip(coreWord(chainResultQuantity(result.result).shown.name));
@@ -300,6 +346,39 @@ void SupplyCurvesPanel::fillChoices() {
         resultList_->verticalScrollBar()->setValue(scroll);
     }
     filling_ = false;
+}
+
+void SupplyCurvesPanel::setNodeLabels(const std::map<std::string, std::string>& labels) {
+    if (labels == labels_) {
+        return;
+    }
+    labels_ = labels;
+    if (hasCircuit_) {
+        fillChoices();
+        // A redraw to come names its curves itself.
+        if (!stale_ && !redrawTimer_->isActive()) {
+            relabel();
+        }
+    }
+}
+
+void SupplyCurvesPanel::relabel() {
+    for (std::size_t k = 0; k < curves_.size() && k < sweep_.results.size(); ++k) {
+        curves_[k].title = resultTitle(sweep_.results[k]);
+    }
+    // The view the user zoomed to stays: the curves are the same, only their names are not.
+    const std::pair<double, double> view = chart_->xRange();
+    if (sweep_.quantity) {
+        const QString axis = inputTitle(sweep_.input);
+        if (axis != plottedAxis_) {
+            chart_->setXAxis(axis, chart_->xScale());
+            plottedAxis_ = axis;
+        }
+    }
+    chart_->setCurves(curves_);
+    if (!curves_.empty()) {
+        chart_->setXRange(view.first, view.second);
+    }
 }
 
 void SupplyCurvesPanel::selectInput(const QString& inputKey) {
@@ -353,6 +432,9 @@ void SupplyCurvesPanel::showResult(const QString& resultKey, bool shown) {
 }
 
 void SupplyCurvesPanel::setAnalysisOptions(const AnalysisOptions& options) {
+    if (options == options_) {
+        return;
+    }
     options_ = options;
     scheduleRedraw();
 }
@@ -430,7 +512,7 @@ void SupplyCurvesPanel::redraw() {
         const std::vector<ChainResultRef> offered = offeredResults(circuit_);
         for (std::size_t k = 0; k < sweep_.results.size() && sweep_.problems.empty(); ++k) {
             ChartCurve curve;
-            curve.title = QString::fromStdString(chainResultTitle(sweep_.results[k], shownWord));
+            curve.title = resultTitle(sweep_.results[k]);
             const auto place = std::find(offered.begin(), offered.end(), sweep_.results[k]);
             curve.color = curveColor(static_cast<std::size_t>(place - offered.begin()));
             for (const ChainSweepRow& row : sweep_.rows) {
@@ -475,8 +557,7 @@ void SupplyCurvesPanel::redraw() {
             first = last + 1;
         }
         if (sweep_.quantity) {
-            const QString axis =
-                QString::fromStdString(chainInputTitle(*sweep_.quantity, shownWord));
+            const QString axis = inputTitle(sweep_.input);
             const ChartScale scale = logarithmic ? ChartScale::Logarithmic : ChartScale::Linear;
             if (axis != plottedAxis_ || scale != chart_->xScale()) {
                 chart_->setXAxis(axis, scale);
@@ -493,7 +574,17 @@ void SupplyCurvesPanel::redraw() {
 }
 
 std::string SupplyCurvesPanel::csv() const {
-    return chainSweepCsv(sweep_, shownWord);
+    // The sweep keeps its results by id; its table is headed by the names the legend shows.
+    ChainSweep shown = sweep_;
+    for (ChainResultRef& result : shown.results) {
+        if (chainResultQuantity(result.result).place == ChainResultPlace::Node) {
+            result.where = nodeText(labels_, result.where).toStdString();
+        }
+    }
+    if (shown.quantity && shown.input.kind == ChainInputKind::LoadCurrent) {
+        shown.quantity->symbol = loadSymbol(shown.input.name);
+    }
+    return chainSweepCsv(shown, shownWord);
 }
 
 bool SupplyCurvesPanel::exportCsv(const QString& path) const {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,11 @@ namespace kivet {
 // Design curves of a supply's chain: one of its values (an element's, the half-winding's, a
 // load's current) stepped over a range, and the chosen results of every node, element and of the
 // supply plotted against it, the current design marked. A panel for a window that owns the
-// circuit: it reads what setCircuit hands it and redraws once the event loop is next idle. The
-// input and the results are kept by their stable names (chainInputKey, chainResultKey) across
-// circuits, so editing the chain leaves the choice as it was where it still means something.
+// circuit: it reads what setCircuit hands it and redraws once the event loop is next idle (the
+// same circuit handed again costs nothing). The input and the results are kept by their stable
+// names (chainInputKey, chainResultKey) across circuits and renames, so editing the chain leaves
+// the choice as it was where it still means something; the nodes are shown by the builder's
+// names.
 class SupplyCurvesPanel : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +38,10 @@ public:
     ~SupplyCurvesPanel() override;
 
     void setCircuit(const SupplyCircuit& circuit);
+    // The builder's names of the nodes, by id, shown in the lists, the legend, the axis and the
+    // table's header in place of the ids (a load's current by its node's name); a rename
+    // relabels what is drawn without sweeping again.
+    void setNodeLabels(const std::map<std::string, std::string>& labels);
     // The window's own analysis options (the loads' harmonic frequency, which the swing is
     // read at); the analysis' defaults until then.
     void setAnalysisOptions(const AnalysisOptions& options);
@@ -57,6 +64,7 @@ public:
     // Why nothing is plotted, in words; empty while something is.
     QString message() const;
 
+    // The table of the curves, headed as the legend names them.
     std::string csv() const;
     bool exportCsv(const QString& path) const;
     using SavePathAsker =
@@ -80,6 +88,12 @@ protected:
 private:
     void scheduleRedraw();
     void fillChoices();
+    // What the lists, the legend and the axis call a result and an input.
+    QString resultTitle(const ChainResultRef& result) const;
+    QString inputTitle(const ChainInput& input) const;
+    std::string loadSymbol(const std::string& load) const;
+    // The drawn curves, the axis and the lists named again after a rename.
+    void relabel();
     SweepRange typedRange() const;
     std::vector<ChainResultRef> chosenResults() const;
     QString problemText(const ChainSweepProblem& problem) const;
@@ -87,6 +101,7 @@ private:
     SupplyCircuit circuit_;
     AnalysisOptions options_;
     bool hasCircuit_ = false;
+    std::map<std::string, std::string> labels_;
     ChainSweep sweep_;
     std::vector<ChartCurve> curves_;
     QString inputKey_;

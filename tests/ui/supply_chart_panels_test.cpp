@@ -15,6 +15,7 @@
 #include <QTest>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../core/supply_test_chains.h"
@@ -381,6 +382,42 @@ TEST_F(SupplyCurvesPanelTest, EditingTheChainKeepsTheChoiceWhereItStillMeansSome
     EXPECT_EQ(panel_.selectedInput(), QStringLiteral("C2.value"));
     EXPECT_EQ(panel_.curves().size(), 2U);
     EXPECT_TRUE(panel_.message().isEmpty());
+}
+
+// A load's current is offered by its node's name, as the window shows a load; its own name only
+// where another load shares the node. A node the builder has not named keeps its id.
+TEST_F(SupplyCurvesPanelTest, ALoadsCurrentIsNamedByItsNode) {
+    struct Case {
+        bool sharedNode;
+        std::vector<std::pair<QString, QString>> titles;  // input key, title
+    };
+    const Case cases[] = {
+        {false,
+         {{QStringLiteral("OUT.quiescentCurrent"), text("Output: Io, мА")},
+          {QStringLiteral("PRE.quiescentCurrent"), text("B3: Io, мА")}}},
+        {true,
+         {{QStringLiteral("OUT.quiescentCurrent"), text("Output (OUT): Io, мА")},
+          {QStringLiteral("AUX.quiescentCurrent"), text("Output (AUX): Io, мА")},
+          {QStringLiteral("PRE.quiescentCurrent"), text("B3: Io, мА")}}},
+    };
+    panel_.setNodeLabels({{"B2", "Output"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sharedNode);
+        SupplyCircuit circuit = circuit_;
+        if (c.sharedNode) {
+            circuit.loads.push_back({"AUX", "B2", 0.01, 0.0, std::nullopt, std::nullopt});
+        }
+        panel_.setCircuit(circuit);
+        for (const auto& [key, title] : c.titles) {
+            const int index = panel_.inputBox()->findData(key);
+            ASSERT_GE(index, 0) << key.toStdString();
+            EXPECT_EQ(panel_.inputBox()->itemText(index), title);
+        }
+    }
+    // Swept, the table's first column says the same.
+    panel_.selectInput(QStringLiteral("AUX.quiescentCurrent"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel_.sweep().input.name == "AUX"; }));
+    EXPECT_EQ(panel_.csv().substr(0, 24), "\"Output (AUX): Io, мА\"");
 }
 
 // Under English nothing of either panel is left in Russian: its own texts, the core's words

@@ -12,6 +12,7 @@
 
 #include "supply/engine_pool.h"
 #include "supply/engine_protocol.h"
+#include "test_engine_pool.h"
 
 namespace kivet {
 namespace {
@@ -32,16 +33,6 @@ EngineRequest rcRequest(std::size_t index) {
 
 bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
-
-EnginePoolOptions poolOptions(unsigned workers, const std::string& faults = {}) {
-    EnginePoolOptions options;
-    options.workers = workers;
-    options.program = faults.empty() ? KIVET_ENGINE_WORKER : KIVET_ENGINE_FAULT_WORKER;
-    if (!faults.empty()) {
-        options.environment = {"KIVET_ENGINE_WORKER_FAULT=" + faults};
-    }
-    return options;
 }
 
 std::map<std::size_t, EngineJobResult> runAll(EnginePool& pool, std::size_t count,
@@ -121,7 +112,7 @@ TEST(EngineProtocol, RefusesDamagedFrames) {
 // A worker's answer is what the engine in this process gives for the same netlist, bit for bit,
 // whichever worker ran it.
 TEST(EnginePool, AnswersAsTheEngineInProcess) {
-    EnginePool pool(poolOptions(3));
+    EnginePool pool(test::poolOptions(3));
     const std::map<std::size_t, EngineJobResult> results = runAll(pool, 7);
     ASSERT_EQ(results.size(), 7u);
     EXPECT_EQ(pool.startedWorkers(), 3);
@@ -162,7 +153,7 @@ TEST(EnginePool, AFailingWorkerFailsOnlyItsJob) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
-        EnginePoolOptions options = poolOptions(2, c.fault);
+        EnginePoolOptions options = test::poolOptions(2, c.fault);
         options.replyTimeout = c.replyTimeout;
         EnginePool pool(options);
         const std::map<std::size_t, EngineJobResult> results = runAll(pool, 6);
@@ -204,7 +195,7 @@ TEST(EnginePool, AMissingProgramFailsEachJobWithItsName) {
 // Cancelling while a job runs that would never end by itself: run() returns, the job gets no
 // result, its worker is killed (the next run starts one in its place) and the other stays.
 TEST(EnginePool, CancelKillsTheRunsGoingOn) {
-    EnginePool pool(poolOptions(2, "hang:0"));
+    EnginePool pool(test::poolOptions(2, "hang:0"));
     std::stop_source stop;
     std::vector<std::size_t> ended;
     const EnginePoolRun run = pool.run(
@@ -236,7 +227,7 @@ TEST(EnginePool, CancelKillsTheRunsGoingOn) {
 }
 
 TEST(EnginePool, AStopBeforeTheRunStartsNothing) {
-    EnginePool pool(poolOptions(2));
+    EnginePool pool(test::poolOptions(2));
     std::stop_source stop;
     stop.request_stop();
     const std::map<std::size_t, EngineJobResult> results = runAll(pool, 4, stop.get_token());

@@ -13,21 +13,12 @@
 #include "supply/circuit_analysis.h"
 #include "supply/simulated_supply.h"
 #include "supply_test_chains.h"
+#include "test_engine_pool.h"
 
 namespace kivet {
 namespace {
 
 // The corners and the tolerance samples through the engine pool.
-
-EnginePoolOptions poolOptions(unsigned workers, const std::string& faults = {}) {
-    EnginePoolOptions options;
-    options.workers = workers;
-    options.program = faults.empty() ? KIVET_ENGINE_WORKER : KIVET_ENGINE_FAULT_WORKER;
-    if (!faults.empty()) {
-        options.environment = {"KIVET_ENGINE_WORKER_FAULT=" + faults};
-    }
-    return options;
-}
 
 // A silicon rectifier into C-R-C: it settles within a few mains periods, so that a sample's two
 // runs take a fraction of a second.
@@ -109,8 +100,8 @@ TEST(SimulatedSupply, SamplesAreTheSameWhateverTheWorkers) {
     const SupplyCircuit circuit = quickChain();
     const ToleranceTable table;
     const SupplyLimits limits = someLimits();
-    EnginePool one(poolOptions(1));
-    EnginePool four(poolOptions(4));
+    EnginePool one(test::poolOptions(1));
+    EnginePool four(test::poolOptions(4));
     std::vector<std::size_t> progress;
     const SimulatedMonteCarlo a =
         simulateMonteCarlo(circuit, table, limits, samples(8), one, quickRuns(),
@@ -150,9 +141,9 @@ TEST(SimulatedSupply, SamplesAreTheSameWhateverTheWorkers) {
 TEST(SimulatedSupply, ACrashedWorkerFailsItsSampleAlone) {
     const SupplyCircuit circuit = quickChain();
     const ToleranceTable table;
-    EnginePool healthy(poolOptions(2));
+    EnginePool healthy(test::poolOptions(2));
     // Job 2i is sample i's loaded run, 2i + 1 its no-load run.
-    EnginePool crashing(poolOptions(2, "crash:7"));
+    EnginePool crashing(test::poolOptions(2, "crash:7"));
     const SimulatedMonteCarlo reference =
         simulateMonteCarlo(circuit, table, {}, samples(5), healthy, quickRuns());
     const SimulatedMonteCarlo crashed =
@@ -179,7 +170,7 @@ TEST(SimulatedSupply, ACrashedWorkerFailsItsSampleAlone) {
 }
 
 TEST(SimulatedSupply, CancelLeavesTheSamplesNotRun) {
-    EnginePool pool(poolOptions(2));
+    EnginePool pool(test::poolOptions(2));
     std::stop_source stop;
     const SimulatedMonteCarlo run = simulateMonteCarlo(
         quickChain(), {}, {}, samples(20), pool, quickRuns(),
@@ -202,7 +193,7 @@ TEST(SimulatedSupply, CancelLeavesTheSamplesNotRun) {
 TEST(SimulatedSupply, ZeroTolerancesGiveTheNominalCircuitEverySample) {
     ToleranceTable table;
     table.defaults = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
-    EnginePool pool(poolOptions(2));
+    EnginePool pool(test::poolOptions(2));
     const SimulatedMonteCarlo run =
         simulateMonteCarlo(quickChain(), table, {}, samples(3), pool, quickRuns());
     ASSERT_EQ(run.result.computed, 3u);
@@ -213,7 +204,7 @@ TEST(SimulatedSupply, ZeroTolerancesGiveTheNominalCircuitEverySample) {
 }
 
 TEST(SimulatedSupply, RefusesWhatTheAnalysisRefuses) {
-    EnginePool pool(poolOptions(1));
+    EnginePool pool(test::poolOptions(1));
     MonteCarloOptions none = samples(0);
     EXPECT_EQ(simulateMonteCarlo(quickChain(), {}, {}, none, pool).result.problems,
               (std::vector<MonteCarloProblem>{{MonteCarloProblemKind::SampleCount, {}}}));
@@ -233,7 +224,7 @@ TEST(SimulatedSupply, CornersAgreeWithTheAnalysisOfEachCorner) {
     SupplyLimits limits;
     limits.nodeTargets["B2"] = 330.0;
     const CornerResult analysis = analyseCorners(circuit, limits);
-    EnginePool pool(poolOptions(4));
+    EnginePool pool(test::poolOptions(4));
     SimulatedSupplyOptions options;
     options.stopTime = 6.0;
     std::vector<std::size_t> progress;
@@ -292,7 +283,7 @@ TEST(SimulatedSupply, CornersAgreeWithTheAnalysisOfEachCorner) {
 // judged without it.
 TEST(SimulatedSupply, ACrashedCornerIsLeftOutOfTheTables) {
     // Corner 3 is +10 %: its loaded run is job 6.
-    EnginePool pool(poolOptions(2, "crash:6"));
+    EnginePool pool(test::poolOptions(2, "crash:6"));
     const SimulatedCorners simulated = simulateCorners(quickChain(), {}, pool, quickRuns());
     ASSERT_TRUE(simulated.problems.empty());
     EXPECT_FALSE(simulated.cancelled);

@@ -12,21 +12,12 @@
 #include "../core/synthesis_test_targets.h"
 #include "supply/synthesis_search.h"
 #include "supply/synthesis_simulation.h"
+#include "test_engine_pool.h"
 
 namespace kivet {
 namespace {
 
 // The search's confirmation through the engine pool, against the engine of this process.
-
-EnginePoolOptions poolOptions(unsigned workers, const std::string& faults = {}) {
-    EnginePoolOptions options;
-    options.workers = workers;
-    options.program = faults.empty() ? KIVET_ENGINE_WORKER : KIVET_ENGINE_FAULT_WORKER;
-    if (!faults.empty()) {
-        options.environment = {"KIVET_ENGINE_WORKER_FAULT=" + faults};
-    }
-    return options;
-}
 
 bool sameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
@@ -106,7 +97,7 @@ TEST(SynthesisPool, GivesTheNumbersOfTheEngineInThisProcess) {
     EXPECT_FALSE(reference[2].has_value());
     for (const unsigned workers : {1U, 3U}) {
         SCOPED_TRACE(workers);
-        EnginePool pool(poolOptions(workers));
+        EnginePool pool(test::poolOptions(workers));
         std::size_t finished = 0;
         const std::vector<std::optional<ChainNumbers>> pooled =
             poolBatch(pool)(jobs, [&] { ++finished; }, {});
@@ -131,7 +122,7 @@ TEST(SynthesisPool, ACrashedWorkerFailsItsJobAlone) {
     const std::vector<std::optional<ChainNumbers>> reference = inThisProcess(jobs);
     for (const char* fault : {"crash:1", "garble:1", "exit:1"}) {
         SCOPED_TRACE(fault);
-        EnginePool pool(poolOptions(2, fault));
+        EnginePool pool(test::poolOptions(2, fault));
         std::size_t finished = 0;
         const std::vector<std::optional<ChainNumbers>> pooled =
             poolBatch(pool)(jobs, [&] { ++finished; }, {});
@@ -151,7 +142,7 @@ TEST(SynthesisPool, ACrashedWorkerFailsItsJobAlone) {
 // would wait ten minutes): the batch returns, the hung job and those after it without numbers.
 TEST(SynthesisPool, StopEndsTheBatchWithoutWaitingForAHungRun) {
     const std::vector<SimulationJob> jobs = someJobs();
-    EnginePool pool(poolOptions(2, "hang:1,hang:3,hang:4"));
+    EnginePool pool(test::poolOptions(2, "hang:1,hang:3,hang:4"));
     std::stop_source stop;
     std::size_t finished = 0;
     const std::vector<std::optional<ChainNumbers>> pooled = poolBatch(pool)(
@@ -210,7 +201,7 @@ TEST(SynthesisPool, TheSearchRanksAsWithTheEngineInThisProcess) {
     ASSERT_TRUE(reference.candidates.front().simulated.has_value());
     EXPECT_TRUE(reference.candidates.front().simulated->meets);
 
-    EnginePool pool(poolOptions(4));
+    EnginePool pool(test::poolOptions(4));
     const SynthesisResult pooled = runSynthesis(targets, {}, poolBatch(pool));
     EXPECT_FALSE(pooled.cancelled);
     ASSERT_EQ(pooled.candidates.size(), reference.candidates.size());
@@ -221,7 +212,7 @@ TEST(SynthesisPool, TheSearchRanksAsWithTheEngineInThisProcess) {
 
     // The first candidate the analysis ranks (job 0) loses its worker: it alone is not run and
     // goes last; the others keep their verdicts and their order.
-    EnginePool crashing(poolOptions(4, "crash:0"));
+    EnginePool crashing(test::poolOptions(4, "crash:0"));
     const SynthesisResult crashed = runSynthesis(targets, {}, poolBatch(crashing));
     ASSERT_EQ(crashed.candidates.size(), reference.candidates.size());
     const SynthesisCandidate& last = crashed.candidates.back();

@@ -29,6 +29,7 @@
 #include "supply/supply_tolerance_panel_qt.h"
 #include "supply/supply_window_qt.h"
 #include "supply_test_chains.h"
+#include "test_engine_pool.h"
 #include "ui_test_support.h"
 
 namespace kivet {
@@ -360,16 +361,6 @@ SupplyCircuit quickChain() {
     return c;
 }
 
-EnginePoolOptions engine(unsigned workers, const std::string& faults = {}) {
-    EnginePoolOptions options;
-    options.workers = workers;
-    options.program = faults.empty() ? KIVET_ENGINE_WORKER : KIVET_ENGINE_FAULT_WORKER;
-    if (!faults.empty()) {
-        options.environment = {"KIVET_ENGINE_WORKER_FAULT=" + faults};
-    }
-    return options;
-}
-
 int compareRow(QTableWidget* table, const QString& node, MainsCorner corner) {
     for (int row = 0; row < table->rowCount(); ++row) {
         if (table->item(row, SupplyCornersPanel::CompareNode)->text() == node &&
@@ -382,7 +373,7 @@ int compareRow(QTableWidget* table, const QString& node, MainsCorner corner) {
 
 TEST(SupplyCornersSimulation, TheSimulatedCornersSitBesideTheCalculatedOnes) {
     SupplyCornersPanel panel;
-    panel.setEngineOptions(engine(2));
+    panel.setEngineOptions(test::poolOptions(2));
     panel.setCircuit(quickChain());
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
@@ -415,7 +406,7 @@ TEST(SupplyCornersSimulation, TheSimulatedCornersSitBesideTheCalculatedOnes) {
 
 TEST(SupplyCornersSimulation, CancelEndsTheRunsAndANewCircuitDropsThem) {
     SupplyCornersPanel panel;
-    panel.setEngineOptions(engine(1, "hang:0"));
+    panel.setEngineOptions(test::poolOptions(1, "hang:0"));
     panel.setCircuit(quickChain());
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
@@ -434,7 +425,7 @@ TEST(SupplyCornersSimulation, CancelEndsTheRunsAndANewCircuitDropsThem) {
 
 TEST(SupplyToleranceSimulation, AFailedSampleShowsItsMessageAndTheOthersFinish) {
     SupplyTolerancePanel panel;
-    panel.setEngineOptions(engine(2, "crash:7"));
+    panel.setEngineOptions(test::poolOptions(2, "crash:7"));
     panel.setCircuit(quickChain());
     SupplyChecks checks;
     checks.samples = "5";

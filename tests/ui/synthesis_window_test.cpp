@@ -23,6 +23,7 @@
 #include "supply/engine_pool.h"
 #include "supply/supply_window_qt.h"
 #include "supply/synthesis_design.h"
+#include "test_engine_pool.h"
 #include "ui_test_support.h"
 
 namespace kivet {
@@ -33,17 +34,6 @@ using test::typeInto;
 
 // A search with its simulations takes seconds; the wait is on the window's state, not a clock.
 constexpr int kSearchWait = 300000;
-
-// The build's worker program, or the test-only one that fails the jobs `faults` names.
-EnginePoolOptions engine(unsigned workers, const std::string& faults = {}) {
-    EnginePoolOptions options;
-    options.workers = workers;
-    options.program = faults.empty() ? KIVET_ENGINE_WORKER : KIVET_ENGINE_FAULT_WORKER;
-    if (!faults.empty()) {
-        options.environment = {"KIVET_ENGINE_WORKER_FAULT=" + faults};
-    }
-    return options;
-}
 
 // Types into a cell of the node table as a user does.
 QLineEdit* cell(QTableWidget* table, int row, int column) {
@@ -64,7 +54,7 @@ protected:
             return main.synthesisWindow() != nullptr && main.synthesisWindow()->isVisible();
         }));
         window = static_cast<SynthesisWindow*>(main.synthesisWindow());
-        window->setEngineOptions(engine(3));
+        window->setEngineOptions(test::poolOptions(3));
         ASSERT_TRUE(test::activate(window));
     }
     void TearDown() override {
@@ -294,7 +284,7 @@ TEST_F(SynthesisWindowTest, ASearchRunsWhileTheDesignsRunnerSimulates) {
 // A worker that crashes on one candidate's run fails that candidate alone: it is shown as not
 // simulated, after those whose runs confirmed them.
 TEST_F(SynthesisWindowTest, ACrashedRunLeavesOneCandidateUnconfirmed) {
-    window->setEngineOptions(engine(2, "crash:0"));
+    window->setEngineOptions(test::poolOptions(2, "crash:0"));
     typeTargets("420", "40");
     ASSERT_TRUE(search());
     QTableWidget* candidates = window->candidateTable();

@@ -123,12 +123,7 @@ TEST(SynthesisEntries, ListsSplitAtBlanksCommasAndSemicolons) {
 }
 
 TEST(SynthesisEntries, AKeptSearchNamesItsNodesAndRectifier) {
-    SynthesisEntries entries;
-    entries.rectifiers = {"5U4GB"};
-    entries.transformers = {"T350"};
-    entries.freeWinding = false;
-    entries.nodes = {{"B1", "", "100", "", "20000", "", "", "", "", SeriesChoice::Resistor},
-                     {"B2", "", "10", "", "1000", "", "", "", "", SeriesChoice::Resistor}};
+    const SynthesisEntries entries = twoNodeEntries();
     const SynthesisOffer parts = offer();
     const SynthesisTargets targets = readTargets(entries, parts);
     ASSERT_TRUE(validateTargets(targets).empty());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "supply/synthesis_design.h"
 #include "supply/synthesis_targets.h"
 
 namespace kivet {
@@ -72,6 +73,19 @@ inline SynthesisTargets threeNodeTargets() {
     t.resistors.lowest = 100.0;
     t.resistors.highest = 10e3;
     return t;
+}
+
+// The synthesis window's entries for two nodes behind the 5U4GB on a listed 2×350 V winding
+// ("T350"), with ripples small enough that the chain needs a resistor and a second capacitor of
+// some size: a search of a fraction of a second.
+inline SynthesisEntries twoNodeEntries() {
+    SynthesisEntries entries;
+    entries.rectifiers = {"5U4GB"};
+    entries.transformers = {"T350"};
+    entries.freeWinding = false;
+    entries.nodes = {{"B1", "", "100", "", "20000", "", "", "", "", SeriesChoice::Resistor},
+                     {"B2", "", "10", "", "1000", "", "", "", "", SeriesChoice::Resistor}};
+    return entries;
 }
 
 }  // namespace kivet

@@ -34,17 +34,6 @@ SynthesisOffer offer() {
     return o;
 }
 
-// Two nodes behind the 5U4GB on a listed winding: a search of a fraction of a second.
-SynthesisEntries smallEntries() {
-    SynthesisEntries entries;
-    entries.rectifiers = {"5U4GB"};
-    entries.transformers = {"T350"};
-    entries.freeWinding = false;
-    entries.nodes = {{"B1", "", "100", "", "20000", "", "", "", "", SeriesChoice::Resistor},
-                     {"B2", "", "10", "", "1000", "", "", "", "", SeriesChoice::Resistor}};
-    return entries;
-}
-
 SynthesisFound search(const SynthesisEntries& entries) {
     const SynthesisTargets targets = readTargets(entries, offer());
     EXPECT_TRUE(validateTargets(targets).empty());
@@ -57,7 +46,7 @@ SynthesisFound search(const SynthesisEntries& entries) {
 // would have confirmed it.
 SynthesisDesign applied() {
     SynthesisDesign design;
-    design.entries = smallEntries();
+    design.entries = twoNodeEntries();
     design.found = search(design.entries);
     EXPECT_GE(design.found->candidates.size(), 2U);
     design.found->applied = 1;
@@ -72,7 +61,7 @@ SynthesisDesign applied() {
 // A search nothing meets: the first node far above what the winding gives.
 SynthesisDesign shortOf() {
     SynthesisDesign design;
-    design.entries = smallEntries();
+    design.entries = twoNodeEntries();
     design.entries.nodes[0].voltage = "900";
     design.entries.nodes[0].tolerance = "5";
     design.found = search(design.entries);

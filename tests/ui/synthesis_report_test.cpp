@@ -28,18 +28,6 @@ SynthesisOffer offer() {
     return o;
 }
 
-// Two nodes the 5U4GB meets from a 2×350 V winding, with ripples small enough that the chain
-// needs a resistor and a second capacitor of some size.
-SynthesisEntries twoNodes() {
-    SynthesisEntries entries;
-    entries.rectifiers = {"5U4GB"};
-    entries.transformers = {"T350"};
-    entries.freeWinding = false;
-    entries.nodes = {{"B1", "", "100", "", "20000", "", "", "", "", SeriesChoice::Resistor},
-                     {"B2", "", "10", "", "1000", "", "", "", "", SeriesChoice::Resistor}};
-    return entries;
-}
-
 // A stand-in for the engine: the analysis' own numbers, the first job's last ripple twice its
 // target, so that one candidate fails in simulation and the rest pass.
 SimulationBatch standIn() {
@@ -183,7 +171,7 @@ TEST(SynthesisReport, NamesTheChosenCandidateItsMarginsAndTheOthers) {
     test::ReportScene scene;
     ASSERT_TRUE(scene.dir.isValid());
     SynthesisDesign design;
-    design.entries = twoNodes();
+    design.entries = twoNodeEntries();
     design.found = search(design.entries, standIn());
     const SynthesisFound& found = *design.found;
     ASSERT_GE(found.candidates.size(), 3U);
@@ -285,7 +273,7 @@ TEST(SynthesisReport, SaysWhatNoCandidateCouldMeet) {
     test::ReportScene scene;
     ASSERT_TRUE(scene.dir.isValid());
     SynthesisDesign design;
-    design.entries = twoNodes();
+    design.entries = twoNodeEntries();
     // More than 2×350 V can give through a 5U4GB.
     design.entries.nodes[0].voltage = "600";
     design.entries.nodes[0].tolerance = "10";

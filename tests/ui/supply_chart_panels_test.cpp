@@ -31,7 +31,9 @@
 namespace kivet {
 namespace {
 
+using test::rowOf;
 using test::text;
+using test::toggleRow;
 using test::typeInto;
 
 // Where a test asks for pictures of the panels (scripts/screenshot-supply-panels.sh), each is
@@ -41,22 +43,6 @@ void savePicture(QWidget& panel, const char* name) {
     if (!folder.isEmpty()) {
         panel.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name)));
     }
-}
-
-int rowOf(QListWidget* list, const QString& key) {
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(Qt::UserRole).toString() == key) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-// Space on the list's current item toggles it, as a user checks a box from the keyboard.
-void toggleRow(QListWidget* list, int row) {
-    list->setFocus();
-    list->setCurrentRow(row);
-    QTest::keyClick(list->viewport(), Qt::Key_Space);
 }
 
 class SupplyImpedancePanelTest : public ::testing::Test {

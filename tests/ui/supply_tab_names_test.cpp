@@ -40,7 +40,9 @@
 namespace kivet {
 namespace {
 
+using test::rowOf;
 using test::text;
+using test::toggleRow;
 
 constexpr int kRunTimeout = 120000;  // ms; a loaded machine may be slow, a hang is not
 
@@ -71,21 +73,6 @@ QStringList legend(ChartView* view) {
 
 QString xAxisTitle(ChartView* view) {
     return view->findChild<QChartView*>()->chart()->axes(Qt::Horizontal).value(0)->titleText();
-}
-
-int rowOf(QListWidget* list, const QString& key) {
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(Qt::UserRole).toString() == key) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-void toggleRow(QListWidget* list, int row) {
-    list->setFocus();
-    list->setCurrentRow(row);
-    QTest::keyClick(list->viewport(), Qt::Key_Space);
 }
 
 class SupplyTabNamesTest : public ::testing::Test {

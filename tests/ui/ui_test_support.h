@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -83,6 +84,23 @@ inline bool hasCyrillic(const QString& text) {
         }
     }
     return false;
+}
+
+// The row of a list whose item holds `key` as its data (a node's or result's id), -1 if none.
+inline int rowOf(QListWidget* list, const QString& key) {
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->data(Qt::UserRole).toString() == key) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Space on the list's current item toggles it, as a user checks a box from the keyboard.
+inline void toggleRow(QListWidget* list, int row) {
+    list->setFocus();
+    list->setCurrentRow(row);
+    QTest::keyClick(list->viewport(), Qt::Key_Space);
 }
 
 }  // namespace kivet::test

@@ -2001,10 +2001,6 @@ the node</translation>
         <translation>The candidate&apos;s checks and their margins</translation>
     </message>
     <message>
-        <source>Запас: на сколько значение лучше границы в худшем случае; нужен — запас, которого требуют цели (0 %) и номиналы.</source>
-        <translation>Margin: how much better than its bound the value is in the worst case; needed: the margin the targets (0 %) and the ratings ask for.</translation>
-    </message>
-    <message>
         <source>%1. %2</source>
         <translation>%1. %2</translation>
     </message>
@@ -2075,6 +2071,10 @@ the node</translation>
     <message>
         <source>Требования (поиск по ним не выполнялся):</source>
         <translation>The targets (not searched yet):</translation>
+    </message>
+    <message>
+        <source>Запас: на сколько значение лучше границы в худшем случае; нужен — запас, которого требуют цели (0 %) и номиналы; после косой черты — запас, который нашло моделирование при номинальном напряжении сети.</source>
+        <translation>Margin: how much better than its bound the value is in the worst case; needed: the margin the targets (0 %) and the ratings ask for; after the slash: the margin the simulation found at the nominal mains.</translation>
     </message>
 </context>
 <context>
@@ -5644,6 +5644,18 @@ the node</translation>
     <message>
         <source>отбор</source>
         <translation>screened</translation>
+    </message>
+    <message>
+        <source>Моделирование: значение</source>
+        <translation>Simulation: value</translation>
+    </message>
+    <message>
+        <source>запас, %</source>
+        <translation>margin, %</translation>
+    </message>
+    <message>
+        <source>выполнено</source>
+        <translation>passed</translation>
     </message>
 </context>
 </TS>

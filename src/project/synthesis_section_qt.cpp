@@ -312,11 +312,15 @@ bool shortfallFromJson(SectionReader& r, Shortfall& shortfall) {
            r.boolean("jointly", shortfall.jointly);
 }
 
-QJsonObject candidateToJson(const KeptCandidate& candidate) {
+QJsonArray checksValue(const std::vector<CandidateCheck>& list) {
     QJsonArray checks;
-    for (const CandidateCheck& check : candidate.checks) {
+    for (const CandidateCheck& check : list) {
         checks.append(checkToJson(check));
     }
+    return checks;
+}
+
+QJsonObject candidateToJson(const KeptCandidate& candidate) {
     return QJsonObject{
         {QStringLiteral("nodes"), textsValue(candidate.nodes)},
         {QStringLiteral("rectifier"), text(candidate.rectifier)},
@@ -325,12 +329,13 @@ QJsonObject candidateToJson(const KeptCandidate& candidate) {
         {QStringLiteral("measures"), numbersValue(candidate.measures)},
         {QStringLiteral("dc"), numbersValue(candidate.dc)},
         {QStringLiteral("peakToPeak"), numbersValue(candidate.peakToPeak)},
-        {QStringLiteral("checks"), checks},
+        {QStringLiteral("checks"), checksValue(candidate.checks)},
         {QStringLiteral("meets"), candidate.meets},
         {QStringLiteral("simulated"),
          QString::fromLatin1(simulatedOutcomeName(candidate.simulated))},
         {QStringLiteral("simulatedDc"), numbersValue(candidate.simulatedDc)},
         {QStringLiteral("simulatedPeakToPeak"), numbersValue(candidate.simulatedPeakToPeak)},
+        {QStringLiteral("simulatedChecks"), checksValue(candidate.simulatedChecks)},
     };
 }
 
@@ -357,7 +362,9 @@ bool candidateFromJson(SectionReader& r, std::size_t measures, KeptCandidate& ca
     // A candidate the simulation did not run has no simulated numbers at all.
     const std::size_t simulated = candidate.simulated == SimulatedOutcome::NotRun ? 0 : nodes;
     return sizedNumbers(r, "simulatedDc", candidate.simulatedDc, simulated) &&
-           sizedNumbers(r, "simulatedPeakToPeak", candidate.simulatedPeakToPeak, simulated);
+           sizedNumbers(r, "simulatedPeakToPeak", candidate.simulatedPeakToPeak, simulated) &&
+           readList(r, "simulatedChecks", candidate.simulatedChecks, &checkFromJson) &&
+           (simulated != 0 || candidate.simulatedChecks.empty() || r.refuse("simulatedChecks"));
 }
 
 QJsonObject foundToJson(const SynthesisFound& found) {

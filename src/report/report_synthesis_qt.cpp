@@ -458,12 +458,24 @@ void paintChecks(ReportPages& pages, const KeptCandidate& candidate) {
     for (const CandidateCheck& check : candidate.checks) {
         const QString where =
             check.where.empty() ? DesignReport::tr("обмотка на заказ") : fromCore(check.where);
-        rows.push_back(
-            {{checkWord(check.kind), where, cornerWord(check.corner),
-              valueText(check.kind, check.value), valueText(check.kind, check.bound),
-              num(check.headroom * 100.0), num(check.required * 100.0),
-              check.met ? DesignReport::tr("выполнено") : DesignReport::tr("не выполнено")},
-             check.met ? QBrush() : QBrush(kFailedBackground)});
+        // The same check as the simulation judged it at the nominal mains, where it ran.
+        const auto run =
+            std::find_if(candidate.simulatedChecks.begin(), candidate.simulatedChecks.end(),
+                         [&check](const CandidateCheck& s) {
+                             return s.kind == check.kind && s.where == check.where;
+                         });
+        const bool judged = run != candidate.simulatedChecks.end();
+        const bool met = check.met && (!judged || run->met);
+        // The margin by the analysis, then the simulation's where it judged the check.
+        QString margin = num(check.headroom * 100.0);
+        if (judged) {
+            margin += QStringLiteral(" / ") + num(run->headroom * 100.0);
+        }
+        rows.push_back({{checkWord(check.kind), where, cornerWord(check.corner),
+                         valueText(check.kind, check.value), valueText(check.kind, check.bound),
+                         margin, num(check.required * 100.0),
+                         met ? DesignReport::tr("выполнено") : DesignReport::tr("не выполнено")},
+                        met ? QBrush() : QBrush(kFailedBackground)});
     }
     pages.table(
         {DesignReport::tr("Проверка"), DesignReport::tr("Где"), DesignReport::tr("Худший случай"),
@@ -503,9 +515,10 @@ void paintChosen(ReportPages& pages, const SynthesisFound& found, std::size_t ch
     paintNumbers(pages, candidate, found.searched);
     pages.space();
     pages.heading(DesignReport::tr("Проверки варианта и их запасы"), pages.lines(4));
-    pages.text(
-        DesignReport::tr("Запас: на сколько значение лучше границы в худшем случае; нужен — "
-                         "запас, которого требуют цели (0 %) и номиналы."));
+    pages.text(DesignReport::tr(
+        "Запас: на сколько значение лучше границы в худшем случае; нужен — "
+        "запас, которого требуют цели (0 %) и номиналы; после косой черты — запас, "
+        "который нашло моделирование при номинальном напряжении сети."));
     paintChecks(pages, candidate);
 }
 

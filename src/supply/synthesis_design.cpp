@@ -240,6 +240,7 @@ SynthesisFound keepResult(const SynthesisEntries& searched, const SynthesisTarge
             kept.simulated = c.simulated->meets ? SimulatedOutcome::Met : SimulatedOutcome::NotMet;
             kept.simulatedDc = c.simulated->numbers.dc;
             kept.simulatedPeakToPeak = c.simulated->numbers.peakToPeak;
+            kept.simulatedChecks = c.simulated->checks;
         }
     }
     return found;

@@ -117,6 +117,9 @@ struct KeptCandidate {
     SimulatedOutcome simulated = SimulatedOutcome::NotRun;
     std::vector<double> simulatedDc;  // V per node, when it ran
     std::vector<double> simulatedPeakToPeak;
+    // The simulation's verdicts at the nominal mains, when it ran: which target or rating a run
+    // failed where the analysis met it.
+    std::vector<CandidateCheck> simulatedChecks;
     bool operator==(const KeptCandidate&) const = default;
 };
 

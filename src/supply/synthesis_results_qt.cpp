@@ -89,7 +89,8 @@ QWidget* SynthesisWindow::buildResults() {
                              "numbers");
     split->addWidget(numbers_);
     checks_ = readOnlyTable({tr("Проверка"), tr("Где"), tr("Худший случай"), tr("Значение"),
-                             tr("Граница"), tr("Запас, %"), tr("Нужен, %"), tr("Выполнено")},
+                             tr("Граница"), tr("Запас, %"), tr("Нужен, %"), tr("Выполнено"),
+                             tr("Моделирование: значение"), tr("запас, %"), tr("выполнено")},
                             "checks");
     split->addWidget(checks_);
     column->addWidget(split, 1);
@@ -366,10 +367,18 @@ void SynthesisWindow::showCandidate(int row) {
     checks_->setRowCount(static_cast<int>(c.checks.size()));
     for (std::size_t i = 0; i < c.checks.size(); ++i) {
         const CandidateCheck& k = c.checks[i];
+        // The same check as the simulation judged it at the nominal mains, where it ran.
+        const auto run = std::find_if(
+            c.simulatedChecks.begin(), c.simulatedChecks.end(),
+            [&k](const CandidateCheck& s) { return s.kind == k.kind && s.where == k.where; });
+        const bool judged = run != c.simulatedChecks.end();
         setRow(checks_, static_cast<int>(i),
                {checkWord(k.kind), QString::fromStdString(k.where), cornerWord(k.corner),
                 valueText(k.kind, k.value), valueText(k.kind, k.bound), num(k.headroom * 100.0),
-                num(k.required * 100.0), k.met ? tr("да") : tr("нет")});
+                num(k.required * 100.0), k.met ? tr("да") : tr("нет"),
+                judged ? valueText(run->kind, run->value) : QString(),
+                judged ? num(run->headroom * 100.0) : QString(),
+                judged ? (run->met ? tr("да") : tr("нет")) : QString()});
     }
     const SupplyDesign design = candidateDesign(c);
     schematic_->showDesign(design, analyseSupply(design.circuit));

@@ -55,6 +55,8 @@ SynthesisDesign applied() {
     best.simulatedDc = best.dc;
     best.simulatedPeakToPeak = best.peakToPeak;
     best.simulatedDc.back() = std::nextafter(best.simulatedDc.back(), 0.0);
+    best.simulatedChecks = best.checks;
+    best.simulatedChecks.front().met = false;
     return design;
 }
 
@@ -310,6 +312,23 @@ TEST(SynthesisSection, ADamagedSectionIsRefusedByTheValueItNames) {
             {{"found", "candidates", "1", "simulatedPeakToPeak"},
              set(QJsonArray{"0.1", "0.2"}),
              "значение «found/candidates/1/simulatedPeakToPeak» записано неверно"},
+            // Its verdicts likewise: none from a run that did not happen.
+            {{"found", "candidates", "0", "simulatedChecks"},
+             kRemove,
+             "в разделе нет значения «found/candidates/0/simulatedChecks»"},
+            {{"found", "candidates", "0", "simulatedChecks", "0", "met"},
+             set("yes"),
+             "значение «found/candidates/0/simulatedChecks/0/met» записано неверно"},
+            {{"found", "candidates", "1", "simulatedChecks"},
+             set(QJsonArray{QJsonObject{{"kind", "nodeRipple"},
+                                        {"where", "B1"},
+                                        {"corner", "nominal"},
+                                        {"value", "1"},
+                                        {"bound", "2"},
+                                        {"headroom", "1"},
+                                        {"required", "0"},
+                                        {"met", true}}}),
+             "значение «found/candidates/1/simulatedChecks» записано неверно"},
         });
 }
 
@@ -385,6 +404,9 @@ TEST(SynthesisSection, AFileWithASearchOpensInFull) {
     }
     EXPECT_EQ(found.candidates.front().simulated, SimulatedOutcome::Met);
     EXPECT_EQ(found.candidates.front().simulatedDc.size(), 2U);
+    EXPECT_EQ(found.candidates.front().simulatedChecks.size(),
+              found.candidates.front().checks.size());
+    EXPECT_TRUE(found.candidates.back().simulatedChecks.empty());
     EXPECT_EQ(found.candidates.back().simulated, SimulatedOutcome::NotRun);
 }
 

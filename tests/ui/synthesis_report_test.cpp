@@ -243,6 +243,20 @@ TEST(SynthesisReport, NamesTheChosenCandidateItsMarginsAndTheOthers) {
                                          QStringLiteral(" да нет")}))
             << others.toStdString();
     }
+    // Chosen, the candidate its simulation failed says which check the run failed.
+    design.found->applied = failed;
+    const KeptCandidate& ran = *failing;
+    const auto missed = std::find_if(ran.simulatedChecks.begin(), ran.simulatedChecks.end(),
+                                     [](const CandidateCheck& c) { return !c.met; });
+    ASSERT_NE(missed, ran.simulatedChecks.end());
+    const QString failedPage =
+        from(reportText(scene, design, "failed", true), QStringLiteral("Проверки варианта"));
+    EXPECT_TRUE(hasCompactLineWith(
+        failedPage, {QString::fromStdString(missed->where),
+                     QStringLiteral(" / ") + synthesisNumber(missed->headroom * 100.0),
+                     QStringLiteral("не выполнено")}))
+        << failedPage.toStdString();
+    design.found->applied = 1;
 
     // The targets typed since the search are not what the candidates answer: said so, and the
     // targets shown are the searched ones.

@@ -126,10 +126,18 @@ TEST_F(SynthesisWindowTest, TheBestCandidateMeetsEveryTargetAndIsAppliedInOneUnd
     EXPECT_EQ(candidates->item(0, 8)->text(), text("да")) << "met by the simulation";
     QTableWidget* checks = window->checkTable();
     ASSERT_GT(checks->rowCount(), 0);
+    int simulated = 0;
     for (int r = 0; r < checks->rowCount(); ++r) {
         EXPECT_EQ(checks->item(r, 7)->text(), text("да"))
             << checks->item(r, 0)->text().toStdString();
+        // Beside it the simulation's own verdict of the same check, where the run judged it.
+        if (!checks->item(r, 10)->text().isEmpty()) {
+            ++simulated;
+            EXPECT_EQ(checks->item(r, 10)->text(), text("да"))
+                << checks->item(r, 0)->text().toStdString();
+        }
     }
+    EXPECT_GT(simulated, 0);
 
     ASSERT_TRUE(window->applyButton()->isEnabled());
     QTest::mouseClick(window->applyButton(), Qt::LeftButton);

@@ -142,29 +142,28 @@ void SynthesisWindow::startSearch() {
     }
     // The search's own engine processes, started as its simulations need them and ended with its
     // thread, so that none idles beside the window and none is reaped on the window's thread.
-    worker_ = std::jthread([this, id, targets = *state_->searched,
-                            options](const std::stop_token& stop) {
-        std::optional<SynthesisResult> result;
-        {
-            EnginePool pool(options);
-            const SimulationBatch batch = poolBatch(pool);
-            const auto progress = [this](const SynthesisProgress& p) {
-                {
-                    const std::lock_guard lock(state_->progressMutex);
-                    state_->progress = p;
-                }
-                if (!state_->progressPosted.exchange(true)) {
-                    QMetaObject::invokeMethod(
-                        this, [this] { showProgress(); }, Qt::QueuedConnection);
-                }
-            };
-            result = runSynthesis(targets, {}, batch, progress, stop);
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, id, found = std::move(*result)]() mutable { searchEnded(id, std::move(found)); },
-            Qt::QueuedConnection);
-    });
+    worker_ =
+        std::jthread([this, id, targets = *state_->searched, options](const std::stop_token& stop) {
+            std::optional<SynthesisResult> result;
+            {
+                EnginePool pool(options);
+                const SimulationBatch batch = poolBatch(pool);
+                const auto progress = [this](const SynthesisProgress& p) {
+                    {
+                        const std::lock_guard lock(state_->progressMutex);
+                        state_->progress = p;
+                    }
+                    if (!state_->progressPosted.exchange(true)) {
+                        QMetaObject::invokeMethod(
+                            this, [this] { showProgress(); }, Qt::QueuedConnection);
+                    }
+                };
+                result = runSynthesis(targets, {}, batch, progress, stop);
+            }
+            QMetaObject::invokeMethod(
+                this, [this, id, found = std::move(*result)] { searchEnded(id, found); },
+                Qt::QueuedConnection);
+        });
 }
 
 void SynthesisWindow::setEngineOptions(EnginePoolOptions options) {
@@ -239,7 +238,7 @@ QStringList SynthesisWindow::partsCells(const CandidateParts& p, const QString& 
             caps.join(QStringLiteral(", ")), series.join(QStringLiteral(", "))};
 }
 
-void SynthesisWindow::searchEnded(std::uint64_t search, SynthesisResult result) {
+void SynthesisWindow::searchEnded(std::uint64_t search, const SynthesisResult& result) {
     if (search != searchId_) {
         return;
     }

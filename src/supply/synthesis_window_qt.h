@@ -80,7 +80,7 @@ private:
     void startSearch();
     void cancelSearch();
     void showProgress();
-    void searchEnded(std::uint64_t search, SynthesisResult result);
+    void searchEnded(std::uint64_t search, const SynthesisResult& result);
     // The candidates of a search, run now or kept by the design.
     void showFound();
     void setEntries(const SynthesisEntries& entries);

@@ -2076,6 +2076,10 @@ the node</translation>
         <source>Запас: на сколько значение лучше границы в худшем случае; нужен — запас, которого требуют цели (0 %) и номиналы; после косой черты — запас, который нашло моделирование при номинальном напряжении сети.</source>
         <translation>Margin: how much better than its bound the value is in the worst case; needed: the margin the targets (0 %) and the ratings ask for; after the slash: the margin the simulation found at the nominal mains.</translation>
     </message>
+    <message>
+        <source>%1 (можно опустить)</source>
+        <translation>%1 (may be left out)</translation>
+    </message>
 </context>
 <context>
     <name>GraphDialog</name>
@@ -5656,6 +5660,10 @@ the node</translation>
     <message>
         <source>выполнено</source>
         <translation>passed</translation>
+    </message>
+    <message>
+        <source>Можно опустить</source>
+        <translation>May be left out</translation>
     </message>
 </context>
 </TS>

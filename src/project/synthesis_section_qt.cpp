@@ -98,6 +98,7 @@ QJsonObject nodeEntryToJson(const NodeTargetEntry& node) {
         {QStringLiteral("clearFrom"), text(node.clearFrom)},
         {QStringLiteral("clearTo"), text(node.clearTo)},
         {QStringLiteral("series"), QString::fromLatin1(seriesChoiceName(node.series))},
+        {QStringLiteral("optional"), node.optional},
     };
 }
 
@@ -109,7 +110,8 @@ bool nodeEntryFromJson(SectionReader& r, NodeTargetEntry& node) {
            r.text("rejection", node.rejection, kTypedLimit) &&
            r.text("clearFrom", node.clearFrom, kTypedLimit) &&
            r.text("clearTo", node.clearTo, kTypedLimit) &&
-           r.named("series", node.series, &seriesChoiceByName);
+           r.named("series", node.series, &seriesChoiceByName) &&
+           r.boolean("optional", node.optional);
 }
 
 QJsonObject entriesToJson(const SynthesisEntries& e) {

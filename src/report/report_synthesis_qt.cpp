@@ -149,6 +149,8 @@ void paintNodeTargets(ReportPages& pages, const SynthesisEntries& entries) {
         const bool rangeGiven = !blank(node.clearFrom) || !blank(node.clearTo);
         const QString name =
             blank(node.name) ? DesignReport::tr("без имени") : fromCore(node.name).trimmed();
+        const QString shownName =
+            node.optional ? DesignReport::tr("%1 (можно опустить)").arg(name) : name;
         struct Column {
             const std::string& text;
             Typed entry;
@@ -167,7 +169,7 @@ void paintNodeTargets(ReportPages& pages, const SynthesisEntries& entries) {
              DesignReport::tr("частоты нагрузки до")},
         };
         bool wrong = blank(node.name);
-        QStringList cells{name};
+        QStringList cells{shownName};
         for (const Column& column : columns) {
             cells.append(cell(column.text, column.entry));
             if (column.entry.wrong) {

@@ -155,6 +155,7 @@ SynthesisTargets readTargets(const SynthesisEntries& entries, const SynthesisOff
             node.clearOf = FrequencyRange{from.value_or(kNaN), to.value_or(kNaN)};
         }
         node.series = entry.series;
+        node.optional = entry.optional;
         t.nodes.push_back(std::move(node));
     }
     // In the offer's order, so that the search's indices do not hang on the order of the names.

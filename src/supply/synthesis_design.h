@@ -30,6 +30,8 @@ struct NodeTargetEntry {
     std::string clearFrom;  // Hz: the load's harmonic range to stay clear of
     std::string clearTo;
     SeriesChoice series = SeriesChoice::Resistor;
+    // A filter section the search may leave out (NodeTarget::optional).
+    bool optional = false;
     bool operator==(const NodeTargetEntry&) const = default;
 };
 
@@ -41,9 +43,9 @@ struct SynthesisEntries {
     SynthesisBand band = SynthesisBand::Nominal;
     // A three-node amplifier's supply the search meets with the 5U4GB and a free winding.
     std::vector<NodeTargetEntry> nodes{
-        {"B1", "420", "120", "40", "15000", "", "", "", "", SeriesChoice::Resistor},
-        {"B2", "380", "20", "40", "500", "", "", "", "", SeriesChoice::Resistor},
-        {"B3", "330", "5", "40", "200", "", "", "", "", SeriesChoice::Resistor},
+        {"B1", "420", "120", "40", "15000", "", "", "", "", SeriesChoice::Resistor, false},
+        {"B2", "380", "20", "40", "500", "", "", "", "", SeriesChoice::Resistor, false},
+        {"B3", "330", "5", "40", "200", "", "", "", "", SeriesChoice::Resistor, false},
     };
     // The parts allowed, by their names in the offer; a name the offer lacks is kept (the file
     // may come from a machine with other parts files) and named as a problem.

@@ -36,6 +36,7 @@ enum NodeColumn {
     kClearFrom,
     kClearTo,
     kSeries,
+    kOptional,
     kNodeColumns
 };
 
@@ -213,6 +214,11 @@ void SynthesisWindow::addNodeRow(const NodeTargetEntry& entry) {
     series->addItems({tr("резистор"), tr("дроссель"), tr("любой")});
     series->setCurrentIndex(indexOf(kElementChoices, entry.series));
     connect(series, &QComboBox::currentIndexChanged, this, &SynthesisWindow::checkEntries);
+    // A filter section the search may leave out, so that it chooses the number of sections.
+    auto* optional = new QCheckBox;
+    optional->setChecked(entry.optional);
+    connect(optional, &QCheckBox::toggled, this, &SynthesisWindow::checkEntries);
+    nodes_->setCellWidget(row, kOptional, optional);
     nodes_->setCellWidget(row, kSeries, series);
 }
 
@@ -235,9 +241,10 @@ QWidget* SynthesisWindow::buildTargets() {
     auto* nodeLayout = new QVBoxLayout(nodeBox);
     nodes_ = new QTableWidget(0, kNodeColumns);
     nodes_->setObjectName(QStringLiteral("nodes"));
-    nodes_->setHorizontalHeaderLabels(
-        {tr("Узел"), tr("U, В"), tr("I, мА"), tr("±, В"), tr("Пульсации, мВ разм."), tr("Фон, мВ"),
-         tr("Подавление, дБ"), tr("Частоты нагрузки от, Гц"), tr("до, Гц"), tr("Перед узлом")});
+    nodes_->setHorizontalHeaderLabels({tr("Узел"), tr("U, В"), tr("I, мА"), tr("±, В"),
+                                       tr("Пульсации, мВ разм."), tr("Фон, мВ"),
+                                       tr("Подавление, дБ"), tr("Частоты нагрузки от, Гц"),
+                                       tr("до, Гц"), tr("Перед узлом"), tr("Можно опустить")});
     nodes_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     nodes_->setMinimumHeight(150);
     nodeLayout->addWidget(nodes_);
@@ -427,6 +434,8 @@ SynthesisEntries SynthesisWindow::readEntries() const {
         }
         node.series = choiceAt(kElementChoices,
                                qobject_cast<const QComboBox*>(nodes_->cellWidget(row, kSeries)));
+        const auto* optional = qobject_cast<const QCheckBox*>(nodes_->cellWidget(row, kOptional));
+        node.optional = optional != nullptr && optional->isChecked();
         e.nodes.push_back(std::move(node));
     }
     e.rectifiers = checkedNames(rectifiers_);
@@ -478,9 +487,9 @@ void SynthesisWindow::checkEntries() {
         return qobject_cast<QLineEdit*>(nodes_->cellWidget(row, column));
     };
     for (int row = 0; row < nodes_->rowCount(); ++row) {
-        for (int c = 0; c < kSeries; ++c) {
-            if (QLineEdit* edit = cellEdit(row, c)) {
-                markProblem(edit, {});
+        for (int c = 0; c < kNodeColumns; ++c) {
+            if (QWidget* cellWidget = nodes_->cellWidget(row, c)) {
+                markProblem(cellWidget, {});
             }
         }
     }
@@ -553,6 +562,8 @@ void SynthesisWindow::checkEntries() {
                             return {kRejection};
                         case SynthesisField::ClearOf:
                             return {kClearFrom, kClearTo};
+                        case SynthesisField::Optional:
+                            return {kOptional};
                         default:
                             return {kName};
                     }
@@ -563,8 +574,8 @@ void SynthesisWindow::checkEntries() {
                         continue;
                     }
                     for (int c : columns) {
-                        if (QLineEdit* edit = cellEdit(row, c)) {
-                            markProblem(edit, text);
+                        if (QWidget* cellWidget = nodes_->cellWidget(row, c)) {
+                            markProblem(cellWidget, text);
                         }
                     }
                 }

@@ -83,8 +83,8 @@ inline SynthesisEntries twoNodeEntries() {
     entries.rectifiers = {"5U4GB"};
     entries.transformers = {"T350"};
     entries.freeWinding = false;
-    entries.nodes = {{"B1", "", "100", "", "20000", "", "", "", "", SeriesChoice::Resistor},
-                     {"B2", "", "10", "", "1000", "", "", "", "", SeriesChoice::Resistor}};
+    entries.nodes = {{"B1", "", "100", "", "20000", "", "", "", "", SeriesChoice::Resistor, false},
+                     {"B2", "", "10", "", "1000", "", "", "", "", SeriesChoice::Resistor, false}};
     return entries;
 }
 

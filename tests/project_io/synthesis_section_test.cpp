@@ -78,8 +78,9 @@ SynthesisDesign typedAwry() {
     SynthesisEntries& e = design.entries;
     e.frequency = "50 Гц";
     e.band = SynthesisBand::EveryCorner;
-    e.nodes[1] = {"Экраны", "38O", "", "0,5", "", "1", "-26", "20", "", SeriesChoice::Either};
-    e.nodes.push_back({"B4", "", "", "", "", "", "", "", "", SeriesChoice::Choke});
+    e.nodes[1] = {"Экраны", "38O", "", "0,5", "", "1", "-26", "20", "", SeriesChoice::Either,
+                  false};
+    e.nodes.push_back({"B4", "", "", "", "", "", "", "", "", SeriesChoice::Choke, true});
     e.rectifiers = {"GZ37", "5U4GB"};
     e.input = InputChoice::Either;
     e.capacitorSeries = ESeries::E6;
@@ -224,6 +225,9 @@ TEST(SynthesisSection, ADamagedSectionIsRefusedByTheValueItNames) {
             {{"entries", "nodes", "0", "series"},
              set("capacitor"),
              "значение «entries/nodes/0/series» записано неверно"},
+            {{"entries", "nodes", "1", "optional"},
+             set("no"),
+             "значение «entries/nodes/1/optional» записано неверно"},
             {{"entries", "rectifiers", "0"},
              set(5),
              "значение «entries/rectifiers/0» записано неверно"},

@@ -154,12 +154,14 @@ TEST(SynthesisReport, ShowsATypedTextThatIsNoNumberAsTypedAndMarked) {
     design.entries.nodes[1].voltage = "38O";
     design.entries.capacitorVoltages = "350 much";
     design.entries.ratingMargin = "";
+    design.entries.nodes[2].optional = true;
     const QString text = reportText(scene, design, "wrong", false).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("«38O» — не число"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("«350 much» — не число")));
     EXPECT_TRUE(text.contains(QStringLiteral("не менее чем на (не введено) %")));
     // The rest of the same line reads on.
     EXPECT_TRUE(text.contains(QStringLiteral("ряд E12 от 10 до 100 мкФ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("B3 (можно опустить)")));
 }
 
 // The kept search: its targets, the chosen candidate (the applied one, else the best) with its

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,6 +115,20 @@ TEST_F(SynthesisWindowTest, AWrongEntryIsMarkedAtItsFieldKeptAndNothingIsSearche
     typeCell(window->nodeTable(), 2, 1, QStringLiteral("300"));
     EXPECT_TRUE(window->searchButton()->isEnabled());
     EXPECT_TRUE(window->problemLabel()->text().isEmpty());
+
+    // A node with a voltage of its own cannot be a section the search leaves out: said at its
+    // box, which stays ticked until the builder unticks it.
+    auto* optional = qobject_cast<QCheckBox*>(window->nodeTable()->cellWidget(1, 10));
+    ASSERT_NE(optional, nullptr);
+    optional->setFocus();
+    QTest::keyClick(optional, Qt::Key_Space);
+    EXPECT_TRUE(optional->isChecked());
+    EXPECT_FALSE(optional->toolTip().isEmpty());
+    EXPECT_TRUE(main.sections().synthesis.entries.nodes.at(1).optional);
+    EXPECT_FALSE(window->searchButton()->isEnabled());
+    QTest::keyClick(optional, Qt::Key_Space);
+    EXPECT_TRUE(optional->toolTip().isEmpty());
+    EXPECT_TRUE(window->searchButton()->isEnabled());
 }
 
 TEST_F(SynthesisWindowTest, TheBestCandidateMeetsEveryTargetAndIsAppliedInOneUndoableStep) {

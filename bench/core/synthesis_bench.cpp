@@ -4,38 +4,17 @@
 #include <thread>
 #include <vector>
 
-#include "../../tests/core/synthesis_test_targets.h"
 #include "supply/synthesis_search.h"
+#include "synthesis_bench_targets.h"
 
 namespace kivet {
 namespace {
-
-// Targets a 2 x 350 V, 33 uF - 1 k - 47 uF - 4.7 k - 22 uF chain meets by its analysis: its
-// voltages within 3 %, its ripples with 30 % to spare.
-SynthesisTargets benchTargets(SynthesisBand band) {
-    SynthesisTargets targets = threeNodeTargets();
-    targets.band = band;
-    CandidateParts known;
-    known.transformer = "T350";
-    known.halfWindingVoltage = 350.0;
-    known.windingResistance = 60.0;
-    known.capacitance = {33e-6, 47e-6, 22e-6};
-    known.series = {
-        {}, {false, 1000.0, 0.0, std::nullopt, {}}, {false, 4700.0, 0.0, std::nullopt, {}}};
-    const SynthesisCandidate analysed = confirmByAnalysis(targets, known);
-    for (std::size_t i = 0; i < targets.nodes.size(); ++i) {
-        targets.nodes[i].voltage = analysed.numbers[0].dc[i];
-        targets.nodes[i].tolerance = 0.03 * analysed.numbers[0].dc[i];
-        targets.nodes[i].ripple = 1.3 * analysed.numbers[0].peakToPeak[i];
-    }
-    return targets;
-}
 
 // One candidate of a three-node chain through the screen: its numbers from the shared root,
 // its ratings chosen and every verdict, as each leaf of the search does; one core. The
 // candidates cycle through E12 capacitors and resistors so that no two in a row are alike.
 void BM_SynthesisScreenCandidate(benchmark::State& state) {
-    const SynthesisTargets targets = benchTargets(SynthesisBand::Nominal);
+    const SynthesisTargets targets = knownChainTargets(SynthesisBand::Nominal);
     const std::vector<CheckSlot> slots = checkSlots(targets);
     const std::vector<double> capacitors = seriesValues(ESeries::E12, 10e-6, 100e-6);
     const std::vector<double> resistors = seriesValues(ESeries::E12, 100.0, 10e3);
@@ -72,7 +51,7 @@ BENCHMARK(BM_SynthesisScreenCandidate);
 // a free winding every 10 V, every mains corner) on 1, 4 and every hardware thread: wall time,
 // and the candidates screened per second.
 void BM_SynthesisScreenSearch(benchmark::State& state) {
-    SynthesisTargets targets = benchTargets(SynthesisBand::EveryCorner);
+    SynthesisTargets targets = knownChainTargets(SynthesisBand::EveryCorner);
     targets.capacitors.series = ESeries::E24;
     targets.transformers.parts.clear();
     targets.transformers.free = FreeWinding{300.0, 400.0, 10.0, 60.0};

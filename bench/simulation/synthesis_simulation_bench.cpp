@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "../../tests/core/synthesis_test_targets.h"
+#include "../core/synthesis_bench_targets.h"
 #include "supply/synthesis_search.h"
 #include "supply/synthesis_simulation.h"
 
@@ -13,27 +13,7 @@ namespace kivet {
 namespace {
 
 // The three-node search over E12 capacitors 10-100 uF and resistors 100 ohm-10 k, four
-// windings, its five best confirmed by simulation. The targets are a 2 x 350 V, 33 uF - 1 k -
-// 47 uF - 4.7 k - 22 uF chain's analysis, its voltages within 3 % and its ripples with 30 % to
-// spare.
-SynthesisTargets benchTargets() {
-    SynthesisTargets targets = threeNodeTargets();
-    CandidateParts known;
-    known.transformer = "T350";
-    known.halfWindingVoltage = 350.0;
-    known.windingResistance = 60.0;
-    known.capacitance = {33e-6, 47e-6, 22e-6};
-    known.series = {
-        {}, {false, 1000.0, 0.0, std::nullopt, {}}, {false, 4700.0, 0.0, std::nullopt, {}}};
-    const SynthesisCandidate analysed = confirmByAnalysis(targets, known);
-    for (std::size_t i = 0; i < targets.nodes.size(); ++i) {
-        targets.nodes[i].voltage = analysed.numbers[0].dc[i];
-        targets.nodes[i].tolerance = 0.03 * analysed.numbers[0].dc[i];
-        targets.nodes[i].ripple = 1.3 * analysed.numbers[0].peakToPeak[i];
-    }
-    return targets;
-}
-
+// windings, its five best confirmed by simulation, for knownChainTargets.
 std::size_t confirmedCount(const SynthesisResult& result) {
     return static_cast<std::size_t>(std::count_if(
         result.candidates.begin(), result.candidates.end(),
@@ -43,7 +23,7 @@ std::size_t confirmedCount(const SynthesisResult& result) {
 // The five confirmed by the engine of this process one after the other: wall time with the
 // screen on 1, 4 and every hardware thread.
 void BM_SynthesisWithSimulation(benchmark::State& state) {
-    const SynthesisTargets targets = benchTargets();
+    const SynthesisTargets targets = knownChainTargets();
     SynthesisOptions options;
     options.workers = static_cast<unsigned>(state.range(0));
     const SimulationConfirm simulate = engineConfirmation();
@@ -71,7 +51,7 @@ BENCHMARK(BM_SynthesisWithSimulation)
 // owns it; its workers' start (process and library) is timed apart, in `cold_s`, the wall time
 // of the first search on a pool that has started nothing yet.
 void BM_SynthesisThroughPool(benchmark::State& state) {
-    const SynthesisTargets targets = benchTargets();
+    const SynthesisTargets targets = knownChainTargets();
     SynthesisOptions options;
     options.workers = static_cast<unsigned>(state.range(0));
     EnginePoolOptions poolOptions;

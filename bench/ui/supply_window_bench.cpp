@@ -4,30 +4,18 @@
 // 60 Hz frame.
 
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <QApplication>
-#include <QImage>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
-#include <algorithm>
-#include <chrono>
 
 #include "../core/six_section_chain.h"
+#include "keystroke_timing.h"
 #include "state/design_state.h"
 #include "supply/supply_design.h"
 #include "supply/supply_window_qt.h"
 
 namespace {
-
-// The GUI thread's own processor time, which a busy machine does not inflate.
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // One character typed at the end of the first choke's value, alternately added and taken back,
 // so that every keystroke changes the chain; then the whole window painted into an image.
@@ -49,33 +37,7 @@ void SupplyWindowKeystrokeAndRepaint(benchmark::State& state) {
         state.SkipWithError("no L1 field");
         return;
     }
-    field->setFocus();
-    field->end(false);
-    QImage image(window.size(), QImage::Format_RGB32);
-    double worst = 0.0;
-    double worstBusy = 0.0;
-    bool add = true;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double busyStart = threadSeconds();
-        QKeyEvent press(QEvent::KeyPress, add ? Qt::Key_5 : Qt::Key_Backspace, Qt::NoModifier,
-                        add ? QStringLiteral("5") : QString());
-        QApplication::sendEvent(field, &press);
-        add = !add;
-        QPainter painter(&image);
-        window.render(&painter);
-        painter.end();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        worst = std::max(worst, elapsed.count());
-        worstBusy = std::max(worstBusy, threadSeconds() - busyStart);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    constexpr double kFrame60Hz = 1.0 / 60.0;
-    // The wall time's worst holds what a loaded machine made the thread wait for a core; the
-    // thread's own processor time is the work of the keystroke itself.
-    state.counters["worst_ms"] = worst * 1e3;
-    state.counters["worst_cpu_ms"] = worstBusy * 1e3;
-    state.counters["worst_cpu_percent_of_60Hz_frame"] = 100.0 * worstBusy / kFrame60Hz;
+    kivet::bench::timeKeystrokesAndRepaint(state, window, *field);
     state.counters["nodes"] = static_cast<double>(window.analysis().nodes.size());
 }
 BENCHMARK(SupplyWindowKeystrokeAndRepaint)->Unit(benchmark::kMillisecond);

@@ -5,29 +5,18 @@
 // 60 Hz frame.
 
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <QApplication>
-#include <QImage>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTableWidget>
-#include <algorithm>
-#include <chrono>
 
+#include "keystroke_timing.h"
 #include "project/design_document_qt.h"
 #include "supply/synthesis_design.h"
 #include "supply/synthesis_parts_qt.h"
 #include "supply/synthesis_window_qt.h"
 
 namespace {
-
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 void SynthesisKeystrokeAndRepaint(benchmark::State& state) {
     kivet::DesignDocument document;
@@ -48,31 +37,7 @@ void SynthesisKeystrokeAndRepaint(benchmark::State& state) {
         state.SkipWithError("no ripple field or no candidate");
         return;
     }
-    field->setFocus();
-    field->end(false);
-    QImage image(window.size(), QImage::Format_RGB32);
-    double worst = 0.0;
-    double worstBusy = 0.0;
-    bool add = true;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double busyStart = threadSeconds();
-        QKeyEvent press(QEvent::KeyPress, add ? Qt::Key_5 : Qt::Key_Backspace, Qt::NoModifier,
-                        add ? QStringLiteral("5") : QString());
-        QApplication::sendEvent(field, &press);
-        add = !add;
-        QPainter painter(&image);
-        window.render(&painter);
-        painter.end();
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        worst = std::max(worst, elapsed.count());
-        worstBusy = std::max(worstBusy, threadSeconds() - busyStart);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    constexpr double kFrame60Hz = 1.0 / 60.0;
-    state.counters["worst_ms"] = worst * 1e3;
-    state.counters["worst_cpu_ms"] = worstBusy * 1e3;
-    state.counters["worst_cpu_percent_of_60Hz_frame"] = 100.0 * worstBusy / kFrame60Hz;
+    kivet::bench::timeKeystrokesAndRepaint(state, window, *field);
     state.counters["candidates"] = static_cast<double>(synthesis.found->candidates.size());
     state.counters["file_kB"] = static_cast<double>(document.snapshot().size()) / 1e3;
 }
